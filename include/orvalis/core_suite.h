@@ -1,0 +1,29 @@
+/* Suite 1, the core suite. */
+#ifndef ORVALIS_CORE_SUITE_H
+#define ORVALIS_CORE_SUITE_H
+
+#include "orvalis/orvalis.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Library objects the host holds only by pointer. */
+typedef struct OrvalisInstance OrvalisInstance;   /* made by CreateInstance */
+typedef struct OrvalisWriter OrvalisWriter;       /* a writer context */
+typedef struct OrvalisParser OrvalisParser;       /* a reader's parser, as handed to SetParser */
+typedef struct OrvalisDKMFile OrvalisDKMFile;     /* an open DKM document */
+typedef struct OrvalisXmlTree OrvalisXmlTree;     /* a loaded XML tree */
+
+#define ORVALIS_CORE_SUITE_WORDS 24
+
+#define ORVALIS_SUITE_LIST "orvalis/core_suite.def"
+#define ORVALIS_SUITE_PREFIX OrvCore_
+#define ORVALIS_SUITE_STRUCT OrvalisCoreSuite
+#include "orvalis/suite_layout.h"
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

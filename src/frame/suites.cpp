@@ -1,0 +1,32 @@
+#include "frame/suites.h"
+
+#include <iterator>
+
+#include "orvalis/orvalis.h"
+
+namespace orvl {
+namespace {
+
+struct SuiteRow {
+    uint32_t id;
+    const void* (*get)();
+};
+
+// Suites not listed here do not exist yet and are refused with 1.
+constexpr SuiteRow kSuites[] = {
+    {ORVALIS_SUITE_CORE, &GetCoreSuite},
+};
+
+}  // namespace
+
+uint32_t GetSuiteById(uint32_t id, const void** out) {
+    for (const SuiteRow& row : kSuites) {
+        if (row.id == id) {
+            *out = row.get();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+}  // namespace orvl

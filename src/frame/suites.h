@@ -1,0 +1,19 @@
+// Suite dispatch: every suite the library hands out, by id.
+#pragma once
+
+#include <cstdint>
+
+namespace orvl {
+
+// Stores the table of a known suite id and returns 0; returns 1 and stores
+// nothing for any other id.
+uint32_t GetSuiteById(uint32_t id, const void** out);
+
+// Getters of the individual suites; each returns the suite's constant table.
+const void* GetCoreSuite();
+
+// Compares two texts: equal when both are the same pointer or hold the same
+// bytes; a null text equals only another null.
+bool StringsEqual(const char* a, const char* b);
+
+}  // namespace orvl
