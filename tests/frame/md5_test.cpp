@@ -126,6 +126,19 @@ TEST(MD5Stream, TwoHundredBytesHowEverWritten) {
     EXPECT_EQ(Hex(split.Finish()), whole);
 }
 
+TEST(MD5Stream, EveryLengthAtEveryFillLevel) {
+    const std::vector<uint8_t> data = Pattern(64 + 140);
+    for (size_t fill = 0; fill < 64; ++fill) {
+        for (size_t n = 1; n <= 140; ++n) {
+            MD5BinBufferedOutputStream s;
+            s.WriteBytes(data.data(), fill);
+            ASSERT_EQ(s.WriteBytes(data.data() + fill, n), n);
+            const std::vector<uint8_t> all(data.begin(), data.begin() + fill + n);
+            ASSERT_EQ(Hex(s.Finish()), OnePiece(all)) << fill << " + " << n;
+        }
+    }
+}
+
 TEST(MD5Stream, NewStreamAndNoOpWrites) {
     MD5BinBufferedOutputStream s;
     EXPECT_EQ(s.Capacity(), 64u);

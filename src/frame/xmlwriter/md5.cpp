@@ -207,23 +207,60 @@ uint64_t MD5BinBufferedOutputStream::WriteByte(uint8_t value) {
     return 1;
 }
 
+namespace {
+
+// Copies n bytes, 0 < n; short runs (names, numbers, typed values) without a
+// library call: two overlapping moves cover any length up to twice the move.
+inline void CopyShort(uint8_t* to, const uint8_t* from, uint64_t n) {
+    if (n >= 8) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+            return;
+        }
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else {
+        // 1 to 3 bytes: first, middle and last (some of them the same).
+        const uint8_t first = from[0], middle = from[n / 2], last = from[n - 1];
+        to[0] = first;
+        to[n / 2] = middle;
+        to[n - 1] = last;
+    }
+}
+
+}  // namespace
+
 uint64_t MD5BinBufferedOutputStream::WriteBytes(const void* data, uint64_t length) {
     if (data == nullptr || length == 0) return 0;
     Initialize();
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    const uint64_t room = orvl::kMD5BlockSize - buffered_;
-    if (length < room) {
-        std::memcpy(staging_ + buffered_, p, length);
+    if (length < orvl::kMD5BlockSize - buffered_) {
+        CopyShort(staging_ + buffered_, p, length);
         buffered_ += length;
         return length;
     }
     if (finished_) return 0;
+    return WriteBlocks(p, length);
+}
+
+// A write that fills the staging buffer: the buffer is completed and hashed,
+// whole blocks that follow are hashed where they are, the rest is staged.
+uint64_t MD5BinBufferedOutputStream::WriteBlocks(const uint8_t* p, uint64_t length) {
+    const uint64_t room = orvl::kMD5BlockSize - buffered_;
     std::memcpy(staging_ + buffered_, p, room);
     buffered_ = orvl::kMD5BlockSize;
     FlushBuffer(buffered_);
     p += room;
     uint64_t left = length - room;
-    // Whole blocks are hashed where they are.
     for (; left >= orvl::kMD5BlockSize; left -= orvl::kMD5BlockSize, p += orvl::kMD5BlockSize)
         orvl::MD5DigestUpdate(context_, p, orvl::kMD5BlockSize);
     std::memcpy(staging_, p, left);

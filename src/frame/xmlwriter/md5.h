@@ -63,6 +63,7 @@ public:
 
 private:
     void StartDigest();
+    [[gnu::noinline]] uint64_t WriteBlocks(const uint8_t* p, uint64_t length);
     void Clear();
 
     bool started_ = false;
