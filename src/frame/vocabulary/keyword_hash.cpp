@@ -1,0 +1,137 @@
+// Keyword hash tables over the constant name tables.
+#include "frame/vocabulary/keyword_hash.h"
+
+#include <array>
+#include <cstring>
+
+#include "frame/vocabulary/dkm_attribute_names.h"
+#include "frame/vocabulary/dkm_vocabulary.h"
+#include "frame/vocabulary/tlf_fxg_names.h"
+
+namespace orvl {
+
+namespace {
+
+constexpr char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+template <size_t N>
+struct Chains {
+    std::array<int32_t, kHashBucketCount> heads;
+    std::array<HashNode, N> nodes;
+};
+
+inline constexpr const char* kNoNames[] = {nullptr};
+inline constexpr NameTable kNoList{kNoNames, 0};
+
+// Fills the chains the way the tables are specified: ids first..last of list
+// A in increasing order, then every word of list B under ids from countA on,
+// each new node at the head of its bucket's chain. Lower-casing tables hash
+// their words lower-cased; their words must already be lower case, since a
+// lookup compares the stored word with the lower-cased key.
+template <size_t N>
+consteval Chains<N> BuildChains(const NameTable& a, int32_t first, int32_t last,
+                                const NameTable& b, uint32_t countA, bool lowerCase) {
+    Chains<N> c{};
+    c.heads.fill(-1);
+    size_t k = 0;
+    auto insert = [&](uint32_t id, std::string_view name) {
+        if (lowerCase)
+            for (char ch : name)
+                if (LowerAscii(ch) != ch) throw "a lower-casing table holds a capital";
+        const uint32_t hash = KeywordHash(name);
+        const uint32_t bucket = KeywordBucket(hash);
+        c.nodes[k] = HashNode{bucket, id, c.heads[bucket], hash, static_cast<uint32_t>(name.size())};
+        c.heads[bucket] = static_cast<int32_t>(k);
+        ++k;
+    };
+    for (int32_t i = first; i <= last; ++i) insert(static_cast<uint32_t>(i), a.names[i]);
+    for (int32_t i = 0; i < b.count; ++i) insert(countA + static_cast<uint32_t>(i), b.names[i]);
+    if (k != N) throw "wrong node count";
+    return c;
+}
+
+// One spec per table. Element tables: names by id in list A, count the next
+// id. Keyword tables: list A then list B, the counts of both lists.
+constexpr auto kFXGChains = BuildChains<59>(FXGElementName, 1, 59, kNoList, 60, false);
+constexpr HashTableSpec kFXGSpec{kFXGChains.heads.data(), kFXGChains.nodes.data(),
+                                 FXGElementName, kNoList, 60, 0, false, kHashAbsent};
+
+constexpr auto kTLFChains = BuildChains<14>(TLFElementName, 1, 14, kNoList, 15, false);
+constexpr HashTableSpec kTLFSpec{kTLFChains.heads.data(), kTLFChains.nodes.data(),
+                                 TLFElementName, kNoList, 15, 0, false, kHashAbsent};
+
+constexpr auto kDKMChains = BuildChains<125>(DKMElementName, 0, 124, kNoList, 125, false);
+constexpr HashTableSpec kDKMSpec{kDKMChains.heads.data(), kDKMChains.nodes.data(),
+                                 DKMElementName, kNoList, 125, 0, false, kHashAbsent};
+
+constexpr auto kPropsChains = BuildChains<63>(DKMContainerName, 1, 63, kNoList, 64, false);
+constexpr HashTableSpec kPropsSpec{kPropsChains.heads.data(), kPropsChains.nodes.data(),
+                                   DKMContainerName, kNoList, 64, 0, false, 0};
+
+constexpr auto kFXGKeywordChains =
+    BuildChains<54>(FXGScriptKeyword, 0, 13, ReservedWordName, 14, true);
+constexpr HashTableSpec kFXGKeywordSpec{kFXGKeywordChains.heads.data(),
+                                        kFXGKeywordChains.nodes.data(), FXGScriptKeyword,
+                                        ReservedWordName, 14, 40, true, kHashAbsent};
+
+constexpr auto kDKMKeywordChains =
+    BuildChains<56>(DKMActionKeywordName, 0, 15, ReservedWordName, 16, true);
+constexpr HashTableSpec kDKMKeywordSpec{kDKMKeywordChains.heads.data(),
+                                        kDKMKeywordChains.nodes.data(), DKMActionKeywordName,
+                                        ReservedWordName, 16, 40, true, kHashAbsent};
+
+constexpr auto kFunctionChains = BuildChains<67>(DKMActionFunctionName, 0, 66, kNoList, 67, true);
+constexpr HashTableSpec kFunctionSpec{kFunctionChains.heads.data(), kFunctionChains.nodes.data(),
+                                      DKMActionFunctionName, kNoList, 67, 0, true, kHashAbsent};
+
+static_assert(FXGElementName.count == 60 && TLFElementName.count == 15 &&
+              DKMElementName.count == 125 && DKMContainerName.count == 65 &&
+              FXGScriptKeyword.count == 14 && DKMActionKeywordName.count == 16 &&
+              ReservedWordName.count == 40 && DKMActionFunctionName.count == 67);
+
+}  // namespace
+
+Hash_Table::~Hash_Table() = default;
+
+uint32_t Hash_Table::Find(const char* key) const {
+    const HashTableSpec& spec = *spec_;
+    if (key == nullptr || key[0] == '\0') return spec.absent;
+
+    char lowered[kMaxLowerCasedKeyLength + 1];
+    const char* text = key;
+    uint32_t hash = 0;
+    size_t length = 0;
+    if (spec.lowerCase) {
+        for (; key[length] != '\0'; ++length) {
+            if (length == kMaxLowerCasedKeyLength) return spec.absent;
+            const char c = LowerAscii(key[length]);
+            lowered[length] = c;
+            hash = length == 0 ? SignedByte(c) : hash * 16u + SignedByte(c);
+        }
+        lowered[length] = '\0';
+        text = lowered;
+    } else {
+        hash = SignedByte(key[0]);
+        for (length = 1; key[length] != '\0'; ++length) hash = hash * 16u + SignedByte(key[length]);
+    }
+
+    for (int32_t n = spec.heads[KeywordBucket(hash)]; n >= 0; n = spec.nodes[n].next) {
+        const HashNode& node = spec.nodes[n];
+        if (node.hash != hash || node.length != length) continue;
+        const bool inA = node.id < spec.countA;
+        const uint32_t index = inA ? node.id : node.id - spec.countA;
+        const char* name = inA ? spec.listA.names[index] : spec.listB.names[index];
+        if (std::memcmp(name, text, length) == 0) return index;
+    }
+    return spec.absent;
+}
+
+FXG_Hash_Table::FXG_Hash_Table() : Hash_Table(kFXGSpec) {}
+TLF_Hash_Table::TLF_Hash_Table() : Hash_Table(kTLFSpec) {}
+DKM_Hash_Table::DKM_Hash_Table() : Hash_Table(kDKMSpec) {}
+DKM_PROPS_Table::DKM_PROPS_Table() : Hash_Table(kPropsSpec) {}
+FXG_Keyword_Hash_Table::FXG_Keyword_Hash_Table() : Hash_Table(kFXGKeywordSpec) {}
+DKM_Keyword_Hash_Table::DKM_Keyword_Hash_Table() : Hash_Table(kDKMKeywordSpec) {}
+DKM_Function_Hash_Table::DKM_Function_Hash_Table() : Hash_Table(kFunctionSpec) {}
+
+}  // namespace orvl
