@@ -12,7 +12,9 @@ namespace orvl {
 
 namespace {
 
-constexpr char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 template <size_t N>
 struct Chains {
@@ -23,9 +25,9 @@ struct Chains {
 inline constexpr const char* kNoNames[] = {nullptr};
 inline constexpr NameTable kNoList{kNoNames, 0};
 
-// Fills the chains the way the tables are specified: ids first..last of list
-// A in increasing order, then every word of list B under ids from countA on,
-// each new node at the head of its bucket's chain. Lower-casing tables hash
+// Fills the chains: ids first..last of list A in increasing order, then every
+// word of list B under ids from countA on, each new node at the head of its
+// bucket's chain. Lower-casing tables hash
 // their words lower-cased; their words must already be lower case, since a
 // lookup compares the stored word with the lower-cased key.
 template <size_t N>
@@ -40,7 +42,8 @@ consteval Chains<N> BuildChains(const NameTable& a, int32_t first, int32_t last,
                 if (LowerAscii(ch) != ch) throw "a lower-casing table holds a capital";
         const uint32_t hash = KeywordHash(name);
         const uint32_t bucket = KeywordBucket(hash);
-        c.nodes[k] = HashNode{bucket, id, c.heads[bucket], hash, static_cast<uint32_t>(name.size())};
+        c.nodes[k] = HashNode{bucket, id, c.heads[bucket], hash,
+                              static_cast<uint32_t>(name.size())};
         c.heads[bucket] = static_cast<int32_t>(k);
         ++k;
     };
@@ -50,39 +53,28 @@ consteval Chains<N> BuildChains(const NameTable& a, int32_t first, int32_t last,
     return c;
 }
 
-// One spec per table. Element tables: names by id in list A, count the next
-// id. Keyword tables: list A then list B, the counts of both lists.
-constexpr auto kFXGChains = BuildChains<59>(FXGElementName, 1, 59, kNoList, 60, false);
-constexpr HashTableSpec kFXGSpec{kFXGChains.heads.data(), kFXGChains.nodes.data(),
-                                 FXGElementName, kNoList, 60, 0, false, kHashAbsent};
+// The chains and layout of one table: ids first..last of list a, then the
+// words of list b from id countA on.
+#define ORVL_HASH_LAYOUT(Name, a, first, last, b, countA, lowerCase, absent)                \
+    constexpr auto Name##Chains =                                                         \
+        BuildChains<size_t{(last) - (first) + 1 + (b).count}>(a, first, last, b, countA,   \
+                                                               lowerCase);                \
+    constexpr HashTableLayout Name{Name##Chains.heads.data(), Name##Chains.nodes.data(),  \
+                                   a, b, countA, uint32_t{(b).count}, lowerCase, absent}
 
-constexpr auto kTLFChains = BuildChains<14>(TLFElementName, 1, 14, kNoList, 15, false);
-constexpr HashTableSpec kTLFSpec{kTLFChains.heads.data(), kTLFChains.nodes.data(),
-                                 TLFElementName, kNoList, 15, 0, false, kHashAbsent};
+// Element tables keep the next id as their count; keyword tables the sizes of
+// their two lists.
+ORVL_HASH_LAYOUT(kFXGLayout, FXGElementName, 1, 59, kNoList, 60, false, kHashAbsent);
+ORVL_HASH_LAYOUT(kTLFLayout, TLFElementName, 1, 14, kNoList, 15, false, kHashAbsent);
+ORVL_HASH_LAYOUT(kDKMLayout, DKMElementName, 0, 124, kNoList, 125, false, kHashAbsent);
+ORVL_HASH_LAYOUT(kPropsLayout, DKMContainerName, 1, 63, kNoList, 64, false, 0);
+ORVL_HASH_LAYOUT(kFXGKeywordLayout, FXGScriptKeyword, 0, 13, ReservedWordName, 14, true,
+                 kHashAbsent);
+ORVL_HASH_LAYOUT(kDKMKeywordLayout, DKMActionKeywordName, 0, 15, ReservedWordName, 16, true,
+                 kHashAbsent);
+ORVL_HASH_LAYOUT(kFunctionLayout, DKMActionFunctionName, 0, 66, kNoList, 67, true, kHashAbsent);
 
-constexpr auto kDKMChains = BuildChains<125>(DKMElementName, 0, 124, kNoList, 125, false);
-constexpr HashTableSpec kDKMSpec{kDKMChains.heads.data(), kDKMChains.nodes.data(),
-                                 DKMElementName, kNoList, 125, 0, false, kHashAbsent};
-
-constexpr auto kPropsChains = BuildChains<63>(DKMContainerName, 1, 63, kNoList, 64, false);
-constexpr HashTableSpec kPropsSpec{kPropsChains.heads.data(), kPropsChains.nodes.data(),
-                                   DKMContainerName, kNoList, 64, 0, false, 0};
-
-constexpr auto kFXGKeywordChains =
-    BuildChains<54>(FXGScriptKeyword, 0, 13, ReservedWordName, 14, true);
-constexpr HashTableSpec kFXGKeywordSpec{kFXGKeywordChains.heads.data(),
-                                        kFXGKeywordChains.nodes.data(), FXGScriptKeyword,
-                                        ReservedWordName, 14, 40, true, kHashAbsent};
-
-constexpr auto kDKMKeywordChains =
-    BuildChains<56>(DKMActionKeywordName, 0, 15, ReservedWordName, 16, true);
-constexpr HashTableSpec kDKMKeywordSpec{kDKMKeywordChains.heads.data(),
-                                        kDKMKeywordChains.nodes.data(), DKMActionKeywordName,
-                                        ReservedWordName, 16, 40, true, kHashAbsent};
-
-constexpr auto kFunctionChains = BuildChains<67>(DKMActionFunctionName, 0, 66, kNoList, 67, true);
-constexpr HashTableSpec kFunctionSpec{kFunctionChains.heads.data(), kFunctionChains.nodes.data(),
-                                      DKMActionFunctionName, kNoList, 67, 0, true, kHashAbsent};
+#undef ORVL_HASH_LAYOUT
 
 static_assert(FXGElementName.count == 60 && TLFElementName.count == 15 &&
               DKMElementName.count == 125 && DKMContainerName.count == 65 &&
@@ -94,16 +86,16 @@ static_assert(FXGElementName.count == 60 && TLFElementName.count == 15 &&
 Hash_Table::~Hash_Table() = default;
 
 uint32_t Hash_Table::Find(const char* key) const {
-    const HashTableSpec& spec = *spec_;
-    if (key == nullptr || key[0] == '\0') return spec.absent;
+    const HashTableLayout& layout = *layout_;
+    if (key == nullptr || key[0] == '\0') return layout.absent;
 
     char lowered[kMaxLowerCasedKeyLength + 1];
     const char* text = key;
     uint32_t hash = 0;
     size_t length = 0;
-    if (spec.lowerCase) {
+    if (layout.lowerCase) {
         for (; key[length] != '\0'; ++length) {
-            if (length == kMaxLowerCasedKeyLength) return spec.absent;
+            if (length == kMaxLowerCasedKeyLength) return layout.absent;
             const char c = LowerAscii(key[length]);
             lowered[length] = c;
             hash = length == 0 ? SignedByte(c) : hash * 16u + SignedByte(c);
@@ -115,23 +107,23 @@ uint32_t Hash_Table::Find(const char* key) const {
         for (length = 1; key[length] != '\0'; ++length) hash = hash * 16u + SignedByte(key[length]);
     }
 
-    for (int32_t n = spec.heads[KeywordBucket(hash)]; n >= 0; n = spec.nodes[n].next) {
-        const HashNode& node = spec.nodes[n];
+    for (int32_t n = layout.heads[KeywordBucket(hash)]; n >= 0; n = layout.nodes[n].next) {
+        const HashNode& node = layout.nodes[n];
         if (node.hash != hash || node.length != length) continue;
-        const bool inA = node.id < spec.countA;
-        const uint32_t index = inA ? node.id : node.id - spec.countA;
-        const char* name = inA ? spec.listA.names[index] : spec.listB.names[index];
+        const bool inA = node.id < layout.countA;
+        const uint32_t index = inA ? node.id : node.id - layout.countA;
+        const char* name = inA ? layout.listA.names[index] : layout.listB.names[index];
         if (std::memcmp(name, text, length) == 0) return index;
     }
-    return spec.absent;
+    return layout.absent;
 }
 
-FXG_Hash_Table::FXG_Hash_Table() : Hash_Table(kFXGSpec) {}
-TLF_Hash_Table::TLF_Hash_Table() : Hash_Table(kTLFSpec) {}
-DKM_Hash_Table::DKM_Hash_Table() : Hash_Table(kDKMSpec) {}
-DKM_PROPS_Table::DKM_PROPS_Table() : Hash_Table(kPropsSpec) {}
-FXG_Keyword_Hash_Table::FXG_Keyword_Hash_Table() : Hash_Table(kFXGKeywordSpec) {}
-DKM_Keyword_Hash_Table::DKM_Keyword_Hash_Table() : Hash_Table(kDKMKeywordSpec) {}
-DKM_Function_Hash_Table::DKM_Function_Hash_Table() : Hash_Table(kFunctionSpec) {}
+FXG_Hash_Table::FXG_Hash_Table() : Hash_Table(kFXGLayout) {}
+TLF_Hash_Table::TLF_Hash_Table() : Hash_Table(kTLFLayout) {}
+DKM_Hash_Table::DKM_Hash_Table() : Hash_Table(kDKMLayout) {}
+DKM_PROPS_Table::DKM_PROPS_Table() : Hash_Table(kPropsLayout) {}
+FXG_Keyword_Hash_Table::FXG_Keyword_Hash_Table() : Hash_Table(kFXGKeywordLayout) {}
+DKM_Keyword_Hash_Table::DKM_Keyword_Hash_Table() : Hash_Table(kDKMKeywordLayout) {}
+DKM_Function_Hash_Table::DKM_Function_Hash_Table() : Hash_Table(kFunctionLayout) {}
 
 }  // namespace orvl

@@ -75,7 +75,7 @@ struct HashNode {
 };
 
 // How a table is filled and searched; one constant per table class.
-struct HashTableSpec {
+struct HashTableLayout {
     const int32_t* heads;     // first node of each of the 63 chains, -1 for none
     const HashNode* nodes;
     NameTable listA;          // names by id (element tables: the whole table)
@@ -92,17 +92,17 @@ public:
     virtual uint32_t Lookup(const char* key) const = 0;
 
     // The counts kept by the table (second count 0 for one list).
-    uint32_t count() const { return spec_->countA; }
-    uint32_t secondCount() const { return spec_->countB; }
+    uint32_t count() const { return layout_->countA; }
+    uint32_t secondCount() const { return layout_->countB; }
 
 protected:
-    explicit Hash_Table(const HashTableSpec& spec) : spec_(&spec) {}
+    explicit Hash_Table(const HashTableLayout& layout) : layout_(&layout) {}
     Hash_Table(const Hash_Table&) = default;
     Hash_Table& operator=(const Hash_Table&) = default;
     uint32_t Find(const char* key) const;
 
 private:
-    const HashTableSpec* spec_;
+    const HashTableLayout* layout_;
 };
 
 class FXG_Hash_Table : public Hash_Table {

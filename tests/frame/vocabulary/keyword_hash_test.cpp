@@ -79,7 +79,8 @@ TEST(ElementHashTables, EveryNameRoundTrips) {
     orvl::TLF_Hash_Table tlf;
     for (int32_t i = 1; i < 15; ++i) EXPECT_EQ(tlf.Lookup(orvl::TLFElementName(i)), uint32_t(i));
     orvl::DKM_PROPS_Table props;
-    for (int32_t i = 1; i < 64; ++i) EXPECT_EQ(props.Lookup(orvl::DKMContainerName(i)), uint32_t(i));
+    for (int32_t i = 1; i < 64; ++i)
+        EXPECT_EQ(props.Lookup(orvl::DKMContainerName(i)), uint32_t(i));
     // Containers and elements of the same name are told apart by the table.
     EXPECT_EQ(props.Lookup("brushdefinitions"), 62u);
     EXPECT_EQ(dkm.Lookup("brushdefinitions"), 376u - 256u);

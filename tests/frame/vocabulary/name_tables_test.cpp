@@ -206,7 +206,8 @@ TEST(AttributeTables, SharedGroupsKeepTheirPointersAndPositions) {
         EXPECT_EQ(DKMCompiledClipItemAttrName(20 + i), DKMComponentPropsAttrName(i));
         EXPECT_EQ(DKMComponentItemAttrName(26 + i), DKMComponentPropsAttrName(i));
     }
-    for (int32_t i = 0; i < 11; ++i) EXPECT_EQ(DKMSymbolItemAttrName(15 + i), DKMItemPropsAttrName(i));
+    for (int32_t i = 0; i < 11; ++i)
+        EXPECT_EQ(DKMSymbolItemAttrName(15 + i), DKMItemPropsAttrName(i));
     EXPECT_STREQ(DKMSymbolItemAttrName(26), "sourceItemID");
     EXPECT_STREQ(DKMComponentItemAttrName(47), "sourceItemID");
     for (int32_t i = 0; i < DKMElementAttrName.count; ++i) {
