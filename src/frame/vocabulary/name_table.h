@@ -81,19 +81,14 @@ constexpr auto NullEnded(const Parts&... parts) {
     return out;
 }
 
-// Every entry is a text (never null) and no text but the empty word appears
-// twice: a table whose names are looked up by text gives each name one index.
-// (The element tables hold the empty word for "no element" and for the
-// unknown element.)
+// Every entry is a text, never null, and the list ends with a null pointer.
+// (That no name appears twice in a table is checked by the tests, not in
+// every translation unit.)
 template <size_t N>
 constexpr bool WellFormed(const std::array<const char*, N>& list) {
     if (list[N - 1] != nullptr) return false;
-    for (size_t i = 0; i + 1 < N; ++i) {
+    for (size_t i = 0; i + 1 < N; ++i)
         if (list[i] == nullptr) return false;
-        for (size_t j = 0; j < i; ++j)
-            if (*list[i] != '\0' && std::string_view(list[i]) == std::string_view(list[j]))
-                return false;
-    }
     return true;
 }
 
@@ -114,6 +109,6 @@ consteval int32_t IndexOf(const NameTable& table, std::string_view name) {
     namespace vocab_detail {                                                               \
     inline constexpr auto Name##List = ::orvl::vocab_detail::NullEnded(__VA_ARGS__);      \
     static_assert(Name##List.size() - 1 == (expected), #Name ": wrong number of names");  \
-    static_assert(::orvl::vocab_detail::WellFormed(Name##List), #Name ": null or repeated name"); \
+    static_assert(::orvl::vocab_detail::WellFormed(Name##List), #Name ": null name"); \
     }                                                                                      \
     inline constexpr ::orvl::NameTable Name { vocab_detail::Name##List.data(), (expected) }
