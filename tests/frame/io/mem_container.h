@@ -97,6 +97,7 @@ public:
     std::set<std::string> failOpenFile;  // OpenFile of these paths answers 1
     int writesBeforeShort = -1;          // after this many writes, one takes a byte less
     bool throwInGetPath = false;
+    uint64_t readOverclaim = 0;          // added to every count its input streams read
     uint32_t walkFailure = 0;            // status of GetNextEntry
     int* destroyed = nullptr;
 
@@ -142,7 +143,13 @@ public:
         return 0;
     }
     uint32_t GetEntryType(const char* path, uint32_t* kind) override {
-        auto it = nodes.find(path);
+        // A file is found with or without a trailing '/'.
+        std::string p = path;
+        auto it = nodes.find(p);
+        if (it == nodes.end() && !p.empty() && p.back() == '/') {
+            p.pop_back();
+            it = nodes.find(p);
+        }
         *kind = it != nodes.end() ? it->second.kind : orvl::kEntryNone;
         return 0;
     }
@@ -229,7 +236,9 @@ inline uint32_t Entry::GetMacTypeCreator(uint32_t* typeCreator) {
 inline uint32_t Entry::OpenInputStream(vtrs::ITRSInputStream** out) {
     auto it = c_.nodes.find(path_);
     if (kind_ != orvl::kEntryFile || it == c_.nodes.end()) return orvl::kStatusWrongKind;
-    *out = new InStream(it->second.data);
+    auto* in = new InStream(it->second.data);
+    in->overclaim = c_.readOverclaim;
+    *out = in;
     return 0;
 }
 
