@@ -155,8 +155,7 @@ uint32_t ICustomContainer::MoveEntry(const char* source, const char* destination
     return CopyMoveWorker(source, destination, true, true);
 }
 
-uint32_t ICustomContainer::CopyEntry(const char* source, const char* destination,
-                                     bool overwrite) {
+uint32_t ICustomContainer::CopyEntry(const char* source, const char* destination, bool overwrite) {
     return CopyMoveWorker(source, destination, overwrite, false);
 }
 

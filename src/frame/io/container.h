@@ -23,12 +23,12 @@ inline constexpr uint32_t kEntryFile = 2;
 
 // Status codes produced by the library itself.
 inline constexpr uint32_t kStatusOk = 0;
-inline constexpr uint32_t kStatusFailure = 1;     // "Unspecified failure"
-inline constexpr uint32_t kStatusWrongKind = 2;   // "Operation attempted on wrong element type";
-                                                  // also a short write
-inline constexpr uint32_t kStatusNotFound = 3;    // "Entry could not be found in container"
-inline constexpr uint32_t kStatusSizeUnknown = 4; // "File size unknown"
-inline constexpr uint32_t kStatusStreamOpen = 5;  // "File stream already open"
+inline constexpr uint32_t kStatusFailure = 1;      // "Unspecified failure"
+inline constexpr uint32_t kStatusWrongKind = 2;    // "Operation attempted on wrong element type";
+                                                   // also a short write
+inline constexpr uint32_t kStatusNotFound = 3;     // "Entry could not be found in container"
+inline constexpr uint32_t kStatusSizeUnknown = 4;  // "File size unknown"
+inline constexpr uint32_t kStatusStreamOpen = 5;   // "File stream already open"
 
 // A failing status inside the base implementations below.
 class ccException : public std::exception {

@@ -327,7 +327,8 @@ using C = ICustomContainer;
 uint32_t HandOut(uint32_t status, ICustomContainerEntry* opened, void** entry,
                  const OrvalisContainerEntryTable** table) {
     std::unique_ptr<ICustomContainerEntry> result(opened);
-    if (entry == nullptr || table == nullptr) return status != kStatusOk ? status : kContainerFailed;
+    if (entry == nullptr || table == nullptr)
+        return status != kStatusOk ? status : kContainerFailed;
     *table = GetContainerEntrySuite();
     *entry = result != nullptr ? ToHandle(result.release()) : nullptr;
     return status;
@@ -340,8 +341,8 @@ uint32_t SetMimeType(C* c, const char* mimeType) { return c->SetMimeType(mimeTyp
 uint32_t GetEntryType(C* c, const char* path, uint32_t* kind) {
     return c->GetEntryType(path, kind);
 }
-uint32_t OpenFolder(C* c, const char* path, void** entry,
-                    const OrvalisContainerEntryTable** table, bool mustExist) {
+uint32_t OpenFolder(C* c, const char* path, void** entry, const OrvalisContainerEntryTable** table,
+                    bool mustExist) {
     ICustomContainerEntry* opened = nullptr;
     const uint32_t status = c->OpenFolder(path, &opened, mustExist);
     return HandOut(status, opened, entry, table);

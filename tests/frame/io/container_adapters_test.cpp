@@ -180,7 +180,8 @@ TEST_F(HostContainerTest, EntryStreamsAreOwningAdapters) {
 // The holders over a host container: a failing status is status_error with
 // the host's code, whatever its number.
 TEST_F(HostContainerTest, HoldersThrowTheHostsStatus) {
-    orvl::OrvalisCustomContainer holder(std::make_unique<componentICustomContainer>(&host, host.Table()));
+    orvl::OrvalisCustomContainer holder(
+        std::make_unique<componentICustomContainer>(&host, host.Table()));
     EXPECT_EQ(holder.GetEntryType("LIBRARY/a.xml"), 2u);
     auto entry = holder.OpenFile("LIBRARY/a.xml", true);
     EXPECT_STREQ(entry->GetPath(), "LIBRARY/a.xml");

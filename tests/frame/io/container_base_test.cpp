@@ -55,9 +55,9 @@ TEST_F(BaseTest, MoveReplacesAnExistingFolder) {
     c.AddFile("B/old.xml", "old");
     ASSERT_EQ(c.MoveEntry("A/", "B/"), 0u);
     const Tree expected = {
-        {"AB/", "<dir>"},         {"AB/other.xml", "<other/>"},
-        {"B/", "<dir>"},          {"B/one.xml", "<one/>"},
-        {"B/sub/", "<dir>"},      {"B/sub/two.bin", std::string(40000, 'x')},
+        {"AB/", "<dir>"},    {"AB/other.xml", "<other/>"},
+        {"B/", "<dir>"},     {"B/one.xml", "<one/>"},
+        {"B/sub/", "<dir>"}, {"B/sub/two.bin", std::string(40000, 'x')},
         {"EMPTY/", "<dir>"},
     };
     EXPECT_EQ(c.Snapshot(), expected);
@@ -71,9 +71,9 @@ TEST_F(BaseTest, RefusalsChangeNothing) {
         uint32_t status;
     };
     const Case cases[] = {
-        {"A/", "EMPTY/", false, 1},   // an existing folder without overwrite
-        {"A/", "AB/other.xml", true, 2}, // onto a file
-        {"MISSING/", "C/", true, 3},  // no source
+        {"A/", "EMPTY/", false, 1},       // an existing folder without overwrite
+        {"A/", "AB/other.xml", true, 2},  // onto a file
+        {"MISSING/", "C/", true, 3},      // no source
         // Onto itself, into itself, over a folder that holds it.
         {"A/", "A/", true, 1},
         {"A", "A/", true, 1},
@@ -196,7 +196,8 @@ TEST_F(HolderTest, FolderPathsGetTheirSlash) {
 
 TEST_F(HolderTest, WalkStreamsAndFailures) {
     std::vector<std::string> seen;
-    for (auto e = holder.GetFirstEntry(); e; e = holder.GetNextEntry()) seen.emplace_back(e->GetPath());
+    for (auto e = holder.GetFirstEntry(); e; e = holder.GetNextEntry())
+        seen.emplace_back(e->GetPath());
     EXPECT_EQ(seen.size(), 4u);
     EXPECT_EQ(holder.GetNextEntry(), nullptr);
 

@@ -143,7 +143,7 @@ struct InStream : Calls {
 
 struct OutStream : Calls {
     std::string data;
-    int64_t countDelta = 0;  // added to every Write count (negative: short write)
+    int64_t countDelta = 0;       // added to every Write count (negative: short write)
     std::string* sink = nullptr;  // where the bytes go besides data
     // Heap-allocated streams count their release here and delete themselves.
     int* released = nullptr;
@@ -396,7 +396,7 @@ struct Container : Calls {
     std::map<std::string, Node> nodes;
     std::string path = "host-container";
     std::string mime = "application/x-test";
-    Calls entryCalls;           // by entry function number
+    Calls entryCalls;  // by entry function number
     int entryReleases = 0;
     int streamReleases = 0;
     uint64_t entryTableCount = 12;

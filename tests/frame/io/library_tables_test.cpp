@@ -1,5 +1,7 @@
 // The library's own tables: used the way a host uses them, and handed back to
 // the library's adapters.
+#include "frame/io/library_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,7 +11,6 @@
 #include "frame/io/host_container.h"
 #include "frame/io/host_files.h"
 #include "frame/io/host_streams.h"
-#include "frame/io/library_tables.h"
 #include "mem_container.h"
 
 namespace {
@@ -144,6 +145,12 @@ TEST(FileSystemSuite, FilesComeWithTheFileTable) {
         ASSERT_NE(back, nullptr);
         std::unique_ptr<vtrs::ITRSFile> other(back->OpenFile(1, 2));
         EXPECT_NE(other, nullptr);
+        // A file system a host hands back stays the host's, so the adapter
+        // does not release it; the one the library handed out is new and
+        // belongs to whoever received it.
+        auto* borrowed = static_cast<PrivateOrvalisITRSFileSystem*>(back.get());
+        EXPECT_FALSE(borrowed->owns());
+        GetFileSystemSuite()->Release(borrowed->handle());
     }  // releases the file through FileSuite::Release
 }
 

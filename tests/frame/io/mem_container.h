@@ -61,7 +61,8 @@ private:
 
 class Entry : public orvl::ICustomContainerEntry {
 public:
-    Entry(Container& c, std::string path, uint32_t kind) : c_(c), path_(std::move(path)), kind_(kind) {}
+    Entry(Container& c, std::string path, uint32_t kind)
+        : c_(c), path_(std::move(path)), kind_(kind) {}
     uint32_t GetType(uint32_t* kind) override {
         *kind = kind_;
         return 0;
@@ -97,8 +98,8 @@ public:
     std::set<std::string> failOpenFile;  // OpenFile of these paths answers 1
     int writesBeforeShort = -1;          // after this many writes, one takes a byte less
     bool throwInGetPath = false;
-    uint64_t readOverclaim = 0;          // added to every count its input streams read
-    uint32_t walkFailure = 0;            // status of GetNextEntry
+    uint64_t readOverclaim = 0;  // added to every count its input streams read
+    uint32_t walkFailure = 0;    // status of GetNextEntry
     int* destroyed = nullptr;
 
     ~Container() override {

@@ -169,8 +169,10 @@ TEST(HostStreams, OnlyOwningAdaptersRelease) {
 TEST(HostStreams, ResultWordsAreClearedBeforeTheCall) {
     // A host that reports success and stores nothing gives 0.
     fake::InStream in;
-    in.raw.Set(3, +[](void*, uint64_t*) -> uint32_t { return 0; });
-    in.raw.Set(6, +[](void*, uint32_t*) -> uint32_t { return 0; });
+    in.raw.Set(
+        3, +[](void*, uint64_t*) -> uint32_t { return 0; });
+    in.raw.Set(
+        6, +[](void*, uint32_t*) -> uint32_t { return 0; });
     in.raw.Set(1, &fake::InStream::Release);
     PrivateOrvalisITRSInputStream s(&in, in.raw.Get(9), false);
     EXPECT_EQ(s.Tell(), 0u);
