@@ -120,6 +120,13 @@ TEST(StrictNumber, OverlongMantissaNeverNaN) {
     EXPECT_TRUE(std::isinf(ParseStrictNumber(big.c_str())));
     EXPECT_EQ(ParseStrictNumber("1e99999999999999999999"), HUGE_VAL);
     EXPECT_EQ(ParseStrictNumber("1e-99999999999999999999"), 0.0);
+    // A power of ten that alone underflows or overflows: read correctly
+    // rounded rather than as 0 or infinity.
+    EXPECT_EQ(ParseStrictNumber("4.94065645841247e-324"), 5e-324);
+    EXPECT_EQ(ParseStrictNumber("0.0001e312"), 1e308);
+    EXPECT_EQ(ParseStrictNumber("1e-320"), std::strtod("1e-320", nullptr));
+    EXPECT_EQ(ParseStrictNumber("-0.000"), 0.0);
+    EXPECT_TRUE(std::signbit(ParseStrictNumber("-0.000")));
 }
 
 }  // namespace
@@ -186,6 +193,34 @@ TEST(FormatDouble, MatchesGeneralNotationOnRandomBits) {
         if (!std::isfinite(v)) continue;
         const int32_t p = (i % 3 == 0) ? 15 : 1 + static_cast<int32_t>(random() % 20);
         ASSERT_EQ(Formatted(v, p), ReferenceGeneral(v, p)) << i;
+    }
+}
+
+TEST(FormatDouble, MatchesGeneralNotationOnShortDecimals) {
+    // Values with few significant digits, the common case in documents.
+    std::mt19937_64 random(2024);
+    for (int i = 0; i < 50000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 15);
+        uint64_t m = 1 + random() % 1000000000000000ull;
+        for (int d = 15; d > digits; --d) m /= 10;
+        char text[48];
+        std::snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(m),
+                      static_cast<int>(random() % 80) - 40);
+        const double v = (i % 2 ? -1 : 1) * std::strtod(text, nullptr);
+        const int32_t p = 1 + static_cast<int32_t>(random() % 17);
+        ASSERT_EQ(Formatted(v, p), ReferenceGeneral(v, p)) << text << " at " << p;
+    }
+    // Values next to halfway points of the 15- and 14-digit roundings, where
+    // the shortest digits and the exact value can round apart.
+    for (int i = 0; i < 50000; ++i) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%llu5%02de%d",
+                      static_cast<unsigned long long>(100000000000000ull + random() % 900000000000000ull),
+                      static_cast<int>(random() % 100) / (i % 2 ? 1 : 10),
+                      static_cast<int>(random() % 40) - 30);
+        const double v = std::strtod(text, nullptr);
+        for (int32_t p : {14, 15, 16})
+            ASSERT_EQ(Formatted(v, p), ReferenceGeneral(v, p)) << text << " at " << p;
     }
 }
 

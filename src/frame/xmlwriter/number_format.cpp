@@ -1,5 +1,6 @@
 // Formatting numbers, colours and 24.8 fixed point as text.
 #include <charconv>
+#include <cfloat>
 #include <climits>
 #include <cstring>
 
@@ -34,10 +35,91 @@ char* PadExponent(char* first, char* end) {
     return end;
 }
 
+// General notation laid out from significant digits (no trailing zeros)
+// and the decimal exponent of the first one.
+char* LayOutGeneral(char* p, bool negative, const char* digits, int count, int exponent,
+                    int precision) {
+    if (negative) *p++ = '-';
+    if (exponent < -4 || exponent >= precision) {
+        *p++ = digits[0];
+        if (count > 1) {
+            *p++ = '.';
+            std::memcpy(p, digits + 1, static_cast<std::size_t>(count - 1));
+            p += count - 1;
+        }
+        *p++ = 'e';
+        *p++ = exponent < 0 ? '-' : '+';
+        const int e = exponent < 0 ? -exponent : exponent;
+        *p++ = static_cast<char>('0' + e / 100);
+        *p++ = static_cast<char>('0' + e / 10 % 10);
+        *p++ = static_cast<char>('0' + e % 10);
+        return p;
+    }
+    if (exponent < 0) {
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = -1; i > exponent; --i) *p++ = '0';
+        std::memcpy(p, digits, static_cast<std::size_t>(count));
+        return p + count;
+    }
+    const int whole = exponent + 1;
+    if (count <= whole) {
+        std::memcpy(p, digits, static_cast<std::size_t>(count));
+        p += count;
+        for (int i = count; i < whole; ++i) *p++ = '0';
+        return p;
+    }
+    std::memcpy(p, digits, static_cast<std::size_t>(whole));
+    p += whole;
+    *p++ = '.';
+    std::memcpy(p, digits + whole, static_cast<std::size_t>(count - whole));
+    return p + (count - whole);
+}
+
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Finds an integer m < 10^p and a scale d <= 22 with value == m / 10^d, the
+// division rounded to nearest (m and 10^d are exact doubles). Then the value
+// is the double nearest to the decimal m * 10^-d of at most p digits, and for
+// a normal double and p <= 15 its p-digit rounding is that decimal itself:
+// the decimal lies within half an ulp of the value while p-digit decimals
+// are at least 10^-14 of the value apart. Most numbers of a document are
+// such short decimals; this is far cheaper than a general conversion.
+bool FindShortDecimal(double magnitude, int p, uint64_t& m, int& d) {
+    const double limit = kExactPowers[p];
+    for (d = 0; d <= 22; ++d) {
+        const double scaled = magnitude * kExactPowers[d];
+        if (scaled >= limit) return false;
+        // Rounds to the nearest integer (scaled < 10^15 < 2^52).
+        const double nearest = (scaled + 0x1p52) - 0x1p52;
+        // For a short decimal scaled is within a few ulps of an integer;
+        // only then is the exact test worth its division.
+        if (std::fabs(scaled - nearest) <= scaled * 0x1p-50 &&
+            nearest / kExactPowers[d] == magnitude) {
+            m = static_cast<uint64_t>(nearest);
+            return true;
+        }
+    }
+    return false;
+}
+
 char* WriteDoubleText(char* first, double value, int32_t precision) {
+    const int32_t p = EffectiveNumberPrecision(precision);
+    const double magnitude = std::fabs(value);
+    uint64_t m = 0;
+    int d = 0;
+    if (p <= 15 && (magnitude >= DBL_MIN || magnitude == 0.0) &&
+        FindShortDecimal(magnitude, p, m, d)) {
+        char digits[24];
+        int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, m).ptr - digits);
+        const int exponent = count - 1 - d;
+        while (count > 1 && digits[count - 1] == '0') --count;
+        return LayOutGeneral(first, std::signbit(value), digits, count, exponent, p);
+    }
     const auto result = std::to_chars(first, first + kNumberTextCapacity - 2, value,
-                                      std::chars_format::general,
-                                      EffectiveNumberPrecision(precision));
+                                      std::chars_format::general, p);
     return PadExponent(first, result.ptr);
 }
 

@@ -94,15 +94,26 @@ double ParseStrictNumber(const char* text, std::size_t length) {
     if (!IsDigit(c0) && c0 != '.' && c0 != 'E' && c0 != 'e') return 0.0;
 
     // The prefix: digits [. digits] [(E|e) [sign] digits].
+    // Up to 15 digits the mantissa is gathered as an exact integer on the way.
     const char* const mantissaStart = p;
-    while (p < end && IsDigit(*p)) ++p;
+    uint64_t integerMantissa = 0;
+    std::size_t gathered = 0;
+    for (; p < end && IsDigit(*p); ++p)
+        if (gathered < 16) {
+            integerMantissa = integerMantissa * 10 + static_cast<uint64_t>(*p - '0');
+            ++gathered;
+        }
     const char* const integerEnd = p;
     const char* fractionStart = p;
     const char* fractionEnd = p;
     if (p < end && *p == '.') {
         ++p;
         fractionStart = p;
-        while (p < end && IsDigit(*p)) ++p;
+        for (; p < end && IsDigit(*p); ++p)
+            if (gathered < 16) {
+                integerMantissa = integerMantissa * 10 + static_cast<uint64_t>(*p - '0');
+                ++gathered;
+            }
         fractionEnd = p;
     }
     int64_t exponent = 0;
@@ -127,38 +138,36 @@ double ParseStrictNumber(const char* text, std::size_t length) {
     const std::size_t integerDigits = static_cast<std::size_t>(integerEnd - mantissaStart);
     const std::size_t fractionDigits = static_cast<std::size_t>(fractionEnd - fractionStart);
     const std::size_t totalDigits = integerDigits + fractionDigits;
-    auto digitAt = [&](std::size_t i) -> int {
-        return i < integerDigits ? mantissaStart[i] - '0' : fractionStart[i - integerDigits] - '0';
-    };
-    double mantissa = 0.0;
+    double mantissa;
     if (totalDigits <= 15) {
-        // Fewer than 2^53: the integer is exact, as the summed form below is.
-        uint64_t m = 0;
-        for (std::size_t i = 0; i < totalDigits; ++i) m = m * 10 + static_cast<uint64_t>(digitAt(i));
-        mantissa = static_cast<double>(m);
+        // Below 2^53: the integer is exact, as the summed form below would be.
+        mantissa = static_cast<double>(integerMantissa);
     } else {
         // Digit times its power of ten, summed from the last digit. Zero
         // digits add nothing (and are skipped so that 0 x infinity never
         // enters the sum); once the sum is infinite it stays so.
+        mantissa = 0.0;
         for (std::size_t i = totalDigits; i-- > 0 && !std::isinf(mantissa);) {
-            const int d = digitAt(i);
+            const int d = i < integerDigits ? mantissaStart[i] - '0'
+                                            : fractionStart[i - integerDigits] - '0';
             if (d != 0) mantissa += d * PowerOfTen(static_cast<int64_t>(totalDigits - 1 - i));
         }
     }
 
     const int64_t k = static_cast<int64_t>(std::min<std::size_t>(fractionDigits, kExponentClamp)) - exponent;
-    double value;
-    if (mantissa == 0.0) {
-        value = 0.0;
-    } else if (std::isinf(mantissa) && k > 0) {
-        // An overlong mantissa scaled back down: inf x 0 or inf x small would
-        // give NaN or a false infinity; read it correctly rounded instead.
-        const char* converted = nullptr;
-        value = ConvertUnsignedDecimal(mantissaStart, p, &converted);
-    } else if (k >= 0 && k <= kMaxTablePower) {
-        value = mantissa * kNegativePowers[k];
-    } else {
-        value = mantissa * PowerOfTen(-k);
+    double value = 0.0;
+    if (mantissa != 0.0) {
+        const double scale = (k >= 0 && k <= kMaxTablePower) ? kNegativePowers[k] : PowerOfTen(-k);
+        if (std::isinf(mantissa) || scale == 0.0 || std::isinf(scale)) {
+            // The mantissa or the power of ten alone overflows or underflows
+            // (overlong digit strings, exponents near the ends of the range):
+            // their product would be NaN, a false zero or a false infinity,
+            // so such a text is read correctly rounded instead.
+            const char* converted = nullptr;
+            value = ConvertUnsignedDecimal(mantissaStart, p, &converted);
+        } else {
+            value = mantissa * scale;
+        }
     }
     return negative ? -value : value;
 }
