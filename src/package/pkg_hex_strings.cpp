@@ -18,6 +18,28 @@ uint8_t PairValue(char high, char low) {
     return static_cast<uint8_t>(digit(high) * 16 + digit(low));
 }
 
+template <typename T>
+std::string Encode(BasePkgHexStrings& hex, T value) {
+    using U = std::make_unsigned_t<T>;
+    uint8_t bytes[sizeof(T)];
+    U v = static_cast<U>(value);
+    for (size_t i = 0; i < sizeof(T); ++i, v = static_cast<U>(v >> 4 >> 4)) {
+        bytes[i] = static_cast<uint8_t>(v & 0xFF);
+    }
+    return hex.BytesToHex(bytes, sizeof(T));
+}
+
+template <typename T>
+void Decode(BasePkgHexStrings& hex, std::string_view text, T& value) {
+    using U = std::make_unsigned_t<T>;
+    uint8_t bytes[sizeof(T)] = {};
+    size_t capacity = sizeof(T);
+    hex.HexToBytes(text, bytes, &capacity);
+    U v = 0;
+    for (size_t i = sizeof(T); i-- > 0;) v = static_cast<U>((v << 4 << 4) | bytes[i]);
+    value = static_cast<T>(v);
+}
+
 }  // namespace
 
 BasePkgHexStrings::~BasePkgHexStrings() { g_hexStrings.Forget(this); }
@@ -43,26 +65,22 @@ size_t BasePkgHexStrings::HexToBytes(std::string_view text, uint8_t* buffer, siz
     return held;
 }
 
-template <typename T>
-std::string BasePkgHexStrings::Encode(T value) {
-    using U = std::make_unsigned_t<T>;
-    uint8_t bytes[sizeof(T)];
-    U v = static_cast<U>(value);
-    for (size_t i = 0; i < sizeof(T); ++i, v = static_cast<U>(v >> 4 >> 4)) {
-        bytes[i] = static_cast<uint8_t>(v & 0xFF);
-    }
-    return BytesToHex(bytes, sizeof(T));
-}
+std::string BasePkgHexStrings::ToHex(uint64_t value) { return Encode(*this, value); }
+std::string BasePkgHexStrings::ToHex(int64_t value) { return Encode(*this, value); }
+std::string BasePkgHexStrings::ToHex(uint32_t value) { return Encode(*this, value); }
+std::string BasePkgHexStrings::ToHex(int32_t value) { return Encode(*this, value); }
+std::string BasePkgHexStrings::ToHex(uint16_t value) { return Encode(*this, value); }
+std::string BasePkgHexStrings::ToHex(int16_t value) { return Encode(*this, value); }
+std::string BasePkgHexStrings::ToHex(uint8_t value) { return Encode(*this, value); }
+std::string BasePkgHexStrings::ToHex(int8_t value) { return Encode(*this, value); }
 
-template <typename T>
-void BasePkgHexStrings::Decode(std::string_view text, T& value) {
-    using U = std::make_unsigned_t<T>;
-    uint8_t bytes[sizeof(T)] = {};
-    size_t capacity = sizeof(T);
-    HexToBytes(text, bytes, &capacity);
-    U v = 0;
-    for (size_t i = sizeof(T); i-- > 0;) v = static_cast<U>((v << 4 << 4) | bytes[i]);
-    value = static_cast<T>(v);
-}
+void BasePkgHexStrings::FromHex(std::string_view text, uint64_t& value) { Decode(*this, text, value); }
+void BasePkgHexStrings::FromHex(std::string_view text, int64_t& value) { Decode(*this, text, value); }
+void BasePkgHexStrings::FromHex(std::string_view text, uint32_t& value) { Decode(*this, text, value); }
+void BasePkgHexStrings::FromHex(std::string_view text, int32_t& value) { Decode(*this, text, value); }
+void BasePkgHexStrings::FromHex(std::string_view text, uint16_t& value) { Decode(*this, text, value); }
+void BasePkgHexStrings::FromHex(std::string_view text, int16_t& value) { Decode(*this, text, value); }
+void BasePkgHexStrings::FromHex(std::string_view text, uint8_t& value) { Decode(*this, text, value); }
+void BasePkgHexStrings::FromHex(std::string_view text, int8_t& value) { Decode(*this, text, value); }
 
 }  // namespace pkg

@@ -47,31 +47,25 @@ public:
     std::string BytesToHex(const uint8_t* bytes, size_t count) override;
     size_t HexToBytes(std::string_view text, uint8_t* buffer, size_t* capacity) override;
 
-    std::string ToHex(uint64_t value) override { return Encode(value); }
-    std::string ToHex(int64_t value) override { return Encode(value); }
-    std::string ToHex(uint32_t value) override { return Encode(value); }
-    std::string ToHex(int32_t value) override { return Encode(value); }
-    std::string ToHex(uint16_t value) override { return Encode(value); }
-    std::string ToHex(int16_t value) override { return Encode(value); }
-    std::string ToHex(uint8_t value) override { return Encode(value); }
-    std::string ToHex(int8_t value) override { return Encode(value); }
+    std::string ToHex(uint64_t value) override;
+    std::string ToHex(int64_t value) override;
+    std::string ToHex(uint32_t value) override;
+    std::string ToHex(int32_t value) override;
+    std::string ToHex(uint16_t value) override;
+    std::string ToHex(int16_t value) override;
+    std::string ToHex(uint8_t value) override;
+    std::string ToHex(int8_t value) override;
 
-    void FromHex(std::string_view text, uint64_t& value) override { Decode(text, value); }
-    void FromHex(std::string_view text, int64_t& value) override { Decode(text, value); }
-    void FromHex(std::string_view text, uint32_t& value) override { Decode(text, value); }
-    void FromHex(std::string_view text, int32_t& value) override { Decode(text, value); }
-    void FromHex(std::string_view text, uint16_t& value) override { Decode(text, value); }
-    void FromHex(std::string_view text, int16_t& value) override { Decode(text, value); }
-    void FromHex(std::string_view text, uint8_t& value) override { Decode(text, value); }
-    void FromHex(std::string_view text, int8_t& value) override { Decode(text, value); }
+    void FromHex(std::string_view text, uint64_t& value) override;
+    void FromHex(std::string_view text, int64_t& value) override;
+    void FromHex(std::string_view text, uint32_t& value) override;
+    void FromHex(std::string_view text, int32_t& value) override;
+    void FromHex(std::string_view text, uint16_t& value) override;
+    void FromHex(std::string_view text, int16_t& value) override;
+    void FromHex(std::string_view text, uint8_t& value) override;
+    void FromHex(std::string_view text, int8_t& value) override;
 
     virtual ~BasePkgHexStrings();
-
-private:
-    template <typename T>
-    std::string Encode(T value);
-    template <typename T>
-    void Decode(std::string_view text, T& value);
 };
 
 // The process-wide converter, made on first use.
