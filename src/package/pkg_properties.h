@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include "orvalis/orvalis.h"
 
 namespace pkg {
 
@@ -28,7 +29,7 @@ enum PkgPropertyKey : int32_t {
 inline constexpr std::string_view kPackageRootPath = "/";
 // The package-properties entry and the namespace of its root element.
 inline constexpr std::string_view kPackagePropertiesEntry = "/META-INF/pkgproperties.xml";
-inline constexpr std::string_view kPackagePropertiesNamespace = "http://ns.orvalis.org/tdc/1.0/";
+inline constexpr std::string_view kPackagePropertiesNamespace = ORVALIS_NS_PACKAGE_PROPERTIES;
 
 struct PkgPropertyValue {
     uint8_t flag = 0;
