@@ -26,23 +26,23 @@
 
 #define ORVALIS_FXG_PATH_ENTRY_ROWS(ORVALIS_ENTRY)                                           \
     ORVALIS_ENTRY(63, TRSError*, PathMoveTo,                                                 \
-                  (OrvalisWriter * writer, const TaggedReal* x, const TaggedReal* y,         \
+                  (OrvalisWriter* writer, const TaggedReal* x, const TaggedReal* y,          \
                    uint32_t relative))                                                       \
     ORVALIS_ENTRY(64, TRSError*, PathLineTo,                                                 \
-                  (OrvalisWriter * writer, const TaggedReal* x, const TaggedReal* y,         \
+                  (OrvalisWriter* writer, const TaggedReal* x, const TaggedReal* y,          \
                    uint32_t lineKind, uint32_t relative))                                    \
     ORVALIS_ENTRY(65, TRSError*, PathQuadCurveTo,                                            \
-                  (OrvalisWriter * writer, const TaggedReal* controlX,                       \
+                  (OrvalisWriter* writer, const TaggedReal* controlX,                        \
                    const TaggedReal* controlY, const TaggedReal* x, const TaggedReal* y,     \
                    uint32_t hasControl, uint32_t relative))                                  \
     ORVALIS_ENTRY(66, TRSError*, PathCubicCurveTo,                                           \
-                  (OrvalisWriter * writer, const TaggedReal* control1X,                      \
+                  (OrvalisWriter* writer, const TaggedReal* control1X,                       \
                    const TaggedReal* control1Y, const TaggedReal* control2X,                 \
                    const TaggedReal* control2Y, const TaggedReal* x, const TaggedReal* y,    \
                    uint32_t hasControl1, uint32_t relative))                                 \
-    ORVALIS_ENTRY(67, TRSError*, PathClosePath, (OrvalisWriter * writer))                    \
-    ORVALIS_ENTRY(68, TRSError*, BeginPathData, (OrvalisWriter * writer))                    \
-    ORVALIS_ENTRY(69, TRSError*, EndPathData, (OrvalisWriter * writer))
+    ORVALIS_ENTRY(67, TRSError*, PathClosePath, (OrvalisWriter* writer))                     \
+    ORVALIS_ENTRY(68, TRSError*, BeginPathData, (OrvalisWriter* writer))                     \
+    ORVALIS_ENTRY(69, TRSError*, EndPathData, (OrvalisWriter* writer))
 
 namespace orvl {
 namespace fxgpath {
