@@ -15,6 +15,8 @@ struct SuiteRow {
 // Suites not listed here do not exist yet and are refused with 1.
 constexpr SuiteRow kSuites[] = {
     {ORVALIS_SUITE_CORE, &GetCoreSuite},
+    {ORVALIS_SUITE_PRIV_ATTRS, &GetPrivAttrsSuite},
+    {ORVALIS_SUITE_PRIV_CHECKSUM, &GetPrivChecksumSuite},
 };
 
 }  // namespace
