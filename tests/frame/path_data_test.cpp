@@ -12,13 +12,7 @@
 #include "frame/xmlwriter/md5.h"
 #include "frame/xmlwriter/path_data.h"
 
-#if __has_include("frame/records/attribute_records.h")
 #include "frame/records/attribute_records.h"
-#else
-namespace orvl {
-class CFXGGroupAttributes {};  // only passed through by these tests
-}  // namespace orvl
-#endif
 
 namespace {
 

@@ -12,34 +12,7 @@
 
 #include "frame/error.h"
 
-#if __has_include("frame/records/tagged_real.h")
 #include "frame/records/tagged_real.h"
-#else
-namespace orvl {
-// Stand-in for the real-number record of frame/records/tagged_real.h, with
-// the same interface, for builds that do not have the records yet. Remove
-// it once the records are in.
-class CKTReal {
-public:
-    CKTReal() = default;
-    CKTReal(double value) : value_(value) {}
-    CKTReal(double value, const char* text) : value_(value), text_(text) {}
-    CKTReal(const CKTReal&) = default;
-    CKTReal& operator=(const CKTReal&) = default;
-    virtual ~CKTReal() = default;
-    virtual double GetValue() const { return value_; }
-    virtual const double* GetValuePtr() const { return &value_; }
-    virtual float GetFloatValue() const { return static_cast<float>(value_); }
-    virtual const char* GetText() const {
-        return (text_ == nullptr || *text_ == '\0') ? nullptr : text_;
-    }
-
-private:
-    double value_ = 0.0;
-    const char* text_ = nullptr;
-};
-}  // namespace orvl
-#endif
 
 namespace orvl {
 
