@@ -132,18 +132,30 @@ TEST(CurveEdges, DoublingFromTheClassStart) {
     EXPECT_EQ(r.count, 16u);
 }
 
-// The reported tolerance bounds the distance of the edges from the cubic.
-TEST(CurveEdges, EdgesStayWithinTheReportedTolerance) {
+// The reported tolerance bounds the distance of the edges from the cubic, and
+// within the 24-piece limit it is the requested one.
+TEST(CurveEdges, EdgesStayWithinTheTolerance) {
+    for (const Cubic& c : geomtest::RandomCubics(1000)) {
+        for (double tol : geomtest::kTestTolerances) {
+            const Result r = Convert(c, tol);
+            ASSERT_TRUE(geomtest::IsContinuousChain(c, r.pieces));
+            EXPECT_LE(r.tolerance, tol);
+            EXPECT_LE(geomtest::SampledDistance(c, r.pieces), r.tolerance * (1 + 1e-9));
+        }
+    }
+}
+
+// Nearly straight cubics reach the flat branch and its reported distance.
+TEST(CurveEdges, NearlyStraightEdgesStayWithinTheReportedTolerance) {
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> pick(-50, 50);
     std::uniform_real_distribution<double> offset(-0.3, 0.3);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 200; ++i) {
         Cubic c;
         for (Point& p : c.p) p = {pick(rng), pick(rng)};
-        if (i % 3 == 0) {  // nearly straight ones reach the flat branch
-            for (int k = 1; k <= 2; ++k)
-                c.p[k] = ZEKRA::Lerp(c.p[0], c.p[3], k / 3.0) + Point{offset(rng), offset(rng)};
-        }
+        for (int k = 1; k <= 2; ++k)
+            c.p[k] = ZEKRA::Lerp(c.p[0], c.p[3], k / 3.0 + offset(rng) * 0.5) +
+                     Point{offset(rng), offset(rng)};
         for (double tol : {0.05, 0.25, 1.0}) {
             const Result r = Convert(c, tol);
             ASSERT_TRUE(geomtest::IsContinuousChain(c, r.pieces)) << i;

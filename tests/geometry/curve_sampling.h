@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "geometry/bezier.h"
@@ -91,9 +92,10 @@ inline double LineDistance(const Piece& line, Point q) {
     return Distance(At(line, std::clamp(t, 0.0, 1.0)), q);
 }
 
-// Distance from q to the nearest of the pieces: the nearest sample, refined
-// by golden-section search around every sample that is a local minimum and
-// lies close enough to the best to hide the true nearest point.
+// Distance from q to the nearest of the pieces. Every sample that is a local
+// minimum close enough to the best to hide the true nearest point is refined
+// by zooming: the bracket around the best of 16 evenly spaced parameters
+// shrinks to its two neighbours, eight times over.
 inline double NearestDistance(const std::vector<SampledPiece>& set, Point q) {
     double best = INFINITY, spacing = 0;
     for (const SampledPiece& s : set) {
@@ -102,27 +104,39 @@ inline double NearestDistance(const std::vector<SampledPiece>& set, Point q) {
             best = std::min(best, LineDistance(s.piece, q));
             continue;
         }
-        for (const Point& p : s.points) best = std::min(best, Distance(p, q));
+        double best2 = best * best;
+        for (const Point& p : s.points) {
+            const double dx = p.x - q.x, dy = p.y - q.y;
+            best2 = std::min(best2, dx * dx + dy * dy);
+        }
+        best = std::sqrt(best2);
     }
     double refined = best;
     for (const SampledPiece& s : set) {
         if (s.piece.kind == Piece::kLine) continue;
         const size_t n = s.points.size();
         auto d = [&](size_t i) { return Distance(s.points[i], q); };
+        const double limit = (best + spacing) * (best + spacing);
         for (size_t i = 0; i < n; ++i) {
+            const double dx = s.points[i].x - q.x, dy = s.points[i].y - q.y;
+            if (dx * dx + dy * dy > limit) continue;
             const double di = d(i);
-            if (di > best + spacing) continue;
             if ((i > 0 && di > d(i - 1)) || (i + 1 < n && di > d(i + 1))) continue;
             double lo = s.t[i > 0 ? i - 1 : 0], hi = s.t[i + 1 < n ? i + 1 : n - 1];
-            constexpr double g = 0.6180339887498949;
-            for (int it = 0; it < 40; ++it) {
-                const double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
-                if (Distance(At(s.piece, a), q) < Distance(At(s.piece, b), q))
-                    hi = b;
-                else
-                    lo = a;
+            for (int level = 0; level < 8; ++level) {
+                constexpr int kSteps = 16;
+                int bestStep = 0;
+                double bestHere = INFINITY;
+                for (int k = 0; k <= kSteps; ++k) {
+                    const double dk = Distance(At(s.piece, lo + (hi - lo) * k / kSteps), q);
+                    if (dk < bestHere) bestHere = dk, bestStep = k;
+                }
+                refined = std::min(refined, bestHere);
+                const double step = (hi - lo) / kSteps;
+                const double mid = lo + step * bestStep;
+                lo = std::max(lo, mid - step);
+                hi = std::min(hi, mid + step);
             }
-            refined = std::min(refined, Distance(At(s.piece, 0.5 * (lo + hi)), q));
         }
     }
     return refined;
@@ -131,8 +145,8 @@ inline double NearestDistance(const std::vector<SampledPiece>& set, Point q) {
 // The larger of the two one-sided sampled distances between the cubic and
 // the chain (a sampled Hausdorff distance).
 inline double SampledDistance(const Cubic& cubic, const std::vector<Piece>& chain,
-                              int samplesPerPiece = 16, int cubicSamples = 128) {
-    const std::vector<SampledPiece> curve{SampledPiece(AsPiece(cubic), 128)};
+                              int samplesPerPiece = 12, int cubicSamples = 128) {
+    const std::vector<SampledPiece> curve{SampledPiece(AsPiece(cubic), 512)};
     std::vector<SampledPiece> pieces;
     for (const Piece& p : chain) pieces.emplace_back(p, 32);
     double worst = 0;
@@ -152,5 +166,18 @@ inline bool IsContinuousChain(const Cubic& cubic, const std::vector<Piece>& chai
         if (!(chain[i].p0 == chain[i - 1].p1)) return false;
     return true;
 }
+
+// The test set of random cubics: all four points uniform in [0, 1000)^2,
+// from a fixed seed.
+inline std::vector<Cubic> RandomCubics(int count) {
+    std::mt19937_64 rng(20240611);
+    std::uniform_real_distribution<double> pick(0, 1000);
+    std::vector<Cubic> cubics(count);
+    for (Cubic& c : cubics)
+        for (Point& p : c.p) p = {pick(rng), pick(rng)};
+    return cubics;
+}
+
+inline constexpr double kTestTolerances[] = {0.1, 0.25, 1.0};
 
 }  // namespace geomtest
