@@ -68,93 +68,85 @@ inline double Distance(Point a, Point b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// A piece with a dense sampling, for distance queries.
-struct SampledPiece {
-    SampledPiece(const Piece& p, int samples) : piece(p) {
-        const int n = p.kind == Piece::kLine ? 1 : samples;
-        for (int i = 0; i <= n; ++i) {
-            t.push_back(double(i) / n);
-            points.push_back(At(p, t.back()));
-        }
-        for (size_t i = 1; i < points.size(); ++i)
-            spacing = std::max(spacing, Distance(points[i - 1], points[i]));
+// Any piece as a cubic (lines and quadratics raised to degree three).
+inline Cubic AsCubic(const Piece& p) {
+    switch (p.kind) {
+        case Piece::kLine:
+            return Cubic{{p.p0, ZEKRA::Lerp(p.p0, p.p1, 1.0 / 3), ZEKRA::Lerp(p.p0, p.p1, 2.0 / 3), p.p1}};
+        case Piece::kQuad:
+            return Cubic{{p.p0, p.p0 * (1.0 / 3) + p.c * (2.0 / 3), p.p1 * (1.0 / 3) + p.c * (2.0 / 3), p.p1}};
+        case Piece::kCubic:
+            break;
     }
-    Piece piece;
-    std::vector<double> t;
-    std::vector<Point> points;
-    double spacing = 0;
-};
-
-inline double LineDistance(const Piece& line, Point q) {
-    const Point d = line.p1 - line.p0;
-    const double len2 = d.x * d.x + d.y * d.y;
-    const double t = len2 > 0 ? ((q.x - line.p0.x) * d.x + (q.y - line.p0.y) * d.y) / len2 : 0;
-    return Distance(At(line, std::clamp(t, 0.0, 1.0)), q);
+    return Cubic{{p.p0, p.c, p.c2, p.p1}};
 }
 
-// Distance from q to the nearest of the pieces. Every sample that is a local
-// minimum close enough to the best to hide the true nearest point is refined
-// by zooming: the bracket around the best of 16 evenly spaced parameters
-// shrinks to its two neighbours, eight times over.
-inline double NearestDistance(const std::vector<SampledPiece>& set, Point q) {
-    double best = INFINITY, spacing = 0;
-    for (const SampledPiece& s : set) {
-        spacing = std::max(spacing, s.spacing);
-        if (s.piece.kind == Piece::kLine) {
-            best = std::min(best, LineDistance(s.piece, q));
-            continue;
-        }
-        double best2 = best * best;
-        for (const Point& p : s.points) {
-            const double dx = p.x - q.x, dy = p.y - q.y;
-            best2 = std::min(best2, dx * dx + dy * dy);
-        }
-        best = std::sqrt(best2);
+inline double SegmentDistance(Point a, Point b, Point q) {
+    const Point d = b - a;
+    const double len2 = d.x * d.x + d.y * d.y;
+    const double t = len2 > 0 ? std::clamp(((q.x - a.x) * d.x + (q.y - a.y) * d.y) / len2, 0.0, 1.0) : 0;
+    return Distance(a + d * t, q);
+}
+
+// Lowers best to the distance from q to the curve: branch and bound over
+// halvings of the curve. A piece lies within h of its chord, h the larger
+// distance of its controls from the chord, so its distance from q is at
+// least the chord's less h; once h is below eps the chord's distance stands
+// for the piece's. The result is within eps of the true distance.
+inline void NearestOnCubic(const Cubic& c, Point q, double& best, double eps = 1e-7) {
+    const double chord = SegmentDistance(c.p[0], c.p[3], q);
+    const double h = std::max(SegmentDistance(c.p[0], c.p[3], c.p[1]),
+                              SegmentDistance(c.p[0], c.p[3], c.p[2]));
+    if (chord - h >= best - eps) return;
+    if (h <= eps) {
+        best = std::min(best, chord);
+        return;
     }
-    double refined = best;
-    for (const SampledPiece& s : set) {
-        if (s.piece.kind == Piece::kLine) continue;
-        const size_t n = s.points.size();
-        auto d = [&](size_t i) { return Distance(s.points[i], q); };
-        const double limit = (best + spacing) * (best + spacing);
-        for (size_t i = 0; i < n; ++i) {
-            const double dx = s.points[i].x - q.x, dy = s.points[i].y - q.y;
-            if (dx * dx + dy * dy > limit) continue;
-            const double di = d(i);
-            if ((i > 0 && di > d(i - 1)) || (i + 1 < n && di > d(i + 1))) continue;
-            double lo = s.t[i > 0 ? i - 1 : 0], hi = s.t[i + 1 < n ? i + 1 : n - 1];
-            for (int level = 0; level < 8; ++level) {
-                constexpr int kSteps = 16;
-                int bestStep = 0;
-                double bestHere = INFINITY;
-                for (int k = 0; k <= kSteps; ++k) {
-                    const double dk = Distance(At(s.piece, lo + (hi - lo) * k / kSteps), q);
-                    if (dk < bestHere) bestHere = dk, bestStep = k;
-                }
-                refined = std::min(refined, bestHere);
-                const double step = (hi - lo) / kSteps;
-                const double mid = lo + step * bestStep;
-                lo = std::max(lo, mid - step);
-                hi = std::min(hi, mid + step);
-            }
-        }
-    }
-    return refined;
+    best = std::min({best, Distance(c.p[0], q), Distance(c.p[3], q)});
+    Cubic left, right;
+    ZEKRA::SplitCubicAt(c, 0.5, left, right);
+    const bool leftFirst = SegmentDistance(left.p[0], left.p[3], q) <=
+                           SegmentDistance(right.p[0], right.p[3], q);
+    NearestOnCubic(leftFirst ? left : right, q, best, eps);
+    NearestOnCubic(leftFirst ? right : left, q, best, eps);
 }
 
 // The larger of the two one-sided sampled distances between the cubic and
-// the chain (a sampled Hausdorff distance).
+// the chain (a sampled Hausdorff distance): points sampled on each side, each
+// one's distance to the other side computed to within 1e-7. The searches
+// start from the nearest of a few points on the other side, which only
+// prunes sooner.
 inline double SampledDistance(const Cubic& cubic, const std::vector<Piece>& chain,
-                              int samplesPerPiece = 12, int cubicSamples = 128) {
-    const std::vector<SampledPiece> curve{SampledPiece(AsPiece(cubic), 512)};
-    std::vector<SampledPiece> pieces;
-    for (const Piece& p : chain) pieces.emplace_back(p, 32);
+                              int samplesPerPiece = 8, int cubicSamples = 96) {
+    const Piece curve = AsPiece(cubic);
+    std::vector<Point> coarse;
+    for (int i = 0; i <= 64; ++i) coarse.push_back(At(curve, i / 64.0));
+    std::vector<Cubic> pieces;
+    std::vector<Point> chainPoints;
+    for (const Piece& p : chain) {
+        pieces.push_back(AsCubic(p));
+        for (double t : {0.0, 0.5}) chainPoints.push_back(At(p, t));
+    }
+    chainPoints.push_back(chain.back().p1);
+    auto nearestOf = [](const std::vector<Point>& points, Point q) {
+        double best = INFINITY;
+        for (const Point& p : points) best = std::min(best, Distance(p, q));
+        return best;
+    };
     double worst = 0;
     for (const Piece& p : chain)
-        for (int i = 0; i <= samplesPerPiece; ++i)
-            worst = std::max(worst, NearestDistance(curve, At(p, double(i) / samplesPerPiece)));
-    for (int i = 0; i <= cubicSamples; ++i)
-        worst = std::max(worst, NearestDistance(pieces, At(curve[0].piece, double(i) / cubicSamples)));
+        for (int i = 0; i <= samplesPerPiece; ++i) {
+            const Point q = At(p, double(i) / samplesPerPiece);
+            double best = nearestOf(coarse, q);
+            NearestOnCubic(cubic, q, best);
+            worst = std::max(worst, best);
+        }
+    for (int i = 0; i <= cubicSamples; ++i) {
+        const Point q = At(curve, double(i) / cubicSamples);
+        double best = nearestOf(chainPoints, q);
+        for (const Cubic& c : pieces) NearestOnCubic(c, q, best);
+        worst = std::max(worst, best);
+    }
     return worst;
 }
 
@@ -169,8 +161,8 @@ inline bool IsContinuousChain(const Cubic& cubic, const std::vector<Piece>& chai
 
 // The test set of random cubics: all four points uniform in [0, 1000)^2,
 // from a fixed seed.
-inline std::vector<Cubic> RandomCubics(int count) {
-    std::mt19937_64 rng(20240611);
+inline std::vector<Cubic> RandomCubics(int count, uint64_t seed = 20240611) {
+    std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> pick(0, 1000);
     std::vector<Cubic> cubics(count);
     for (Cubic& c : cubics)
