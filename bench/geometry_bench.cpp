@@ -181,8 +181,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::printf("\ncubics per second (ratio: through the suite / cu2qu)\n");
-    std::printf("%-10s %16s %16s %16s %8s\n", "tolerance", "conversion", "suite entry",
-                "cu2qu", "ratio");
+    std::printf("%-10s %16s %16s %16s %8s\n", "tolerance", "conversion", "suite entry", "cu2qu",
+                "ratio");
     for (double tol : kTolerances) {
         const double convert = g_convert[tol], suite = g_suite[tol], ref = g_reference[tol];
         std::printf("%-10.2f %16.0f %16.0f %16.0f %8.1f\n", tol, convert, suite, ref,

@@ -38,12 +38,12 @@ struct Extremum {
 
 }  // namespace
 
-void BezierHelperBase::sAdapterSink::AddCubic(double x0, double y0, double x1, double y1,
-                                              double x2, double y2, double x3, double y3) {
+void BezierHelperBase::sAdapterSink::AddCubic(double x0, double y0, double x1, double y1, double x2,
+                                              double y2, double x3, double y3) {
     ConvertCubicToQuadratics(Cubic{{{x0, y0}, {x1, y1}, {x2, y2}, {x3, y3}}}, *inner, tolerance);
 }
-void BezierHelperBase::sAdapterSink::AddQuad(double x0, double y0, double cx, double cy,
-                                             double x1, double y1) {
+void BezierHelperBase::sAdapterSink::AddQuad(double x0, double y0, double cx, double cy, double x1,
+                                             double y1) {
     inner->AddQuad(x0, y0, cx, cy, x1, y1);
 }
 void BezierHelperBase::sAdapterSink::AddLine(double x0, double y0, double x1, double y1) {
@@ -175,10 +175,9 @@ bool FlattenQuad(const Quad& whole, ISegmentSink_T& sink, double tol, int depth)
     Quad q = whole;
     while (depth < kMaxFlattenDepth) {
         const Point P0 = q.p0, C = q.c, P1 = q.p1;
-        const bool outsideBox = std::min(P0.x, P1.x) - tol >= C.x ||
-                                C.x >= std::max(P0.x, P1.x) + tol ||
-                                std::min(P0.y, P1.y) - tol >= C.y ||
-                                C.y >= std::max(P0.y, P1.y) + tol;
+        const bool outsideBox =
+            std::min(P0.x, P1.x) - tol >= C.x || C.x >= std::max(P0.x, P1.x) + tol ||
+            std::min(P0.y, P1.y) - tol >= C.y || C.y >= std::max(P0.y, P1.y) + tol;
         if (!outsideBox) {
             const double dy = P1.y - P0.y, dx = P0.x - P1.x;
             const double h = Max(std::fabs(dy), std::fabs(dx));

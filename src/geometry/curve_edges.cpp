@@ -9,9 +9,7 @@ namespace {
 
 constexpr double kQuadErrorConstant = 0.06804531067609787;
 
-Point ThirdDifference(const Cubic& c) {
-    return c.p[3] - c.p[2] * 3.0 + c.p[1] * 3.0 - c.p[0];
-}
+Point ThirdDifference(const Cubic& c) { return c.p[3] - c.p[2] * 3.0 + c.p[1] * 3.0 - c.p[0]; }
 
 }  // namespace
 
@@ -52,10 +50,9 @@ CubicShapeClass ClassifyCubic(const Cubic& c, double a, double b) {
     // Controls beyond the chord's ends make the curve overshoot the straight
     // edge, so such a cubic is never flat.
     if (ControlsWithinChordEnds(c)) {
-        const bool flat =
-            h > a / 4 ? std::fabs(Cross(P1 - P0, chord)) <= h * a &&
-                            std::fabs(Cross(P2 - P0, chord)) <= h * a
-                      : MaxNorm(P2 - P0) <= a / 4 && MaxNorm(P1 - P3) <= a / 4;
+        const bool flat = h > a / 4 ? std::fabs(Cross(P1 - P0, chord)) <= h * a &&
+                                          std::fabs(Cross(P2 - P0, chord)) <= h * a
+                                    : MaxNorm(P2 - P0) <= a / 4 && MaxNorm(P1 - P3) <= a / 4;
         if (flat) return CubicShapeClass::Flat;
     }
     if (IsNearlyQuadratic(c, b)) return CubicShapeClass::Quadratic;
@@ -78,9 +75,8 @@ double CubicToQuadError(const Cubic& c, uint32_t n) {
 void EmitCubicAsQuad(const Cubic& c, sEdgeListSink& sink) { SplitCubicIntoQuads(c, 1, sink); }
 
 void SplitCubicIntoQuads(const Cubic& c, uint32_t n, sEdgeListSink& sink) {
-    ForEachQuadPiece(c, n, [&](Point s, Point q, Point e) {
-        sink.AddQuad(s.x, s.y, q.x, q.y, e.x, e.y);
-    });
+    ForEachQuadPiece(
+        c, n, [&](Point s, Point q, Point e) { sink.AddQuad(s.x, s.y, q.x, q.y, e.x, e.y); });
 }
 
 int32_t ConvertCubicToCurveEdges(double x0, double y0, double x1, double y1, double x2, double y2,

@@ -10,7 +10,14 @@
 
 namespace ZEKRA {
 
-enum class CubicShapeClass : uint32_t { Flat = 0, Quadratic = 1, Cusp = 2, Serpentine = 3, Loop = 4, Other = 5 };
+enum class CubicShapeClass : uint32_t {
+    Flat = 0,
+    Quadratic = 1,
+    Cusp = 2,
+    Serpentine = 3,
+    Loop = 4,
+    Other = 5
+};
 
 // Settings of the conversion; the defaults are what the edge lists use.
 struct CurveEdgeParams {

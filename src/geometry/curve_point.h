@@ -30,17 +30,27 @@ constexpr const Point& PointAt(const Point* points, uint32_t i) { return points[
 // Small numeric helpers: the first argument of Max and Min wins only when it
 // is strictly greater, or strictly smaller.
 template <typename T>
-constexpr T Square(T v) { return v * v; }
+constexpr T Square(T v) {
+    return v * v;
+}
 template <typename T>
-constexpr T Cube(T v) { return v * v * v; }
+constexpr T Cube(T v) {
+    return v * v * v;
+}
 inline double Abs(double v) { return std::fabs(v); }
 inline float Abs(float v) { return static_cast<float>(std::fabs(static_cast<double>(v))); }
 template <typename T>
-constexpr T Max(T a, T b) { return a > b ? a : b; }
+constexpr T Max(T a, T b) {
+    return a > b ? a : b;
+}
 template <typename T>
-constexpr T Min(T a, T b) { return a < b ? a : b; }
+constexpr T Min(T a, T b) {
+    return a < b ? a : b;
+}
 template <typename T>
-constexpr void Exchange(T& a, T& b) { std::swap(a, b); }
+constexpr void Exchange(T& a, T& b) {
+    std::swap(a, b);
+}
 inline double MaxNorm(Point v) { return Max(std::fabs(v.x), std::fabs(v.y)); }
 inline double MaxNormDistance(Point a, Point b) { return MaxNorm(b - a); }
 inline constexpr double kZero = 0.0;
@@ -86,10 +96,10 @@ void ForEachQuadPiece(const Cubic& c, uint32_t n, Emit&& emit) {
     for (uint32_t i = 1; i <= n; ++i) {
         const double t1 = static_cast<double>(i) / static_cast<double>(n);
         const double s0 = 1 - t0, s1 = 1 - t1, m = 3 * t0 * t1;
-        const Point C1 = combine(s0 * s0 * s1, s0 * (2 * t0 + t1 - m), t0 * (2 * t1 + t0 - m),
-                                 t0 * t0 * t1);
-        const Point C2 = combine(s0 * s1 * s1, s1 * (2 * t1 + t0 - m), t1 * (t1 + 2 * t0 - m),
-                                 t0 * t1 * t1);
+        const Point C1 =
+            combine(s0 * s0 * s1, s0 * (2 * t0 + t1 - m), t0 * (2 * t1 + t0 - m), t0 * t0 * t1);
+        const Point C2 =
+            combine(s0 * s1 * s1, s1 * (2 * t1 + t0 - m), t1 * (t1 + 2 * t0 - m), t0 * t1 * t1);
         const Point E = combine(s1 * s1 * s1, 3 * s1 * s1 * t1, 3 * s1 * t1 * t1, t1 * t1 * t1);
         emit(S, QuadControlOfCubic(S, C1, C2, E), E);
         S = E;

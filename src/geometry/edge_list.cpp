@@ -21,7 +21,17 @@ bool IsFinite(const EdgeRecord& edge) {
 }
 
 // Path commands by their index in "MmLlHhVvQqTtCcSsZz", lower case relative.
-enum PathCommand : uint32_t { kMove, kLine, kHorizontal, kVertical, kQuad, kSmoothQuad, kCubic, kSmoothCubic, kClose };
+enum PathCommand : uint32_t {
+    kMove,
+    kLine,
+    kHorizontal,
+    kVertical,
+    kQuad,
+    kSmoothQuad,
+    kCubic,
+    kSmoothCubic,
+    kClose
+};
 
 }  // namespace
 

@@ -101,8 +101,7 @@ TRSError* BeginSubpath(OrvalisEdgeList* handle) {
     return nullptr;
 }
 
-TRSError* EdgeMoveTo(OrvalisEdgeList* handle, const double* x, const double* y,
-                     uint32_t absolute) {
+TRSError* EdgeMoveTo(OrvalisEdgeList* handle, const double* x, const double* y, uint32_t absolute) {
     EdgeList& list = ListOf(handle);
     list.MoveTo(Read(list, x), Read(list, y), absolute != 0);
     return nullptr;
@@ -115,8 +114,8 @@ TRSError* EdgeLineTo(OrvalisEdgeList* handle, const double* x, const double* y, 
     return nullptr;
 }
 
-TRSError* EdgeQuadTo(OrvalisEdgeList* handle, const double* cx, const double* cy,
-                     const double* x, const double* y, uint32_t isCurve, uint32_t absolute) {
+TRSError* EdgeQuadTo(OrvalisEdgeList* handle, const double* cx, const double* cy, const double* x,
+                     const double* y, uint32_t isCurve, uint32_t absolute) {
     EdgeList& list = ListOf(handle);
     list.QuadTo(Read(list, cx), Read(list, cy), Read(list, x), Read(list, y), isCurve != 0,
                 absolute != 0);
@@ -127,8 +126,8 @@ TRSError* EdgeCubicTo(OrvalisEdgeList* handle, const double* c1x, const double* 
                       const double* c2x, const double* c2y, const double* x, const double* y,
                       uint32_t isCubic, uint32_t absolute) {
     EdgeList& list = ListOf(handle);
-    list.CubicTo(Read(list, c1x), Read(list, c1y), Read(list, c2x), Read(list, c2y),
-                 Read(list, x), Read(list, y), isCubic != 0, absolute != 0);
+    list.CubicTo(Read(list, c1x), Read(list, c1y), Read(list, c2x), Read(list, c2y), Read(list, x),
+                 Read(list, y), isCubic != 0, absolute != 0);
     return nullptr;
 }
 

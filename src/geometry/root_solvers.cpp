@@ -36,9 +36,7 @@ double SqrtHalvingEpsilon() {
     return value;
 }
 
-double SignedCubeRoot(double x) {
-    return x >= 0 ? std::pow(x, kThird) : -std::pow(-x, kThird);
-}
+double SignedCubeRoot(double x) { return x >= 0 ? std::pow(x, kThird) : -std::pow(-x, kThird); }
 
 double CosOfThirdAcos(double x) { return std::cos(std::acos(x) * kThird); }
 
@@ -112,8 +110,8 @@ uint32_t SolveQuartic(double a, double b, double c, double d, double e, double o
         out[0] = 0;
         return 1 + SolveCubic(1, p1, p2, p3, out + 1);
     }
-    const uint32_t k = (p1 < 0 ? 8u : 0u) | (p2 < 0 ? 4u : 0u) | (p3 < 0 ? 2u : 0u) |
-                       (p4 < 0 ? 1u : 0u);
+    const uint32_t k =
+        (p1 < 0 ? 8u : 0u) | (p2 < 0 ? 4u : 0u) | (p3 < 0 ? 2u : 0u) | (p4 < 0 ? 1u : 0u);
     switch (k) {
         case 1:
         case 2:
@@ -263,10 +261,10 @@ uint32_t SolveQuarticByFactorsB(double a, double b, double c, double d, double o
 
 bool CheckQuarticRoots(double a, double b, double c, double d, double e, const double* roots,
                        uint32_t n, double lo, double hi) {
-    const double bound = 1 + std::fabs(b / a) + std::fabs(c / a) + std::fabs(d / a) +
-                         std::fabs(e / a);
-    const bool nested = Sign(a) == Sign(c) && Sign(a) == Sign(e) && Sign(b) != Sign(a) &&
-                        Sign(d) != Sign(a);
+    const double bound =
+        1 + std::fabs(b / a) + std::fabs(c / a) + std::fabs(d / a) + std::fabs(e / a);
+    const bool nested =
+        Sign(a) == Sign(c) && Sign(a) == Sign(e) && Sign(b) != Sign(a) && Sign(d) != Sign(a);
     for (uint32_t i = 0; i < n; ++i) {
         const double x = roots[i];
         if (!(lo < x && x < hi)) continue;

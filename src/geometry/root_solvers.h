@@ -14,8 +14,8 @@ inline constexpr double kSqrt3 = 1.7320508075688772;
 inline constexpr double kTwoPi = 6.283185307179586;
 inline constexpr double kFloatEpsilon = 1.1920929e-07;
 inline constexpr float kFloatMax = 3.402823466e+38f;
-double TinyDouble();         // 2^-1024: repeated squaring of 0.25 until it vanishes
-double HugeDouble();         // 0.7 / sqrt(TinyDouble())
+double TinyDouble();          // 2^-1024: repeated squaring of 0.25 until it vanishes
+double HugeDouble();          // 0.7 / sqrt(TinyDouble())
 double SqrtHalvingEpsilon();  // sqrt(2^-53)
 
 // 1 for x >= 0, -1 otherwise (also for NaN).

@@ -100,8 +100,8 @@ TEST(Bezier, FlattenStaysWithinTolerance) {
     RecordingSegmentSink sink;
     FlattenQuad(q, sink, 0.25, 0);
     EXPECT_GT(sink.pieces.size(), 4u);
-    const Cubic raised{{q.p0, q.p0 * (1.0 / 3) + q.c * (2.0 / 3), q.p1 * (1.0 / 3) + q.c * (2.0 / 3),
-                        q.p1}};
+    const Cubic raised{
+        {q.p0, q.p0 * (1.0 / 3) + q.c * (2.0 / 3), q.p1 * (1.0 / 3) + q.c * (2.0 / 3), q.p1}};
     EXPECT_LE(geomtest::SampledDistance(raised, sink.pieces), 0.25);
 }
 

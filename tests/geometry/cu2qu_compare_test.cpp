@@ -71,8 +71,9 @@ TEST(Cu2quComparison, PieceCountsNextToTheReference) {
             in << '\n';
         }
     }
-    std::string command = Quote(python) + " " + Quote(ORVALIS_TEST_DATA "/geometry/cu2qu_reference.py") +
-                          " " + Quote(input) + " " + Quote(output);
+    std::string command = Quote(python) + " " +
+                          Quote(ORVALIS_TEST_DATA "/geometry/cu2qu_reference.py") + " " +
+                          Quote(input) + " " + Quote(output);
     for (double tol : geomtest::kTestTolerances) command += " " + Number(tol);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
@@ -120,7 +121,8 @@ TEST(Cu2quComparison, PieceCountsNextToTheReference) {
     for (size_t k = 0; k < std::size(geomtest::kTestTolerances); ++k) {
         const Tally& s = tally[k];
         char row[256];
-        std::snprintf(row, sizeof row, "%9.2f  %12ld  %13ld  %10.3f  %11.3f  %5.3f  %9d  %10d  %10ld  %5ld  %10ld\n",
+        std::snprintf(row, sizeof row,
+                      "%9.2f  %12ld  %13ld  %10.3f  %11.3f  %5.3f  %9d  %10d  %10ld  %5ld  %10ld\n",
                       geomtest::kTestTolerances[k], s.ours, s.reference, s.ours / 1000.0,
                       s.reference / 1000.0, double(s.ours) / double(s.reference), s.oursMax,
                       s.referenceMax, s.oursMore, s.equal, s.oursFewer);

@@ -22,10 +22,10 @@ struct Result {
 Result Convert(const Cubic& c, double tol, uint32_t limit = 24) {
     RecordingEdgeSink sink;
     Result r{tol, limit, {}};
-    EXPECT_EQ(ConvertCubicToCurveEdges(c.p[0].x, c.p[0].y, c.p[1].x, c.p[1].y, c.p[2].x, c.p[2].y,
-                                       c.p[3].x, c.p[3].y, CurveEdgeParams{}, r.tolerance,
-                                       r.count, sink),
-              0);
+    EXPECT_EQ(
+        ConvertCubicToCurveEdges(c.p[0].x, c.p[0].y, c.p[1].x, c.p[1].y, c.p[2].x, c.p[2].y,
+                                 c.p[3].x, c.p[3].y, CurveEdgeParams{}, r.tolerance, r.count, sink),
+        0);
     r.pieces = std::move(sink.pieces);
     return r;
 }

@@ -72,9 +72,11 @@ inline double Distance(Point a, Point b) {
 inline Cubic AsCubic(const Piece& p) {
     switch (p.kind) {
         case Piece::kLine:
-            return Cubic{{p.p0, ZEKRA::Lerp(p.p0, p.p1, 1.0 / 3), ZEKRA::Lerp(p.p0, p.p1, 2.0 / 3), p.p1}};
+            return Cubic{
+                {p.p0, ZEKRA::Lerp(p.p0, p.p1, 1.0 / 3), ZEKRA::Lerp(p.p0, p.p1, 2.0 / 3), p.p1}};
         case Piece::kQuad:
-            return Cubic{{p.p0, p.p0 * (1.0 / 3) + p.c * (2.0 / 3), p.p1 * (1.0 / 3) + p.c * (2.0 / 3), p.p1}};
+            return Cubic{{p.p0, p.p0 * (1.0 / 3) + p.c * (2.0 / 3),
+                          p.p1 * (1.0 / 3) + p.c * (2.0 / 3), p.p1}};
         case Piece::kCubic:
             break;
     }
@@ -84,7 +86,8 @@ inline Cubic AsCubic(const Piece& p) {
 inline double SegmentDistance(Point a, Point b, Point q) {
     const Point d = b - a;
     const double len2 = d.x * d.x + d.y * d.y;
-    const double t = len2 > 0 ? std::clamp(((q.x - a.x) * d.x + (q.y - a.y) * d.y) / len2, 0.0, 1.0) : 0;
+    const double t =
+        len2 > 0 ? std::clamp(((q.x - a.x) * d.x + (q.y - a.y) * d.y) / len2, 0.0, 1.0) : 0;
     return Distance(a + d * t, q);
 }
 
@@ -95,8 +98,8 @@ inline double SegmentDistance(Point a, Point b, Point q) {
 // for the piece's. The result is within eps of the true distance.
 inline void NearestOnCubic(const Cubic& c, Point q, double& best, double eps = 1e-7) {
     const double chord = SegmentDistance(c.p[0], c.p[3], q);
-    const double h = std::max(SegmentDistance(c.p[0], c.p[3], c.p[1]),
-                              SegmentDistance(c.p[0], c.p[3], c.p[2]));
+    const double h =
+        std::max(SegmentDistance(c.p[0], c.p[3], c.p[1]), SegmentDistance(c.p[0], c.p[3], c.p[2]));
     if (chord - h >= best - eps) return;
     if (h <= eps) {
         best = std::min(best, chord);
@@ -105,8 +108,8 @@ inline void NearestOnCubic(const Cubic& c, Point q, double& best, double eps = 1
     best = std::min({best, Distance(c.p[0], q), Distance(c.p[3], q)});
     Cubic left, right;
     ZEKRA::SplitCubicAt(c, 0.5, left, right);
-    const bool leftFirst = SegmentDistance(left.p[0], left.p[3], q) <=
-                           SegmentDistance(right.p[0], right.p[3], q);
+    const bool leftFirst =
+        SegmentDistance(left.p[0], left.p[3], q) <= SegmentDistance(right.p[0], right.p[3], q);
     NearestOnCubic(leftFirst ? left : right, q, best, eps);
     NearestOnCubic(leftFirst ? right : left, q, best, eps);
 }

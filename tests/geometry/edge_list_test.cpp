@@ -1,4 +1,6 @@
 // The edge-list suite's entries, called through its table.
+#include "geometry/edge_list.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "frame/suites.h"
-#include "geometry/edge_list.h"
 #include "orvalis/orvalis.h"
 
 namespace {
@@ -92,15 +93,19 @@ struct PathCase {
 
 TEST_F(EdgeListTest, PathData) {
     const PathCase cases[] = {
-        {"M 0 0 L 10 0 L 10 10 Z", {{'L', {0, 0, 10, 0}}, {'L', {10, 0, 10, 10}}, {'L', {10, 10, 0, 0}}}},
+        {"M 0 0 L 10 0 L 10 10 Z",
+         {{'L', {0, 0, 10, 0}}, {'L', {10, 0, 10, 10}}, {'L', {10, 10, 0, 0}}}},
         // Every moveto starts a subpath: the second Z closes to (20, 20).
         {"M 0 0 L 10 0 L 10 10 Z M 20 20 L 30 20 Z",
-         {{'L', {0, 0, 10, 0}}, {'L', {10, 0, 10, 10}}, {'L', {10, 10, 0, 0}},
-          {'L', {20, 20, 30, 20}}, {'L', {30, 20, 20, 20}}}},
+         {{'L', {0, 0, 10, 0}},
+          {'L', {10, 0, 10, 10}},
+          {'L', {10, 10, 0, 0}},
+          {'L', {20, 20, 30, 20}},
+          {'L', {30, 20, 20, 20}}}},
         {"m 1 1 l 1 0 z m 5 5 l 1 0 z",
          {{'L', {1, 1, 2, 1}}, {'L', {2, 1, 1, 1}}, {'L', {6, 6, 7, 6}}, {'L', {7, 6, 6, 6}}}},
         {"m 5 5 l 1 0", {{'L', {5, 5, 6, 5}}}},  // the first moveto is absolute
-        {"M 1 2 3 4", {{'L', {1, 2, 3, 4}}}},     // implicit lineto
+        {"M 1 2 3 4", {{'L', {1, 2, 3, 4}}}},    // implicit lineto
         {"m 1 1 2 2 1 0", {{'L', {1, 1, 3, 3}}, {'L', {3, 3, 4, 3}}}},
         {"M 0 0 S 1 1 2 0", {{'Q', {0, 0, 1, 1, 2, 0}}}},
         {"M 0 0 T 3 3", {{'L', {0, 0, 3, 3}}}},
@@ -126,9 +131,15 @@ TEST_F(EdgeListTest, PathData) {
 
 TEST_F(EdgeListTest, PathDataErrorsKeepWhatWasParsed) {
     const std::pair<const char*, size_t> cases[] = {
-        {"L 1 2", 0},           {"M 1", 0},          {"X", 0},
-        {"M 0 0 L 1 1 X 2", 1}, {"M 0 0 L 1 1 L", 1}, {"M 0 0 L 1 1 L 2 2 5", 2},
-        {"M 0 0 L 1e999 0", 0}, {"M 0 0 L 1e5-3 0", 0}, {"M 0 0 L 1 1 z 3", 2},
+        {"L 1 2", 0},
+        {"M 1", 0},
+        {"X", 0},
+        {"M 0 0 L 1 1 X 2", 1},
+        {"M 0 0 L 1 1 L", 1},
+        {"M 0 0 L 1 1 L 2 2 5", 2},
+        {"M 0 0 L 1e999 0", 0},
+        {"M 0 0 L 1e5-3 0", 0},
+        {"M 0 0 L 1 1 z 3", 2},
     };
     for (const auto& [text, kept] : cases) {
         const TRSError* e = Suite().ParsePathData(list, text);
@@ -148,8 +159,8 @@ TEST_F(EdgeListTest, SegmentEntries) {
     x = 10, y = 10;
     EXPECT_EQ(s.EdgeMoveTo(list, &x, &y, 0), nullptr);
     x = 1, y = 2;
-    EXPECT_EQ(s.EdgeLineTo(list, &x, &y, 1, 0), nullptr);  // horizontal, relative
-    EXPECT_EQ(s.EdgeLineTo(list, &x, &y, 2, 0), nullptr);  // vertical, relative
+    EXPECT_EQ(s.EdgeLineTo(list, &x, &y, 1, 0), nullptr);            // horizontal, relative
+    EXPECT_EQ(s.EdgeLineTo(list, &x, &y, 2, 0), nullptr);            // vertical, relative
     EXPECT_EQ(s.EdgeQuadTo(list, &cx, &cy, &x, &y, 0, 0), nullptr);  // not a curve: straight
     EXPECT_EQ(s.EdgeQuadTo(list, &cx, &cy, &x, &y, 1, 1), nullptr);
     EXPECT_EQ(s.EdgeCubicTo(list, &cx, &cy, &c2x, &c2y, &x, &y, 0, 1), nullptr);  // control c2
@@ -157,9 +168,14 @@ TEST_F(EdgeListTest, SegmentEntries) {
     EXPECT_EQ(s.EdgeClosePath(list, 0), nullptr);  // close 0: nothing
     EXPECT_EQ(s.EdgeClosePath(list, 1), nullptr);
     const std::vector<Edge> expected = {
-        {'L', {0, 0, 3, 4}},       {'L', {10, 10, 11, 10}},        {'L', {11, 10, 11, 12}},
-        {'L', {11, 12, 12, 14}},   {'Q', {12, 14, 1, 1, 1, 2}},    {'Q', {1, 2, 2, 5, 1, 2}},
-        {'C', {1, 2, 2, 3, 3, 7, 2, 4}}, {'L', {2, 4, 10, 10}},
+        {'L', {0, 0, 3, 4}},
+        {'L', {10, 10, 11, 10}},
+        {'L', {11, 10, 11, 12}},
+        {'L', {11, 12, 12, 14}},
+        {'Q', {12, 14, 1, 1, 1, 2}},
+        {'Q', {1, 2, 2, 5, 1, 2}},
+        {'C', {1, 2, 2, 3, 3, 7, 2, 4}},
+        {'L', {2, 4, 10, 10}},
     };
     EXPECT_EQ(Edges(), expected);
 
@@ -242,8 +258,7 @@ TEST_F(EdgeListTest, CubicConversion) {
     EXPECT_LE(result, tol);
     EXPECT_EQ(s.EdgeClosePath(list, 1), nullptr);
     const auto closed = Edges();
-    EXPECT_EQ(closed.back(),
-              (Edge{'L', {0, 0, edges.front().points[4], edges.front().points[5]}}));
+    EXPECT_EQ(closed.back(), (Edge{'L', {0, 0, edges.front().points[4], edges.front().points[5]}}));
 
     // The limited form: tolerance 0.1 and the caller's piece limit.
     EXPECT_EQ(s.AddCubicAsCurveEdgesLimited(list, &loop, 3), nullptr);

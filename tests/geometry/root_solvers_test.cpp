@@ -103,8 +103,8 @@ TEST(RootSolvers, QuarticsFromKnownRoots) {
         if (z[1] - z[0] < 0.5 || z[2] - z[1] < 0.5 || z[3] - z[2] < 0.5) continue;
         const double a = 2.0;
         const double b = -a * (z[0] + z[1] + z[2] + z[3]);
-        const double c = a * (z[0] * z[1] + z[0] * z[2] + z[0] * z[3] + z[1] * z[2] +
-                              z[1] * z[3] + z[2] * z[3]);
+        const double c =
+            a * (z[0] * z[1] + z[0] * z[2] + z[0] * z[3] + z[1] * z[2] + z[1] * z[3] + z[2] * z[3]);
         const double d = -a * (z[0] * z[1] * z[2] + z[0] * z[1] * z[3] + z[0] * z[2] * z[3] +
                                z[1] * z[2] * z[3]);
         const double e = a * z[0] * z[1] * z[2] * z[3];
