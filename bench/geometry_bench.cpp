@@ -54,12 +54,15 @@ public:
     RecordingReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
+            // Single runs, or the median of repetitions.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
             const auto rate = run.counters.find("items_per_second");
-            if (rate == run.counters.end() || name.empty()) continue;
-            const int index = name.back() - '0';
+            const std::string& args = run.run_name.args;
+            if (rate == run.counters.end() || args.size() != 1) continue;
+            const int index = args[0] - '0';
             if (index < 0 || index >= int(std::size(kTolerances))) continue;
-            auto& table = name.rfind("BM_Edge", 0) == 0 ? g_suite : g_convert;
+            auto& table =
+                run.run_name.function_name == "BM_EdgeListSuiteConversion" ? g_suite : g_convert;
             table[kTolerances[index]] = rate->second;
         }
         ConsoleReporter::ReportRuns(runs);
