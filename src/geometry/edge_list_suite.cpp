@@ -181,18 +181,12 @@ struct EdgeEntry<Body> {
 
 namespace {
 
-constexpr OrvalisEdgeListSuite kEdgeListSuite = {
-    ORVALIS_EDGE_LIST_SUITE_WORDS,
-#define ORVALIS_ENTRY(k, ret, name, params) &edges::EdgeEntry<&edges::name>::Call,
-#include "orvalis/edge_list_suite.def"
-#undef ORVALIS_ENTRY
-};
-
-static_assert(sizeof(kEdgeListSuite) == ORVALIS_EDGE_LIST_SUITE_WORDS * sizeof(uint64_t));
-#define ORVALIS_ENTRY(k, ret, name, params) \
-    static_assert(offsetof(OrvalisEdgeListSuite, name) == (k) * sizeof(uint64_t));
-#include "orvalis/edge_list_suite.def"
-#undef ORVALIS_ENTRY
+#define ORVALIS_SUITE_LIST "orvalis/edge_list_suite.def"
+#define ORVALIS_SUITE_STRUCT OrvalisEdgeListSuite
+#define ORVALIS_SUITE_WORDS ORVALIS_EDGE_LIST_SUITE_WORDS
+#define ORVALIS_SUITE_TABLE kEdgeListSuite
+#define ORVALIS_SUITE_ENTRY(name) &edges::EdgeEntry<&edges::name>::Call
+#include "frame/suite_table.h"
 
 }  // namespace
 
