@@ -1,6 +1,7 @@
 #include "dkm/writer/dkm_attribute_writers.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,16 +18,30 @@ std::string& AttributeText() {
     return text;
 }
 
+// Assembles ` name="value"` and writes it in one write; short attributes
+// (nearly all) are assembled on the stack.
 void WriteAttribute(OrvalisDKMWriterData& w, const char* name, std::string_view value,
                     char quote = '"') {
-    std::string& a = AttributeText();
-    a += ' ';
-    a += name;
-    a += '=';
-    a += quote;
-    a += value;
-    a += quote;
-    WriteOutput(w, a);
+    const std::size_t nameSize = std::strlen(name);
+    const std::size_t size = nameSize + value.size() + 4;
+    char local[256];
+    char* p = local;
+    std::string* heap = nullptr;
+    if (size > sizeof local) {
+        heap = &AttributeText();
+        heap->resize(size);
+        p = heap->data();
+    }
+    char* q = p;
+    *q++ = ' ';
+    std::memcpy(q, name, nameSize);
+    q += nameSize;
+    *q++ = '=';
+    *q++ = quote;
+    std::memcpy(q, value.data(), value.size());
+    q += value.size();
+    *q++ = quote;
+    WriteOutput(w, std::string_view(p, size));
 }
 
 // Bytes a value may hold unescaped in a quoted attribute.
