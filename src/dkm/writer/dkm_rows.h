@@ -352,7 +352,10 @@ constexpr Needs NeedsOf(const DKMRow& r) {
 
 // Every row of `rows` reads arguments of the right forms: argument j of the
 // rows is forms[map[j - 1]] (or forms[j] without a map); map entry 0 is an
-// absent argument, which fits every form.
+// absent argument, which fits every form. (Pointers to tables, groups and
+// hooks are set by the builders from references; they are not compared with
+// null here, which a sanitizer build does not accept in constant
+// expressions.)
 constexpr bool Fit(std::span<const DKMRow> rows, const DKMParam* forms, std::size_t count,
                    const uint8_t* map, std::size_t mapCount, int depth) {
     if (depth > 4) return false;
@@ -364,7 +367,6 @@ constexpr bool Fit(std::span<const DKMRow> rows, const DKMParam* forms, std::siz
     };
     for (const DKMRow& r : rows) {
         if (r.op == DKMOp::Group) {
-            if (r.call == nullptr || r.call->group == nullptr) return false;
             // The call's map names entry arguments as this level sees them.
             std::array<uint8_t, kDKMMaxGroupArgs> inner{};
             for (std::size_t j = 0; j < r.call->count; ++j) {
@@ -380,8 +382,6 @@ constexpr bool Fit(std::span<const DKMRow> rows, const DKMParam* forms, std::siz
                 return false;
             continue;
         }
-        if (r.op == DKMOp::Hook && r.hook == nullptr) return false;
-        if ((r.op == DKMOp::Enum || r.op == DKMOp::EscapedEnum) && r.words == nullptr) return false;
         const Needs n = NeedsOf(r);
         for (uint8_t i = 0; i < n.count; ++i)
             if (!formAt(r.arg + i, n.form)) return false;
