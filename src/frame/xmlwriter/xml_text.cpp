@@ -30,6 +30,7 @@ enum class TableKind { kAttribute, kText, kTextEscaped, kCData };
 constexpr std::array<uint8_t, 256> MakeTable(TableKind kind) {
     std::array<uint8_t, 256> t{};
     for (int c = 0; c < 0x20; ++c) t[c] = kDrop;
+    t['\t'] = t['\n'] = t['\r'] = kPlain;
     for (int c = 0x80; c < 0x100; ++c) t[c] = kHigh;
     t['>'] = kGt;
     if (kind == TableKind::kCData) return t;
