@@ -131,9 +131,24 @@ bool RealsNearlyEqual(double a, double b) {
     return difference >= -1 && difference <= 1;
 }
 
+namespace {
+
+// Number text that may go into an attribute as it is: the number-text test
+// lets surrounding TAB, LF, VT, FF and CR through, which would be forbidden
+// (VT, FF) or turned into spaces by a reader (TAB, LF, CR).
+bool IsWritableNumberText(const char* text) {
+    if (!IsNumberText(text, 0, false)) return false;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (static_cast<unsigned char>(*p) < 0x20) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string_view RealValueText(OrvalisWriterUserData& writer, const CKTReal& value) {
     const char* text = value.GetText();
-    if (text != nullptr && IsNumberText(text, 0, false)) return text;
+    if (text != nullptr && IsWritableNumberText(text)) return text;
     return FormatDoubleText(writer.numbers, value.GetValue(), writer.precision);
 }
 

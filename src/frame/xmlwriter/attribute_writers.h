@@ -34,8 +34,8 @@ namespace orvl {
 bool RealsNearlyEqual(double a, double b);
 
 // The text a real is written as: its own text when that passes the number
-// text test (so a host can never put markup into an attribute through a
-// number), else the value formatted at the writer's precision into the
+// text test and holds no control character (so a host can never put markup
+// into an attribute through a number), else the value formatted at the writer's precision into the
 // writer's number buffer. Valid until the next use of that buffer.
 std::string_view RealValueText(OrvalisWriterUserData& writer, const CKTReal& value);
 

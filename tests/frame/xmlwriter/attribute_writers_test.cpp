@@ -82,7 +82,8 @@ TEST(RealAttribute, TextThatIsNotANumberIsReplacedByTheValue) {
     WriteRealAttribute(*w, "x", CKTReal(1.5, "1\" onload=\"evil"), nullptr);
     WriteRealAttribute(*w, "y", CKTReal(2.0, "<b/>"), nullptr);
     WriteRealAttribute(*w, "z", CKTReal(3.0, "3e2"), nullptr);  // number text: kept as given
-    EXPECT_EQ(w.Text(), " x=\"1.5\" y=\"2\" z=\"3e2\"");
+    WriteRealAttribute(*w, "v", CKTReal(4.0, "\x0B" "4"), nullptr);  // VT would be forbidden
+    EXPECT_EQ(w.Text(), " x=\"1.5\" y=\"2\" z=\"3e2\" v=\"4\"");
 }
 
 TEST(RealAttribute, UndefinedAndInfiniteValuesAreNotWritten) {
