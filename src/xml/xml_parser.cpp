@@ -75,31 +75,48 @@ uint32_t Saturate32(XML_Size value) {
     return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
 }
 
-uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
-    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
-}
-
 bool IsPredefinedEntity(std::string_view name) {
     return name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot";
 }
 
-// Calls f for the name of every general-entity reference in a replacement
-// text (character references and predefined entities excluded).
+// Calls f for the name of every general-entity reference that expanding a
+// replacement text makes: character references, predefined entities and
+// the insides of comments, CDATA sections and processing instructions left
+// out. f returns false to end the walk.
 template <typename F>
 void ForEachReference(std::string_view text, F&& f) {
+    static constexpr std::pair<std::string_view, std::string_view> kOpaque[] = {
+        {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
     size_t at = 0;
-    while ((at = text.find('&', at)) != std::string_view::npos) {
+    while (at < text.size()) {
+        at = text.find_first_of("&<", at);
+        if (at == std::string_view::npos) return;
+        if (text[at] == '<') {
+            size_t next = at + 1;
+            for (const auto& [open, close] : kOpaque) {
+                if (text.substr(at, open.size()) == open) {
+                    const size_t end = text.find(close, at + open.size());
+                    if (end == std::string_view::npos) return;
+                    next = end + close.size();
+                    break;
+                }
+            }
+            at = next;
+            continue;
+        }
         const size_t end = text.find(';', at + 1);
         if (end == std::string_view::npos) return;
         const std::string_view name = text.substr(at + 1, end - at - 1);
-        if (!name.empty() && name[0] != '#' && !IsPredefinedEntity(name)) f(name);
+        if (!name.empty() && name[0] != '#' && !IsPredefinedEntity(name) && !f(name)) return;
         at = end + 1;
     }
 }
 
-struct ParserFree {
-    void operator()(XML_Parser p) const { XML_ParserFree(p); }
-};
+bool HasReference(std::string_view text) {
+    bool found = false;
+    ForEachReference(text, [&](std::string_view) { return !(found = true); });
+    return found;
+}
 
 }  // namespace
 
@@ -110,7 +127,7 @@ uint32_t XmlErrorCode(uint32_t expatCode) {
 
 uint32_t RefuseBudgetExtension(void*, uint32_t) { return 0; }
 
-// ------------------------------------------------------------ callbacks --
+// ------------------------------------------------- the reporting parser --
 
 struct XmlParser::Callbacks {
     static XmlParser& Self(void* p) { return *static_cast<XmlParser*>(p); }
@@ -130,21 +147,20 @@ struct XmlParser::Callbacks {
         AttributesInScope& operator=(const AttributesInScope&) = delete;
     };
 
+    // True when the event may be delivered.
+    static bool Deliver(XmlParser& s) { return !s.stopped_ && !s.ReachedPending(); }
+
     static void XMLCALL Start(void* p, const XML_Char* name, const XML_Char** atts) {
         XmlParser& s = Self(p);
         if (s.stopped_) return;
         try {
-            if (!s.Charge(kXmlBudgetElements, s.elements_, 1)) return;
-            if (!s.Charge(kXmlBudgetDepth, s.depth_, 1)) return;
-            if (s.hasInternalEntities_) {
-                // Count the references in the tag's attribute values from
-                // its raw text, which expat hands to the default handler.
-                s.capturingTag_ = true;
-                s.scan_ = Scan::kText;
-                XML_DefaultCurrent(s.active_);
-                s.capturingTag_ = false;
-                if (s.stopped_) return;
-            }
+            // The element and the depth are counted before the references of
+            // the tag's attributes; the references of an expansion that never
+            // should have happened come first.
+            if (!s.pending_.atTag && s.ReachedPending()) return;
+            if (!s.ChargeReal(kXmlBudgetElements, s.elements_)) return;
+            if (!s.ChargeReal(kXmlBudgetDepth, s.depth_)) return;
+            if (s.ReachedPending()) return;
             AttributesInScope scope(s.userData_, atts);
             s.handler_.StartElement(name, atts);
         } catch (...) {
@@ -154,7 +170,7 @@ struct XmlParser::Callbacks {
 
     static void XMLCALL End(void* p, const XML_Char* name) {
         XmlParser& s = Self(p);
-        if (s.stopped_) return;
+        if (!Deliver(s)) return;
         if (s.depth_ > 0) --s.depth_;
         try {
             s.handler_.EndElement(name);
@@ -165,7 +181,7 @@ struct XmlParser::Callbacks {
 
     static void XMLCALL Characters(void* p, const XML_Char* text, int length) {
         XmlParser& s = Self(p);
-        if (s.stopped_) return;
+        if (!Deliver(s)) return;
         try {
             s.handler_.CharacterData(std::string_view(text, static_cast<size_t>(length)));
         } catch (...) {
@@ -175,7 +191,7 @@ struct XmlParser::Callbacks {
 
     static void XMLCALL StartCdata(void* p) {
         XmlParser& s = Self(p);
-        if (s.stopped_) return;
+        if (!Deliver(s)) return;
         try {
             s.handler_.StartCdataSection();
         } catch (...) {
@@ -185,7 +201,7 @@ struct XmlParser::Callbacks {
 
     static void XMLCALL EndCdata(void* p) {
         XmlParser& s = Self(p);
-        if (s.stopped_) return;
+        if (!Deliver(s)) return;
         try {
             s.handler_.EndCdataSection();
         } catch (...) {
@@ -195,7 +211,7 @@ struct XmlParser::Callbacks {
 
     static void XMLCALL Instruction(void* p, const XML_Char* target, const XML_Char* data) {
         XmlParser& s = Self(p);
-        if (s.stopped_) return;
+        if (!Deliver(s)) return;
         try {
             s.handler_.ProcessingInstruction(target, data);
         } catch (...) {
@@ -205,7 +221,7 @@ struct XmlParser::Callbacks {
 
     static void XMLCALL Comment(void* p, const XML_Char* text) {
         XmlParser& s = Self(p);
-        if (s.stopped_) return;
+        if (!Deliver(s)) return;
         try {
             s.handler_.Comment(text);
         } catch (...) {
@@ -213,72 +229,13 @@ struct XmlParser::Callbacks {
         }
     }
 
-    // Everything expat has no other handler for: the raw start tags asked
-    // for above and, inside elements, references to external entities
-    // (which are never fetched but count as references).
-    static void XMLCALL Default(void* p, const XML_Char* text, int length) {
+    // Lets a stop found at an entity declaration take effect before expat
+    // reads any further markup.
+    static void XMLCALL Declaration(void* p, const XML_Char*, int, const XML_Char*, int,
+                                    const XML_Char*, const XML_Char*, const XML_Char*,
+                                    const XML_Char*) {
         XmlParser& s = Self(p);
-        if (s.stopped_ || length <= 0) return;
-        const std::string_view piece(text, static_cast<size_t>(length));
-        try {
-            if (s.capturingTag_) {
-                s.ScanReferences(piece);
-            } else if (s.depth_ > 0 && (s.scan_ != Scan::kText || piece[0] == '&')) {
-                s.ScanReferences(piece);
-            }
-        } catch (...) {
-            s.CaptureException();
-        }
-    }
-
-    // With internal-entity expansion off, expat reports each reference to a
-    // declared internal entity in content here, before expanding anything.
-    static void XMLCALL Skipped(void* p, const XML_Char* name, int isParameterEntity) {
-        XmlParser& s = Self(p);
-        if (s.stopped_ || isParameterEntity != 0) return;
-        try {
-            const auto it = s.entities_.find(std::string_view(name));
-            if (it == s.entities_.end() || !it->second.internal) return;  // undeclared: skipped
-            if (!s.Charge(kXmlBudgetEntityReferences, s.references_, 1)) return;
-            s.Expand(it->first, it->second);
-        } catch (...) {
-            s.CaptureException();
-        }
-    }
-
-    static void XMLCALL EntityDecl(void* p, const XML_Char* name, int isParameterEntity,
-                                   const XML_Char* value, int valueLength, const XML_Char*,
-                                   const XML_Char*, const XML_Char*, const XML_Char*) {
-        XmlParser& s = Self(p);
-        if (s.stopped_ || isParameterEntity != 0) return;
-        try {
-            // The first declaration of a name is the binding one.
-            auto [it, added] = s.entities_.try_emplace(std::string(name));
-            if (!added) return;
-            if (value != nullptr) {
-                it->second.value.assign(value, static_cast<size_t>(valueLength));
-                it->second.internal = true;
-                s.hasInternalEntities_ = true;
-            }
-        } catch (...) {
-            s.CaptureException();
-        }
-    }
-
-    static void XMLCALL StartNamespace(void* p, const XML_Char* prefix, const XML_Char* uri) {
-        XmlParser& s = Self(p);
-        try {
-            s.bindings_.push_back({prefix != nullptr ? prefix : "", uri != nullptr ? uri : ""});
-        } catch (...) {
-            s.CaptureException();
-        }
-    }
-
-    // expat ends the bindings of an element in the reverse order of their
-    // starts, so the innermost binding is always the one that ends.
-    static void XMLCALL EndNamespace(void* p, const XML_Char*) {
-        XmlParser& s = Self(p);
-        if (!s.bindings_.empty()) s.bindings_.pop_back();
+        if (!s.stopped_) s.ReachedPending();
     }
 
     static void Install(XML_Parser parser, XmlParser* self) {
@@ -289,15 +246,100 @@ struct XmlParser::Callbacks {
         XML_SetCdataSectionHandler(parser, StartCdata, EndCdata);
         XML_SetProcessingInstructionHandler(parser, Instruction);
         XML_SetCommentHandler(parser, Comment);
-        // A default handler without expansion hands internal-entity
-        // references to the skipped-entity handler instead of expanding
-        // them, so that they can be counted first.
-        XML_SetDefaultHandler(parser, Default);
-        XML_SetSkippedEntityHandler(parser, Skipped);
-        XML_SetEntityDeclHandler(parser, EntityDecl);
-        XML_SetNamespaceDeclHandler(parser, StartNamespace, EndNamespace);
+        XML_SetEntityDeclHandler(parser, Declaration);
         // No external-entity handler: external entities and the external
         // DTD subset are never fetched.
+    }
+};
+
+// --------------------------------------------------- the counting parser --
+
+// Reads the same bytes without expanding entities: every reference to an
+// internal entity in content reaches the skipped-entity handler, and the raw
+// start tags (whose attribute values expat has already expanded in the
+// reporting parser) are rescanned for references.
+struct XmlParser::Scout {
+    static XmlParser& Self(void* p) { return *static_cast<XmlParser*>(p); }
+
+    static void XMLCALL Start(void* p, const XML_Char*, const XML_Char**) {
+        XmlParser& s = Self(p);
+        ++s.scoutDepth_;
+        if (!s.scoutSawRoot_) {
+            s.scoutSawRoot_ = true;
+            if (s.entities_.empty()) {  // nothing to count in this document
+                s.RetireScout();
+                return;
+            }
+        }
+        if (s.hasInternalEntities_) {
+            s.capturingTag_ = true;
+            s.scan_ = Scan::kText;
+            XML_DefaultCurrent(s.scout_);  // the raw tag, to Default below
+            s.capturingTag_ = false;
+        }
+    }
+
+    static void XMLCALL End(void* p, const XML_Char*) {
+        XmlParser& s = Self(p);
+        if (s.scoutDepth_ > 0) --s.scoutDepth_;
+    }
+
+    static void XMLCALL Text(void*, const XML_Char*, int) {}
+    static void XMLCALL Section(void*) {}
+    static void XMLCALL Instruction(void*, const XML_Char*, const XML_Char*) {}
+    static void XMLCALL Comment(void*, const XML_Char*) {}
+
+    // The raw start tags asked for above and, inside elements, references to
+    // external entities (never fetched, but they count).
+    static void XMLCALL Default(void* p, const XML_Char* text, int length) {
+        XmlParser& s = Self(p);
+        if (length <= 0 || s.scout_ == nullptr) return;
+        const std::string_view piece(text, static_cast<size_t>(length));
+        if (s.capturingTag_ ||
+            (s.scoutDepth_ > 0 && (s.scan_ != Scan::kText || piece[0] == '&'))) {
+            s.ScanReferences(piece);
+        }
+    }
+
+    static void XMLCALL Skipped(void* p, const XML_Char* name, int isParameterEntity) {
+        XmlParser& s = Self(p);
+        if (isParameterEntity != 0) return;
+        const auto it = s.entities_.find(std::string_view(name));
+        if (it == s.entities_.end() || !it->second.internal) return;  // undeclared: skipped
+        s.ChargeReferences(s.ReferenceTotal(it->second), false);
+    }
+
+    static void XMLCALL Declaration(void* p, const XML_Char* name, int isParameterEntity,
+                                    const XML_Char* value, int valueLength, const XML_Char*,
+                                    const XML_Char*, const XML_Char*, const XML_Char*) {
+        XmlParser& s = Self(p);
+        if (isParameterEntity != 0) return;
+        // The first declaration of a name is the binding one.
+        auto [it, added] = s.entities_.try_emplace(std::string(name));
+        if (!added || value == nullptr) return;
+        it->second.value.assign(value, static_cast<size_t>(valueLength));
+        it->second.internal = true;
+        s.hasInternalEntities_ = true;
+        if (HasReference(it->second.value) &&
+            ++s.compositeEntities_ > kMaxCompositeEntities) {
+            // The reporting parser stops at this same declaration.
+            s.SetPending(XmlOutcome::kLimit, kXmlStopCode, 0, kXmlBudgetEntityReferences,
+                         XML_GetCurrentByteIndex(s.scout_) - 1, false);
+        }
+    }
+
+    static void Install(XML_Parser parser, XmlParser* self) {
+        XML_SetUserData(parser, self);
+        XML_SetElementHandler(parser, Start, End);
+        XML_SetCharacterDataHandler(parser, Text);
+        XML_SetCdataSectionHandler(parser, Section, Section);
+        XML_SetProcessingInstructionHandler(parser, Instruction);
+        XML_SetCommentHandler(parser, Comment);
+        // A default handler without expansion hands each internal-entity
+        // reference to the skipped-entity handler instead of expanding it.
+        XML_SetDefaultHandler(parser, Default);
+        XML_SetSkippedEntityHandler(parser, Skipped);
+        XML_SetEntityDeclHandler(parser, Declaration);
     }
 };
 
@@ -310,11 +352,21 @@ XmlParser::XmlParser(XmlHandler& handler, const XmlLimits& limits)
       depthLimit_(limits.depth),
       referenceLimit_(limits.entityReferences) {
     root_ = XML_ParserCreateNS(nullptr, '^');
-    active_ = root_;
-    if (root_ != nullptr) Callbacks::Install(root_, this);
+    if (root_ == nullptr) return;
+    Callbacks::Install(root_, this);
+    // Without its counting parser a document could not be parsed with its
+    // limits: then nothing is parsed.
+    scout_ = XML_ParserCreate(nullptr);
+    if (scout_ == nullptr) {
+        XML_ParserFree(root_);
+        root_ = nullptr;
+        return;
+    }
+    Scout::Install(scout_, this);
 }
 
 XmlParser::~XmlParser() {
+    if (scout_ != nullptr) XML_ParserFree(scout_);
     if (root_ != nullptr) XML_ParserFree(root_);
 }
 
@@ -328,15 +380,21 @@ uint32_t XmlParser::CurrentColumn() const {
 
 void XmlParser::StopWith(XmlOutcome outcome, uint32_t code, uint32_t expatCode,
                          uint32_t budgetKind) {
+    XmlParseResult r;
+    r.outcome = outcome;
+    r.code = code;
+    r.expatCode = expatCode;
+    r.budgetKind = budgetKind;
+    r.line = CurrentLine();
+    r.column = CurrentColumn();
+    StopWith(r);
+}
+
+void XmlParser::StopWith(const XmlParseResult& result) {
     if (stopped_) return;  // the first reason stays
     stopped_ = true;
-    result_.outcome = outcome;
-    result_.code = code;
-    result_.expatCode = expatCode;
-    result_.budgetKind = budgetKind;
-    result_.line = CurrentLine();
-    result_.column = CurrentColumn();
-    if (active_ != nullptr) XML_StopParser(active_, XML_FALSE);
+    result_ = result;
+    if (root_ != nullptr) XML_StopParser(root_, XML_FALSE);
 }
 
 void XmlParser::Stop(uint32_t code) {
@@ -356,26 +414,86 @@ void XmlParser::CaptureException() {
     StopWith(XmlOutcome::kStopped, kXmlStopCode, 0, 0);
 }
 
-bool XmlParser::Charge(uint32_t kind, uint64_t& used, uint64_t amount) {
+// Whether a budget of the given kind can take amount more units after used,
+// asking the budget callback for more while it runs short.
+bool XmlParser::Extend(uint32_t kind, uint64_t used, uint64_t amount) {
     uint64_t& limit = kind == kXmlBudgetElements ? elementLimit_
                       : kind == kXmlBudgetDepth  ? depthLimit_
                                                  : referenceLimit_;
     while (amount > limit || used > limit - amount) {
         const uint32_t more =
             limits_.extend != nullptr ? limits_.extend(limits_.extendArgument, kind) : 0;
-        if (more == 0 || stopped_) {
-            StopWith(XmlOutcome::kLimit, kXmlStopCode, 0, kind);
-            return false;
-        }
-        limit = SaturatingAdd(std::max(limit, used), more);
+        if (more == 0) return false;
+        const uint64_t base = std::max(limit, used);
+        limit = base > UINT64_MAX - more ? UINT64_MAX : base + more;
     }
-    used += amount;
     return true;
 }
 
-const XmlParser::Entity* XmlParser::FindEntity(std::string_view name) const {
-    const auto it = entities_.find(name);
-    return it != entities_.end() ? &it->second : nullptr;
+bool XmlParser::ChargeReal(uint32_t kind, uint64_t& used) {
+    if (!Extend(kind, used, 1)) {
+        StopWith(XmlOutcome::kLimit, kXmlStopCode, 0, kind);
+        return false;
+    }
+    ++used;
+    return true;
+}
+
+void XmlParser::ChargeReferences(uint64_t amount, bool atTag) {
+    if (pending_.set) return;
+    if (!Extend(kXmlBudgetEntityReferences, references_, amount)) {
+        SetPending(XmlOutcome::kLimit, kXmlStopCode, 0, kXmlBudgetEntityReferences,
+                   XML_GetCurrentByteIndex(scout_), atTag);
+        return;
+    }
+    references_ += amount;
+}
+
+void XmlParser::SetPending(XmlOutcome outcome, uint32_t code, uint32_t expatCode,
+                           uint32_t kind, int64_t past, bool atTag) {
+    if (!pending_.set) {
+        pending_.set = true;
+        pending_.atTag = atTag;
+        pending_.past = past;
+        pending_.result.outcome = outcome;
+        pending_.result.code = code;
+        pending_.result.expatCode = expatCode;
+        pending_.result.budgetKind = kind;
+        pending_.result.line = Saturate32(XML_GetCurrentLineNumber(scout_));
+        pending_.result.column = Saturate32(XML_GetCurrentColumnNumber(scout_));
+    }
+    RetireScout();
+}
+
+// Applies the pending stop once the reporting parser reaches it.
+bool XmlParser::ReachedPending() {
+    if (!pending_.set) return false;
+    const int64_t end =
+        XML_GetCurrentByteIndex(root_) + std::max(XML_GetCurrentByteCount(root_), 0);
+    if (end <= pending_.past) return false;
+    StopWith(pending_.result);
+    return true;
+}
+
+void XmlParser::RetireScout() {
+    if (scout_ != nullptr) XML_StopParser(scout_, XML_FALSE);
+    // Freed once its parse call has returned (FeedScout).
+}
+
+void XmlParser::FeedScout(const char* data, size_t size, bool final) {
+    if (scout_ == nullptr) return;
+    const int status = FeedNative(scout_, data, size, final);
+    const XML_Error error = XML_GetErrorCode(scout_);
+    if (status != XML_STATUS_OK && error != XML_ERROR_ABORTED) {
+        // The reporting parser meets the same fault at the same place or
+        // earlier; if not, it must not read past it uncounted.
+        SetPending(XmlOutcome::kParseError, XmlErrorCode(error), error, 0,
+                   XML_GetCurrentByteIndex(scout_), false);
+    }
+    if (status != XML_STATUS_OK || final) {
+        XML_ParserFree(scout_);
+        scout_ = nullptr;
+    }
 }
 
 // A tiny state machine over raw markup, fed in pieces: finds "&name;" and
@@ -394,12 +512,11 @@ void XmlParser::ScanReferences(std::string_view text) {
             case Scan::kAmpersand:
                 if (c == '#') {
                     scan_ = Scan::kCharRef;
+                } else if (c == ';') {
+                    scan_ = Scan::kText;
                 } else {
                     scanName_.assign(1, c);
                     scan_ = Scan::kName;
-                    if (c == ';') {  // not a reference expat would accept
-                        scan_ = Scan::kText;
-                    }
                 }
                 break;
             case Scan::kCharRef:
@@ -409,7 +526,7 @@ void XmlParser::ScanReferences(std::string_view text) {
                 if (c == ';') {
                     scan_ = Scan::kText;
                     CountReference(scanName_);
-                    if (stopped_) return;
+                    if (pending_.set) return;
                 } else {
                     scanName_.push_back(c);
                 }
@@ -422,119 +539,29 @@ void XmlParser::CountReference(std::string_view name) {
     if (IsPredefinedEntity(name)) return;
     const auto it = entities_.find(name);
     if (it == entities_.end()) return;  // undeclared: expat has decided already
-    uint64_t amount = 1;
-    if (capturingTag_ && it->second.internal) {
-        bool truncated = false;
-        amount = AttributeTotal(it->second, 0, truncated);
-    }
-    Charge(kXmlBudgetEntityReferences, references_, amount);
+    ChargeReferences(it->second.internal ? ReferenceTotal(it->second) : 1, capturingTag_);
 }
 
-// The references one use of an entity in an attribute value makes: itself
-// and, recursively, those of its replacement text. Chains deeper than the
-// nesting bound saturate; results cut short that way are not kept.
-uint64_t XmlParser::AttributeTotal(Entity& entity, size_t nesting, bool& truncated) {
-    if (entity.attributeTotal != 0) return entity.attributeTotal;
-    if (nesting >= kMaxEntityNesting || entity.visiting) {
-        truncated = true;
-        return kSaturated;
-    }
+// The references one use of an entity makes: itself and, recursively, those
+// of its replacement text. A reference back into an entity being expanded is
+// counted once (expat refuses it when it gets there). The recursion is as
+// deep as the chain of composite entities, which is bounded.
+uint64_t XmlParser::ReferenceTotal(Entity& entity) {
+    if (entity.total != 0) return entity.total;
+    if (entity.visiting) return 1;
     entity.visiting = true;
-    bool cut = false;
     uint64_t total = 1;
     ForEachReference(entity.value, [&](std::string_view name) {
-        if (total >= kSaturated) return;
         const auto it = entities_.find(name);
-        if (it == entities_.end()) return;
-        const uint64_t inner =
-            it->second.internal ? AttributeTotal(it->second, nesting + 1, cut) : 1;
-        total = std::min(SaturatingAdd(total, inner), kSaturated);
+        if (it != entities_.end()) {
+            total += it->second.internal ? ReferenceTotal(it->second) : 1;
+        }
+        total = std::min(total, kSaturated);
+        return total < kSaturated;
     });
     entity.visiting = false;
-    if (cut) {
-        truncated = true;
-    } else {
-        entity.attributeTotal = total;
-    }
+    entity.total = total;
     return total;
-}
-
-// expat's context text for a child parser: the namespace bindings in scope
-// ("prefix=uri", "=uri" for the default namespace) and the entities being
-// expanded (so that a recursive reference is refused), separated by '\f'.
-std::string XmlParser::ExpansionContext(const std::string& name) const {
-    std::string context;
-    const auto separate = [&context] {
-        if (!context.empty()) context.push_back('\f');
-    };
-    for (const Binding& b : bindings_) {
-        separate();
-        context += b.prefix;
-        context.push_back('=');
-        context += b.uri;
-    }
-    for (const std::string* open : openEntities_) {
-        separate();
-        context += *open;
-    }
-    separate();
-    context += name;
-    return context;
-}
-
-// Parses an internal entity's replacement text where its reference stood:
-// in a child parser that shares the handlers, the DTD and the namespace
-// scope, and reports its events as coming from the reference.
-void XmlParser::Expand(const std::string& name, const Entity& entity) {
-    if (openEntities_.size() >= kMaxEntityNesting) {
-        StopWith(XmlOutcome::kLimit, kXmlStopCode, 0, kXmlBudgetEntityReferences);
-        return;
-    }
-    std::unique_ptr<XML_ParserStruct, ParserFree> child(
-        XML_ExternalEntityParserCreate(active_, ExpansionContext(name).c_str(), "UTF-8"));
-    if (!child) {
-        FailWithExpatCode(XML_ERROR_NO_MEMORY);
-        return;
-    }
-    std::string_view text = entity.value;
-    XML_Parser const parent = active_;
-    openEntities_.push_back(&name);
-    active_ = child.get();
-    struct Restore {
-        XmlParser& s;
-        XML_Parser parent;
-        ~Restore() {
-            s.active_ = parent;
-            s.openEntities_.pop_back();
-        }
-    } restore{*this, parent};
-
-    // The child reads its text as an external entity would: a leading
-    // byte-order mark would be dropped and a leading XML declaration taken
-    // as a text declaration. In replacement text the first is a character
-    // and the second is misplaced.
-    constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (text.substr(0, kBom.size()) == kBom) {
-        Callbacks::Characters(this, text.data(), static_cast<int>(kBom.size()));
-        text.remove_prefix(kBom.size());
-        if (stopped_) {
-            XML_StopParser(parent, XML_FALSE);
-            return;
-        }
-    }
-    if (text.size() > 5 && text.substr(0, 5) == "<?xml" &&
-        (std::strchr(" \t\r\n?", text[5]) != nullptr)) {
-        FailWithExpatCode(XML_ERROR_MISPLACED_XML_PI);
-        XML_StopParser(parent, XML_FALSE);
-        return;
-    }
-
-    const int status = FeedNative(child.get(), text.data(), text.size(), true);
-    if (status != XML_STATUS_OK && !stopped_) {
-        active_ = parent;  // the child is done; the stop must reach the parent
-        FailWithExpatCode(XML_GetErrorCode(child.get()));
-    }
-    if (stopped_) XML_StopParser(parent, XML_FALSE);
 }
 
 int XmlParser::FeedNative(XML_ParserStruct* parser, const char* data, size_t size,
@@ -556,13 +583,22 @@ XmlParseResult XmlParser::Conclude(int status, bool final) {
     if (stopped_) {
         finished_ = true;
     } else if (status != XML_STATUS_OK) {
-        FailWithExpatCode(XML_GetErrorCode(root_));
+        // A stop found ahead that lies before the fault comes first.
+        if (pending_.set && pending_.past < XML_GetCurrentByteIndex(root_)) {
+            StopWith(pending_.result);
+        } else {
+            FailWithExpatCode(XML_GetErrorCode(root_));
+        }
         finished_ = true;
     } else if (final) {
         finished_ = true;
-        result_.outcome = XmlOutcome::kSuccess;
-        result_.line = CurrentLine();
-        result_.column = CurrentColumn();
+        if (pending_.set) {
+            StopWith(pending_.result);  // never a success past an uncounted stop
+        } else {
+            result_.outcome = XmlOutcome::kSuccess;
+            result_.line = CurrentLine();
+            result_.column = CurrentColumn();
+        }
     }
     if (exception_) {
         std::exception_ptr e = exception_;
@@ -580,6 +616,7 @@ XmlParseResult XmlParser::Feed(const char* data, size_t size, bool final) {
     }
     if (finished_) return result_;
     if (stopped_) return Conclude(XML_STATUS_OK, final);  // stopped between pieces
+    FeedScout(data, size, final);
     return Conclude(FeedNative(root_, data, size, final), final);
 }
 
@@ -606,9 +643,10 @@ XmlParseResult XmlParser::ParseStream(XmlInputSource& source, size_t chunkSize) 
             StopWith(XmlOutcome::kInputError, kXmlGenericError, 0, 0);
             return Conclude(XML_STATUS_ERROR, true);
         }
-        const XmlParseResult r = Conclude(
-            XML_ParseBuffer(root_, static_cast<int>(count), count == 0 ? XML_TRUE : XML_FALSE),
-            count == 0);
+        const bool final = count == 0;
+        FeedScout(static_cast<const char*>(buffer), count, final);
+        const XmlParseResult r =
+            Conclude(XML_ParseBuffer(root_, static_cast<int>(count), final), final);
         if (finished_) return r;
     }
 }

@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "frame/parser_handle.h"
 #include "orvalis/core_suite.h"
@@ -116,20 +115,23 @@ struct XmlParseResult {
 // start tag is reported, the user data's attribute list points at the tag's
 // attributes.
 //
-// External entities and external DTD subsets are never fetched. References
-// to internal general entities are counted and expanded by the wrapper
-// itself (in content), or counted at the start tag that holds them (in
-// attribute values, which expat expands before the tag is reported; expat's
-// amplification guard bounds that expansion).
+// External entities and external DTD subsets are never fetched. expat
+// expands internal entities itself; their references are counted by a
+// second, non-expanding expat parser that reads each piece just ahead of the
+// first one (kept only for documents that declare general entities), so a
+// reference over the budget stops the parse before any event of its
+// expansion is delivered. expat's amplification guard bounds the work of an
+// expansion that is cut off this way.
 class XmlParser : public ParserHandle {
 public:
     // The chunk size of the DKM and TLF readers and of the memory feed.
     static constexpr size_t kDefaultChunkSize = 16192;
     // The chunk size of the FXG reader and the XML-tree loader.
     static constexpr size_t kLargeChunkSize = 16384;
-    // Nested entity expansions deeper than this stop the parse like an
-    // exhausted reference budget, whatever the budget callback answers.
-    static constexpr size_t kMaxEntityNesting = 64;
+    // More internal general entities whose text refers to other entities
+    // than this stop the parse like an exhausted reference budget: it bounds
+    // how deeply expat recurses when it expands them.
+    static constexpr size_t kMaxCompositeEntities = 64;
 
     explicit XmlParser(XmlHandler& handler, const XmlLimits& limits = {});
     ~XmlParser() override;
@@ -174,15 +176,17 @@ public:
 
     uint64_t ElementCount() const { return elements_; }
     uint64_t Depth() const { return depth_; }
+    // References counted so far (the counting runs one piece ahead).
     uint64_t EntityReferenceCount() const { return references_; }
 
 private:
     struct Callbacks;
+    struct Scout;
     struct Entity {
         std::string value;  // replacement text of an internal entity
         bool internal = false;
         bool visiting = false;
-        uint64_t attributeTotal = 0;  // references made by one use in an attribute; 0 unknown
+        uint64_t total = 0;  // references one use makes, itself included; 0 unknown
     };
     struct NameHash {
         using is_transparent = void;
@@ -192,29 +196,38 @@ private:
         using is_transparent = void;
         bool operator()(std::string_view a, std::string_view b) const { return a == b; }
     };
-    struct Binding {
-        std::string prefix;  // empty for the default namespace
-        std::string uri;
+    // A stop that the counting parser found ahead of the reporting one: it
+    // takes effect at the first event that reaches past the byte offset.
+    struct Pending {
+        bool set = false;
+        bool atTag = false;  // a start tag whose attributes hold the references
+        int64_t past = 0;
+        XmlParseResult result;
     };
     enum class Scan : uint8_t { kText, kAmpersand, kCharRef, kName };
 
     XmlParseResult Conclude(int status, bool final);
-    int FeedNative(XML_ParserStruct* parser, const char* data, size_t size, bool final);
-    bool Charge(uint32_t kind, uint64_t& used, uint64_t amount);
+    static int FeedNative(XML_ParserStruct* parser, const char* data, size_t size, bool final);
+    void FeedScout(const char* data, size_t size, bool final);
+    void RetireScout();
+    bool Extend(uint32_t kind, uint64_t used, uint64_t amount);
+    bool ChargeReal(uint32_t kind, uint64_t& used);
+    void ChargeReferences(uint64_t amount, bool atTag);
+    void SetPending(XmlOutcome outcome, uint32_t code, uint32_t expatCode, uint32_t kind,
+                    int64_t past, bool atTag);
+    bool ReachedPending();
     void StopWith(XmlOutcome outcome, uint32_t code, uint32_t expatCode, uint32_t budgetKind);
+    void StopWith(const XmlParseResult& result);
     void FailWithExpatCode(uint32_t expatCode);
     void CaptureException();
     void ScanReferences(std::string_view text);
     void CountReference(std::string_view name);
-    uint64_t AttributeTotal(Entity& entity, size_t nesting, bool& truncated);
-    void Expand(const std::string& name, const Entity& entity);
-    std::string ExpansionContext(const std::string& name) const;
-    const Entity* FindEntity(std::string_view name) const;
+    uint64_t ReferenceTotal(Entity& entity);
 
     XmlHandler& handler_;
     XmlLimits limits_;
-    XML_ParserStruct* root_ = nullptr;
-    XML_ParserStruct* active_ = nullptr;  // the parser reporting events (a child while expanding)
+    XML_ParserStruct* root_ = nullptr;   // expands entities and reports events
+    XML_ParserStruct* scout_ = nullptr;  // counts references, one piece ahead
     OrvalisUserData* userData_ = nullptr;
 
     uint64_t elements_ = 0, depth_ = 0, references_ = 0;
@@ -223,14 +236,15 @@ private:
     bool stopped_ = false;
     bool finished_ = false;
     XmlParseResult result_;
+    Pending pending_;
     std::exception_ptr exception_;
 
+    // What the counting parser has learnt.
     std::unordered_map<std::string, Entity, NameHash, NameEqual> entities_;
     bool hasInternalEntities_ = false;
-    std::vector<Binding> bindings_;
-    std::vector<const std::string*> openEntities_;
-
-    // Reference scanning of raw start tags and of unexpanded references.
+    size_t compositeEntities_ = 0;
+    bool scoutSawRoot_ = false;
+    uint64_t scoutDepth_ = 0;
     bool capturingTag_ = false;
     Scan scan_ = Scan::kText;
     std::string scanName_;

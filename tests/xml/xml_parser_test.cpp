@@ -400,6 +400,40 @@ TEST(XmlParser, ExponentialEntitiesStopInBoundedMemory) {
     EXPECT_LT(PeakKilobytes() - before, 200 * 1024);  // the full expansion is 3 GB
 }
 
+// A chain of entities, each referring to the previous one; e0 is plain text.
+std::string EntityChain(size_t length) {
+    std::string decls = "<!ENTITY e0 'x'>";
+    for (size_t i = 1; i < length; ++i) {
+        decls += "<!ENTITY e" + std::to_string(i) + " '&e" + std::to_string(i - 1) + ";'>";
+    }
+    return decls;
+}
+
+TEST(XmlParser, DeepEntityChainsStopAtTheirDeclaration) {
+    // 64 entities that refer to others (e1 to e64) are accepted...
+    const Parsed ok = ParseWhole(EntityDoc(EntityChain(65), "&e64;"));
+    EXPECT_EQ(ok.result.outcome, XmlOutcome::kSuccess);
+    EXPECT_EQ(ok.events, (std::vector<std::string>{"S r", "T x", "E r"}));
+
+    // ...one more stops the parse at its declaration, before expat could
+    // recurse through the chain (a deep one overflows its stack), whether
+    // the chain is used in content, in an attribute or in an attribute default.
+    const std::string chain = EntityChain(200000);
+    const std::string docs[] = {
+        EntityDoc(EntityChain(66), "&e65;"),
+        EntityDoc(chain, "<x a='&e199999;'/>"),
+        "<!DOCTYPE r [" + chain + "<!ATTLIST r a CDATA '&e199999;'>]><r/>",
+    };
+    for (const std::string& doc : docs) {
+        const Parsed got = ParseWhole(doc);
+        EXPECT_EQ(got.result.outcome, XmlOutcome::kLimit);
+        EXPECT_EQ(got.result.code, 28u);
+        EXPECT_EQ(got.result.budgetKind, orvl::kXmlBudgetEntityReferences);
+        EXPECT_TRUE(got.events.empty());
+        EXPECT_EQ(got.result.line, 1u);
+    }
+}
+
 TEST(XmlParser, EntityExpansionMatchesExpat) {
     const std::vector<std::string> docs = {
         EntityDoc("<!ENTITY e '<p:i xmlns:p=\"urn:p\" p:k=\"1\">in&f;</p:i>'><!ENTITY f ' F '>",
