@@ -63,12 +63,13 @@ struct Parsed {
     XmlParseResult result;
 };
 
-Parsed ParseWhole(const std::string& doc, const orvl::XmlLimits& limits = {}) {
+Parsed ParseWhole(const std::string& doc, const orvl::XmlLimits& limits = {},
+                  size_t chunk = XmlParser::kDefaultChunkSize) {
     Recorder r;
     XmlParser p(r, limits);
     r.parser = &p;
     Parsed out;
-    out.result = p.ParseMemory(doc.data(), doc.size());
+    out.result = p.ParseMemory(doc.data(), doc.size(), chunk);
     out.events = r.events;
     return out;
 }
@@ -328,12 +329,19 @@ TEST(XmlParser, EntityReferencesInContentAreLimitedTo256) {
     EXPECT_EQ(ok.result.outcome, XmlOutcome::kSuccess);
     EXPECT_EQ(std::count(ok.events.begin(), ok.events.end(), "S i"), 256);
 
-    const Parsed over = ParseWhole(EntityDoc(decl, Repeat("&e;", 257) + "<after/>"));
-    EXPECT_EQ(over.result.outcome, XmlOutcome::kLimit);
-    EXPECT_EQ(over.result.code, 28u);
-    EXPECT_EQ(over.result.budgetKind, orvl::kXmlBudgetEntityReferences);
-    EXPECT_EQ(std::count(over.events.begin(), over.events.end(), "S i"), 256);
-    EXPECT_EQ(over.events.back(), "E i");
+    // The references are counted a piece ahead of the events; where the
+    // pieces end makes no difference.
+    const std::string doc = EntityDoc(decl, Repeat("&e;", 257) + "<after/>");
+    for (size_t chunk : {size_t{1}, size_t{5}, XmlParser::kDefaultChunkSize}) {
+        const Parsed over = ParseWhole(doc, {}, chunk);
+        EXPECT_EQ(over.result.outcome, XmlOutcome::kLimit);
+        EXPECT_EQ(over.result.code, 28u);
+        EXPECT_EQ(over.result.budgetKind, orvl::kXmlBudgetEntityReferences);
+        EXPECT_EQ(std::count(over.events.begin(), over.events.end(), "S i"), 256);
+        EXPECT_EQ(over.events.back(), "E i");
+        EXPECT_EQ(over.result.line, 2u);  // at the 257th reference
+        EXPECT_EQ(over.result.column, 3u + 256 * 3);
+    }
 
     // Character references and the predefined entities do not count.
     const Parsed plain = ParseWhole(EntityDoc(decl, Repeat("&amp;&#65;&lt;", 1000)));
