@@ -111,7 +111,8 @@ public:
 };
 
 // Any private-attribute map with Rewind() and
-// Next(&uri, &prefix, &localName, &value, &found) as a source.
+// Next(&uri, &prefix, &localName, &value, &found) as a source: an OVPrivAttrs
+// (frame/records/priv_attrs.h) is passed to WriteNamespaceAttributes as it is.
 template <class Map>
 concept PrivateAttributeMap = requires(Map& map, const char** text, uint32_t* found) {
     map.Rewind();

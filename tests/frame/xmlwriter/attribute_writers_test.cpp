@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/records/priv_attrs.h"
 #include "frame/xmlwriter/attribute_writers.h"
 #include "frame/xmlwriter/element_stack.h"
 #include "frame/xmlwriter/namespaces.h"
@@ -409,6 +410,17 @@ TEST(NamespaceAttributes, TakesAnyMapWithRewindAndNext) {
     EXPECT_EQ(w.Text(), " m:k=\"v\" xmlns:m=\"urn:m\"");
     FakeMap* none = nullptr;
     WriteNamespaceAttributes(*w, none, nullptr, false);
+}
+
+TEST(NamespaceAttributes, TakesThePrivateAttributeMap) {
+    Writer w;
+    OVPrivAttrs map;
+    ASSERT_EQ(map.Add("urn:b", "b", "x", "1"), nullptr);
+    ASSERT_EQ(map.Add("urn:a", "a", "y", "2&"), nullptr);
+    ASSERT_EQ(map.Add(kXmlnsNamespaceURI, "xmlns", "c", "urn:c"), nullptr);
+    WriteNamespaceAttributes(*w, &map, nullptr, false);
+    // In the map's key order; the declaration of c only declares.
+    EXPECT_EQ(w.Text(), " a:y=\"2&amp;\" b:x=\"1\" xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" xmlns:c=\"urn:c\"");
 }
 
 TEST(PropertyKinds, MapToFXGElements) {
