@@ -67,11 +67,11 @@ TEST(Contexts, DeletingThroughABaseReleasesEverything) {
 
 TEST(Contexts, OutputReachesTheStreamInLargePieces) {
     MemoryWriter<OrvalisFXGWriterData> writer;
-    const uint8_t yes = 0;
+    const uint8_t no = 0;
     std::size_t written = 0;
     for (int i = 0; i < 20000; ++i) {
         OpenStartTag(*writer, "Rect", true);
-        WriteBoolAttribute(*writer, "visible", 1, &yes);
+        WriteBoolAttribute(*writer, "visible", 1, &no);
         WriteEscapedStringAttribute(*writer, "id", "r&1", nullptr);
         CloseElementTag(*writer, "Rect", true);
     }
