@@ -1,18 +1,18 @@
-// Namespace URIs the writers and readers declare and compare.
+// Namespace URIs the writers and readers declare and compare. The library's
+// own vocabularies share the base of include/orvalis/orvalis.h.
 #pragma once
+
+#include "orvalis/orvalis.h"
 
 namespace orvl {
 
-// Scheme and host shared by the library's own vocabularies; only the paths
-// below are fixed by the formats.
-#define ORVL_NAMESPACE_BASE "http://ns.orvalis.org"
-
-inline constexpr const char kFXGNamespaceURI[] = ORVL_NAMESPACE_BASE "/fxg/2008";
-inline constexpr const char kDKMNamespaceURI[] = ORVL_NAMESPACE_BASE "/dkm/2008/";
-inline constexpr const char kTLFNamespaceURI[] = ORVL_NAMESPACE_BASE "/textLayout/2008";
+inline constexpr const char kFXGNamespaceURI[] = ORVALIS_NS_FXG;
+inline constexpr const char kDKMNamespaceURI[] = ORVALIS_NS_DKM;
+inline constexpr const char kTLFNamespaceURI[] = ORVALIS_NS_TLF;
+inline constexpr const char kJSXNamespaceURI[] = ORVALIS_NS_JSX;
 
 // W3C namespaces.
-inline constexpr const char kXmlnsNamespaceURI[] = "http://www.w3.org/2000/xmlns/";
+inline constexpr const char kXmlnsNamespaceURI[] = ORVALIS_NS_XMLNS;
 inline constexpr const char kXmlNamespaceURI[] = "http://www.w3.org/XML/1998/namespace";
 inline constexpr const char kXsiNamespaceURI[] = "http://www.w3.org/2001/XMLSchema-instance";
 
