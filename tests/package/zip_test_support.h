@@ -90,8 +90,9 @@ private:
 
 // The listing Python's zipfile gives for an archive, one line per member in
 // central-directory order: name, size, compressed size, CRC-32, MS-DOS date,
-// MS-DOS time, method, flags (all numbers decimal, separated by '|').
-inline std::string PythonListing(const std::string& folder, const std::string& archive) {
+// MS-DOS time, method and, when asked, the flags (all numbers decimal,
+// separated by '|').
+inline std::string PythonListing(const std::string& folder, const std::string& archive, bool withFlags = true) {
     const std::string script =
         "import sys, zipfile\n"
         "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
@@ -99,7 +100,8 @@ inline std::string PythonListing(const std::string& folder, const std::string& a
         "    date = (y - 1980) << 9 | mo << 5 | d\n"
         "    time = h << 11 | mi << 5 | s // 2\n"
         "    print('|'.join(str(v) for v in (i.filename, i.file_size, i.compress_size, i.CRC, date, time,"
-        " i.compress_type, i.flag_bits)))\n";
+        " i.compress_type" +
+        std::string(withFlags ? ", i.flag_bits" : "") + ")))\n";
     WriteBytes(folder + "/list.py", script);
     return Capture(folder, Python() + " list.py '" + archive + "'");
 }
