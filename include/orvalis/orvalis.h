@@ -104,6 +104,19 @@ typedef struct TaggedReal {
  * the host's bookkeeping only. */
 typedef struct OrvalisAllocator OrvalisAllocator;
 
+/* Namespace URIs of the vocabularies and the prefix of the export-property
+ * keys that writers accept. */
+#define ORVALIS_NAMESPACE_BASE "http://ns.orvalis.org"
+#define ORVALIS_NS_DKM ORVALIS_NAMESPACE_BASE "/dkm/2008/"
+#define ORVALIS_NS_DKM_MOTION ORVALIS_NAMESPACE_BASE "/dkm/2008/motion"
+#define ORVALIS_NS_FXG ORVALIS_NAMESPACE_BASE "/fxg/2008"
+#define ORVALIS_NS_TLF ORVALIS_NAMESPACE_BASE "/textLayout/2008"
+#define ORVALIS_NS_JSX ORVALIS_NAMESPACE_BASE "/dkm/create_js_subset/2012/"
+#define ORVALIS_NS_PACKAGE_PROPERTIES ORVALIS_NAMESPACE_BASE "/tdc/1.0/"
+#define ORVALIS_NS_ZPD ORVALIS_NAMESPACE_BASE "/orvalis/zpd"
+#define ORVALIS_NS_XMLNS "http://www.w3.org/2000/xmlns/"
+#define ORVALIS_EXPORT_PROPERTY_PREFIX ORVALIS_NAMESPACE_BASE "/orvalis/export/property/"
+
 /* Version number: major << 24 | minor << 16 | build. */
 #define ORVALIS_VERSION_NUMBER 0x02040192u
 #define ORVALIS_VERSION_TEXT "2.4.402"
@@ -130,5 +143,7 @@ typedef uint32_t (*Orvalis_GetAPI_fn)(uint32_t, const void**);
 
 #include "orvalis/host_io.h"
 #include "orvalis/core_suite.h"
+#include "orvalis/priv_attrs_suite.h"
+#include "orvalis/edge_list_suite.h"
 
 #endif

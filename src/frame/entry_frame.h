@@ -2,6 +2,8 @@
 // exception leaves an entry.
 #pragma once
 
+#include <type_traits>
+
 #include "frame/error.h"
 #include "frame/static_records.h"
 
@@ -25,5 +27,37 @@ struct CoreFrame<Body> {
         }
     }
 };
+
+// ValueFrame<&Body>::Call frames an entry that returns a plain value (a
+// number, a text pointer or nothing) instead of an error record: whatever is
+// thrown is swallowed and the entry returns the value-initialised result (0,
+// null), the neutral answer of such entries.
+template <auto Body>
+struct ValueFrame;
+
+template <typename R, typename... Args, R (*Body)(Args...)>
+struct ValueFrame<Body> {
+    static R Call(Args... args) {
+        try {
+            return Body(args...);
+        } catch (...) {
+            if constexpr (!std::is_void_v<R>) return R{};
+        }
+    }
+};
+
+// The frame of an entry by its return type: CoreFrame for entries that
+// return an error record, ValueFrame for the others.
+template <typename F>
+struct EntryResult;
+template <typename R, typename... Args>
+struct EntryResult<R (*)(Args...)> {
+    using type = R;
+};
+
+template <auto Body>
+using EntryFrame =
+    std::conditional_t<std::is_same_v<typename EntryResult<decltype(Body)>::type, vtrs::TRSError*>,
+                       CoreFrame<Body>, ValueFrame<Body>>;
 
 }  // namespace orvl

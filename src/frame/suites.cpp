@@ -15,6 +15,9 @@ struct SuiteRow {
 // Suites not listed here do not exist yet and are refused with 1.
 constexpr SuiteRow kSuites[] = {
     {ORVALIS_SUITE_CORE, &GetCoreSuite},
+    {ORVALIS_SUITE_PRIV_ATTRS, &GetPrivAttrsSuite},
+    {ORVALIS_SUITE_PRIV_CHECKSUM, &GetPrivChecksumSuite},
+    {ORVALIS_SUITE_EDGE_LIST, &GetEdgeListSuite},
 };
 
 }  // namespace

@@ -11,6 +11,9 @@ uint32_t GetSuiteById(uint32_t id, const void** out);
 
 // Getters of the individual suites; each returns the suite's constant table.
 const void* GetCoreSuite();
+const void* GetPrivAttrsSuite();
+const void* GetPrivChecksumSuite();
+const void* GetEdgeListSuite();
 
 // Compares two texts: equal when both are the same pointer or hold the same
 // bytes; a null text equals only another null.

@@ -1,0 +1,23 @@
+#include "frame/records/tagged_real.h"
+
+namespace orvl {
+
+TaggedReal TaggedRealFromReal(const CKTReal& real) {
+    TaggedReal tagged;
+    tagged.value = real.GetValue();
+    tagged.tag1 = kTaggedRealTag1;
+    tagged.tag2 = kTaggedRealTag2;
+    tagged.text = real.GetText();
+    return tagged;
+}
+
+const char* TaggedRealText(const TaggedReal& tagged) {
+    return (tagged.tag1 == kTaggedRealTag1 && tagged.tag2 == kTaggedRealTag2) ? tagged.text
+                                                                              : nullptr;
+}
+
+CKTReal RealFromTaggedReal(const TaggedReal& tagged) {
+    return CKTReal(tagged.value, TaggedRealText(tagged));
+}
+
+}  // namespace orvl

@@ -1,0 +1,97 @@
+#include "frame/records/tlf_records.h"
+
+#include <cstring>
+
+#include "frame/xmlwriter/number_text.h"
+
+namespace orvl {
+
+CTLFDoublePercentUnion::CTLFDoublePercentUnion(const char* text) {
+    if (text == nullptr) return;
+    const char* percentSign = std::strchr(text, '%');
+    percent = (percentSign != nullptr);
+    const std::size_t length =
+        percent ? static_cast<std::size_t>(percentSign - text) : std::strlen(text);
+    value = CKTReal(ParseLeadingDecimal(text, length));
+}
+
+// ---- CompTLFParagraphAttrs --------------------------------------------------
+
+CompTLFParagraphAttrs::CompTLFParagraphAttrs() { tabStops = tabStopsText_.c_str(); }
+
+CompTLFParagraphAttrs::CompTLFParagraphAttrs(const CTLFParagraphAttrs& from) { CopyFrom(from); }
+
+CompTLFParagraphAttrs::CompTLFParagraphAttrs(const CompTLFParagraphAttrs& from)
+    : CTLFParagraphAttrs() {
+    CopyFrom(from);
+}
+
+CompTLFParagraphAttrs& CompTLFParagraphAttrs::operator=(const CTLFParagraphAttrs& from) {
+    if (&from != this) CopyFrom(from);
+    return *this;
+}
+
+CompTLFParagraphAttrs& CompTLFParagraphAttrs::operator=(const CompTLFParagraphAttrs& from) {
+    if (&from != this) CopyFrom(from);
+    return *this;
+}
+
+void CompTLFParagraphAttrs::CopyFrom(const CTLFParagraphAttrs& from) {
+    // The source text may lie in this record's own buffer: copy it first.
+    std::string text = from.tabStops != nullptr ? from.tabStops : "";
+    CTLFParagraphAttrs::operator=(from);
+    tabStopsText_ = std::move(text);
+    tabStops = tabStopsText_.c_str();
+}
+
+// ---- CompTLFTextLeafAttrs ---------------------------------------------------
+
+CompTLFTextLeafAttrs::CompTLFTextLeafAttrs() { OwnTexts(fontFamily, locale); }
+
+CompTLFTextLeafAttrs::CompTLFTextLeafAttrs(const CTLFTextLeafAttrs& from)
+    : CTLFTextLeafAttrs(from) {
+    OwnTexts(from.fontFamily, from.locale);
+}
+
+CompTLFTextLeafAttrs::CompTLFTextLeafAttrs(const CompTLFTextLeafAttrs& from)
+    : CTLFTextLeafAttrs(from) {
+    OwnTexts(from.fontFamily, from.locale);
+}
+
+CompTLFTextLeafAttrs& CompTLFTextLeafAttrs::operator=(const CompTLFTextLeafAttrs& from) {
+    if (&from == this) return *this;
+    const std::string family = from.fontFamily != nullptr ? from.fontFamily : "";
+    const std::string localeText = from.locale != nullptr ? from.locale : "";
+    CTLFTextLeafAttrs::operator=(from);
+    OwnTexts(family.c_str(), localeText.c_str());
+    return *this;
+}
+
+CompTLFTextLeafAttrs& CompTLFTextLeafAttrs::operator=(const CTLFTextLeafAttrs& from) {
+    if (&from == this) return *this;
+    // Copies of the texts first: they may lie in this record's own buffers.
+    const std::string family = from.fontFamily != nullptr ? from.fontFamily : "";
+    const std::string localeText = from.locale != nullptr ? from.locale : "";
+    const CTLFDoublePercentUnion keptLineSpacing = lineSpacing;
+    const uint32_t keptBackgroundAlphaKind = backgroundAlphaKind;
+    const CKTReal keptBackgroundAlpha = backgroundAlpha;
+    const uint32_t keptBackgroundColorKind = backgroundColorKind;
+    const CKTColor keptBackgroundColor = backgroundColor;
+    CTLFTextLeafAttrs::operator=(from);
+    lineSpacing = keptLineSpacing;
+    backgroundAlphaKind = keptBackgroundAlphaKind;
+    backgroundAlpha = keptBackgroundAlpha;
+    backgroundColorKind = keptBackgroundColorKind;
+    backgroundColor = keptBackgroundColor;
+    OwnTexts(family.c_str(), localeText.c_str());
+    return *this;
+}
+
+void CompTLFTextLeafAttrs::OwnTexts(const char* family, const char* localeText) {
+    fontFamilyText_.assign(family != nullptr ? family : "");
+    localeText_.assign(localeText != nullptr ? localeText : "");
+    fontFamily = fontFamilyText_.c_str();
+    locale = localeText_.c_str();
+}
+
+}  // namespace orvl

@@ -1,0 +1,232 @@
+// The path-data parser, the path-data checksum handler and the default
+// operations of the FXG handler interface.
+#include "frame/xmlwriter/path_data.h"
+
+#include "frame/xmlwriter/number_text.h"
+
+namespace orvl {
+
+// ---- IFXGHandler defaults -------------------------------------------------------
+
+IFXGHandler::~IFXGHandler() = default;
+
+vtrs::TRSError* IFXGHandler::WritePlaceObject(const char* name, const CFXGGroupAttributes& group,
+                                              COVPrivAttrs* priv) {
+    if (vtrs::TRSError* failed = BeginPlaceObject(name, group, priv)) return failed;
+    return EndPlaceObject(name);
+}
+
+vtrs::TRSError* IFXGHandler::WriteBitmapImage(const CFXGGroupAttributes& group, const char* source,
+                                              const CKTReal& width, const CKTReal& height,
+                                              uint32_t fillMode, COVPrivAttrs* priv) {
+    if (vtrs::TRSError* failed = BeginBitmapImage(group, source, width, height, fillMode, priv))
+        return failed;
+    return EndBitmapImage();
+}
+
+vtrs::TRSError* IFXGHandler::BeginPathData() { return nullptr; }
+vtrs::TRSError* IFXGHandler::PathMoveTo(const CKTReal&, const CKTReal&, uint32_t) {
+    return nullptr;
+}
+vtrs::TRSError* IFXGHandler::PathLineTo(const CKTReal&, const CKTReal&, uint32_t, uint32_t) {
+    return nullptr;
+}
+vtrs::TRSError* IFXGHandler::PathQuadCurveTo(const CKTReal&, const CKTReal&, const CKTReal&,
+                                             const CKTReal&, bool, uint32_t) {
+    return nullptr;
+}
+vtrs::TRSError* IFXGHandler::PathCubicCurveTo(const CKTReal&, const CKTReal&, const CKTReal&,
+                                              const CKTReal&, const CKTReal&, const CKTReal&, bool,
+                                              uint32_t) {
+    return nullptr;
+}
+vtrs::TRSError* IFXGHandler::PathClosePath() { return nullptr; }
+vtrs::TRSError* IFXGHandler::EndPathData() { return nullptr; }
+
+vtrs::TRSError* IFXGHandler::BeginVariantContent(const char*, const char*, COVPrivAttrs*) {
+    return DeclinedResult();
+}
+vtrs::TRSError* IFXGHandler::EndVariantContent(const char*, const char*) { return nullptr; }
+
+// ---- Parser ---------------------------------------------------------------------
+
+namespace {
+
+// The five kinds of segment and how each command letter pair fills one: the
+// numbers read go to the segment's coordinates from `offset` on (the others
+// stay 0), `flag` is the line kind or the has-control-point flag.
+enum class Segment : uint8_t { Move, Line, Quad, Cubic, Close };
+
+struct CommandForm {
+    Segment segment;
+    uint8_t offset;
+    uint8_t flag;
+};
+
+// By command index / 2, in the order of "MmLlHhVvQqTtCcSsZz".
+constexpr CommandForm kCommandForms[] = {
+    {Segment::Move, 0, 0},   // M x y
+    {Segment::Line, 0, 0},   // L x y
+    {Segment::Line, 0, 1},   // H x       -> (x, 0)
+    {Segment::Line, 1, 2},   // V y       -> (0, y)
+    {Segment::Quad, 0, 1},   // Q cx cy x y
+    {Segment::Quad, 2, 0},   // T x y     -> (0, 0, x, y)
+    {Segment::Cubic, 0, 1},  // C x1 y1 x2 y2 x y
+    {Segment::Cubic, 2, 0},  // S x2 y2 x y -> (0, 0, x2, y2, x, y)
+    {Segment::Close, 0, 0},  // Z
+};
+
+constexpr uint32_t kMoveIndex = 0;   // "M"; "m" is 1
+constexpr uint32_t kLineIndex = 2;   // "L"; "l" is 3
+constexpr std::size_t kMaxNumbers = 6;
+
+inline bool StartsNumber(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+// Delivery to a path event table.
+void DeliverToTable(void* target, const void* table, Segment segment,
+                    const double (&c)[kMaxNumbers], uint32_t flag, uint32_t relative) {
+    using namespace fxgpath;
+    auto* writer = static_cast<OrvalisWriter*>(target);
+    TaggedReal r[kMaxNumbers];
+    for (std::size_t i = 0; i < kMaxNumbers; ++i)
+        r[i] = TaggedReal{c[i], ORVALIS_TAGGED_REAL_TAG1, ORVALIS_TAGGED_REAL_TAG2, nullptr};
+    switch (segment) {
+        case Segment::Move:
+            if (auto fn = TableEntry<PathMoveTo_fn>(table, kPathMoveTo))
+                fn(writer, &r[0], &r[1], relative);
+            break;
+        case Segment::Line:
+            if (auto fn = TableEntry<PathLineTo_fn>(table, kPathLineTo))
+                fn(writer, &r[0], &r[1], flag, relative);
+            break;
+        case Segment::Quad:
+            if (auto fn = TableEntry<PathQuadCurveTo_fn>(table, kPathQuadCurveTo))
+                fn(writer, &r[0], &r[1], &r[2], &r[3], flag, relative);
+            break;
+        case Segment::Cubic:
+            if (auto fn = TableEntry<PathCubicCurveTo_fn>(table, kPathCubicCurveTo))
+                fn(writer, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5], flag, relative);
+            break;
+        case Segment::Close:
+            if (auto fn = TableEntry<PathClosePath_fn>(table, kPathClosePath)) fn(writer);
+            break;
+    }
+}
+
+// Delivery to a handler object.
+void DeliverToHandler(IFXGHandler& handler, Segment segment, const double (&c)[kMaxNumbers],
+                      uint32_t flag, uint32_t relative) {
+    const CKTReal r[kMaxNumbers] = {CKTReal(c[0]), CKTReal(c[1]), CKTReal(c[2]),
+                                    CKTReal(c[3]), CKTReal(c[4]), CKTReal(c[5])};
+    switch (segment) {
+        case Segment::Move:
+            handler.PathMoveTo(r[0], r[1], relative);
+            break;
+        case Segment::Line:
+            handler.PathLineTo(r[0], r[1], flag, relative);
+            break;
+        case Segment::Quad:
+            handler.PathQuadCurveTo(r[0], r[1], r[2], r[3], flag != 0, relative);
+            break;
+        case Segment::Cubic:
+            handler.PathCubicCurveTo(r[0], r[1], r[2], r[3], r[4], r[5], flag != 0, relative);
+            break;
+        case Segment::Close:
+            handler.PathClosePath();
+            break;
+    }
+}
+
+}  // namespace
+
+int32_t ParsePathData(const char* text, uint64_t length, void* target, const void* table) {
+    if (length == 0) return 0;
+    if (text == nullptr) return kPathDataSyntaxError;
+    const std::size_t end = length;
+    std::size_t pos = 0;
+    bool first = true;
+    for (;;) {
+        pos = SkipBlanks(text, pos, end, true);
+        if (pos >= end) return 0;
+        uint32_t index = 0;
+        uint32_t count = 0;
+        if (!LookupPathCommand(text[pos++], index, count)) return kPathDataSyntaxError;
+        if (first && index != kMoveIndex && index != kMoveIndex + 1) return kPathDataSyntaxError;
+        first = false;
+        for (;;) {
+            const CommandForm& form = kCommandForms[index / 2];
+            double coords[kMaxNumbers] = {};
+            for (uint32_t i = 0; i < count; ++i) {
+                if (!ParseDecimalToken(text, pos, end, coords[form.offset + i]))
+                    return kPathDataSyntaxError;
+            }
+            const uint32_t relative = index & 1u;
+            if (target != nullptr) {
+                if (table != nullptr)
+                    DeliverToTable(target, table, form.segment, coords, form.flag, relative);
+                else
+                    DeliverToHandler(*static_cast<IFXGHandler*>(target), form.segment, coords,
+                                     form.flag, relative);
+            }
+            if (count == 0) break;
+            const std::size_t next = SkipBlanks(text, pos, end, true);
+            if (next >= end || !StartsNumber(text[next])) break;
+            if (index == kMoveIndex || index == kMoveIndex + 1) index += kLineIndex - kMoveIndex;
+        }
+    }
+}
+
+// ---- Checksum handler -------------------------------------------------------------
+
+PathDataChecksumHandler::PathDataChecksumHandler(vtrs::ITRSBinBufferedOutputStream* stream)
+    : stream_(stream) {
+    error_.message = "No output stream.";
+}
+
+vtrs::TRSError* PathDataChecksumHandler::OnError(uint32_t, const vtrs::TRSError* report) {
+    if (report != nullptr) error_ = *report;
+    return &error_;
+}
+
+template <typename... Reals>
+vtrs::TRSError* PathDataChecksumHandler::Emit(char letter, uint32_t relative,
+                                              const Reals&... values) {
+    if (stream_ == nullptr) return &error_;
+    const char lower = static_cast<char>(letter - 'A' + 'a');
+    stream_->WriteByte(static_cast<uint8_t>(relative != 0 ? lower : letter));
+    (stream_->WriteDouble(values.GetValue()), ...);
+    return nullptr;
+}
+
+vtrs::TRSError* PathDataChecksumHandler::PathMoveTo(const CKTReal& x, const CKTReal& y,
+                                                    uint32_t relative) {
+    return Emit('M', relative, x, y);
+}
+
+vtrs::TRSError* PathDataChecksumHandler::PathLineTo(const CKTReal& x, const CKTReal& y,
+                                                    uint32_t lineKind, uint32_t relative) {
+    const char letter = lineKind == 1 ? 'H' : lineKind == 2 ? 'V' : 'L';
+    return Emit(letter, relative, x, y);
+}
+
+vtrs::TRSError* PathDataChecksumHandler::PathQuadCurveTo(const CKTReal& controlX,
+                                                         const CKTReal& controlY, const CKTReal& x,
+                                                         const CKTReal& y, bool hasControl,
+                                                         uint32_t relative) {
+    if (hasControl) return Emit('Q', relative, controlX, controlY, x, y);
+    return Emit('T', relative, x, y);
+}
+
+vtrs::TRSError* PathDataChecksumHandler::PathCubicCurveTo(
+    const CKTReal& control1X, const CKTReal& control1Y, const CKTReal& control2X,
+    const CKTReal& control2Y, const CKTReal& x, const CKTReal& y, bool hasControl1,
+    uint32_t relative) {
+    if (hasControl1) return Emit('C', relative, control1X, control1Y, control2X, control2Y, x, y);
+    return Emit('S', relative, control2X, control2Y, x, y);
+}
+
+vtrs::TRSError* PathDataChecksumHandler::PathClosePath() { return Emit('Z', 0); }
+
+}  // namespace orvl

@@ -1,0 +1,108 @@
+// Exceptions of the package library. Every failure inside it is one of these,
+// thrown by value; only the container adapters and the stream callback tables
+// catch them, so neither their codes nor their texts reach a host.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace pkg {
+
+// Codes 0 to 50, each with one fixed text (PackageException::TextOf).
+enum PackageErrorCode : uint32_t {
+    kPkgErrNone = 0,
+    kPkgErrOutOfMemory = 1,
+    kPkgErrReadCDH = 2,
+    kPkgErrBadCDHSignature = 3,
+    kPkgErrReadFileName = 4,
+    kPkgErrReadExtraField = 5,
+    kPkgErrReadFileComment = 6,
+    kPkgErrFileTooBig = 7,
+    kPkgErrBadLFHSignature = 8,
+    kPkgErrTooManyCDEntries = 9,
+    kPkgErrReadECD = 10,
+    kPkgErrFindECD = 11,
+    kPkgErrReadZip64ECDL = 12,
+    kPkgErrBadZip64ECDLSignature = 13,
+    kPkgErrReadZip64ECD = 14,
+    kPkgErrBadZip64ECDSignature = 15,
+    kPkgErrSplitZip = 16,
+    kPkgErrAlreadyOpen = 17,
+    kPkgErrBadLFHSize = 18,
+    kPkgErrNotImplemented = 19,
+    kPkgErrNotAPackage = 20,
+    kPkgErrEntryNotFound = 21,
+    kPkgErrBadArgument = 22,
+    kPkgErrUnsupported = 23,
+    kPkgErrIllegalState = 24,
+    kPkgErrDirectoryExists = 25,
+    kPkgErrWriteOnly = 26,
+    kPkgErrDeflateWrite = 27,
+    kPkgErrNotInUpdate = 28,
+    kPkgErrWritingFile = 29,
+    kPkgErrClosingFile = 30,
+    kPkgErrDecompressing = 31,
+    kPkgErrCompressing = 32,
+    kPkgErrInputOnly = 33,
+    kPkgErrInvalidOpenMode = 34,
+    kPkgErrUpdateInProgress = 35,
+    kPkgErrUpdateNeedsWrite = 36,
+    kPkgErrUpdateNotInProgress = 37,
+    kPkgErrOpeningFile = 38,
+    kPkgErrOpeningTempFile = 39,
+    kPkgErrReadingFile = 40,
+    kPkgErrSeeking = 41,
+    kPkgErrTelling = 42,
+    kPkgErrFlushing = 43,
+    kPkgErrTruncating = 44,
+    kPkgErrConformance = 45,
+    kPkgErrInvalidMimetype = 46,
+    kPkgErrMissingMimetype = 47,
+    kPkgErrCreatingTempFile = 48,
+    kPkgErrDeletingTempFile = 49,
+    kPkgErrUnknown = 50,
+};
+
+class PackageException : public std::exception {
+public:
+    // The table text of the code; a code above 49 gets the text of 50 and
+    // keeps its own value.
+    explicit PackageException(uint32_t code);
+    // A text of its own (for instance the system's text of an error number),
+    // code 50. The text must outlive the exception.
+    explicit PackageException(const char* text);
+    PackageException(const PackageException&) = default;
+    PackageException& operator=(const PackageException&) = default;
+    ~PackageException() override;
+
+    // The message when there is one, else the detail text.
+    const char* what() const noexcept override;
+    virtual uint32_t GetCode() const noexcept { return code_; }
+
+    // The fixed text of a code (the text of 50 for any code above 49).
+    static const char* TextOf(uint32_t code) noexcept;
+
+private:
+    const char* message_;
+    std::string detail_;
+    uint32_t code_;
+};
+
+// Failures of files: thrown by the file systems and some entry file
+// operations.
+class PackageIOException : public PackageException {
+public:
+    explicit PackageIOException(uint32_t code) : PackageException(code) {}
+    explicit PackageIOException(const char* text) : PackageException(text) {}
+    PackageIOException(const PackageIOException&) = default;
+    PackageIOException& operator=(const PackageIOException&) = default;
+    ~PackageIOException() override;
+};
+
+[[noreturn]] void ThrowPackageError(uint32_t code);
+[[noreturn]] void ThrowPackageIOError(uint32_t code);
+// An I/O exception with code 50 and the system's text of the error number.
+[[noreturn]] void ThrowPackageSystemError(int errorNumber);
+
+}  // namespace pkg

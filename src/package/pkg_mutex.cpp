@@ -1,0 +1,7 @@
+#include "package/pkg_mutex.h"
+
+namespace pkg {
+
+PkgMutualExclusion::~PkgMutualExclusion() = default;
+
+}  // namespace pkg

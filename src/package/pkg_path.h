@@ -1,0 +1,39 @@
+// Package entry paths: normalisation and combination.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pkg {
+
+// The path characters of a package factory.
+struct PkgPathChars {
+    char separator = '/';
+    char dot = '.';
+    char scheme = ':';
+    char fragment = '#';
+};
+inline constexpr PkgPathChars kZipPathChars{};
+
+// Normalises a path in one left-to-right scan: runs of separators and "."
+// segments are dropped, ".." removes the segment before it (nothing at the
+// root), names keep their trailing separator, and from the segment holding
+// the fragment character on, the text passes unchanged. No segment left gives
+// the root "/". A leading separator is kept only when keepLeadingSeparator is
+// set and the input began with one (relative-reference resolution).
+//
+// Paths come from callers and from archives and are not trusted: the result
+// never climbs above the root. ".." segments outside a fragment tail cannot;
+// a fragment tail whose ".." segments would climb above the root throws 22,
+// as does an empty path.
+std::string NormalizePackagePath(std::string_view path, bool keepLeadingSeparator = false,
+                                 const PkgPathChars& chars = kZipPathChars);
+
+// The path of a relative path against a base directory's path: a relative
+// path that begins with the separator is taken unchanged; otherwise the base
+// path, a separator when it does not end with one, then the relative path; an
+// empty base leaves the relative path alone. Not normalised.
+std::string CombinePackagePath(std::string_view basePath, std::string_view relativePath,
+                               const PkgPathChars& chars = kZipPathChars);
+
+}  // namespace pkg

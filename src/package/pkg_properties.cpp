@@ -1,0 +1,332 @@
+#include "package/pkg_properties.h"
+
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+#include "package/package.h"
+#include "package/package_exception.h"
+#include "package/pkg_stream.h"
+#include "package/pkg_text.h"
+#include "package/pkg_xml_parser.h"
+
+namespace pkg {
+namespace {
+
+struct StoredKeyName {
+    int32_t key;
+    std::string_view name;
+};
+constexpr StoredKeyName kStoredKeys[] = {
+    {kPropDateTime, "datetime"},
+    {kPropMacType, "mac_type"},
+    {kPropMacCreator, "mac_creator"},
+};
+
+bool IsStoredKey(int32_t key) { return key >= kPropDateTime && key <= kPropMacCreator; }
+bool IsRoot(std::string_view path) { return path == kPackageRootPath; }
+
+int32_t StoredKeyOf(std::string_view name) {
+    for (const StoredKeyName& k : kStoredKeys) {
+        if (k.name == name) return k.key;
+    }
+    return -1;
+}
+
+std::string_view StoredKeyName(int32_t key) {
+    return kStoredKeys[key - kPropDateTime].name;
+}
+
+void CheckHeaderKey(std::string_view path, int32_t key) {
+    const bool entryKey = key >= kPropDosDate && key <= kPropZipExtra;
+    if (!(entryKey && !IsRoot(path)) && key != kPropComment) ThrowPackageError(kPkgErrBadArgument);
+}
+
+void CheckStoredKey(std::string_view path, int32_t key) {
+    if (!IsStoredKey(key) || IsRoot(path)) ThrowPackageError(kPkgErrBadArgument);
+}
+
+bool HasStoredProperty(const std::map<int32_t, PkgPropertyValue>& values) {
+    return values.lower_bound(kPropDateTime) != values.upper_bound(kPropMacCreator);
+}
+
+const char* FindAttribute(const char** attributes, const char* name) {
+    for (const char** a = attributes; a != nullptr && *a != nullptr; a += 2) {
+        if (std::strcmp(a[0], name) == 0) return a[1];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Reads the properties file: pkgProperties at depth 1 holds at most one
+// package and one entries element; entries holds entry elements (path
+// attribute), entry and package hold prop elements (key attribute) whose text
+// is the value. Other element names are ignored. A rule broken clears goOn,
+// and every later event answers -1.
+class PkgPropertyMgr::MyEventHandler : public IXMLParser_EventHandler {
+public:
+    explicit MyEventHandler(PkgPropertyMgr& manager) : manager_(manager) {}
+
+    bool GoOn() const { return goOn_; }
+
+    int StartElement(const char* name, const char** attributes) override {
+        if (!goOn_) return -1;
+        ++depth_;
+        const std::string_view n(name);
+        bool ok = true;
+        if (n == "pkgProperties") {
+            ok = depth_ == 1 && !seenPkgProperties_;
+            seenPkgProperties_ = inPkgProperties_ = ok;
+        } else if (n == "package") {
+            ok = depth_ == 2 && inPkgProperties_ && !seenPackage_;
+            if (ok) {
+                seenPackage_ = inPackage_ = true;
+                path_ = kPackageRootPath;
+            }
+        } else if (n == "entries") {
+            ok = depth_ == 2 && inPkgProperties_ && !seenEntries_;
+            if (ok) seenEntries_ = inEntries_ = true;
+        } else if (n == "entry") {
+            ok = depth_ == 3 && inEntries_;
+            if (ok) {
+                inEntry_ = true;
+                const char* path = FindAttribute(attributes, "path");
+                path_ = path != nullptr ? path : "";
+                ok = !path_.empty();
+            }
+        } else if (n == "prop") {
+            ok = (depth_ == 3 && inPackage_) || (depth_ == 4 && inEntry_);
+            if (ok) {
+                inProp_ = true;
+                const char* key = FindAttribute(attributes, "key");
+                key_ = key != nullptr ? key : "";
+                value_.clear();
+                ok = !key_.empty();
+            }
+        }
+        return Answer(ok);
+    }
+
+    int EndElement(const char* name) override {
+        if (!goOn_) return -1;
+        const std::string_view n(name);
+        bool ok = true;
+        if (n == "pkgProperties") {
+            ok = depth_ == 1 && inPkgProperties_;
+            inPkgProperties_ = false;
+        } else if (n == "package") {
+            ok = depth_ == 2 && inPackage_;
+            inPackage_ = false;
+            path_.clear();
+        } else if (n == "entries") {
+            ok = depth_ == 2 && inEntries_;
+            inEntries_ = false;
+        } else if (n == "entry") {
+            ok = depth_ == 3 && inEntry_;
+            inEntry_ = false;
+            path_.clear();
+        } else if (n == "prop") {
+            ok = ((depth_ == 3 && inPackage_) || (depth_ == 4 && inEntry_)) && inProp_;
+            inProp_ = false;
+            key_.clear();
+        }
+        if (depth_ < 1) ok = false;
+        --depth_;
+        return Answer(ok);
+    }
+
+    // A value may arrive in several pieces; each piece extends it, and the
+    // whole value so far is stored.
+    int Characters(const char* text, uint32_t length) override {
+        if (!goOn_) return -1;
+        const int32_t key = StoredKeyOf(key_);
+        if (key < 0) return 0;
+        value_.append(text, length);
+        manager_.SetStoredProperty(path_, key, value_, true);
+        return 0;
+    }
+
+    int ProcessingInstruction(const char*, const char*) override { return goOn_ ? 0 : -1; }
+    int Comment(const char*) override { return goOn_ ? 0 : -1; }
+
+private:
+    int Answer(bool ok) {
+        if (!ok) goOn_ = false;
+        return ok ? 0 : -1;
+    }
+
+    PkgPropertyMgr& manager_;
+    int32_t depth_ = 0;
+    bool seenPkgProperties_ = false, seenPackage_ = false, seenEntries_ = false;
+    bool inPkgProperties_ = false, inPackage_ = false, inEntries_ = false, inEntry_ = false,
+         inProp_ = false;
+    bool goOn_ = true;
+    std::string path_;
+    std::string key_;
+    std::string value_;
+};
+
+void PkgPropertyMgr::GetProperty(std::string& out, std::string_view path, int32_t key, uint8_t* flag) {
+    CheckHeaderKey(path, key);
+    out.clear();
+    if (flag != nullptr) *flag = 0;
+    const auto p = current_.find(path);
+    if (p == current_.end()) return;
+    const auto v = p->second.find(key);
+    if (v == p->second.end()) return;
+    out = v->second.text;
+    if (flag != nullptr) *flag = v->second.flag;
+}
+
+void PkgPropertyMgr::SetProperty(std::string_view path, int32_t key, std::string_view value, uint8_t flag) {
+    CheckHeaderKey(path, key);
+    auto p = current_.find(path);
+    if (p == current_.end()) p = current_.emplace(std::string(path), std::map<int32_t, PkgPropertyValue>()).first;
+    p->second[key] = PkgPropertyValue{flag, std::string(value)};
+}
+
+void PkgPropertyMgr::SetStoredProperty(std::string_view path, int32_t key, std::string_view value,
+                                       bool fromReader) {
+    if (package_->GetXMLParser() == nullptr) ThrowPackageError(kPkgErrUnsupported);
+    if (!inUpdate_ && !fromReader) ThrowPackageError(kPkgErrNotInUpdate);
+    CheckStoredKey(path, key);
+    if (!fromReader) {
+        // The properties file must stay well-formed XML.
+        if (!IsXmlText(path) || !IsXmlText(value)) ThrowPackageError(kPkgErrBadArgument);
+        LoadOnFirstUse();
+        storedChanged_ = true;
+    }
+    auto p = current_.find(path);
+    if (p == current_.end()) p = current_.emplace(std::string(path), std::map<int32_t, PkgPropertyValue>()).first;
+    p->second[key] = PkgPropertyValue{1, std::string(value)};
+}
+
+void PkgPropertyMgr::GetStoredProperty(std::string& out, std::string_view path, int32_t key, uint8_t* flag) {
+    if (package_->GetXMLParser() == nullptr) ThrowPackageError(kPkgErrUnsupported);
+    CheckStoredKey(path, key);
+    LoadOnFirstUse();
+    out.clear();
+    if (flag != nullptr) *flag = 0;
+    const auto p = current_.find(path);
+    if (p == current_.end()) return;
+    const auto v = p->second.find(key);
+    if (v == p->second.end()) return;
+    out = v->second.text;
+    if (flag != nullptr) *flag = v->second.flag;
+}
+
+void PkgPropertyMgr::BeginUpdate() {
+    saved_ = current_;
+    inUpdate_ = true;
+    storedChanged_ = false;
+    loadedInUpdate_ = false;
+}
+
+void PkgPropertyMgr::AbortUpdate() {
+    if (!inUpdate_) return;
+    current_ = std::move(saved_);
+    saved_.clear();
+    inUpdate_ = false;
+    storedChanged_ = false;
+    // Values read from the file during the update went with the rollback; the
+    // next use reads them again.
+    if (loadedInUpdate_) loaded_ = false;
+    loadedInUpdate_ = false;
+}
+
+void PkgPropertyMgr::CommitUpdate() {
+    if (!inUpdate_) return;
+    if (storedChanged_) WritePackageProperties();
+    saved_.clear();
+    inUpdate_ = false;
+    storedChanged_ = false;
+    loadedInUpdate_ = false;
+}
+
+void PkgPropertyMgr::LoadOnFirstUse() {
+    if (!loaded_) Load();
+}
+
+void PkgPropertyMgr::Load() {
+    IXMLParser* parser = package_->GetXMLParser();
+    if (parser == nullptr || package_->GetEntryType(kPackagePropertiesEntry) != kPkgEntryFile) return;
+    std::shared_ptr<IPkgFile> file;
+    package_->OpenFile(file, kPackagePropertiesEntry, true);
+    std::shared_ptr<IPkgStream> stream;
+    file->OpenStream(stream, kPkgModeIn, false);
+    // Read failures of the entry pass to the caller.
+    stream->exceptions(std::ios::badbit);
+
+    PkgPropertyMap kept = current_;
+    MyEventHandler handler(*this);
+    struct Unbind {
+        IXMLParser* parser;
+        ~Unbind() {
+            parser->SetEventHandler(nullptr);
+            parser->SetInputStream(nullptr);
+        }
+    } unbind{parser};
+    parser->SetEventHandler(&handler);
+    parser->SetInputStream(stream.get());
+    const bool wellFormed = parser->Parse();
+    if (wellFormed && handler.GoOn()) {
+        loaded_ = true;
+        loadedInUpdate_ = inUpdate_;
+    } else {
+        current_ = std::move(kept);
+    }
+}
+
+std::string PkgPropertyMgr::FormatPackageProperties() const {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pkgProperties xmlns=\"";
+    AppendXmlEscaped(out, kPackagePropertiesNamespace);
+    out += "\">\n<package/>\n";
+    std::string entries;
+    for (const auto& [path, values] : current_) {
+        if (IsRoot(path) || !HasStoredProperty(values)) continue;
+        entries += "<entry path=\"";
+        AppendXmlEscaped(entries, path);
+        entries += "\">\n";
+        for (auto v = values.lower_bound(kPropDateTime); v != values.upper_bound(kPropMacCreator); ++v) {
+            entries += "<prop key=\"";
+            entries += StoredKeyName(v->first);
+            entries += "\">";
+            AppendXmlEscaped(entries, v->second.text);
+            entries += "</prop>\n";
+        }
+        entries += "</entry>\n";
+    }
+    out += entries.empty() ? "<entries/>\n" : "<entries>\n" + entries + "</entries>\n";
+    out += "</pkgProperties>\n";
+    return out;
+}
+
+void PkgPropertyMgr::WritePackageProperties() {
+    if (package_->GetXMLParser() == nullptr) return;
+    bool any = false;
+    for (const auto& [path, values] : current_) {
+        if (!IsRoot(path) && HasStoredProperty(values)) any = true;
+    }
+    std::shared_ptr<IPkgFile> file;
+    if (!any) {
+        if (package_->GetEntryType(kPackagePropertiesEntry) == kPkgEntryFile) {
+            package_->OpenFile(file, kPackagePropertiesEntry, true);
+            file->Delete();
+        }
+        return;
+    }
+    const std::string text = FormatPackageProperties();
+    package_->OpenFile(file, kPackagePropertiesEntry, false);
+    std::shared_ptr<IPkgStream> stream;
+    file->OpenStream(stream, kPkgModeCreate, false);
+    if (stream->SupportsDirectWrite()) {
+        stream->DirectWrite(text.data(), text.size());
+    } else {
+        stream->write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!*stream) ThrowPackageError(kPkgErrWritingFile);
+    }
+    stream->Close();
+}
+
+}  // namespace pkg

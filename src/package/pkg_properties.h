@@ -1,0 +1,92 @@
+// Package properties: text values per entry path, kept by each package.
+// Header properties (the MS-DOS date and time and the package's own extra
+// field value of each entry, and the archive comment) live in memory only;
+// stored properties persist in the entry "/META-INF/pkgproperties.xml" and
+// exist only for packages given an XML parser.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include "orvalis/orvalis.h"
+
+namespace pkg {
+
+class BasePackage;
+
+enum PkgPropertyKey : int32_t {
+    kPropDosDate = 0,     // hex text of the 16-bit MS-DOS date
+    kPropDosTime = 1,     // hex text of the 16-bit MS-DOS time
+    kPropZipExtra = 2,    // hex text of the 8 bytes of the extra field 0x2705
+    kPropComment = 1000,  // the archive comment, under "/"
+    kPropDateTime = 2000,    // stored: "datetime"
+    kPropMacType = 2001,     // stored: "mac_type"
+    kPropMacCreator = 2002,  // stored: "mac_creator"
+};
+
+// The path that stands for the package itself.
+inline constexpr std::string_view kPackageRootPath = "/";
+// The package-properties entry and the namespace of its root element.
+inline constexpr std::string_view kPackagePropertiesEntry = "/META-INF/pkgproperties.xml";
+inline constexpr std::string_view kPackagePropertiesNamespace = ORVALIS_NS_PACKAGE_PROPERTIES;
+
+struct PkgPropertyValue {
+    uint8_t flag = 0;
+    std::string text;
+    bool operator==(const PkgPropertyValue&) const = default;
+};
+using PkgPropertyMap = std::map<std::string, std::map<int32_t, PkgPropertyValue>, std::less<>>;
+
+class PkgPropertyMgr {
+public:
+    explicit PkgPropertyMgr(BasePackage* package) : package_(package) {}
+
+    // Header properties: keys 0 to 2 (not for "/") and 1000; any other key, or
+    // keys 0 to 2 with "/", throw 22. An absent value is empty with flag 0.
+    void GetProperty(std::string& out, std::string_view path, int32_t key, uint8_t* flag);
+    void SetProperty(std::string_view path, int32_t key, std::string_view value, uint8_t flag);
+
+    // Stored properties: keys 2000 to 2002 of entries (not "/"). Without an
+    // XML parser they throw 23; setting outside an update (unless the reader
+    // sets them) throws 28; other keys and "/" throw 22. The first use loads
+    // the properties entry. A value or path that XML cannot hold throws 22.
+    void SetStoredProperty(std::string_view path, int32_t key, std::string_view value, bool fromReader);
+    void GetStoredProperty(std::string& out, std::string_view path, int32_t key, uint8_t* flag);
+
+    // The update transaction, run by the package's update.
+    void BeginUpdate();
+    void AbortUpdate();
+    // Writes the properties entry when stored properties changed during the
+    // update and the package has an XML parser.
+    void CommitUpdate();
+
+    // Reads the properties entry when the package has an XML parser and the
+    // entry exists. A broken or refused file leaves the properties as they
+    // were and the manager not loaded.
+    void Load();
+    // Writes the properties entry, or removes it when no entry has stored
+    // properties.
+    void WritePackageProperties();
+    // The text of the properties entry for the current properties.
+    std::string FormatPackageProperties() const;
+
+    bool IsLoaded() const { return loaded_; }
+    bool InUpdate() const { return inUpdate_; }
+    const PkgPropertyMap& Properties() const { return current_; }
+
+    class MyEventHandler;
+
+private:
+    void LoadOnFirstUse();
+
+    BasePackage* package_;
+    bool loaded_ = false;
+    bool inUpdate_ = false;
+    bool storedChanged_ = false;
+    bool loadedInUpdate_ = false;
+    PkgPropertyMap current_;
+    PkgPropertyMap saved_;
+};
+
+}  // namespace pkg

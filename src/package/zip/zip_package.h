@@ -1,0 +1,88 @@
+// A package stored as a zip archive (with the Zip64 records when needed).
+//
+// The package keeps one entry object per path in its entry map. Changes reach
+// the archive only through an update, which appends the written entries and a
+// new central directory to the target file; entries written while no update
+// runs, or while another entry streams into the target, wait in spool files
+// on the created or pending list.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "package/package.h"
+
+namespace pkg::zip {
+
+class ZpCentralDir;
+class ZipPkgFile;
+
+// Makes a zip package over an open file (its open mode, name and file system
+// come from the file) and opens it. The factory's only way to make packages.
+std::shared_ptr<IPackage> MakeZipPackage(const std::shared_ptr<IPkgFSFile>& file, IPkgPolicy* policy,
+                                         IXMLParser* xmlParser);
+// Makes a zip package on a name of a file system, opens the package file with
+// the mode (throws 17 when the package already has a file), then opens the
+// package.
+std::shared_ptr<IPackage> MakeZipPackage(IPkgFileSystem* fileSystem, const std::shared_ptr<IPkgFSFileName>& name,
+                                         uint32_t mode, IPkgPolicy* policy, IXMLParser* xmlParser);
+
+class ZipPackage : public BasePackage {
+public:
+    ZipPackage(const std::shared_ptr<IPkgFSFile>& file, IPkgPolicy* policy, IXMLParser* xmlParser);
+    ZipPackage(IPkgFileSystem* fileSystem, std::shared_ptr<IPkgFSFileName> name, IPkgPolicy* policy,
+               IXMLParser* xmlParser);
+    // Releases, in this order, the new central directory, the update target,
+    // the pending list, the created list, the entry map, the root directory,
+    // the central directory (then the base releases the property manager, the
+    // file name and the package file). Writes nothing.
+    ~ZipPackage() override;
+
+    using BasePackage::BeginUpdateAs;
+    using BasePackage::GetEntryType;
+    using BasePackage::OpenDirectory;
+    using BasePackage::OpenFile;
+    using BasePackage::SaveAs;
+
+    void BeginUpdateAs(const std::shared_ptr<IPkgFSFileName>& name, uint32_t mode) override;
+    void BeginUpdate() override;
+    void Save() override;
+    void EndUpdate() override;
+    void AbortUpdate() override;
+    void DoClose() override;
+    uint32_t GetEntryType(std::string_view path) override;
+    void OpenFile(std::shared_ptr<IPkgFile>& out, std::string_view path, bool mustExist) override;
+    void OpenDirectory(std::shared_ptr<IPkgDirectory>& out, std::string_view path, bool mustExist) override;
+    void GetRootDirectory(std::shared_ptr<IPkgDirectory>& out) override;
+    void SetMimeType(std::string_view mimeType) override;
+    void GetMimeType(std::string& out) override;
+    uint32_t GetConformanceStatus() override;
+    void CreateEntryIterator(PkgEntryIterator& out, const std::shared_ptr<IPkgDirectory>& scope,
+                             std::string_view pattern) override;
+
+    class ZipPkgEntryIteratorImpl;
+
+private:
+    using EntryList = std::list<std::shared_ptr<IPkgEntry>>;
+
+    std::unique_ptr<ZpCentralDir> centralDir_;        // the records as last read or committed
+    std::shared_ptr<IPkgDirectory> rootDirectory_;    // "/", opened with the package
+    bool inUpdate_ = false;
+    bool updateAs_ = false;                           // the update writes a separate target
+    ZipPkgFile* activeWriter_ = nullptr;              // streams straight into the target
+    bool written_ = false;                            // something was appended in this update
+    std::map<std::string, std::shared_ptr<IPkgEntry>, std::less<>> entries_;
+    EntryList created_;                               // written or created outside an update
+    EntryList pending_;                               // spooled during the running update
+    std::shared_ptr<IPkgFSFile> updateTarget_;
+    std::unique_ptr<ZpCentralDir> newCentralDir_;     // built during an update
+    bool mimetypeWritten_ = false;
+    uint32_t conformanceStatus_ = 0;                  // 0, 46 or 47
+    bool mimetypeRepair_ = false;                     // rewrite "mimetype" first at the next save-as
+};
+
+}  // namespace pkg::zip

@@ -1,0 +1,178 @@
+#include "platform/local_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace orvl::platform {
+namespace {
+
+const auto g_loadTime = std::chrono::steady_clock::now();
+
+int ErrnoOr(int fallback) noexcept { return errno != 0 ? errno : fallback; }
+
+// Open flags and stream mode of each kind, indexed by LocalOpenKind.
+struct OpenForm {
+    int flags;
+    const char* mode;
+};
+constexpr OpenForm kOpenForms[] = {
+    {O_RDONLY, "rb"},
+    {O_WRONLY | O_CREAT | O_TRUNC, "wb"},
+    {O_RDWR, "r+b"},
+    {O_RDWR | O_CREAT | O_TRUNC, "w+b"},
+};
+
+}  // namespace
+
+const char* SystemErrorText(int errorNumber) noexcept {
+    const char* text = strerrordesc_np(errorNumber);
+    return text != nullptr ? text : "Unknown error";
+}
+
+LocalFile::~LocalFile() { Close(); }
+
+int LocalFile::Adopt(int descriptor, const char* mode, std::unique_ptr<LocalFile>& out) {
+    std::FILE* stream = ::fdopen(descriptor, mode);
+    if (stream == nullptr) {
+        const int e = ErrnoOr(ENOMEM);
+        ::close(descriptor);
+        return e;
+    }
+    if (std::setvbuf(stream, nullptr, _IOFBF, kBufferSize) != 0) {
+        std::fclose(stream);
+        return ENOMEM;
+    }
+    out.reset(new LocalFile(stream, descriptor));
+    return 0;
+}
+
+int LocalFile::Open(const std::string& path, LocalOpenKind kind, std::unique_ptr<LocalFile>& out) {
+    const OpenForm& form = kOpenForms[static_cast<int>(kind)];
+    const int fd = ::open(path.c_str(), form.flags | O_CLOEXEC, 0666);
+    if (fd < 0) return ErrnoOr(EIO);
+    return Adopt(fd, form.mode, out);
+}
+
+int LocalFile::CreateExclusive(const std::string& path, std::unique_ptr<LocalFile>& out) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return ErrnoOr(EIO);
+    const int e = Adopt(fd, "w+b", out);
+    if (e != 0) ::unlink(path.c_str());
+    return e;
+}
+
+int LocalFile::Close() noexcept {
+    if (stream_ == nullptr) return 0;
+    errno = 0;
+    const int r = std::fclose(stream_);
+    stream_ = nullptr;
+    descriptor_ = -1;
+    return r == 0 ? 0 : ErrnoOr(EIO);
+}
+
+// C streams need a positioning call between a write and a following read
+// (and the other way round).
+int LocalFile::Turn(LastOp next) noexcept {
+    if (last_ != LastOp::kNone && last_ != next) {
+        if (::fseeko(stream_, 0, SEEK_CUR) != 0) return ErrnoOr(EIO);
+    }
+    last_ = next;
+    return 0;
+}
+
+size_t LocalFile::Read(void* buffer, size_t size, int& error) noexcept {
+    error = stream_ == nullptr ? EBADF : Turn(LastOp::kRead);
+    if (error != 0 || size == 0) return 0;
+    errno = 0;
+    const size_t n = std::fread(buffer, 1, size, stream_);
+    if (n < size && std::ferror(stream_)) {
+        error = ErrnoOr(EIO);
+        std::clearerr(stream_);
+    }
+    return n;
+}
+
+size_t LocalFile::Write(const void* data, size_t size, int& error) noexcept {
+    error = stream_ == nullptr ? EBADF : Turn(LastOp::kWrite);
+    if (error != 0 || size == 0) return 0;
+    errno = 0;
+    const size_t n = std::fwrite(data, 1, size, stream_);
+    if (n < size && std::ferror(stream_)) {
+        error = errno;
+        std::clearerr(stream_);
+    }
+    return n;
+}
+
+int LocalFile::Seek(int64_t offset, int origin) noexcept {
+    if (stream_ == nullptr) return EBADF;
+    static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (origin < 0 || origin > 2) return EINVAL;
+    errno = 0;
+    if (::fseeko(stream_, static_cast<off_t>(offset), kWhence[origin]) != 0) return ErrnoOr(EIO);
+    last_ = LastOp::kNone;
+    return 0;
+}
+
+int LocalFile::Tell(int64_t& position) noexcept {
+    if (stream_ == nullptr) return EBADF;
+    errno = 0;
+    const off_t p = ::ftello(stream_);
+    if (p < 0) return ErrnoOr(EIO);
+    position = static_cast<int64_t>(p);
+    return 0;
+}
+
+int LocalFile::Flush() noexcept {
+    if (stream_ == nullptr) return EBADF;
+    errno = 0;
+    return std::fflush(stream_) == 0 ? 0 : ErrnoOr(EIO);
+}
+
+int LocalFile::Truncate(uint64_t length) noexcept {
+    if (stream_ == nullptr) return EBADF;
+    if (length > static_cast<uint64_t>(INT64_MAX)) return EINVAL;
+    errno = 0;
+    if (std::fflush(stream_) != 0) return ErrnoOr(EIO);
+    if (::ftruncate(descriptor_, static_cast<off_t>(length)) != 0) return ErrnoOr(EIO);
+    return 0;
+}
+
+FileIdentity LocalFile::Identity() const noexcept {
+    struct stat st {};
+    if (stream_ == nullptr || ::fstat(descriptor_, &st) != 0) return {};
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true};
+}
+
+int RemoveLocalFile(const std::string& path) noexcept {
+    return ::unlink(path.c_str()) == 0 ? 0 : ErrnoOr(EIO);
+}
+
+FileIdentity LocalPathIdentity(const std::string& path) noexcept {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true};
+}
+
+std::string TemporaryFolder() {
+    const char* dir = ::secure_getenv("TMPDIR");
+    std::string folder = (dir != nullptr && *dir != '\0') ? dir : "/tmp";
+    if (folder.back() != '/') folder.push_back('/');
+    return folder;
+}
+
+uint32_t CurrentProcessId() noexcept { return static_cast<uint32_t>(::getpid()); }
+
+uint32_t ProcessClockMilliseconds() noexcept {
+    const auto elapsed = std::chrono::steady_clock::now() - g_loadTime;
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+}  // namespace orvl::platform

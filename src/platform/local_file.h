@@ -1,0 +1,95 @@
+// Local files for the package library: buffered POSIX files with 64-bit
+// offsets on UTF-8 (byte) paths, exclusive creation of temporary files, and
+// the few process facts that temporary names are made from. Every function
+// reports failures as error numbers; nothing here throws.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace orvl::platform {
+
+// The constant English text of an error number ("No such file or
+// directory"); never null.
+const char* SystemErrorText(int errorNumber) noexcept;
+
+// Device and inode of a file; two identities compare equal only when both
+// are valid and name the same file.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool valid = false;
+    bool operator==(const FileIdentity& o) const noexcept {
+        return valid && o.valid && device == o.device && inode == o.inode;
+    }
+};
+
+enum class LocalOpenKind {
+    kRead,               // existing file, read only
+    kWriteTruncate,      // created or truncated, write only
+    kReadWrite,          // existing file, read and write
+    kReadWriteTruncate,  // created or truncated, read and write
+};
+
+// An open local file with a 32768-byte stream buffer. Reads and writes may
+// be mixed freely: the file repositions itself when the direction changes.
+class LocalFile {
+public:
+    static constexpr size_t kBufferSize = 32768;
+
+    ~LocalFile();
+    LocalFile(const LocalFile&) = delete;
+    LocalFile& operator=(const LocalFile&) = delete;
+
+    // 0 and the file in out, or the error number.
+    static int Open(const std::string& path, LocalOpenKind kind, std::unique_ptr<LocalFile>& out);
+    // Creates a new file for reading and writing, readable and writable only
+    // by its owner; fails with EEXIST when the name exists (a symbolic link
+    // included).
+    static int CreateExclusive(const std::string& path, std::unique_ptr<LocalFile>& out);
+
+    // Closes the file; the object is closed afterwards even when closing
+    // reports an error. Closing a closed file does nothing.
+    int Close() noexcept;
+    bool IsOpen() const noexcept { return stream_ != nullptr; }
+
+    // Up to size bytes; error is 0 unless the read failed (end of file is no
+    // failure).
+    size_t Read(void* buffer, size_t size, int& error) noexcept;
+    // The count written; error is 0 when a short count had no system error.
+    size_t Write(const void* data, size_t size, int& error) noexcept;
+    // origin: 0 beginning, 1 current position, 2 end.
+    int Seek(int64_t offset, int origin) noexcept;
+    int Tell(int64_t& position) noexcept;
+    int Flush() noexcept;
+    // Sets the length; the position is left where it was.
+    int Truncate(uint64_t length) noexcept;
+    FileIdentity Identity() const noexcept;
+
+private:
+    enum class LastOp { kNone, kRead, kWrite };
+    LocalFile(std::FILE* stream, int descriptor) : stream_(stream), descriptor_(descriptor) {}
+    static int Adopt(int descriptor, const char* mode, std::unique_ptr<LocalFile>& out);
+    int Turn(LastOp next) noexcept;
+
+    std::FILE* stream_;
+    int descriptor_;
+    LastOp last_ = LastOp::kNone;
+};
+
+// Removes a file by name; 0 or the error number.
+int RemoveLocalFile(const std::string& path) noexcept;
+// The identity of the file a name refers to (the link itself for a symbolic
+// link); invalid when there is none.
+FileIdentity LocalPathIdentity(const std::string& path) noexcept;
+// The folder for temporary files: $TMPDIR when set and not empty, else /tmp,
+// always ending with '/'.
+std::string TemporaryFolder();
+uint32_t CurrentProcessId() noexcept;
+// Milliseconds since the library was loaded.
+uint32_t ProcessClockMilliseconds() noexcept;
+
+}  // namespace orvl::platform

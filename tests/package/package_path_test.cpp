@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "package/package_exception.h"
+#include "package/pkg_path.h"
+
+namespace {
+
+using pkg::NormalizePackagePath;
+
+uint32_t CodeOf(std::string_view path, bool keepLeading = false) {
+    try {
+        NormalizePackagePath(path, keepLeading);
+    } catch (const pkg::PackageException& e) {
+        return e.GetCode();
+    }
+    return 0;
+}
+
+TEST(PackagePath, Normalises) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"mimetype", "mimetype"},
+        {"/mimetype", "mimetype"},
+        {"./mimetype", "mimetype"},
+        {"a/../mimetype", "mimetype"},
+        {"/a/./b/../c", "a/c"},
+        {"a//b/", "a/b/"},
+        {"a/b", "a/b"},
+        {".", "/"},
+        {"/", "/"},
+        {"..", "/"},
+        {"////", "/"},
+        {"./.././../", "/"},
+        {"../../../etc/passwd", "etc/passwd"},
+        {"/../x/../../y", "y"},
+        {"a/..", "/"},
+        {"a/.", "a/"},
+        {"..a/.b/...", "..a/.b/..."},
+        {"a/b/../../../c/", "c/"},
+        // From the segment holding the fragment character on, the text passes.
+        {"a#b/../c", "a#b/../c"},
+        {"x/#f", "x/#f"},
+        {"x/.#f", "x/#f"},
+        {"x/y/..#f", "x/#f"},
+        {"LIBRARY/a.xml#frag", "LIBRARY/a.xml#frag"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NormalizePackagePath(c.in), c.out) << c.in;
+    }
+}
+
+TEST(PackagePath, KeepsALeadingSeparatorOnlyWhenAsked) {
+    EXPECT_EQ(NormalizePackagePath("/bin/x", true), "/bin/x");
+    EXPECT_EQ(NormalizePackagePath("/../bin/./x", true), "/bin/x");
+    EXPECT_EQ(NormalizePackagePath("bin/x", true), "bin/x");
+    EXPECT_EQ(NormalizePackagePath("/bin/x", false), "bin/x");
+}
+
+TEST(PackagePath, RefusesEmptyPathsAndFragmentTailsThatClimbOut) {
+    EXPECT_EQ(CodeOf(""), 22u);
+    EXPECT_EQ(CodeOf("#/../../x"), 22u);
+    EXPECT_EQ(CodeOf("a/#/../../../x"), 22u);
+    EXPECT_EQ(CodeOf("/#/../../x", true), 22u);
+    EXPECT_EQ(CodeOf("a/#/../../x"), 0u);  // back to the root, not above it
+}
+
+TEST(PackagePath, CombinesARelativePathWithItsBase) {
+    EXPECT_EQ(pkg::CombinePackagePath("LIBRARY/", "a.xml"), "LIBRARY/a.xml");
+    EXPECT_EQ(pkg::CombinePackagePath("LIBRARY", "a.xml"), "LIBRARY/a.xml");
+    EXPECT_EQ(pkg::CombinePackagePath("LIBRARY/", "/bin/x"), "/bin/x");
+    EXPECT_EQ(pkg::CombinePackagePath("", "a.xml"), "a.xml");
+}
+
+}  // namespace
