@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "package/package_exception.h"
 #include "package/zip/zip_records.h"
 
 namespace ziptest {
@@ -34,8 +35,8 @@ template <typename F>
 uint32_t ZipErrorOf(F&& f) {
     try {
         f();
-    } catch (const pkg::zip::ZipRecordError& e) {
-        return e.code;
+    } catch (const pkg::PackageException& e) {
+        return e.GetCode();
     }
     return 0;
 }

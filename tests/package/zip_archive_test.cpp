@@ -6,29 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "package/zip/zip_package_factory.h"
 #include "package/zip/zip_records.h"
 #include "zip_archive_builder.h"
+#include "zip_package_support.h"
 #include "zip_test_support.h"
 
 namespace {
 
 using namespace pkg::zip;
 
-// name|size|compressed|crc|date|time|method, one line per record, after
-// reading every local header the records point to.
-std::string ListArchive(const std::vector<uint8_t>& bytes) {
-    ZipMemorySource src(bytes.data(), bytes.size());
-    ZpCentralDir dir;
-    ReadEndOfCentralDirectory(src, dir);
-    ReadCentralDirectory(src, dir);
-    std::string out;
-    for (const auto& r : dir.records) {
-        ReadLocalHeaderRecord(src, r->localHeaderOffset64, r->compressedSize64, dir.centralDirOffset);
-        out += r->fileName + "|" + std::to_string(r->uncompressedSize64) + "|" + std::to_string(r->compressedSize64) +
-               "|" + std::to_string(r->crc32) + "|" + std::to_string(r->modDate) + "|" +
-               std::to_string(r->modTime) + "|" + std::to_string(r->compression) + "\n";
-    }
-    return out;
+// The package's listing of an archive file opened for input.
+std::string ListArchive(const std::string& path) {
+    std::shared_ptr<pkg::IPackage> package;
+    GetZipPackageFactory()->OpenPackage(package, path, pkg::kPkgModeIn, nullptr, nullptr, nullptr);
+    return ziptest::Listing(*package);
 }
 
 class ToolArchives : public ::testing::Test {
@@ -79,11 +71,10 @@ protected:
 
     void CheckAgainstPython(const std::string& archive) {
         if (!havePython_) GTEST_SKIP() << "python3 missing";
-        const std::vector<uint8_t> bytes = ziptest::ReadBytes(*scratch_ / archive);
-        ASSERT_FALSE(bytes.empty()) << archive << " was not made";
+        ASSERT_FALSE(ziptest::ReadBytes(*scratch_ / archive).empty()) << archive << " was not made";
         const std::string expected = ziptest::PythonListing(scratch_->Path(), archive, false);
         ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(ListArchive(bytes), expected) << archive;
+        EXPECT_EQ(ListArchive(*scratch_ / archive), expected) << archive;
     }
 
     static ziptest::ScratchDir* scratch_;
@@ -111,9 +102,14 @@ TEST_F(ToolArchives, InfoZipDetails) {
         ReadEndOfCentralDirectory(src, dir);
         ReadCentralDirectory(src, dir);
     };
-    ZpCentralDir commented;
-    read("commented.zip", commented);
-    EXPECT_EQ(commented.comment, "a comment for the archive");
+    std::shared_ptr<pkg::IPackage> commented;
+    GetZipPackageFactory()->OpenPackage(commented, *scratch_ / "commented.zip", pkg::kPkgModeIn, nullptr, nullptr,
+                                        nullptr);
+    std::string comment;
+    commented->GetProperty(comment, 1000);
+    EXPECT_EQ(comment, "a comment for the archive");
+    // Info-ZIP puts the mimetype first and stores it: a conforming package.
+    EXPECT_EQ(commented->GetConformanceStatus(), 0u);
 
     // -fz writes the Zip64 end records and the sizes in Zip64 fields.
     ZpCentralDir zip64;

@@ -2,11 +2,13 @@
 // read outside the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "package/zip/zip_records.h"
 #include "zip_archive_builder.h"
+#include "zip_package_support.h"
 
 namespace {
 
@@ -15,17 +17,11 @@ using ziptest::BuiltArchive;
 using ziptest::GetLE;
 using ziptest::PutLE;
 
-// Reads the archive as opening and listing it does: end records, central
-// directory, then every local header.
+// Opens the archive and lists it, which reads every local header.
 size_t OpenAndList(const std::string& bytes, bool seekable = true) {
-    ZipMemorySource src(bytes.data(), bytes.size(), seekable);
-    ZpCentralDir dir;
-    ReadEndOfCentralDirectory(src, dir);
-    ReadCentralDirectory(src, dir);
-    for (const auto& r : dir.records) {
-        ReadLocalHeaderRecord(src, r->localHeaderOffset64, r->compressedSize64, dir.centralDirOffset);
-    }
-    return dir.records.size();
+    auto package = ziptest::OpenBytes(bytes, pkg::kPkgModeIn, nullptr, seekable);
+    const std::string listing = ziptest::Listing(*package);
+    return static_cast<size_t>(std::count(listing.begin(), listing.end(), '\n'));
 }
 
 BuiltArchive Base(const std::string& comment = {}) {

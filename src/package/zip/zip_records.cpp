@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 
+#include "package/package_exception.h"
+
 namespace pkg::zip {
 namespace {
 
@@ -112,6 +114,16 @@ void ReadExact(ZipByteSource& source, uint64_t offset, void* buffer, size_t leng
 // Bytes [offset, offset + length) lie inside a file of the size.
 bool Inside(uint64_t offset, uint64_t length, uint64_t size) { return offset <= size && length <= size - offset; }
 
+// Removes the first record that matches and lowers the count.
+template <typename Match>
+bool EraseFirst(ZpCentralDir& dir, Match match) {
+    auto it = std::find_if(dir.records.begin(), dir.records.end(), [&](const auto& r) { return match(*r); });
+    if (it == dir.records.end()) return false;
+    dir.records.erase(it);
+    if (dir.entryCount > 0) --dir.entryCount;
+    return true;
+}
+
 }  // namespace
 
 ZpCentralDirEntry::~ZpCentralDirEntry() = default;
@@ -124,13 +136,16 @@ bool ZpCentralDirEntry::NeedsZip64() const {
 ZipByteSource::~ZipByteSource() = default;
 
 size_t ZipMemorySource::ReadAt(uint64_t offset, void* buffer, size_t length) {
-    if (offset >= size_) return 0;
+    if (offset >= size_ || length == 0) return 0;
     const size_t n = std::min<uint64_t>(length, size_ - offset);
     std::memcpy(buffer, data_ + offset, n);
     return n;
 }
 
-void ThrowZipError(uint32_t code, bool io) { throw ZipRecordError{code, io}; }
+void ThrowZipError(uint32_t code, bool io) {
+    if (io) ThrowPackageIOError(code);
+    ThrowPackageError(code);
+}
 
 // -- Central directory --------------------------------------------------------
 
@@ -148,11 +163,11 @@ ZpCentralDirEntry* ZpCentralDir::Find(std::string_view name) const {
 }
 
 bool ZpCentralDir::Remove(std::string_view name) {
-    auto it = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r->fileName == name; });
-    if (it == records.end()) return false;
-    records.erase(it);
-    if (entryCount > 0) --entryCount;
-    return true;
+    return EraseFirst(*this, [&](const ZpCentralDirEntry& r) { return r.fileName == name; });
+}
+
+bool ZpCentralDir::Remove(const ZpCentralDirEntry* record) {
+    return EraseFirst(*this, [&](const ZpCentralDirEntry& r) { return &r == record; });
 }
 
 void ZpCentralDir::Append(std::shared_ptr<ZpCentralDirEntry> record) {

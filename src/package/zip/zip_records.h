@@ -219,6 +219,8 @@ public:
     // Removes the first record of that name and lowers the count by one;
     // false when there is none.
     bool Remove(std::string_view name);
+    // Removes this record; false when it is not in the directory.
+    bool Remove(const ZpCentralDirEntry* record);
     // Appends a record and raises the count by one.
     void Append(std::shared_ptr<ZpCentralDirEntry> record);
 };
@@ -266,12 +268,6 @@ private:
 // Throws the package library's exception with a code (the I/O variant when
 // io is set).
 [[noreturn]] void ThrowZipError(uint32_t code, bool io = false);
-
-// Until the package library's exception type is available here.
-struct ZipRecordError {
-    uint32_t code;
-    bool io;
-};
 
 // -- Extra fields -----------------------------------------------------------
 
