@@ -53,6 +53,8 @@ public:
     pkg::IPkgFileSystem* GetFileSystem() override { return nullptr; }
     std::shared_ptr<pkg::IPkgFSFileName> GetFileName() override { return nullptr; }
 
+    const std::string& Bytes() const { return bytes_; }
+
     bool closed_ = false;
     int reads = 0;
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "package/package.h"
+#include "package/pkg_policy.h"
 
 namespace pkg::zip {
 
@@ -81,7 +82,7 @@ public:
     void QueueNewEntry(ZipPkgEntry& entry);
     void QueueChangedEntry(ZipPkgEntry& entry);
     // The mimetype policy (the answer to query 100).
-    uint32_t MimetypePolicy() { return QueryPolicy(100, nullptr); }
+    uint32_t MimetypePolicy() { return QueryPolicy(kPolicyMimetype, nullptr); }
     void SetModifiedFlag() { modified_ = true; }
     bool InUpdate() const { return inUpdate_; }
     bool HasActiveWriter() const { return activeWriter_ != nullptr; }

@@ -4,7 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "package/package.h"
 #include "package/pkg_hex_strings.h"
+#include "package/pkg_policy.h"
 #include "package/pkg_properties.h"
 #include "package/zip/msdos_time.h"
 
@@ -97,6 +99,16 @@ std::shared_ptr<ZpCentralDirEntry> MakeEntryRecord(PkgPropertyMgr& properties, s
         }
     }
     return MakeNewCentralRecord(name, method, localHeaderOffset, stamp);
+}
+
+std::unique_ptr<ZpLocalFileEntry> BuildLocalHeader(BasePackage& package, ZpCentralDirEntry& record,
+                                                   bool targetSeekable, uint32_t knownCrc32) {
+    LocalHeaderPolicy policy;
+    policy.descriptorAnswer = package.QueryPolicy(kPolicyDataDescriptor, nullptr);
+    policy.targetSeekable = targetSeekable;
+    if (!targetSeekable) policy.crcAnswer = package.QueryPolicy(kPolicyCrc, nullptr);
+    policy.knownCrc32 = knownCrc32;
+    return BuildLocalHeader(record, GetHeaderProperties(package.GetPropertyManager(), record.fileName), policy);
 }
 
 void WriteLocalFileHeader(IPkgFSFileCommon& target, ZpLocalFileEntry& local, PkgPropertyMgr& properties) {

@@ -11,6 +11,7 @@
 #include "package/zip/zip_records.h"
 
 namespace pkg {
+class BasePackage;
 class PkgPropertyMgr;
 }
 
@@ -42,6 +43,12 @@ void SetRecordProperties(PkgPropertyMgr& properties, const ZpCentralDirEntry& re
 // set to it.
 std::shared_ptr<ZpCentralDirEntry> MakeEntryRecord(PkgPropertyMgr& properties, std::string_view name,
                                                    uint32_t method, uint64_t localHeaderOffset);
+
+// The local header of an entry from its record, with the package's answers
+// to the data-descriptor query (0) and, for a target that cannot seek, the
+// CRC query (1), and the entry's properties.
+std::unique_ptr<ZpLocalFileEntry> BuildLocalHeader(BasePackage& package, ZpCentralDirEntry& record,
+                                                   bool targetSeekable, uint32_t knownCrc32);
 
 // The record writers over a target file, with the entry's properties.
 void WriteLocalFileHeader(IPkgFSFileCommon& target, ZpLocalFileEntry& local, PkgPropertyMgr& properties);

@@ -68,7 +68,7 @@ void WriteLE64(uint8_t* p, uint64_t v) {
 uint32_t Clamp32(uint64_t value) { return value >= kZip64Marker ? kZip64Marker : static_cast<uint32_t>(value); }
 
 uint16_t LengthField(size_t length) {
-    if (length > kMaxNameLength) ThrowZipError(22);
+    if (length > kMaxFieldLength) ThrowZipError(22);
     return static_cast<uint16_t>(length);
 }
 
@@ -195,7 +195,7 @@ bool FindPackageField(const std::vector<uint8_t>& extra, PackageFieldValue& out)
 
 std::shared_ptr<ZpCentralDirEntry> MakeNewCentralRecord(std::string_view name, uint32_t method,
                                                         uint64_t localHeaderOffset, uint32_t dosDateTime) {
-    if (name.size() > kMaxNameLength) ThrowZipError(22);
+    if (name.size() > kMaxFieldLength) ThrowZipError(22);
     auto r = std::make_shared<ZpCentralDirEntry>();
     r->versionMadeBy = kVersionDefault;
     r->versionNeeded = kVersionDefault;
@@ -403,7 +403,7 @@ void AppendDataDescriptor(std::string& out, const ZpLocalFileEntry& local) {
 }
 
 void AppendEndOfCentralDirectory(std::string& out, ZpCentralDir& dir, uint64_t position, std::string_view comment) {
-    if (comment.size() >= kMaxNameLength) ThrowZipError(22);
+    if (comment.size() >= kMaxFieldLength) ThrowZipError(22);
     const bool zip64 = dir.entryCount >= kZip64CountMarker || dir.centralDirSize >= kZip64Marker ||
                        dir.centralDirOffset >= kZip64Marker;
     if (zip64) {
@@ -499,13 +499,14 @@ std::shared_ptr<ZpCentralDirEntry> ParseCentralDirectoryHeader(const uint8_t* da
 
 namespace {
 
-// Checks the end record found at position p and, when it fits, fills dir;
-// answers 0 or the code of the first check that failed.
-uint32_t TryEndRecord(ZipByteSource& source, uint64_t fileSize, uint64_t p, ZpCentralDir& dir) {
+// Checks the end record found at position p (its 22 bytes given) and, when
+// it fits, fills dir; answers 0 or the code of the first check that failed.
+// The checks of an ordinary end record need no further reads.
+uint32_t TryEndRecord(ZipByteSource& source, uint64_t fileSize, uint64_t p, const uint8_t* endBytes,
+                      ZpCentralDir& dir) {
     uint8_t bytes[kZip64EndRecordSize];
-    if (source.ReadAt(p, bytes, kEndRecordSize) != kEndRecordSize) return 10;
     ZpEndRecord end;
-    DecodeFixed(bytes, end);
+    DecodeFixed(endBytes, end);
     if (end.commentLength > fileSize - p - kEndRecordSize) return 6;
 
     uint64_t count = end.entriesTotal;
@@ -558,19 +559,18 @@ void ReadEndOfCentralDirectory(ZipByteSource& source, ZpCentralDir& dir) {
     if (size < kEndRecordSize) ThrowZipError(10);
 
     // Candidates from the last possible start backwards, read in windows of
-    // 4096 starts (each window holds the 3 bytes after its last start).
+    // 4096 starts, each window holding the whole record of its last start.
     constexpr uint64_t kWindow = 4096;
-    uint8_t window[kWindow + 3];
+    uint8_t window[kWindow - 1 + kEndRecordSize];
     uint32_t firstFailure = 0;
     uint64_t high = size - kEndRecordSize;  // the last candidate of the window
     for (;;) {
         const uint64_t low = high >= kWindow - 1 ? high - (kWindow - 1) : 0;
-        const size_t length = static_cast<size_t>(high - low + 4);
-        ReadExact(source, low, window, length, 10, false);
+        ReadExact(source, low, window, static_cast<size_t>(high - low + kEndRecordSize), 10, false);
         for (uint64_t p = high + 1; p-- > low;) {
             const uint8_t* b = window + (p - low);
             if (b[0] != 0x50 || b[1] != 0x4b || b[2] != 0x05 || b[3] != 0x06) continue;
-            const uint32_t failure = TryEndRecord(source, size, p, dir);
+            const uint32_t failure = TryEndRecord(source, size, p, b, dir);
             if (failure == 0) return;
             if (firstFailure == 0) firstFailure = failure;
         }

@@ -38,7 +38,8 @@ constexpr size_t kZip64DataDescriptorSize = 24;
 // so does every value of this size or more.
 constexpr uint32_t kZip64Marker = 0xFFFFFFFFu;
 constexpr uint16_t kZip64CountMarker = 0xFFFFu;
-constexpr uint64_t kMaxNameLength = 65535;
+// Names, extra fields and comments hold at most this many bytes.
+constexpr uint64_t kMaxFieldLength = 65535;
 
 constexpr uint16_t kVersionDefault = 20;
 constexpr uint16_t kVersionZip64 = 45;
