@@ -14,7 +14,7 @@
 
 namespace ziptest {
 
-struct EntrySpec {
+struct TestEntry {
     std::string name;
     std::string data;
     bool deflate = false;
@@ -60,12 +60,12 @@ inline uint32_t Crc32(const std::string& data) {
         crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
-inline BuiltArchive BuildArchive(const std::vector<EntrySpec>& entries, const std::string& comment = {}) {
+inline BuiltArchive BuildArchive(const std::vector<TestEntry>& entries, const std::string& comment = {}) {
     using namespace pkg::zip;
     BuiltArchive a;
     auto dir = ZpCentralDir::MakeForWriting();
     const ZpHeaderProperties none;
-    for (const EntrySpec& e : entries) {
+    for (const TestEntry& e : entries) {
         const uint64_t offset = a.bytes.size();
         a.localOffsets.push_back(offset);
         auto record = MakeNewCentralRecord(e.name, e.deflate ? 8 : 0, offset, e.dosDateTime);

@@ -16,7 +16,7 @@ using ziptest::BuildArchive;
 using ziptest::OpenBytes;
 using ziptest::ZipErrorOf;
 
-const ziptest::EntrySpec kMimetype{"mimetype", "application/x-test"};
+const ziptest::TestEntry kMimetype{"mimetype", "application/x-test"};
 
 std::string ConformingArchive() { return BuildArchive({kMimetype, {"a.txt", "text", true}, {"dir/", ""}}).bytes; }
 
@@ -76,7 +76,7 @@ TEST(ZipPackageOpen, FileNameFormOpensThroughTheFileSystem) {
 TEST(ZipPackageOpen, MimetypeCheckWithoutPolicy) {
     struct Case {
         const char* what;
-        std::vector<ziptest::EntrySpec> entries;
+        std::vector<ziptest::TestEntry> entries;
         uint32_t status;
     };
     const Case cases[] = {
