@@ -106,8 +106,8 @@ size_t WriteWithDKM(std::string& buffer) {
     MemoryStream out;
     out.text.swap(buffer);
     out.text.clear();
-    orvl::OrvalisDKMWriterData writer(false);
-    writer.output.Bind(&out, &kStreamTable, false);
+    orvl::OrvalisDKMWriterData writer(0);
+    writer.BindHostOutput(&out, &kStreamTable, false);
     OrvalisWriter* w = orvl::DKMWriterHandle(&writer);
     constexpr int32_t layersId = orvl::DKMContainerId("layers");
     constexpr int32_t framesId = orvl::DKMContainerId("frames");
@@ -130,6 +130,7 @@ size_t WriteWithDKM(std::string& buffer) {
         s.EndDOMLayer(w);
     }
     orvl::EndDKMElement(&writer, layersId);
+    writer.FlushOutput();
     const size_t size = out.text.size();
     buffer.swap(out.text);
     return size;

@@ -45,10 +45,11 @@ TEST(DKMRealAttribute, DefaultsLimitsAndTexts) {
         {inf, nullptr, {}, {}, {}, 15, 0, "", {}},
         {nan, "5", {}, {}, {}, 15, 0, "", {}},
         {1.23456, nullptr, {}, {}, {}, 3, 0, " a=\"1.23\"", {}},
-        {12.0, "12px", {}, {}, {}, 15, 0, " a=\"12px\"", {}},
         {1.0, "", {}, {}, {}, 15, 0, " a=\"1\"", {}},
-        {1.0, "1\"2", {}, {}, {}, 15, 0, " a='1\"2'", {}},       // outside text is escaped
-        {1.0, "<1&'\"", {}, {}, {}, 15, 0, " a=\"&lt;1&amp;&apos;&quot;\"", {}},
+        {1e-5, "1.0E-5", {}, {}, {}, 15, 0, " a=\"1.0E-5\"", {}},
+        // A text that is not a number text is not written: the value is.
+        {12.0, "12px", {}, {}, {}, 15, 0, " a=\"12\"", {}},
+        {1.0, "1\"><x", {}, {}, {}, 15, 0, " a=\"1\"", {}},
         {250.0, "250.0", {}, 200.0, {}, 15, 0, " a=\"200\"", {3, 1}},  // the bound replaces the text
     };
     for (const Case& c : cases) {

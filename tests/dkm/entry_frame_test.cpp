@@ -93,15 +93,21 @@ TEST(DKMFrame, NullHandleGetsAStaticRecord) {
     EXPECT_EQ(Suite().OnError(nullptr, 0, nullptr), nullptr);
 }
 
+// Fills the writer's output buffer up to a few bytes short of handing it to
+// the stream, so that the next element does.
+void FillOutputBuffer(Writer& w) {
+    w.context.Write(std::string(orvl::kOutputFlushSize - w.context.BufferedOutput().size() - 4, ' '));
+}
+
 TEST(DKMFrame, AFailingHostStreamIsAnError) {
     // Status 3 is also the number of a warning among the writer's codes; a
     // failed host call must still stop the writer.
     FramesWriter w;
+    FillOutputBuffer(w);
     w.stream.failStatus = 3;
     EXPECT_EQ(Of(Frame{}.Begin(w.handle())), (Outcome{3, 2}));
     w.stream.failStatus = 0;
     EXPECT_EQ(Of(Frame{}.Begin(w.handle())), (Outcome{3, 2}));
-    EXPECT_EQ(w.text(), "");
 }
 
 TEST(DKMFrame, AGroupThatFailsStopsItsEntry) {
@@ -126,6 +132,7 @@ TEST(DKMFrame, AGroupThatFailsStopsItsEntry) {
     // A failing host stream inside a group is an error as well.
     Writer s(false);
     orvl::BeginDKMElement(&s.context, kLayers);
+    FillOutputBuffer(s);
     s.stream.failStatus = 7;
     const uint64_t named[] = {0, orvl::DKMArgWord("layer"), 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(Of(orvl::RunFullFrame(s.context, 11, [&] { orvl::RunDKMGroup(s.context, kCall, named); })),

@@ -96,17 +96,17 @@ TEST(DKMExportProperties, DocumentVersion) {
     for (const Case& c : cases) {
         Writer w(true);
         EXPECT_EQ(Of(Set(w, ORVALIS_DKM_PROPERTY_SET_VERSION, &c.value)), c.outcome) << c.value;
-        EXPECT_TRUE(SameVersion(w.context.documentVersion, c.expected)) << c.value;
+        EXPECT_TRUE(SameVersion(orvl::DocumentVersionOf(w.context), c.expected)) << c.value;
     }
     const uint8_t yes = 1, no = 0;
     Writer root(true);  // content check on: no effect
     Set(root, ORVALIS_DKM_PROPERTY_VERSION_2_1, &yes);
-    EXPECT_TRUE(SameVersion(root.context.documentVersion, {}));
+    EXPECT_TRUE(SameVersion(orvl::DocumentVersionOf(root.context), {}));
     Writer item(false);
     Set(item, ORVALIS_DKM_PROPERTY_VERSION_2_1, &no);
-    EXPECT_TRUE(SameVersion(item.context.documentVersion, {}));
+    EXPECT_TRUE(SameVersion(orvl::DocumentVersionOf(item.context), {}));
     Set(item, ORVALIS_DKM_PROPERTY_VERSION_2_1, &yes);
-    EXPECT_TRUE(SameVersion(item.context.documentVersion, orvl::kDKMVersion2_1));
+    EXPECT_TRUE(SameVersion(orvl::DocumentVersionOf(item.context), orvl::kDKMVersion2_1));
 }
 
 TEST(JSXAndFXGExportProperties, TheirOwnKeys) {
@@ -119,12 +119,12 @@ TEST(JSXAndFXGExportProperties, TheirOwnKeys) {
     void* storage = &out;
 
     ApplyExportProperty(w.context, orvl::kJSXExportKeys, ORVALIS_DKM_PROPERTY_SET_VERSION, &version);
-    EXPECT_TRUE(SameVersion(w.context.documentVersion, {}));  // not a JSX key
+    EXPECT_TRUE(SameVersion(orvl::DocumentVersionOf(w.context), {}));  // not a JSX key
     const char* verbose = "glint/pro/private/jsx/export/property/emit/verbose/path/data";
     ApplyExportProperty(w.context, orvl::kJSXExportKeys, verbose, &five);
     ReadExportProperty(w.context, orvl::kJSXExportKeys, verbose, &storage);
     EXPECT_EQ(out, 1u);
-    w.context.jsxGuideOverride = 1;
+    w.context.jsxInGuideLayer = 1;
     ReadExportProperty(w.context, orvl::kJSXExportKeys, verbose, &storage);
     EXPECT_EQ(out, 0u);
     ApplyExportProperty(w.context, orvl::kDKMExportKeys, verbose, &five);  // not a DKM key

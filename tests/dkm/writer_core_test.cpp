@@ -163,7 +163,7 @@ TEST(DKMElementLayout, TLFElementsFollowTheWhiteSpaceMode) {
     constexpr int32_t kTextFlow = 353, kP = 355, kSpan = 356, kBr = 363;
     for (const uint32_t mode : {1u, 2u}) {
         Writer w(false);
-        w.context.whiteSpaceMode = mode;
+        w.context.tlf.whiteSpaceMode = mode;
         BeginDKMElement(&w.context, kTextFlow);
         BeginDKMElement(&w.context, kP);
         BeginDKMElement(&w.context, kSpan);

@@ -94,7 +94,7 @@ template <typename Body>
 // The rows of entry K, one direct call per row (the rows are constants).
 template <uint32_t K, std::size_t... I>
 void RunEntryRows(OrvalisDKMWriterData& w, const uint64_t* args, std::index_sequence<I...>) {
-    (RunDKMOp<kDKMRows<K>[I].op>(w, kDKMRows<K>[I], args), ...);
+    (RunDKMRow<kDKMRows<K>[I].op>(w, kDKMRows<K>[I], args), ...);
 }
 
 // The body of entry K: its rows, run on its arguments; an entry without rows

@@ -40,6 +40,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "dkm/writer/dkm_suite_traits.h"
@@ -114,6 +115,7 @@ struct DKMRow {
     DKMGate gate = DKMGate::None;
     uint32_t id = 0;                 // element id of Open and Close
     const char* name = nullptr;      // attribute name
+    uint8_t nameSize = 0;            // its length
     double def = 0.0;                // default of numeric kinds
     double min = 0.0;
     double max = 0.0;
@@ -203,6 +205,7 @@ constexpr DKMRow Attr(DKMOp op, const char* name, uint8_t arg) {
     DKMRow r;
     r.op = op;
     r.name = name;
+    r.nameSize = name != nullptr ? static_cast<uint8_t>(std::char_traits<char>::length(name)) : 0;
     r.arg = arg;
     return r;
 }
