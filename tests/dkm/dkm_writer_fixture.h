@@ -141,14 +141,13 @@ struct Frame {
     const char* poseLocations = nullptr;
 
     ::TRSError* Begin(OrvalisWriter* w) const {
-        return Suite().BeginDOMFrame(w, index, duration, name, labelType, isMotionObject,
-                                     visibleAnimationKeyframes, tweenInstanceName, tweenType,
-                                     motionTweenScale, motionTweenRotate, &motionTweenRotateTimes,
-                                     orientToPath, colorAlongPath, scaleAlongPath, sync, snap,
-                                     shapeTweenBlend, hasCustomEase, useSingleEaseCurve, bookmark,
-                                     keyMode, &acceleration, soundEffect, soundName, soundSync,
-                                     soundLoopMode, soundLoop, inPoint44, outPoint44,
-                                     soundZoomLevel, isIKPose, poseLocations);
+        return Suite().BeginDOMFrame(
+            w, index, duration, name, labelType, isMotionObject, visibleAnimationKeyframes,
+            tweenInstanceName, tweenType, motionTweenScale, motionTweenRotate,
+            &motionTweenRotateTimes, orientToPath, colorAlongPath, scaleAlongPath, sync, snap,
+            shapeTweenBlend, hasCustomEase, useSingleEaseCurve, bookmark, keyMode, &acceleration,
+            soundEffect, soundName, soundSync, soundLoopMode, soundLoop, inPoint44, outPoint44,
+            soundZoomLevel, isIKPose, poseLocations);
     }
 };
 

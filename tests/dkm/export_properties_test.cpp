@@ -69,8 +69,10 @@ TEST(DKMExportProperties, ValuesAndRefusals) {
     EXPECT_EQ(Get<int32_t>(w, ORVALIS_DKM_PROPERTY_SET_VERSION, 77), 77);
     EXPECT_EQ(Get<int32_t>(w, "no/such/key", 77), 77);
     void* none = nullptr;
-    EXPECT_EQ(Suite().GetExportProperty(w.handle(), ORVALIS_DKM_PROPERTY_PRECISION, &none), nullptr);
-    EXPECT_EQ(Suite().GetExportProperty(w.handle(), ORVALIS_DKM_PROPERTY_PRECISION, nullptr), nullptr);
+    EXPECT_EQ(Suite().GetExportProperty(w.handle(), ORVALIS_DKM_PROPERTY_PRECISION, &none),
+              nullptr);
+    EXPECT_EQ(Suite().GetExportProperty(w.handle(), ORVALIS_DKM_PROPERTY_PRECISION, nullptr),
+              nullptr);
 
     // Precision 3 and defaults written reach the attributes.
     orvl::BeginDKMElement(&w.context, orvl::DKMContainerId("layers"));
@@ -87,11 +89,8 @@ TEST(DKMExportProperties, DocumentVersion) {
         DKMDocumentVersion expected;
         Outcome outcome;
     } const cases[] = {
-        {21, {2.1, 2.0, 1.0}, {}},
-        {22, {2.2, 2.0, 2.0}, {}},
-        {99, {9.9, 9.0, 9.0}, {}},
-        {19, {}, {7, 1}},
-        {100, {}, {7, 1}},
+        {21, {2.1, 2.0, 1.0}, {}}, {22, {2.2, 2.0, 2.0}, {}}, {99, {9.9, 9.0, 9.0}, {}},
+        {19, {}, {7, 1}},          {100, {}, {7, 1}},
     };
     for (const Case& c : cases) {
         Writer w(true);
@@ -118,7 +117,8 @@ TEST(JSXAndFXGExportProperties, TheirOwnKeys) {
     uint32_t out = 77;
     void* storage = &out;
 
-    ApplyExportProperty(w.context, orvl::kJSXExportKeys, ORVALIS_DKM_PROPERTY_SET_VERSION, &version);
+    ApplyExportProperty(w.context, orvl::kJSXExportKeys, ORVALIS_DKM_PROPERTY_SET_VERSION,
+                        &version);
     EXPECT_TRUE(SameVersion(orvl::DocumentVersionOf(w.context), {}));  // not a JSX key
     const char* verbose = "glint/pro/private/jsx/export/property/emit/verbose/path/data";
     ApplyExportProperty(w.context, orvl::kJSXExportKeys, verbose, &five);
@@ -154,9 +154,9 @@ TEST(JSXAndFXGExportProperties, TheirOwnKeys) {
     ApplyExportProperty(p.context, orvl::kFXGExportKeys,
                         "fxg/private/export/property/debug/disable/default/suppression", &five);
     EXPECT_EQ(p.context.defaultsWritten, 5u);
-    ApplyExportProperty(p.context, orvl::kFXGExportKeys,
-                        "quill/private/export/property/debug/disable/blend/mode/default/suppression",
-                        &two);
+    ApplyExportProperty(
+        p.context, orvl::kFXGExportKeys,
+        "quill/private/export/property/debug/disable/blend/mode/default/suppression", &two);
     EXPECT_EQ(p.context.blendModeDefaults, 2u);
 }
 

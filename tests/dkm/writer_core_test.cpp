@@ -149,8 +149,7 @@ TEST(DKMElementBegin, PendingPathDataGoesIntoThePathStartTag) {
     EXPECT_EQ(w.context.lastPathCommand, orvl::kDKMNoPathCommand);
     EndDKMElement(&w.context, kFill);
     EndDKMElement(&w.context, kPath);
-    EXPECT_EQ(w.text(), "<Path" + kDeclarations +
-                            " data=\"M0 0L10 0\">\r\n  <fill/>\r\n</Path>");
+    EXPECT_EQ(w.text(), "<Path" + kDeclarations + " data=\"M0 0L10 0\">\r\n  <fill/>\r\n</Path>");
 
     Writer empty(false);
     BeginDKMElement(&empty.context, kPath);

@@ -43,9 +43,8 @@ void WriteAttribute(OrvalisDKMWriterData& w, std::string_view name, std::string_
 // given precision can differ from it (half a unit of the last significant
 // digit, taken twice over).
 bool ClearlyInside(double v, const double* minimum, const double* maximum, int32_t precision) {
-    static constexpr double kUnit[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,
-                                       1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11,
-                                       1e-12, 1e-13, 1e-14, 1e-15, 1e-16};
+    static constexpr double kUnit[] = {1e0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7, 1e-8,
+                                       1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16};
     const int32_t p = EffectiveNumberPrecision(precision);
     const double margin = std::fabs(v) * kUnit[p < 16 ? p - 1 : 15] * 2.0;
     return (minimum == nullptr || v - *minimum > margin) &&
@@ -109,11 +108,10 @@ void WriteDKMRealListAttribute(OrvalisDKMWriterData& w, const char* name, const 
 }
 
 template <typename T>
-static vtrs::TRSError* WriteIntegerAttribute(OrvalisDKMWriterData& w, std::string_view name, T value,
-                                             const T* defaultValue, const T* maximum,
+static vtrs::TRSError* WriteIntegerAttribute(OrvalisDKMWriterData& w, std::string_view name,
+                                             T value, const T* defaultValue, const T* maximum,
                                              const T* minimum) {
-    if (defaultValue != nullptr && value == *defaultValue && w.defaultsWritten == 0)
-        return nullptr;
+    if (defaultValue != nullptr && value == *defaultValue && w.defaultsWritten == 0) return nullptr;
     vtrs::TRSError* result = nullptr;
     if (minimum != nullptr && value < *minimum) {
         value = *minimum;
@@ -122,8 +120,10 @@ static vtrs::TRSError* WriteIntegerAttribute(OrvalisDKMWriterData& w, std::strin
         value = *maximum;
         result = RecordClampWarning(w);
     }
-    if constexpr (std::is_signed_v<T>) WriteAttribute(w, name, FormatInt32(w.numbers, value));
-    else WriteAttribute(w, name, FormatUInt32(w.numbers, value));
+    if constexpr (std::is_signed_v<T>)
+        WriteAttribute(w, name, FormatInt32(w.numbers, value));
+    else
+        WriteAttribute(w, name, FormatUInt32(w.numbers, value));
     return result;
 }
 
@@ -133,9 +133,9 @@ vtrs::TRSError* WriteDKMIntAttribute(OrvalisDKMWriterData& w, std::string_view n
     return WriteIntegerAttribute(w, name, value, defaultValue, maximum, minimum);
 }
 
-vtrs::TRSError* WriteDKMUIntAttribute(OrvalisDKMWriterData& w, std::string_view name, uint32_t value,
-                                      const uint32_t* defaultValue, const uint32_t* maximum,
-                                      const uint32_t* minimum) {
+vtrs::TRSError* WriteDKMUIntAttribute(OrvalisDKMWriterData& w, std::string_view name,
+                                      uint32_t value, const uint32_t* defaultValue,
+                                      const uint32_t* maximum, const uint32_t* minimum) {
     return WriteIntegerAttribute(w, name, value, defaultValue, maximum, minimum);
 }
 
@@ -158,21 +158,26 @@ void WriteDKMEnumAttribute(OrvalisDKMWriterData& w, const char* name, const Name
     // index can give the default's word.
     const char* defaultWord =
         defaultIndex != nullptr && *defaultIndex == index ? words(*defaultIndex) : nullptr;
-    if (escaped) WriteEscapedStringAttribute(w, name, word, defaultWord, false);
-    else WriteStringAttribute(w, name, word, defaultWord);
+    if (escaped)
+        WriteEscapedStringAttribute(w, name, word, defaultWord, false);
+    else
+        WriteStringAttribute(w, name, word, defaultWord);
 }
 
-void WriteDKMColorAttribute(OrvalisDKMWriterData& w, const char* name, uint16_t red,
-                            uint16_t green, uint16_t blue, const char* defaultText) {
+void WriteDKMColorAttribute(OrvalisDKMWriterData& w, const char* name, uint16_t red, uint16_t green,
+                            uint16_t blue, const char* defaultText) {
     WriteColorAttribute(w, name, red, green, blue, defaultText);
 }
 
-vtrs::TRSError* WriteDKMPointAttribute(OrvalisDKMWriterData& w, const char* name,
-                                       FixedPoint value, const FixedPoint* defaultValue) {
+vtrs::TRSError* WriteDKMPointAttribute(OrvalisDKMWriterData& w, const char* name, FixedPoint value,
+                                       const FixedPoint* defaultValue) {
     auto clamp = [](int32_t& c) {
-        if (c > kDKMMaxFixedCoordinate) c = kDKMMaxFixedCoordinate;
-        else if (c < -kDKMMaxFixedCoordinate) c = -kDKMMaxFixedCoordinate;
-        else return false;
+        if (c > kDKMMaxFixedCoordinate)
+            c = kDKMMaxFixedCoordinate;
+        else if (c < -kDKMMaxFixedCoordinate)
+            c = -kDKMMaxFixedCoordinate;
+        else
+            return false;
         return true;
     };
     const bool clampedX = clamp(value.x);

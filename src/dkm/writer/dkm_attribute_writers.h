@@ -37,8 +37,8 @@ vtrs::TRSError* WriteDKMRealAttribute(OrvalisDKMWriterData& writer, std::string_
 
 // Reals separated by one space; nothing when the values are absent or any
 // of the first count is NaN or infinite.
-void WriteDKMRealListAttribute(OrvalisDKMWriterData& writer, const char* name,
-                               const double* values, int32_t count);
+void WriteDKMRealListAttribute(OrvalisDKMWriterData& writer, const char* name, const double* values,
+                               int32_t count);
 
 vtrs::TRSError* WriteDKMIntAttribute(OrvalisDKMWriterData& writer, std::string_view name,
                                      int32_t value, const int32_t* defaultValue,

@@ -74,8 +74,8 @@ void StoreAt(void* storage, T value) {
 bool IsPrefixText(const char* text) {
     for (const char* p = text; *p != '\0'; ++p) {
         const char c = *p;
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '-' || c == '.' || c == '_';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
         if (!ok) return false;
     }
     return true;
@@ -109,18 +109,25 @@ void ApplyExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, co
             return;
         }
         case ExportProperty::DKMVersion2_1:
-            if (w.contentCheck == 0 && ValueAt<uint8_t>(value) != 0) SetDocumentVersion(w, kDKMVersion2_1);
+            if (w.contentCheck == 0 && ValueAt<uint8_t>(value) != 0)
+                SetDocumentVersion(w, kDKMVersion2_1);
             return;
-        case ExportProperty::PreserveSpace: w.preserveSpace = ValueAt<uint8_t>(value) != 0; return;
+        case ExportProperty::PreserveSpace:
+            w.preserveSpace = ValueAt<uint8_t>(value) != 0;
+            return;
         case ExportProperty::TextEscape: {
             const auto escape = ValueAt<uint32_t>(value);
             CheckWriterCondition(escape <= 1, w, kInvalidValue);
             if (escape <= 1) w.textEscape = escape;
             return;
         }
-        case ExportProperty::Precision: w.precision = ValueAt<int32_t>(value); return;
+        case ExportProperty::Precision:
+            w.precision = ValueAt<int32_t>(value);
+            return;
         case ExportProperty::WriteDefaults:
-        case ExportProperty::FXGWriteDefaults: w.defaultsWritten = ValueAt<uint32_t>(value); return;
+        case ExportProperty::FXGWriteDefaults:
+            w.defaultsWritten = ValueAt<uint32_t>(value);
+            return;
         case ExportProperty::SetDKMVersion: {
             const auto number = ValueAt<int32_t>(value);
             const bool ok = number >= 20 && number <= 99;
@@ -149,8 +156,10 @@ void ApplyExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, co
             const bool ok = IsPrefixText(text);
             CheckWriterCondition(ok, w, kInvalidValue);
             if (!ok) return;
-            if (k->property == ExportProperty::SparkPrefix) PushNamespacePrefix(w, text);
-            else w.mxmlSubsetPrefix = text;
+            if (k->property == ExportProperty::SparkPrefix)
+                PushNamespacePrefix(w, text);
+            else
+                w.mxmlSubsetPrefix = text;
             return;
         }
         case ExportProperty::FXGBlendModeDefaults:
@@ -166,13 +175,21 @@ void ReadExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, con
     if (k == nullptr) return;
     void* storage = *result;
     switch (k->property) {
-        case ExportProperty::IndentSpaces: StoreAt<int32_t>(storage, w.IndentWidthInEffect()); return;
+        case ExportProperty::IndentSpaces:
+            StoreAt<int32_t>(storage, w.IndentWidthInEffect());
+            return;
         case ExportProperty::PreserveSpace:
             StoreAt<uint8_t>(storage, w.preserveSpace != 0 ? 1 : 0);
             return;
-        case ExportProperty::TextEscape: StoreAt<uint32_t>(storage, w.textEscape); return;
-        case ExportProperty::Precision: StoreAt<int32_t>(storage, w.precision); return;
-        case ExportProperty::WriteDefaults: StoreAt<uint32_t>(storage, w.defaultsWritten); return;
+        case ExportProperty::TextEscape:
+            StoreAt<uint32_t>(storage, w.textEscape);
+            return;
+        case ExportProperty::Precision:
+            StoreAt<int32_t>(storage, w.precision);
+            return;
+        case ExportProperty::WriteDefaults:
+            StoreAt<uint32_t>(storage, w.defaultsWritten);
+            return;
         case ExportProperty::JSXVerbosePathData:
             StoreAt<uint32_t>(storage, w.jsxVerbosePathData != 0 && w.jsxInGuideLayer == 0 ? 1 : 0);
             return;
@@ -182,7 +199,8 @@ void ReadExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, con
         case ExportProperty::SubtreeHashCalculation:
             StoreAt<uint32_t>(storage, w.subtreeHashMode);
             return;
-        default: return;
+        default:
+            return;
     }
 }
 

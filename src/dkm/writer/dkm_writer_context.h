@@ -17,9 +17,7 @@ namespace orvl {
 inline OrvalisDKMWriterData* DKMWriterFromHandle(OrvalisWriter* handle) {
     return static_cast<OrvalisDKMWriterData*>(ContextFromWriterHandle(handle));
 }
-inline OrvalisWriter* DKMWriterHandle(OrvalisDKMWriterData* writer) {
-    return WriterHandle(writer);
-}
+inline OrvalisWriter* DKMWriterHandle(OrvalisDKMWriterData* writer) { return WriterHandle(writer); }
 
 inline DKMDocumentVersion DocumentVersionOf(const OrvalisUserData& context) {
     return {context.documentVersion, context.documentMajor, context.documentMinor};

@@ -18,7 +18,7 @@ constexpr int32_t kBreakId = 363;        // br
 constexpr int32_t kTabId = 364;          // tab
 constexpr int32_t kCharactersId = 4;
 constexpr int32_t kScriptId = 59;
-constexpr uint32_t kCollapse = 2;        // TLF white-space mode "collapse"
+constexpr uint32_t kCollapse = 2;  // TLF white-space mode "collapse"
 
 constexpr uint32_t kInvalidId = 6;
 constexpr uint32_t kMismatchedTag = 12;
@@ -105,8 +105,10 @@ void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
     // The element's digest becomes the last digest, which can be asked for
     // only while subtree hashing is on (never in a DKM writer, whose
     // properties cannot turn it on); without it the digest is not made.
-    if (w.subtreeHashMode != 0) PopOpenElement(w);
-    else w.elementStack.pop_back();
+    if (w.subtreeHashMode != 0)
+        PopOpenElement(w);
+    else
+        w.elementStack.pop_back();
     PopNamespaceScope(w);
 }
 
