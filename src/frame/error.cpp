@@ -1,4 +1,5 @@
 #include "frame/error.h"
+#include "frame/static_records.h"
 
 namespace vtrs {
 
@@ -9,6 +10,17 @@ void TRSError::ClearError() { *this = TRSError(); }
 namespace orvl {
 
 void ThrowError(uint32_t code) { throw error(code); }
+
+vtrs::TRSError MakeStaticRecordContents(uint64_t domain, uint64_t code, uint64_t severity,
+                                        int64_t line, uint64_t column) {
+    vtrs::TRSError r;
+    r.domain = domain;
+    r.code = code;
+    r.severity = severity;
+    r.line = line;
+    r.column = column;
+    return r;
+}
 
 }  // namespace orvl
 

@@ -1,0 +1,68 @@
+/* Suite 4, the document-file suite.
+ *
+ * The table through which a host works on a document (OrvalisDKMFile): it
+ * hands out documents, writers bound to document entries or to the host's
+ * own output streams, entry streams and library items, parses documents and
+ * TLF markup into the host's event tables, and checks references.
+ *
+ * Entries return null for success or an error record: the document's own
+ * record (which most entries clear before they fill it), or a static record
+ * of the library. A record's severity is 3 for every failure of this suite.
+ * A null document is refused with the unknown-exception record (domain 4,
+ * code 2). The records a host meets here:
+ *   domain 2, code 15  "Unable to create a root writer"        (entry 30)
+ *   domain 2, code 37  "Unable to close output file stream."   (entries 5, 28, 33)
+ *   domain 3, code 3   "Allocation failed"                      (entry 2, static)
+ *   domain 3, code 8   "Unable to create a parser"              (entry 29)
+ *   domain 4, code 3   "Invalid initialization"                 (entry 29: event table refused)
+ *   domain 0           the XML parser's code, line and column   (entry 29)
+ *
+ * Writers on a host stream (entry 30). The writer writes into the host's
+ * output stream without owning it: releasing the writer (entry 5, 28 or 33)
+ * hands the stream the text still buffered and never calls the stream's
+ * Release. A failure of the stream surfaces then as the record of the
+ * release (domain 2, code 37). The same writer serves the DKM writer suite
+ * (its first element gets the DKM namespace declarations and is not checked
+ * against a parent; the content model applies from its children on) and the
+ * TLF writer suite (TLF markup on its own). The last argument of entry 30 is
+ * a flag: 1 writes attributes that hold their default value too; anything
+ * else leaves them out.
+ *
+ * Objects: entry 2 makes an empty document without a container; entry 1
+ * destroys a document, a writer or an XML tree (null is accepted). Writers
+ * are released through entries 5, 28 or 33 (null is accepted).
+ *
+ * This header compiles as C99 and as C++. */
+#ifndef ORVALIS_DKM_FILE_SUITE_H
+
+#include "orvalis/orvalis.h"
+#include "orvalis/core_suite.h"
+
+/* The entries take the handle types of the core suite. While core_suite.h is
+ * still being read (it includes orvalis.h, which includes this header)
+ * nothing is declared here yet; the declarations come with the next
+ * inclusion. */
+#if !defined(ORVALIS_DKM_FILE_SUITE_H) && defined(ORVALIS_CORE_SUITE_WORDS)
+#define ORVALIS_DKM_FILE_SUITE_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct OrvalisItem OrvalisItem; /* a library item of a document */
+
+#define ORVALIS_DKM_FILE_SUITE_WORDS 34
+
+#define ORVALIS_DKM_FILE_ENTRY(k, ret, name, state, params) ORVALIS_ENTRY(k, ret, name, params)
+#define ORVALIS_SUITE_LIST "orvalis/dkm_file_suite.def"
+#define ORVALIS_SUITE_PREFIX OrvDKMFile_
+#define ORVALIS_SUITE_STRUCT OrvalisDKMFileSuite
+#include "orvalis/suite_layout.h"
+#undef ORVALIS_DKM_FILE_ENTRY
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
+#endif

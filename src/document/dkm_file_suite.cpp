@@ -1,0 +1,106 @@
+// Suite 4, the document-file suite: its bodies, the frame every entry shares
+// and the constant table made from the suite list.
+#include <new>
+
+#include "document/dkm_file.h"
+#include "document/stream_writers.h"
+#include "frame/context.h"
+#include "frame/entry_frame.h"
+#include "frame/static_records.h"
+#include "frame/suites.h"
+
+namespace orvl {
+namespace {
+
+using vtrs::TRSError;
+
+// Entries that work on a document's container: its record-returning entries
+// answer the unknown-exception record, the text entries null.
+template <typename Fn>
+struct PendingEntry;
+template <typename R, typename... Args>
+struct PendingEntry<R (*)(Args...)> {
+    static R Call(Args...) {
+        if constexpr (std::is_same_v<R, ::TRSError*>)
+            return vtrs::ToHost(GetUnknownErrorRecord());
+        else
+            return R{};
+    }
+};
+
+namespace body {
+
+// A document, a writer context or an XML tree.
+TRSError* ReleaseDKMFileObject(void* object) {
+    if (object == nullptr) return nullptr;
+    if (IsLiveDocument(object)) {
+        delete static_cast<LibraryObject*>(object);
+        return nullptr;
+    }
+    if (FlushAndDestroy(static_cast<OrvalisUserData*>(object))) return nullptr;
+    // Domain 2, code 37 "Unable to close output file stream.".
+    return StaticRecord<ORVALIS_DOMAIN_WRITER, 37, ORVALIS_SEVERITY_FATAL>();
+}
+
+TRSError* CreateDKMFile(OrvalisDKMFile** out) {
+    if (out == nullptr) return GetUnknownErrorRecord();
+    *out = nullptr;
+    try {
+        *out = DocumentHandle(new DKMFile());
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        // Domain 3, code 3 "Allocation failed": no document to hold a record.
+        return StaticRecord<ORVALIS_DOMAIN_DKM_READER, 3, ORVALIS_SEVERITY_FATAL>();
+    }
+}
+
+TRSError* CloseDocumentWriter(OrvalisDKMFile* document, OrvalisWriter* writer) {
+    return ReleaseWriter(DocumentOf(document), writer);
+}
+TRSError* CloseDocumentWriterB(OrvalisDKMFile* document, OrvalisWriter* writer) {
+    return CloseDocumentWriter(document, writer);
+}
+TRSError* CloseDocumentWriterC(OrvalisDKMFile* document, OrvalisWriter* writer) {
+    return CloseDocumentWriter(document, writer);
+}
+
+TRSError* ReservedDKMFile17(OrvalisDKMFile*) { return nullptr; }
+
+TRSError* CreateStreamDocumentWriter(OrvalisDKMFile* document, OrvalisWriter** out,
+                                     void* outputHandle,
+                                     const OrvalisOutputStreamTable* outputTable,
+                                     uint32_t writeDefaults) {
+    return CreateStreamWriter(DocumentOf(document), out, outputHandle, outputTable,
+                              writeDefaults);
+}
+
+}  // namespace body
+
+// One constant per entry, of the entry's own type: the framed body, or the
+// pending answer.
+namespace slot {
+#define ORVALIS_DKM_FILE_SLOT_Ready(name) \
+    inline constexpr OrvDKMFile_##name##_fn name = &EntryFrame<&body::name>::Call;
+#define ORVALIS_DKM_FILE_SLOT_Pending(name) \
+    inline constexpr OrvDKMFile_##name##_fn name = &PendingEntry<OrvDKMFile_##name##_fn>::Call;
+#define ORVALIS_DKM_FILE_ENTRY(k, ret, name, state, params) ORVALIS_DKM_FILE_SLOT_##state(name)
+#include "orvalis/dkm_file_suite.def"
+#undef ORVALIS_DKM_FILE_ENTRY
+#undef ORVALIS_DKM_FILE_SLOT_Pending
+#undef ORVALIS_DKM_FILE_SLOT_Ready
+}  // namespace slot
+
+#define ORVALIS_DKM_FILE_ENTRY(k, ret, name, state, params) ORVALIS_ENTRY(k, ret, name, params)
+#define ORVALIS_SUITE_LIST "orvalis/dkm_file_suite.def"
+#define ORVALIS_SUITE_STRUCT OrvalisDKMFileSuite
+#define ORVALIS_SUITE_WORDS ORVALIS_DKM_FILE_SUITE_WORDS
+#define ORVALIS_SUITE_TABLE kDKMFileSuite
+#define ORVALIS_SUITE_ENTRY(name) slot::name
+#include "frame/suite_table.h"
+#undef ORVALIS_DKM_FILE_ENTRY
+
+}  // namespace
+
+const void* GetDKMFileSuite() { return &kDKMFileSuite; }
+
+}  // namespace orvl

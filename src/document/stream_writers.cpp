@@ -1,0 +1,57 @@
+#include "document/stream_writers.h"
+
+#include <memory>
+
+#include "frame/context.h"
+#include "frame/xmlwriter/element_stack.h"
+#include "frame/xmlwriter/namespaces.h"
+
+namespace orvl {
+namespace {
+
+constexpr uint64_t kCodeNullArgument = 9;
+constexpr uint64_t kCodeRootWriter = 15;   // "Unable to create a root writer"
+constexpr uint64_t kCodeCloseOutput = 37;  // "Unable to close output file stream."
+
+}  // namespace
+
+vtrs::TRSError* CreateStreamWriter(DKMFile& document, OrvalisWriter** out, void* outputHandle,
+                                   const OrvalisOutputStreamTable* outputTable,
+                                   uint32_t writeDefaults) {
+    if (out != nullptr) *out = nullptr;
+    try {
+        ThrowUnless(out != nullptr && outputHandle != nullptr, kCodeNullArgument);
+        auto writer = std::make_unique<OrvalisDKMWriterData>(0);
+        writer->BindHostOutput(outputHandle, outputTable, false);
+        PushNamespaceURI(*writer, kDKMNamespaceURI);
+        writer->rootBegun = 1;
+        writer->defaultsWritten = IsFlagSet(writeDefaults) ? 1 : 0;
+        writer->supportedMajor = 2.0;
+        writer->supportedMinor = 4.0;
+        *out = WriterHandle(writer.release());
+        return nullptr;
+    } catch (...) {
+        return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeRootWriter);
+    }
+}
+
+bool FlushAndDestroy(OrvalisUserData* context) {
+    bool flushed = true;
+    if (auto* writer = dynamic_cast<OrvalisWriterUserData*>(context)) {
+        try {
+            writer->FlushOutput();
+        } catch (...) {
+            flushed = false;
+        }
+    }
+    delete context;
+    return flushed;
+}
+
+vtrs::TRSError* ReleaseWriter(DKMFile& document, OrvalisWriter* writer) {
+    if (writer == nullptr) return nullptr;
+    if (FlushAndDestroy(ContextFromWriterHandle(writer))) return nullptr;
+    return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeCloseOutput);
+}
+
+}  // namespace orvl
