@@ -3,4 +3,5 @@
 #pragma once
 
 #include "dkm/writer/rows_class_items.h"
+#include "dkm/writer/rows_drawing.h"
 #include "dkm/writer/rows_timeline.h"
