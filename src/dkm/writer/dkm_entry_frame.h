@@ -26,6 +26,7 @@
 #include "dkm/writer/dkm_element_rows.h"
 #include "dkm/writer/dkm_export_properties.h"
 #include "dkm/writer/dkm_row_engine.h"
+#include "dkm/writer/dkm_row_ops.h"
 #include "dkm/writer/dkm_suite_traits.h"
 #include "dkm/writer/dkm_writer_context.h"
 #include "frame/io/host_call.h"
@@ -33,29 +34,20 @@
 
 namespace orvl {
 
-inline constexpr uint32_t kDKMUnknownWriterError = 11;
-inline constexpr uint32_t kDKMInvalidParameters = 9;
-
 // The record handed out for a null writer handle.
 inline vtrs::TRSError* DKMNullWriterRecord() {
-    return StaticRecord<ORVALIS_DOMAIN_WRITER, kDKMInvalidParameters, ORVALIS_SEVERITY_FATAL>();
+    return StaticRecord<ORVALIS_DOMAIN_WRITER, kCodeInvalidParameter, ORVALIS_SEVERITY_FATAL>();
 }
 
-// Records what the body raised; true when the failure stopped the entry.
+// Runs the body; a failure is recorded (RecordCaughtFailure), except that a
+// group that recorded its own failure has left the record as it stands.
 template <typename Body>
-void RunGuarded(OrvalisDKMWriterData& w, uint32_t unexpectedCode, Body&& body) {
-    vtrs::TRSError& record = w.record;
+void RunGuarded(OrvalisDKMWriterData& w, int32_t unexpectedCode, Body&& body) {
     try {
         body();
     } catch (const DKMGroupStopped&) {
-        // The group recorded its failure.
-    } catch (const status_error& e) {
-        SetError(&record, static_cast<int32_t>(e.code()), ORVALIS_SEVERITY_FATAL);
-        KeepFailureSeverity(&record);
-    } catch (const error& e) {
-        SetError(&record, static_cast<int32_t>(e.code()), ORVALIS_SEVERITY_FATAL);
     } catch (...) {
-        SetError(&record, static_cast<int32_t>(unexpectedCode), ORVALIS_SEVERITY_FATAL);
+        RecordCaughtFailure(w.record, unexpectedCode);
     }
 }
 
@@ -64,7 +56,7 @@ inline ::TRSError* RecordIfSet(OrvalisDKMWriterData& w) {
 }
 
 template <typename Body>
-::TRSError* RunFullFrame(OrvalisDKMWriterData& w, uint32_t unexpectedCode, Body&& body) {
+::TRSError* RunFullFrame(OrvalisDKMWriterData& w, int32_t unexpectedCode, Body&& body) {
     if (w.record.severity >= ORVALIS_SEVERITY_ERROR) return vtrs::ToHost(&w.record);
     w.record.ClearError();
     RunGuarded(w, unexpectedCode, std::forward<Body>(body));
@@ -72,7 +64,7 @@ template <typename Body>
 }
 
 template <typename Body>
-::TRSError* RunReducedFrame(OrvalisDKMWriterData& w, uint32_t unexpectedCode, Body&& body) {
+::TRSError* RunReducedFrame(OrvalisDKMWriterData& w, int32_t unexpectedCode, Body&& body) {
     vtrs::TRSError& record = w.record;
     if (record.severity >= ORVALIS_SEVERITY_ERROR) return vtrs::ToHost(&record);
     const uint64_t severity = record.severity, code = record.code, count = record.column;
@@ -84,11 +76,17 @@ template <typename Body>
 
 template <typename Body>
 ::TRSError* RunPropertyFrame(OrvalisDKMWriterData& w, Body&& body) {
-    RunGuarded(w, kDKMUnknownWriterError, std::forward<Body>(body));
+    RunGuarded(w, kCodeUnknownWriterError, std::forward<Body>(body));
     return RecordIfSet(w);
 }
 
 // ---- Bodies ---------------------------------------------------------------------
+
+// The rows of entry K, one direct call per row (the rows are constants).
+template <uint32_t K, std::size_t... I>
+void RunEntryRows(OrvalisDKMWriterData& w, const uint64_t* args, std::index_sequence<I...>) {
+    (RunDKMRow<kDKMRows<K>[I].op>(w, kDKMRows<K>[I], args), ...);
+}
 
 // The body of entry K: its rows, run on its arguments; an entry without rows
 // records code 11.
@@ -97,10 +95,10 @@ struct DKMBody {
     template <typename... P>
     static void Run(OrvalisDKMWriterData& w, P... args) {
         if constexpr (kDKMRows<K>.empty()) {
-            ThrowError(kDKMUnknownWriterError);
+            ThrowError(kCodeUnknownWriterError);
         } else {
             const uint64_t words[] = {0, DKMArgWord(args)...};
-            RunDKMRows(w, kDKMRows<K>, words);
+            RunEntryRows<K>(w, words, std::make_index_sequence<kDKMRows<K>.size()>{});
         }
     }
 };
@@ -149,21 +147,27 @@ struct DKMEntryFrame<K, DKMFrameKind::NoFrame, ::TRSError* (*)(OrvalisWriter*, P
     static ::TRSError* Call(OrvalisWriter*, P...) { return nullptr; }
 };
 
+// Frame kinds that run a body inside a frame of their own.
+template <DKMFrameKind F>
+inline constexpr bool kRunsFramedBody = F == DKMFrameKind::Frame11 || F == DKMFrameKind::Frame9 ||
+                                        F == DKMFrameKind::ReducedFrame9 ||
+                                        F == DKMFrameKind::PropertyFrame;
+
 template <uint32_t K, DKMFrameKind F, typename... P>
-    requires(F == DKMFrameKind::Frame11 || F == DKMFrameKind::Frame9 ||
-             F == DKMFrameKind::ReducedFrame9 || F == DKMFrameKind::PropertyFrame)
+    requires kRunsFramedBody<F>
 struct DKMEntryFrame<K, F, ::TRSError* (*)(OrvalisWriter*, P...)> {
     static ::TRSError* Call(OrvalisWriter* handle, P... args) {
         OrvalisDKMWriterData* w = DKMWriterFromHandle(handle);
         if (w == nullptr) return vtrs::ToHost(DKMNullWriterRecord());
         auto body = [&] { DKMBody<K>::Run(*w, args...); };
-        if constexpr (F == DKMFrameKind::PropertyFrame) return RunPropertyFrame(*w, body);
+        if constexpr (F == DKMFrameKind::PropertyFrame)
+            return RunPropertyFrame(*w, body);
         else if constexpr (F == DKMFrameKind::ReducedFrame9)
-            return RunReducedFrame(*w, kDKMInvalidParameters, body);
+            return RunReducedFrame(*w, kCodeInvalidParameter, body);
         else
-            return RunFullFrame(*w, F == DKMFrameKind::Frame9 ? kDKMInvalidParameters
-                                                              : kDKMUnknownWriterError,
-                                body);
+            return RunFullFrame(
+                *w, F == DKMFrameKind::Frame9 ? kCodeInvalidParameter : kCodeUnknownWriterError,
+                body);
     }
 };
 

@@ -17,14 +17,18 @@ namespace orvl {
 // unsigned values are zero-extended and signed ones keep their bits.
 template <typename T>
 constexpr uint64_t DKMArgWord(T value) {
-    if constexpr (std::is_pointer_v<T>) return reinterpret_cast<uintptr_t>(value);
-    else return static_cast<uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
+    if constexpr (std::is_pointer_v<T>)
+        return reinterpret_cast<uintptr_t>(value);
+    else
+        return static_cast<uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
 }
 
 template <typename T>
 T DKMArgAs(uint64_t word) {
-    if constexpr (std::is_pointer_v<T>) return reinterpret_cast<T>(static_cast<uintptr_t>(word));
-    else return static_cast<T>(static_cast<std::make_unsigned_t<T>>(word));
+    if constexpr (std::is_pointer_v<T>)
+        return reinterpret_cast<T>(static_cast<uintptr_t>(word));
+    else
+        return static_cast<T>(static_cast<std::make_unsigned_t<T>>(word));
 }
 
 // What a hook sees: the writer and the words of the arguments.
@@ -41,6 +45,13 @@ struct DKMRowContext {
 // Thrown by a group that caught and recorded its own failure: the entry
 // stops and returns the record as the group left it.
 struct DKMGroupStopped {};
+
+// From inside a catch block: records what was caught. An orvl::error is
+// recorded with its code (a host status error, whatever the class of its
+// number, with at least error severity: a failed stream never passes as a
+// warning), anything else as unexpectedCode; severity 3 through the error
+// setter, whose class per code decides.
+void RecordCaughtFailure(vtrs::TRSError& record, int32_t unexpectedCode);
 
 // Runs the rows on the arguments. Failures are raised for the entry's frame.
 void RunDKMRows(OrvalisDKMWriterData& writer, std::span<const DKMRow> rows, const uint64_t* args);
