@@ -3,15 +3,10 @@
 // timeline, symbol instance, bitmap item) are opened as bare elements.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include "drawing_fixture.h"
+#include "support/external_tools.h"
 
 namespace {
 
@@ -21,33 +16,10 @@ using orvl::DKMElementId;
 
 constexpr const char* kGuid = "0123abcd-4567-89ab-cdef-0123456789ab";
 
-// xmllint's verdict on a document: its exit status 0 and no report.
-bool XmllintAccepts(const std::string& document, std::string& report) {
-    const char* folder = std::getenv("TMPDIR");
-    std::string path = std::string(folder != nullptr ? folder : "/tmp") + "/orvalisXXXXXX.xml";
-    const int fd = mkstemps(path.data(), 4);
-    if (fd < 0) return false;
-    const bool written = ::write(fd, document.data(), document.size()) ==
-                         static_cast<ssize_t>(document.size());
-    ::close(fd);
-    int status = -1;
-    if (written) {
-        const std::string command = std::string(ORVALIS_XMLLINT) + " --noout '" + path + "' 2>&1";
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buffer[4096];
-            size_t n = 0;
-            while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) report.append(buffer, n);
-            status = pclose(pipe);
-        }
-    }
-    ::unlink(path.c_str());
-    return written && WIFEXITED(status) && WEXITSTATUS(status) == 0 && report.empty();
-}
-
 #define OK(call) ASSERT_EQ((call), nullptr) << #call
 
 struct Document : Writer {
-    Document() : Writer(true) { context.documentVersion = kVersion2_2; }
+    Document() : Writer(true) { orvl::SetDocumentVersion(context, kVersion2_2); }
     void Open(int32_t id) { orvl::BeginDKMElement(&context, id); }
     void Close(int32_t id) { orvl::EndDKMElement(&context, id); }
 };
@@ -260,9 +232,9 @@ TEST(DrawingDocument, EveryElementInAContentCheckedDocument) {
           "SolidSwatchItem", "LinearGradientSwatchItem", "RadialGradientSwatchItem"})
         EXPECT_NE(d.text().find(std::string("<") + name), std::string::npos) << name;
 
-    if (std::string_view(ORVALIS_XMLLINT).empty()) GTEST_SKIP() << "xmllint not found";
+    if (!orvl::test::HaveXmllint()) GTEST_SKIP() << "xmllint not found";
     std::string report;
-    EXPECT_TRUE(XmllintAccepts(d.text(), report)) << report << "\n" << d.text();
+    EXPECT_TRUE(orvl::test::XmllintAccepts(d.text(), report)) << report << "\n" << d.text();
 }
 
 }  // namespace

@@ -56,11 +56,11 @@ struct DrawingCase {
 // follows is checked against the content model.
 struct ParentWriter : Writer {
     explicit ParentWriter(int32_t parent, const orvl::DKMDocumentVersion& version = kVersion2_2) {
-        context.documentVersion = version;
+        orvl::SetDocumentVersion(context, version);
         orvl::BeginDKMElement(&context, parent);
         Take();
     }
-    std::string Written() const {
+    std::string Written() {
         const auto at = text().find('<');
         return at == std::string::npos ? std::string() : text().substr(at);
     }

@@ -190,7 +190,7 @@ TEST(DrawingShapes, Cases) {
 TEST(DrawingShapes, GradientMeshEndTestsTheGate) {
     ParentWriter w(kElements, kVersion2_1);
     ASSERT_EQ(Mesh{}(w.handle()), nullptr);
-    w.context.documentVersion = kVersion2_0;
+    orvl::SetDocumentVersion(w.context, kVersion2_0);
     EXPECT_EQ(Of(Suite().EndDOMGradientMesh(w.handle())), (Outcome{5, 2}));
     EXPECT_EQ(w.Written(), "<DOMGradientMesh");
 }

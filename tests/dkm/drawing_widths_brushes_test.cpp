@@ -88,7 +88,7 @@ TEST(DrawingWidthsBrushes, Cases) {
 TEST(DrawingWidthsBrushes, ConstantWidthEndTestsTheGate) {
     ParentWriter w(kSolidStroke);
     ASSERT_EQ(Constant(0.5, 0.5)(w.handle()), nullptr);
-    w.context.documentVersion = kVersion2_1;
+    orvl::SetDocumentVersion(w.context, kVersion2_1);
     EXPECT_EQ(Of(Suite().EndConstantWidth(w.handle())), (Outcome{5, 2}));
     EXPECT_EQ(w.Written(), "<ConstantWidth left=\"0.5\" right=\"0.5\"");
 }
