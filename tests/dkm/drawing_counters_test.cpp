@@ -198,8 +198,9 @@ TEST(DrawingCounters, EveryWrittenPointCountsAsAnEasePoint) {
     EXPECT_EQ(Of(RunRows(w, kEaseEnd)), (Outcome{36, 2}));
 
     ParentWriter v(DKMContainerId("transformationPoint"));
-    EXPECT_EQ(Of(Suite().WritePoint(v.handle(), &far, &zero)), (Outcome{3, 1}));  // clamped, counted
-    EXPECT_EQ(Of(Suite().WritePoint(v.handle(), nullptr, &zero)), (Outcome{11, 2}));  // not counted
+    // A clamped point counts, one that failed before its end does not.
+    EXPECT_EQ(Of(Suite().WritePoint(v.handle(), &far, &zero)), (Outcome{3, 1}));
+    EXPECT_EQ(Of(Suite().WritePoint(v.handle(), nullptr, &zero)), (Outcome{11, 2}));
     EXPECT_EQ(v.context.pointCount, 1u);
 
     ParentWriter two(DKMContainerId("transformationPoint"));

@@ -111,9 +111,11 @@ struct Stipple : StrokeArgs {
 TEST(DrawingFillsStrokes, Cases) {
     const auto& s = Suite();
     RunDrawingCases({
-        {kFills, "fill style index 0 is always written", [](OrvalisWriter* w) { return Suite().BeginFillStyle(w, 0); },
+        {kFills, "fill style index 0 is always written",
+         [](OrvalisWriter* w) { return Suite().BeginFillStyle(w, 0); },
          "<FillStyle index=\"0\"/>", {}, End(s.EndFillStyle)},
-        {kStrokes, "stroke style", [](OrvalisWriter* w) { return Suite().BeginStrokeStyle(w, 4294967295u); },
+        {kStrokes, "stroke style",
+         [](OrvalisWriter* w) { return Suite().BeginStrokeStyle(w, 4294967295u); },
          "<StrokeStyle index=\"4294967295\"/>", {}, End(s.EndStrokeStyle)},
 
         {kFill, "solid colour defaults", Defaults<SolidColor>(), "<SolidColor/>"},
@@ -169,12 +171,15 @@ TEST(DrawingFillsStrokes, Cases) {
          }),
          "<BitmapFill bitmapPath=\"a&amp;b.png\" bitmapIsClipped=\"true\"/>", {},
          End(s.EndBitmapFill)},
-        {kFill, "bitmap fill without a path", With<Bitmap>([](Bitmap& b) { b.bitmapPath = nullptr; }),
+        {kFill, "bitmap fill without a path",
+         With<Bitmap>([](Bitmap& b) { b.bitmapPath = nullptr; }),
          "", {2, 3}},
-        {kFill, "bitmap fill with an empty path", With<Bitmap>([](Bitmap& b) { b.bitmapPath = ""; }), "",
+        {kFill, "bitmap fill with an empty path",
+         With<Bitmap>([](Bitmap& b) { b.bitmapPath = ""; }), "",
          {2, 3}},
 
-        {kStroke, "solid stroke defaults", Defaults<Solid>(), "<SolidStroke/>", {}, End(s.EndSolidStroke)},
+        {kStroke, "solid stroke defaults",
+         Defaults<Solid>(), "<SolidStroke/>", {}, End(s.EndSolidStroke)},
         {kStroke, "solid stroke defaults written", Defaults<Solid>(),
          "<SolidStroke scaleMode=\"none\" caps=\"round\" weight=\"1\" pixelHinting=\"false\" "
          "joints=\"round\" sharpCorners=\"false\" miterLimit=\"3\" solidStyle=\"normal\"/>",
@@ -190,12 +195,14 @@ TEST(DrawingFillsStrokes, Cases) {
              t.solidStyle = 1;
          }),
          "<SolidStroke weight=\"0.05\" solidStyle=\"hairline\"/>", {3, 1}, End(s.EndSolidStroke)},
-        {kStroke, "normal solid stroke minimum", With<Solid>([](Solid& t) { t.weight = Real(0.07); }),
+        {kStroke, "normal solid stroke minimum",
+         With<Solid>([](Solid& t) { t.weight = Real(0.07); }),
          "<SolidStroke weight=\"0.1\"/>", {3, 1}, End(s.EndSolidStroke)},
         {kStroke, "solid stroke drops the weight's text",
          With<Solid>([](Solid& t) { t.weight = Real(1.5, "1.50"); }),
          "<SolidStroke weight=\"1.5\"/>", {}, End(s.EndSolidStroke)},
-        {kStroke, "solid stroke null weight", With<Solid>([](Solid& t) { t.nullWeight = true; }), "",
+        {kStroke, "solid stroke null weight",
+         With<Solid>([](Solid& t) { t.nullWeight = true; }), "",
          {11, 2}},
         {kStroke, "solid stroke style word missing",
          With<Solid>([](Solid& t) {
@@ -220,7 +227,8 @@ TEST(DrawingFillsStrokes, Cases) {
          "weight=\"2.5\" pixelHinting=\"true\" joints=\"miter\" sharpCorners=\"true\" "
          "miterLimit=\"10\"/>",
          {}, End(s.EndDashedStroke)},
-        {kStroke, "dashed stroke minimum weight", With<Dashed>([](Dashed& t) { t.weight = Real(0.07); }),
+        {kStroke, "dashed stroke minimum weight",
+         With<Dashed>([](Dashed& t) { t.weight = Real(0.07); }),
          "<DashedStroke weight=\"0.1\"/>", {3, 1}, End(s.EndDashedStroke)},
         {kStroke, "dash and limit clamps",
          With<Dashed>([](Dashed& t) {
@@ -257,10 +265,12 @@ TEST(DrawingFillsStrokes, Cases) {
          "<HatchedStroke curve=\"very curved\" hatchThickness=\"thick\" jiggle=\"wild\" "
          "length=\"random\" rotate=\"free\" space=\"very close\"/>",
          {}, End(s.EndHatchedStroke)},
-        {kStroke, "hatched stroke space word missing", With<Hatched>([](Hatched& t) { t.space = 4; }),
+        {kStroke, "hatched stroke space word missing",
+         With<Hatched>([](Hatched& t) { t.space = 4; }),
          "<HatchedStroke", {9, 3}},
 
-        {kStroke, "ragged stroke defaults", Defaults<Ragged>(), "<RaggedStroke/>", {}, End(s.EndRaggedStroke)},
+        {kStroke, "ragged stroke defaults",
+         Defaults<Ragged>(), "<RaggedStroke/>", {}, End(s.EndRaggedStroke)},
         {kStroke, "ragged stroke words",
          With<Ragged>([](Ragged& t) {
              t.pattern = 6;

@@ -60,9 +60,10 @@ struct Rectangle : ElementArgs {
     uint8_t lockFlag = 0;
     TaggedReal topLeft = Real(0), topRight = Real(0), bottomLeft = Real(0), bottomRight = Real(0);
     ::TRSError* operator()(OrvalisWriter* w) const {
-        return Suite().BeginDOMRectangleObject(w, &objectWidth, nullHeight ? nullptr : &objectHeight,
-                                               &x, &y, name, locked, lockFlag, &topLeft, &topRight,
-                                               &bottomLeft, &bottomRight, selected, isInBackground,
+        const TaggedReal* height = nullHeight ? nullptr : &objectHeight;
+        return Suite().BeginDOMRectangleObject(w, &objectWidth, height, &x, &y, name, locked,
+                                               lockFlag, &topLeft, &topRight, &bottomLeft,
+                                               &bottomRight, selected, isInBackground,
                                                cacheAsBitmap, referenceID, privateDataID);
     }
 };
@@ -81,7 +82,8 @@ const Call kEndOval = [](OrvalisWriter* w) { return Suite().EndDOMOvalObject(w);
 const Call kEndRectangle = [](OrvalisWriter* w) { return Suite().EndDOMRectangleObject(w); };
 const Call kEndMesh = [](OrvalisWriter* w) { return Suite().EndDOMGradientMesh(w); };
 
-const std::string kOvalSize = "<DOMOvalObject objectWidth=\"100\" objectHeight=\"50\" x=\"0\" y=\"0\"";
+const std::string kOvalSize =
+    "<DOMOvalObject objectWidth=\"100\" objectHeight=\"50\" x=\"0\" y=\"0\"";
 const std::string kRectangleSize =
     "<DOMRectangleObject objectWidth=\"100\" objectHeight=\"50\" x=\"0\" y=\"0\"";
 
@@ -128,7 +130,8 @@ TEST(DrawingShapes, Cases) {
              o.endAngle = Real(-1);
          }),
          kOvalSize + " startAngle=\"360\" innerRadius=\"99\" endAngle=\"0\"/>", {3, 1}, kEndOval},
-        {kElements, "oval NaN width", With<Oval>([](Oval& o) { o.objectWidth = Real(kNaN); }), "", {2, 3}},
+        {kElements, "oval NaN width",
+         With<Oval>([](Oval& o) { o.objectWidth = Real(kNaN); }), "", {2, 3}},
         {kElements, "oval infinite height",
          With<Oval>([](Oval& o) { o.objectHeight = Real(INFINITY); }), "", {2, 3}},
         {kElements, "oval null width", With<Oval>([](Oval& o) { o.nullWidth = true; }), "", {2, 3}},
@@ -146,7 +149,8 @@ TEST(DrawingShapes, Cases) {
          "<DOMOvalObject objectWidth=\"100\" objectHeight=\"50\" y=\"0\" startAngle=\"5\"/>", {},
          kEndOval},
 
-        {kElements, "rectangle defaults and zero radii", Defaults<Rectangle>(), kRectangleSize + "/>", {},
+        {kElements, "rectangle defaults and zero radii",
+         Defaults<Rectangle>(), kRectangleSize + "/>", {},
          kEndRectangle},
         {kElements, "rectangle lockFlag 2 is false, the default",
          With<Rectangle>([](Rectangle& r) { r.lockFlag = 2; }), kRectangleSize + "/>", {},
@@ -164,10 +168,12 @@ TEST(DrawingShapes, Cases) {
              " lockFlag=\"true\" topLeftRadius=\"1\" topRightRadius=\"2\" bottomLeftRadius=\"3\" "
              "bottomRightRadius=\"4.0\"/>",
          {}, kEndRectangle},
-        {kElements, "rectangle null height", With<Rectangle>([](Rectangle& r) { r.nullHeight = true; }), "",
+        {kElements, "rectangle null height",
+         With<Rectangle>([](Rectangle& r) { r.nullHeight = true; }), "",
          {2, 3}},
         {kElements, "rectangle referenceID not a GUID",
-         With<Rectangle>([](Rectangle& r) { r.referenceID = "0123abcd-4567-89AB-cdef-0123456789aX"; }),
+         With<Rectangle>(
+             [](Rectangle& r) { r.referenceID = "0123abcd-4567-89AB-cdef-0123456789aX"; }),
          "", {9, 3}},
 
         {kElements, "mesh defaults", Defaults<Mesh>(), "<DOMGradientMesh/>", {}, kEndMesh},
@@ -179,11 +185,14 @@ TEST(DrawingShapes, Cases) {
              m.right = 3;
              m.bottom = 4;
          }),
-         "<DOMGradientMesh referenceID=\"abc\" top=\"-1\" left=\"2\" right=\"3\" bottom=\"4\"/>", {},
+         "<DOMGradientMesh referenceID=\"abc\" top=\"-1\" left=\"2\" right=\"3\" bottom=\"4\"/>",
+         {},
          kEndMesh},
-        {kElements, "mesh on 2.1", Defaults<Mesh>(), "<DOMGradientMesh/>", {}, kEndMesh, kVersion2_1},
+        {kElements, "mesh on 2.1",
+         Defaults<Mesh>(), "<DOMGradientMesh/>", {}, kEndMesh, kVersion2_1},
         {kElements, "mesh on 2.0", Defaults<Mesh>(), "", {5, 2}, nullptr, kVersion2_0},
-        {kElements, "mesh on 3.0", Defaults<Mesh>(), "", {5, 2}, nullptr, orvl::DocumentVersionFromNumber(30)},
+        {kElements, "mesh on 3.0",
+         Defaults<Mesh>(), "", {5, 2}, nullptr, orvl::DocumentVersionFromNumber(30)},
     });
 }
 

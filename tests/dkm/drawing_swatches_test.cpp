@@ -35,7 +35,8 @@ struct Linear {
     uint16_t id = 0;
     const char* name = nullptr;
     ::TRSError* operator()(OrvalisWriter* w) const {
-        return Suite().BeginLinearGradientSwatchItem(w, spreadMethod, interpolationMethod, id, name);
+        return Suite().BeginLinearGradientSwatchItem(w, spreadMethod, interpolationMethod, id,
+                                                     name);
     }
 };
 
@@ -59,7 +60,8 @@ TEST(DrawingSwatches, Cases) {
              c.alpha = Real(0.5);
          }),
          "<ColorItem color=\"#FFFFFF\" alpha=\"0.5\"/>"},
-        {kColorTable, "colour item alpha clamps", With<ColorItem>([](ColorItem& c) { c.alpha = Real(3); }),
+        {kColorTable, "colour item alpha clamps",
+         With<ColorItem>([](ColorItem& c) { c.alpha = Real(3); }),
          "<ColorItem alpha=\"1\"/>", {3, 1}},
 
         {kSwatches, "solid swatch of black writes nothing", Defaults<Solid>(), "<SolidSwatchItem/>",

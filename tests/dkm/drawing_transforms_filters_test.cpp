@@ -125,7 +125,8 @@ struct GradientFilterArgs : FilterValues {
     TaggedReal angle = Real(45), distance = Real(5);
     int32_t type = 0;
     ::TRSError* operator()(OrvalisWriter* w) const {
-        const auto begin = glow ? Suite().BeginGradientGlowFilter : Suite().BeginGradientBevelFilter;
+        const auto begin =
+            glow ? Suite().BeginGradientGlowFilter : Suite().BeginGradientBevelFilter;
         return begin(w, &blurX, &blurY, quality, knockout, &strength, isEnabled, &angle, &distance,
                      type);
     }
@@ -137,7 +138,8 @@ struct EntryArgs {
     uint16_t red = 0, green = 0, blue = 0;
     TaggedReal alpha = Real(1);
     ::TRSError* operator()(OrvalisWriter* w) const {
-        return Suite().WriteGradientEntry(w, nullRatio ? nullptr : &ratio, red, green, blue, &alpha);
+        const TaggedReal* r = nullRatio ? nullptr : &ratio;
+        return Suite().WriteGradientEntry(w, r, red, green, blue, &alpha);
     }
 };
 
@@ -154,7 +156,8 @@ TEST(DrawingTransformsFilters, Cases) {
              p.y = Real(-115200);
          }),
          "<Point x=\"115200\" y=\"-115200\"/>", {3, 1}},
-        {kTransformationPoint, "point null x", With<PointArgs>([](PointArgs& p) { p.nullX = true; }),
+        {kTransformationPoint, "point null x",
+         With<PointArgs>([](PointArgs& p) { p.nullX = true; }),
          "<Point", {11, 2}},
 
         {kColor, "colour defaults", Defaults<ColorArgs>(), "<Color/>"},
@@ -229,7 +232,8 @@ TEST(DrawingTransformsFilters, Cases) {
          }),
          "<BlurFilter blurX=\"255\" blurY=\"2\" quality=\"3\" isEnabled=\"false\"/>", {3, 1}},
 
-        {kFilters, "bevel defaults, type 3 is inner", With<BevelArgs>([](BevelArgs& b) { b.type = 3; }),
+        {kFilters, "bevel defaults, type 3 is inner",
+         With<BevelArgs>([](BevelArgs& b) { b.type = 3; }),
          "<BevelFilter/>"},
         {kFilters, "bevel type 1", With<BevelArgs>([](BevelArgs& b) { b.type = 1; }),
          "<BevelFilter type=\"outer\"/>"},
@@ -274,7 +278,8 @@ TEST(DrawingTransformsFilters, Cases) {
          "<GlowFilter alpha=\"0.75\" blurX=\"1\" blurY=\"2\" color=\"#000000\" inner=\"true\" "
          "knockout=\"true\" quality=\"3\" strength=\"4\" isEnabled=\"false\"/>"},
 
-        {kFilters, "gradient bevel defaults", Defaults<GradientFilterArgs>(), "<GradientBevelFilter"},
+        {kFilters, "gradient bevel defaults",
+         Defaults<GradientFilterArgs>(), "<GradientBevelFilter"},
         {kFilters, "gradient glow everything",
          With<GradientFilterArgs>([](GradientFilterArgs& g) {
              g.glow = true;

@@ -30,7 +30,9 @@ Call Marker(double position, double left, double right, int32_t type) {
 }
 
 Call BrushDefinition(int32_t index, const char* brushParam) {
-    return [=](OrvalisWriter* w) { return Suite().Beginpaintbrushdefinition(w, index, brushParam); };
+    return [=](OrvalisWriter* w) {
+        return Suite().Beginpaintbrushdefinition(w, index, brushParam);
+    };
 }
 
 Call BrushStroke(double weight, int32_t caps, int32_t definition) {

@@ -6,11 +6,10 @@
 #include "dkm/writer/dkm_groups.h"
 #include "dkm/writer/dkm_row_engine.h"
 #include "frame/vocabulary/dkm_attribute_names.h"
+#include "frame/xmlwriter/writer_errors.h"
 
 namespace orvl::dkm_hooks {
 namespace {
-
-constexpr uint32_t kUnknownWriterError = 11;
 
 void Raise(uint32_t& count) {
     if (count != std::numeric_limits<uint32_t>::max()) ++count;
@@ -64,7 +63,7 @@ constexpr DKMGroupCall kHairlineStroke = GroupRun(kDKMThinStrokeGroup, 1, 7);
 }  // namespace
 
 void RequireSolidStrokeWeight(DKMRowContext& call) {
-    if (call.Arg<const TaggedReal*>(kWeightArg) == nullptr) ThrowError(kUnknownWriterError);
+    if (call.Arg<const TaggedReal*>(kWeightArg) == nullptr) ThrowError(kCodeUnknownWriterError);
 }
 
 void SolidStrokeGroup(DKMRowContext& call) {

@@ -17,7 +17,8 @@ constexpr DKMRow SpreadMethod(const char* name, uint8_t arg) {
     return Enum(name, arg, SpreadMethodName).Default(IndexOf(SpreadMethodName, "pad"));
 }
 constexpr DKMRow InterpolationMethod(const char* name, uint8_t arg) {
-    return Enum(name, arg, InterpolationMethodName).Default(IndexOf(InterpolationMethodName, "rgb"));
+    return Enum(name, arg, InterpolationMethodName)
+        .Default(IndexOf(InterpolationMethodName, "rgb"));
 }
 
 // The focal point of a radial gradient, -1 to 1, default 0.

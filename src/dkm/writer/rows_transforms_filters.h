@@ -48,15 +48,23 @@ constexpr DKMRow MatrixValue(const char* name, uint8_t arg, double def) {
 }
 
 // The values the filters share, each with its one default and limits.
-constexpr DKMRow BlurX(uint8_t arg) { return Real(kFilter("blurX"), arg).Default(5.0).Limits(0.0, 255.0); }
-constexpr DKMRow BlurY(uint8_t arg) { return Real(kFilter("blurY"), arg).Default(5.0).Limits(0.0, 255.0); }
-constexpr DKMRow Quality(uint8_t arg) { return Int(kFilter("quality"), arg).Default(1).Limits(1, 3); }
+constexpr DKMRow BlurX(uint8_t arg) {
+    return Real(kFilter("blurX"), arg).Default(5.0).Limits(0.0, 255.0);
+}
+constexpr DKMRow BlurY(uint8_t arg) {
+    return Real(kFilter("blurY"), arg).Default(5.0).Limits(0.0, 255.0);
+}
+constexpr DKMRow Quality(uint8_t arg) {
+    return Int(kFilter("quality"), arg).Default(1).Limits(1, 3);
+}
 constexpr DKMRow Knockout(uint8_t arg) { return Flag32(kFilter("knockout"), arg).Default(false); }
 constexpr DKMRow Strength(uint8_t arg) {
     return Real(kFilter("strength"), arg).Default(1.0).Limits(0.0, 255.0);
 }
 constexpr DKMRow IsEnabled(uint8_t arg) { return Flag32(kFilter("isEnabled"), arg).Default(true); }
-constexpr DKMRow Angle(uint8_t arg) { return Real(kFilter("angle"), arg).Default(45.0).Limits(0.0, 360.0); }
+constexpr DKMRow Angle(uint8_t arg) {
+    return Real(kFilter("angle"), arg).Default(45.0).Limits(0.0, 360.0);
+}
 constexpr DKMRow Distance(uint8_t arg) {
     return Real(kFilter("distance"), arg).Default(5.0).Limits(-255.0, 255.0);
 }

@@ -21,7 +21,9 @@ inline constexpr uint32_t kBrushDefinitionId = DKMElementId("paintbrushdefinitio
 inline constexpr uint32_t kPaintBrushStrokeId = DKMElementId("PaintBrushStroke");
 
 // A width fraction, always written, 0 to 1.
-constexpr DKMRow Fraction(const char* name, uint8_t arg) { return Real(name, arg).Limits(0.0, 1.0); }
+constexpr DKMRow Fraction(const char* name, uint8_t arg) {
+    return Real(name, arg).Limits(0.0, 1.0);
+}
 }  // namespace dkm_drawing
 
 ORVL_DKM_ROWS(BeginConstantWidth,
