@@ -131,7 +131,7 @@ inline constexpr DKMOlderForm kDKMOlderForms[] = {
     {dkm::entry::BeginDOMStaticText, dkm::entry::BeginDOMStaticText2, 0},
 };
 
-consteval DKMOlderForm OlderFormOf(uint32_t k) {
+constexpr DKMOlderForm OlderFormOf(uint32_t k) {
     for (const DKMOlderForm& f : kDKMOlderForms)
         if (f.older == k) return f;
     throw "entry is no older form";
