@@ -6,7 +6,7 @@
 #include "dkm/writer/rows_ik.h"
 #include "dkm/writer/rows_scripts_eases.h"
 
-namespace orvl::dkm_hooks {
+namespace orvl::dkm_item_hooks {
 namespace {
 
 constexpr uint32_t kWrongChild = 13;
@@ -70,4 +70,4 @@ void WriteIKNodePoint(DKMRowContext& call) {
     WriteClampedPoint(call, dkm_ik::kNode("point"), kPoint);
 }
 
-}  // namespace orvl::dkm_hooks
+}  // namespace orvl::dkm_item_hooks

@@ -11,11 +11,11 @@ namespace orvl {
 
 // An IKNode clamps both its points before its element begins, so that their
 // warnings are recorded first; a ChildNode clamps each point as it writes it.
-namespace dkm_hooks {
+namespace dkm_item_hooks {
 void RecordIKNodePointClamps(DKMRowContext& call);  // a warning per clamped point
 void WriteIKNodeLocation(DKMRowContext& call);      // "location", already warned
 void WriteIKNodePoint(DKMRowContext& call);         // "point", already warned
-}  // namespace dkm_hooks
+}  // namespace dkm_item_hooks
 
 namespace dkm_ik {
 
@@ -149,9 +149,9 @@ ORVL_DKM_ROWS(EndIKTree, Close(dkm_ik::kTreeId));
     Int(dkm_ik::kNode("buildID"), 29).Default(-1).Limits(-1, 10000)
 
 ORVL_DKM_ROWS(BeginIKNode,
-    Hook(dkm_hooks::RecordIKNodePointClamps),
-    ORVL_DKM_IK_NODE_ROWS(dkm_ik::kIKNodeId, Hook(dkm_hooks::WriteIKNodeLocation),
-                          Hook(dkm_hooks::WriteIKNodePoint)));
+    Hook(dkm_item_hooks::RecordIKNodePointClamps),
+    ORVL_DKM_IK_NODE_ROWS(dkm_ik::kIKNodeId, Hook(dkm_item_hooks::WriteIKNodeLocation),
+                          Hook(dkm_item_hooks::WriteIKNodePoint)));
 ORVL_DKM_ROWS(EndIKNode, Close(dkm_ik::kIKNodeId));
 ORVL_DKM_ROWS(BeginChildNode,
     ORVL_DKM_IK_NODE_ROWS(dkm_ik::kChildNodeId, Point(dkm_ik::kNode("location"), 4),

@@ -15,13 +15,13 @@ inline constexpr uint32_t kDKMMinEasePoints = 2;
 inline constexpr uint32_t kDKMMaxEnvelopePoints = 8;
 
 // Hooks over the writer's counters.
-namespace dkm_hooks {
+namespace dkm_item_hooks {
 void ResetEasePoints(DKMRowContext& call);      // the ease-point count to 0
 void RequireEasePoints(DKMRowContext& call);    // at least 2 points, else 36
 void RequireFrameParent(DKMRowContext& call);   // innermost open DOMFrame, else 13
 void ResetEnvelopePoints(DKMRowContext& call);  // the envelope-point count to 0
 void CountEnvelopePoint(DKMRowContext& call);   // a 9th point fails with 13
-}  // namespace dkm_hooks
+}  // namespace dkm_item_hooks
 
 namespace dkm_scripts {
 
@@ -65,9 +65,9 @@ ORVL_DKM_ROWS(EndFramescript, Close(dkm_scripts::kFramescriptId));
 ORVL_DKM_ROWS(BeginCustomEase,
     Open(dkm_scripts::kCustomEaseId),
     Enum(dkm_scripts::kCustomEase("target"), 1, DKMCustomEaseTargetName),
-    Hook(dkm_hooks::ResetEasePoints));
+    Hook(dkm_item_hooks::ResetEasePoints));
 ORVL_DKM_ROWS(EndCustomEase,
-    Hook(dkm_hooks::RequireEasePoints), Close(dkm_scripts::kCustomEaseId));
+    Hook(dkm_item_hooks::RequireEasePoints), Close(dkm_scripts::kCustomEaseId));
 
 ORVL_DKM_ROWS(BeginMorphShape,
     Open(dkm_scripts::kMorphShapeId),
@@ -103,13 +103,13 @@ ORVL_DKM_ROWS(WriteMorphHint,
 
 // A sound envelope stands only directly in a DOMFrame, content check or not.
 ORVL_DKM_ROWS(BeginSoundEnvelope,
-    Hook(dkm_hooks::RequireFrameParent), Open(dkm_scripts::kSoundEnvelopeId),
-    Hook(dkm_hooks::ResetEnvelopePoints));
+    Hook(dkm_item_hooks::RequireFrameParent), Open(dkm_scripts::kSoundEnvelopeId),
+    Hook(dkm_item_hooks::ResetEnvelopePoints));
 ORVL_DKM_ROWS(EndSoundEnvelope, Close(dkm_scripts::kSoundEnvelopeId));
 
 // The point is counted before its element opens.
 ORVL_DKM_ROWS(WriteSoundEnvelopePoint,
-    Hook(dkm_hooks::CountEnvelopePoint), Open(dkm_scripts::kEnvelopePointId),
+    Hook(dkm_item_hooks::CountEnvelopePoint), Open(dkm_scripts::kEnvelopePointId),
     UInt(dkm_scripts::kEnvelopePoint("mark44"), 1).Default(0),
     UInt(dkm_scripts::kEnvelopePoint("level0"), 2).Default(0),
     UInt(dkm_scripts::kEnvelopePoint("level1"), 3).Default(0),
