@@ -26,6 +26,7 @@
 #include "dkm/writer/dkm_element_rows.h"
 #include "dkm/writer/dkm_export_properties.h"
 #include "dkm/writer/dkm_row_engine.h"
+#include "dkm/writer/dkm_row_ops.h"
 #include "dkm/writer/dkm_suite_traits.h"
 #include "dkm/writer/dkm_writer_context.h"
 #include "frame/io/host_call.h"
@@ -90,6 +91,12 @@ template <typename Body>
 
 // ---- Bodies ---------------------------------------------------------------------
 
+// The rows of entry K, one direct call per row (the rows are constants).
+template <uint32_t K, std::size_t... I>
+void RunEntryRows(OrvalisDKMWriterData& w, const uint64_t* args, std::index_sequence<I...>) {
+    (RunDKMRow<kDKMRows<K>[I].op>(w, kDKMRows<K>[I], args), ...);
+}
+
 // The body of entry K: its rows, run on its arguments; an entry without rows
 // records code 11.
 template <uint32_t K>
@@ -100,7 +107,7 @@ struct DKMBody {
             ThrowError(kDKMUnknownWriterError);
         } else {
             const uint64_t words[] = {0, DKMArgWord(args)...};
-            RunDKMRows(w, kDKMRows<K>, words);
+            RunEntryRows<K>(w, words, std::make_index_sequence<kDKMRows<K>.size()>{});
         }
     }
 };
@@ -149,21 +156,27 @@ struct DKMEntryFrame<K, DKMFrameKind::NoFrame, ::TRSError* (*)(OrvalisWriter*, P
     static ::TRSError* Call(OrvalisWriter*, P...) { return nullptr; }
 };
 
+// Frame kinds that run a body inside a frame of their own.
+template <DKMFrameKind F>
+inline constexpr bool kRunsFramedBody = F == DKMFrameKind::Frame11 || F == DKMFrameKind::Frame9 ||
+                                        F == DKMFrameKind::ReducedFrame9 ||
+                                        F == DKMFrameKind::PropertyFrame;
+
 template <uint32_t K, DKMFrameKind F, typename... P>
-    requires(F == DKMFrameKind::Frame11 || F == DKMFrameKind::Frame9 ||
-             F == DKMFrameKind::ReducedFrame9 || F == DKMFrameKind::PropertyFrame)
+    requires kRunsFramedBody<F>
 struct DKMEntryFrame<K, F, ::TRSError* (*)(OrvalisWriter*, P...)> {
     static ::TRSError* Call(OrvalisWriter* handle, P... args) {
         OrvalisDKMWriterData* w = DKMWriterFromHandle(handle);
         if (w == nullptr) return vtrs::ToHost(DKMNullWriterRecord());
         auto body = [&] { DKMBody<K>::Run(*w, args...); };
-        if constexpr (F == DKMFrameKind::PropertyFrame) return RunPropertyFrame(*w, body);
+        if constexpr (F == DKMFrameKind::PropertyFrame)
+            return RunPropertyFrame(*w, body);
         else if constexpr (F == DKMFrameKind::ReducedFrame9)
             return RunReducedFrame(*w, kDKMInvalidParameters, body);
         else
-            return RunFullFrame(*w, F == DKMFrameKind::Frame9 ? kDKMInvalidParameters
-                                                              : kDKMUnknownWriterError,
-                                body);
+            return RunFullFrame(
+                *w, F == DKMFrameKind::Frame9 ? kDKMInvalidParameters : kDKMUnknownWriterError,
+                body);
     }
 };
 
