@@ -87,7 +87,7 @@ struct ThreeD {
 
 constexpr uint32_t kElements = Container("elements");
 
-void Version2_1(Writer& w) { w.context.documentVersion = orvl::kDKMVersion2_1; }
+void Version2_1(Writer& w) { orvl::SetDocumentVersion(w.context, orvl::kDKMVersion2_1); }
 
 template <class Begin, class End>
 auto Whole(Begin begin, End end) {
@@ -335,7 +335,7 @@ TEST(InstanceRows, NewerEndsKeepTheGate) {
     Under w({kElements});
     Version2_1(w);
     ASSERT_EQ(ThreeD{}.Begin(w.handle()), nullptr);
-    w.context.documentVersion = orvl::DKMDocumentVersion{3.0, 3.0, 0.0};
+    orvl::SetDocumentVersion(w.context, orvl::DKMDocumentVersion{3.0, 3.0, 0.0});
     EXPECT_EQ(Of(Suite().EndDOMThreeDObject(w.handle())), (Outcome{5, 2}));
     EXPECT_EQ(orvl::TopOpenElement(w.context)->id, Element("DOMThreeDObject"));
     EXPECT_EQ(FromTag(w.text()), "<DOMThreeDObject");
