@@ -3,67 +3,11 @@
 // IK entries.
 #include "dkm/writer/dkm_attribute_writers.h"
 #include "items_fixture.h"
+#include "items_values.h"
 
 namespace {
 
 using namespace dkmtest;
-
-template <class Begin, class End>
-auto Whole(Begin begin, End end) {
-    return [=](OrvalisWriter* w) {
-        ::TRSError* e = begin(w);
-        return e != nullptr ? e : end(w);
-    };
-}
-
-// The thirty values of IKNode and ChildNode, at their defaults.
-struct Bone {
-    uint32_t selected = 0;
-    const char* name = nullptr;
-    const char* boneName = nullptr;
-    int32_t locationX = 0, locationY = 0;
-    int32_t nodeType = 2;  // "ik"
-    uint32_t locked = 0;
-    const char* xArray = nullptr;
-    const char* yArray = nullptr;
-    const char* angleArray = nullptr;
-    TaggedReal speed = Real(100);
-    uint32_t rotationEnabled = 1, rotationConstrained = 0;
-    TaggedReal rotationMin = Real(0), rotationMax = Real(0);
-    uint32_t xEnabled = 0, xConstrained = 0;
-    TaggedReal xMin = Real(0), xMax = Real(0);
-    uint32_t yEnabled = 0, yConstrained = 0;
-    TaggedReal yMin = Real(0), yMax = Real(0);
-    TaggedReal springStrength = Real(0), dampingValue = Real(0);
-    int32_t pointX = 0, pointY = 0;
-    TaggedReal length = Real(0);
-    int32_t buildID = -1;
-    const char* referenceID = nullptr;
-    const TaggedReal* speedArg = &speed;
-
-    template <class Entry>
-    ::TRSError* Call(Entry entry, OrvalisWriter* w) const {
-        return entry(w, selected, name, boneName, locationX, locationY, nodeType, locked, xArray,
-                     yArray, angleArray, speedArg, rotationEnabled, rotationConstrained,
-                     &rotationMin, &rotationMax, xEnabled, xConstrained, &xMin, &xMax, yEnabled,
-                     yConstrained, &yMin, &yMax, &springStrength, &dampingValue, pointX, pointY,
-                     &length, buildID, referenceID);
-    }
-    ::TRSError* Node(OrvalisWriter* w) const { return Call(Suite().BeginIKNode, w); }
-    ::TRSError* Child(OrvalisWriter* w) const { return Call(Suite().BeginChildNode, w); }
-};
-
-struct Pose {
-    int32_t duration = 0, easeIn = 0, easeOut = 0;
-    TaggedReal angle = Real(0), x = Real(0), y = Real(0), xRel = Real(0), yRel = Real(0);
-    TaggedReal easeValue = Real(0);
-    int32_t easeType = 0;
-    template <class Entry>
-    ::TRSError* Call(Entry entry, OrvalisWriter* w) const {
-        return entry(w, duration, easeIn, easeOut, &angle, &x, &y, &xRel, &yRel, &easeValue,
-                     easeType);
-    }
-};
 
 constexpr uint32_t kTree = Element("IKTree");
 

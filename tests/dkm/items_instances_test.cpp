@@ -4,98 +4,15 @@
 #include <cmath>
 
 #include "items_fixture.h"
+#include "items_values.h"
 
 namespace {
 
 using namespace dkmtest;
 
-// The nineteen placement values and the values after them, at their
-// defaults (the library item name given).
-struct Placement {
-    const char* libraryItemName = "Symbol 1";
-    uint32_t locked = 0;
-    const char* name = nullptr;
-    int32_t symbolType = 2;
-    uint32_t blendMode = 11;  // "normal"
-    uint32_t cacheAsBitmap = 0;
-    const double* matrix3D = nullptr;
-    TaggedReal rotation[3] = {Real(0), Real(0), Real(0)};
-    TaggedReal center[3] = {Real(0), Real(0), Real(0)};
-    int32_t loop = 0;
-    uint32_t firstFrame = 0, trackAsMenu = 0, isExtensible = 0;
-    const char* animationSymbolMode = nullptr;
-    const char* animationFrameOffset = nullptr;
-    // The newer entries.
-    uint32_t exportAsBitmap = 0, bits32 = 1, isVisible = 1;
-    // Accessibility.
-    const char* accName = nullptr;
-    const char* description = nullptr;
-    const char* shortcut = nullptr;
-    uint32_t tabIndex = 0, silent = 0, forceSimple = 0, autoLabeling = 1, hasAccessibleData = 0;
-    uint32_t selected = 0, isInBackground = 0;
-    const char* referenceID = nullptr;
-    uint32_t privateDataID = 0;
-    int32_t uniqueID = 0;
-};
-#define PLACEMENT_ARGS(p)                                                                    \
-    (p).libraryItemName, (p).locked, (p).name, (p).symbolType, (p).blendMode,                \
-        (p).cacheAsBitmap, (p).matrix3D, &(p).rotation[0], &(p).rotation[1],                 \
-        &(p).rotation[2], &(p).center[0], &(p).center[1], &(p).center[2], (p).loop,          \
-        (p).firstFrame, (p).trackAsMenu, (p).isExtensible, (p).animationSymbolMode,          \
-        (p).animationFrameOffset
-#define ACCESS_ARGS(p)                                                                       \
-    (p).accName, (p).description, (p).shortcut, (p).tabIndex, (p).silent, (p).forceSimple,   \
-        (p).autoLabeling, (p).hasAccessibleData
-#define TAIL_ARGS(p) (p).selected, (p).isInBackground, (p).referenceID, (p).privateDataID
-#define NEWER_ARGS(p) (p).exportAsBitmap, (p).bits32, (p).isVisible
-
-::TRSError* Symbol(OrvalisWriter* w, const Placement& p) {
-    return Suite().BeginDOMSymbolInstance(w, PLACEMENT_ARGS(p), ACCESS_ARGS(p), TAIL_ARGS(p));
-}
-::TRSError* Symbol2(OrvalisWriter* w, const Placement& p) {
-    return Suite().BeginDOMSymbolInstance2(w, PLACEMENT_ARGS(p), NEWER_ARGS(p), ACCESS_ARGS(p),
-                                           TAIL_ARGS(p));
-}
-::TRSError* Component(OrvalisWriter* w, const Placement& p) {
-    return Suite().BeginDOMComponentInstance(w, PLACEMENT_ARGS(p), ACCESS_ARGS(p), TAIL_ARGS(p),
-                                             p.uniqueID);
-}
-::TRSError* Component2(OrvalisWriter* w, const Placement& p) {
-    return Suite().BeginDOMComponentInstance2(w, PLACEMENT_ARGS(p), NEWER_ARGS(p),
-                                              ACCESS_ARGS(p), TAIL_ARGS(p), p.uniqueID);
-}
-
-// The values of DOMThreeDObject.
-struct ThreeD {
-    const char* name = nullptr;
-    uint32_t locked = 0, selected = 0, isInBackground = 0, cacheAsBitmap = 0;
-    const char* referenceID = nullptr;
-    uint32_t privateDataID = 0;
-    int32_t top = 0, left = 0, right = 0, bottom = 0;
-    uint32_t blendMode = 11;
-    const double* matrix3D = nullptr;
-    TaggedReal rotation[3] = {Real(0), Real(0), Real(0)};
-    TaggedReal center[3] = {Real(0), Real(0), Real(0)};
-    ::TRSError* Begin(OrvalisWriter* w) const {
-        return Suite().BeginDOMThreeDObject(w, name, locked, selected, isInBackground,
-                                            cacheAsBitmap, referenceID, privateDataID, top, left,
-                                            right, bottom, blendMode, matrix3D, &rotation[0],
-                                            &rotation[1], &rotation[2], &center[0], &center[1],
-                                            &center[2]);
-    }
-};
-
 constexpr uint32_t kElements = Container("elements");
 
 void Version2_1(Writer& w) { orvl::SetDocumentVersion(w.context, orvl::kDKMVersion2_1); }
-
-template <class Begin, class End>
-auto Whole(Begin begin, End end) {
-    return [=](OrvalisWriter* w) {
-        ::TRSError* e = begin(w);
-        return e != nullptr ? e : end(w);
-    };
-}
 
 TEST(InstanceRows, SymbolInstances) {
     static const double kMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5, 2, 0, 1};
@@ -130,10 +47,10 @@ TEST(InstanceRows, SymbolInstances) {
     badLoop.center[2] = Real(1);
     badLoop.loop = 4;
     RunCases({kElements}, {
-        {"defaults", [](OrvalisWriter* w) { return Symbol(w, Placement{}); },
+        {"defaults", [](OrvalisWriter* w) { return SymbolInstance(w, Placement{}); },
          "<DOMSymbolInstance libraryItemName=\"Symbol 1\""},
         {"every group, rotation clamped",
-         [&](OrvalisWriter* w) { return Symbol(w, full); },
+         [&](OrvalisWriter* w) { return SymbolInstance(w, full); },
          "<DOMSymbolInstance libraryItemName=\"Symbol 1\" name=\"inst\" "
          "referenceID=\"0123abcd-4567-89AB-cdef-0123456789ab\" locked=\"true\" "
          "selected=\"true\" cacheAsBitmap=\"true\" privateDataID=\"4\" accName=\"Play\" "
@@ -141,50 +58,50 @@ TEST(InstanceRows, SymbolInstances) {
          "trackAsMenu=\"true\" animationSymbolMode=\"m\" "
          "matrix3D=\"1 0 0 0 0 1 0 0 0 0 1 0 0.5 2 0 1\" rotationX=\"360\" "
          "centerPoint3DZ=\"-5\" loop=\"play once\"", {3, 1}},
-        {"matrix with a NaN left out", [&](OrvalisWriter* w) { return Symbol(w, nan); },
+        {"matrix with a NaN left out", [&](OrvalisWriter* w) { return SymbolInstance(w, nan); },
          "<DOMSymbolInstance libraryItemName=\"Symbol 1\""},
-        {"flag32 of 2", [&](OrvalisWriter* w) { return Symbol(w, truths); },
+        {"flag32 of 2", [&](OrvalisWriter* w) { return SymbolInstance(w, truths); },
          "<DOMSymbolInstance libraryItemName=\"Symbol 1\""},
         {"loop without a word after centerPoint3DZ",
-         [&](OrvalisWriter* w) { return Symbol(w, badLoop); },
+         [&](OrvalisWriter* w) { return SymbolInstance(w, badLoop); },
          "<DOMSymbolInstance libraryItemName=\"Symbol 1\" centerPoint3DZ=\"1\"", {9, 3}},
         {"bad blend mode is a warning-class failure",
          [](OrvalisWriter* w) {
              Placement p;
              p.blendMode = 99;
-             return Symbol(w, p);
+             return SymbolInstance(w, p);
          },
          "<DOMSymbolInstance libraryItemName=\"Symbol 1\"", {7, 1}},
         {"no library item", [](OrvalisWriter* w) {
              Placement p;
              p.libraryItemName = "";
              p.referenceID = "bad";
-             return Symbol(w, p);
+             return SymbolInstance(w, p);
          }, "", {2, 3}},
         {"bad GUID", [](OrvalisWriter* w) {
              Placement p;
              p.referenceID = "abcd";
-             return Symbol(w, p);
+             return SymbolInstance(w, p);
          }, "", {9, 3}},
-        {"newer entry needs 2.1", [](OrvalisWriter* w) { return Symbol2(w, Placement{}); },
+        {"newer entry needs 2.1", [](OrvalisWriter* w) { return SymbolInstance2(w, Placement{}); },
          "", {5, 2}},
         {"GUID before gate", [](OrvalisWriter* w) {
              Placement p;
              p.referenceID = "x";
-             return Symbol2(w, p);
+             return SymbolInstance2(w, p);
          }, "", {9, 3}},
-        {"closed", Whole([](OrvalisWriter* w) { return Symbol(w, Placement{}); },
+        {"closed", Whole([](OrvalisWriter* w) { return SymbolInstance(w, Placement{}); },
                          Suite().EndDOMSymbolInstance),
          "<DOMSymbolInstance libraryItemName=\"Symbol 1\"/>"},
     });
     RunCases({kElements}, {
-        {"newer defaults", [](OrvalisWriter* w) { return Symbol2(w, Placement{}); },
+        {"newer defaults", [](OrvalisWriter* w) { return SymbolInstance2(w, Placement{}); },
          "<DOMSymbolInstance libraryItemName=\"Symbol 1\""},
-        {"newer values", [&](OrvalisWriter* w) { return Symbol2(w, newer); },
+        {"newer values", [&](OrvalisWriter* w) { return SymbolInstance2(w, newer); },
          "<DOMSymbolInstance libraryItemName=\"Symbol 1\" exportAsBitmap=\"true\" "
          "bits32=\"false\" isVisible=\"false\""},
         {"closed by the newer end",
-         Whole([](OrvalisWriter* w) { return Symbol2(w, Placement{}); },
+         Whole([](OrvalisWriter* w) { return SymbolInstance2(w, Placement{}); },
                Suite().EndDOMSymbolInstance2),
          "<DOMSymbolInstance libraryItemName=\"Symbol 1\"/>"},
     }, Version2_1);
@@ -201,22 +118,22 @@ TEST(InstanceRows, ComponentInstances) {
     Placement newer = p;
     newer.exportAsBitmap = 1;
     RunCases({kElements}, {
-        {"type and blend before accessibility", [&](OrvalisWriter* w) { return Component(w, p); },
+        {"type and blend before accessibility", [&](OrvalisWriter* w) { return ComponentInstance(w, p); },
          "<DOMComponentInstance libraryItemName=\"Symbol 1\" name=\"c\" symbolType=\"button\" "
          "accName=\"A\" trackAsMenu=\"true\" isExtensible=\"true\" uniqueID=\"12\""},
-        {"defaults", Whole([](OrvalisWriter* w) { return Component(w, Placement{}); },
+        {"defaults", Whole([](OrvalisWriter* w) { return ComponentInstance(w, Placement{}); },
                            Suite().EndDOMComponentInstance),
          "<DOMComponentInstance libraryItemName=\"Symbol 1\"/>"},
-        {"newer entry needs 2.1", [&](OrvalisWriter* w) { return Component2(w, p); }, "",
+        {"newer entry needs 2.1", [&](OrvalisWriter* w) { return ComponentInstance2(w, p); }, "",
          {5, 2}},
     });
     RunCases({kElements}, {
-        {"newer entry", [&](OrvalisWriter* w) { return Component2(w, newer); },
+        {"newer entry", [&](OrvalisWriter* w) { return ComponentInstance2(w, newer); },
          "<DOMComponentInstance libraryItemName=\"Symbol 1\" name=\"c\" symbolType=\"button\" "
          "accName=\"A\" trackAsMenu=\"true\" isExtensible=\"true\" uniqueID=\"12\" "
          "exportAsBitmap=\"true\""},
         {"closed by the newer end",
-         Whole([](OrvalisWriter* w) { return Component2(w, Placement{}); },
+         Whole([](OrvalisWriter* w) { return ComponentInstance2(w, Placement{}); },
                Suite().EndDOMComponentInstance2),
          "<DOMComponentInstance libraryItemName=\"Symbol 1\"/>"},
     }, Version2_1);
@@ -353,7 +270,7 @@ TEST(InstanceRows, GroupFailureStopsTheEntry) {
     Placement p;
     p.name = "\xE2\x82";
     p.accName = "after";
-    EXPECT_EQ(Of(Symbol(w.handle(), p)), (Outcome{11, 2}));
+    EXPECT_EQ(Of(SymbolInstance(w.handle(), p)), (Outcome{11, 2}));
     EXPECT_EQ(w.text().find("accName"), std::string::npos) << w.text();
 }
 

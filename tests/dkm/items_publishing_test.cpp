@@ -3,18 +3,11 @@
 // bitmap data, publish history, private data items and TLF fonts.
 #include "dkm/writer/dkm_attribute_writers.h"
 #include "items_fixture.h"
+#include "items_values.h"
 
 namespace {
 
 using namespace dkmtest;
-
-template <class Begin, class End>
-auto Whole(Begin begin, End end) {
-    return [=](OrvalisWriter* w) {
-        ::TRSError* e = begin(w);
-        return e != nullptr ? e : end(w);
-    };
-}
 
 struct Printer {
     int32_t margins[4] = {360, 360, 360, 360};

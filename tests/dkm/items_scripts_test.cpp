@@ -1,6 +1,7 @@
 // Scripts, custom eases, shape-tween hints and sound envelopes, with the
 // writer's ease-point and envelope-point counts.
 #include "items_fixture.h"
+#include "items_values.h"
 
 namespace {
 
@@ -8,14 +9,6 @@ using namespace dkmtest;
 
 constexpr uint32_t kFrame = Element("DOMFrame");
 constexpr uint32_t kTweens = Container("tweens");
-
-template <class Begin, class End>
-auto Whole(Begin begin, End end) {
-    return [=](OrvalisWriter* w) {
-        ::TRSError* e = begin(w);
-        return e != nullptr ? e : end(w);
-    };
-}
 
 // A Point of the custom ease. The Point entry itself (and its count hook)
 // belongs to the drawing rows; here the element is opened and closed by the
