@@ -2,7 +2,7 @@
 // support, script and IK rows, together with the layer, frame and class-item
 // rows, each under its parent of the content model, written with the content
 // check on. xmllint must accept it.
-#include <cmath>
+#include <string_view>
 
 #include "items_fixture.h"
 #include "items_values.h"
