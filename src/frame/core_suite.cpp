@@ -122,18 +122,12 @@ TRSError* ReadXmlTree(void*, const OrvalisInputStreamTable*, OrvalisXmlTree**) {
 
 namespace {
 
-constexpr OrvalisCoreSuite kCoreSuite = {
-    ORVALIS_CORE_SUITE_WORDS,
-#define ORVALIS_ENTRY(k, ret, name, params) &CoreFrame<&core::name>::Call,
-#include "orvalis/core_suite.def"
-#undef ORVALIS_ENTRY
-};
-
-static_assert(sizeof(kCoreSuite) == ORVALIS_CORE_SUITE_WORDS * sizeof(uint64_t));
-#define ORVALIS_ENTRY(k, ret, name, params) \
-    static_assert(offsetof(OrvalisCoreSuite, name) == (k) * sizeof(uint64_t));
-#include "orvalis/core_suite.def"
-#undef ORVALIS_ENTRY
+#define ORVALIS_SUITE_LIST "orvalis/core_suite.def"
+#define ORVALIS_SUITE_STRUCT OrvalisCoreSuite
+#define ORVALIS_SUITE_WORDS ORVALIS_CORE_SUITE_WORDS
+#define ORVALIS_SUITE_TABLE kCoreSuite
+#define ORVALIS_SUITE_ENTRY(name) &CoreFrame<&core::name>::Call
+#include "frame/suite_table.h"
 
 }  // namespace
 

@@ -13,6 +13,7 @@ uint32_t GetSuiteById(uint32_t id, const void** out);
 const void* GetCoreSuite();
 const void* GetPrivAttrsSuite();
 const void* GetPrivChecksumSuite();
+const void* GetEdgeListSuite();
 
 // Compares two texts: equal when both are the same pointer or hold the same
 // bytes; a null text equals only another null.

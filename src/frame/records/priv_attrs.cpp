@@ -163,18 +163,12 @@ TRSError* FindPrivAttr(OrvalisPrivAttrs* attrs, const char* namespaceUri, const 
 namespace {
 
 // Constant data: complete before the first caller, never written afterwards.
-constexpr OrvalisPrivAttrsSuite kPrivAttrsSuite = {
-    ORVALIS_PRIV_ATTRS_SUITE_WORDS,
-#define ORVALIS_ENTRY(k, ret, name, params) &EntryFrame<&privattrs::name>::Call,
-#include "orvalis/priv_attrs_suite.def"
-#undef ORVALIS_ENTRY
-};
-
-static_assert(sizeof(kPrivAttrsSuite) == ORVALIS_PRIV_ATTRS_SUITE_WORDS * sizeof(uint64_t));
-#define ORVALIS_ENTRY(k, ret, name, params) \
-    static_assert(offsetof(OrvalisPrivAttrsSuite, name) == (k) * sizeof(uint64_t));
-#include "orvalis/priv_attrs_suite.def"
-#undef ORVALIS_ENTRY
+#define ORVALIS_SUITE_LIST "orvalis/priv_attrs_suite.def"
+#define ORVALIS_SUITE_STRUCT OrvalisPrivAttrsSuite
+#define ORVALIS_SUITE_WORDS ORVALIS_PRIV_ATTRS_SUITE_WORDS
+#define ORVALIS_SUITE_TABLE kPrivAttrsSuite
+#define ORVALIS_SUITE_ENTRY(name) &EntryFrame<&privattrs::name>::Call
+#include "frame/suite_table.h"
 
 }  // namespace
 

@@ -83,18 +83,12 @@ TRSError* AddPrivAttrsToChecksum(OrvalisPrivChecksum* checksum, OrvalisPrivAttrs
 namespace {
 
 // Constant data: complete before the first caller, never written afterwards.
-constexpr OrvalisPrivChecksumSuite kPrivChecksumSuite = {
-    ORVALIS_PRIV_CHECKSUM_SUITE_WORDS,
-#define ORVALIS_ENTRY(k, ret, name, params) &EntryFrame<&privchecksum::name>::Call,
-#include "orvalis/priv_checksum_suite.def"
-#undef ORVALIS_ENTRY
-};
-
-static_assert(sizeof(kPrivChecksumSuite) == ORVALIS_PRIV_CHECKSUM_SUITE_WORDS * sizeof(uint64_t));
-#define ORVALIS_ENTRY(k, ret, name, params) \
-    static_assert(offsetof(OrvalisPrivChecksumSuite, name) == (k) * sizeof(uint64_t));
-#include "orvalis/priv_checksum_suite.def"
-#undef ORVALIS_ENTRY
+#define ORVALIS_SUITE_LIST "orvalis/priv_checksum_suite.def"
+#define ORVALIS_SUITE_STRUCT OrvalisPrivChecksumSuite
+#define ORVALIS_SUITE_WORDS ORVALIS_PRIV_CHECKSUM_SUITE_WORDS
+#define ORVALIS_SUITE_TABLE kPrivChecksumSuite
+#define ORVALIS_SUITE_ENTRY(name) &EntryFrame<&privchecksum::name>::Call
+#include "frame/suite_table.h"
 
 }  // namespace
 

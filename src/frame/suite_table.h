@@ -1,0 +1,32 @@
+// Defines a suite's constant table from its suite list, with compile-time
+// checks of its size and of every entry's position.
+//
+// Define before including:
+//   ORVALIS_SUITE_LIST    the list file (include name)
+//   ORVALIS_SUITE_STRUCT  the table struct generated from the list
+//   ORVALIS_SUITE_WORDS   the count word
+//   ORVALIS_SUITE_TABLE   the name of the table to define
+//   ORVALIS_SUITE_ENTRY(name)  the function stored for entry `name`
+// The table is constant data: complete before the first caller and never
+// written afterwards. No include guard: included once per suite.
+#include <cstddef>
+#include <cstdint>
+
+constexpr ORVALIS_SUITE_STRUCT ORVALIS_SUITE_TABLE = {
+    ORVALIS_SUITE_WORDS,
+#define ORVALIS_ENTRY(k, ret, name, params) ORVALIS_SUITE_ENTRY(name),
+#include ORVALIS_SUITE_LIST
+#undef ORVALIS_ENTRY
+};
+
+static_assert(sizeof(ORVALIS_SUITE_TABLE) == (ORVALIS_SUITE_WORDS) * sizeof(uint64_t));
+#define ORVALIS_ENTRY(k, ret, name, params) \
+    static_assert(offsetof(ORVALIS_SUITE_STRUCT, name) == (k) * sizeof(uint64_t));
+#include ORVALIS_SUITE_LIST
+#undef ORVALIS_ENTRY
+
+#undef ORVALIS_SUITE_LIST
+#undef ORVALIS_SUITE_STRUCT
+#undef ORVALIS_SUITE_WORDS
+#undef ORVALIS_SUITE_TABLE
+#undef ORVALIS_SUITE_ENTRY
