@@ -96,8 +96,6 @@ uint32_t ZipPkgFile::GetCRC32() {
     return r != nullptr && r->crc32 != 0 ? r->crc32 : ownCrc32_;
 }
 
-void ZipPkgFile::CloseStreamsAndSpool() {}
-
 // -- The package's entry operations ----------------------------------------------
 
 IPkgFSFile& ZipPackage::PackageFile() {
