@@ -160,6 +160,7 @@ private:
     bool mimetypeRepair_ = false;                     // rewrite "mimetype" first at the next save-as
     bool updateBroken_ = false;                       // a write of this update failed
     int64_t targetLengthBefore_ = -1;                 // the target's length when the update began
+    std::shared_ptr<IPkgFSFileName> updateTargetName_;  // the save-as file's name
 };
 
 }  // namespace pkg::zip

@@ -191,6 +191,7 @@ void ZipPackage::BeginUpdateAs(const std::shared_ptr<IPkgFSFileName>& name, uint
     std::shared_ptr<IPkgFSFile> target;
     fileSystem_->OpenFile(target, name, mode);
     StartUpdate(std::move(target), mode, true);
+    updateTargetName_ = name;
     try {
         if (mimetypeRepair_) {
             auto* first = created_.empty() ? nullptr : dynamic_cast<ZipPkgFile*>(created_.front().get());
@@ -254,6 +255,7 @@ void ZipPackage::EndUpdate() {
         newCentralDir_.reset();
         updateAs_ = false;
         updateTarget_.reset();
+        updateTargetName_.reset();
         return;
     }
     try {
@@ -267,6 +269,8 @@ void ZipPackage::EndUpdate() {
     }
     modified_ = false;
     file_ = std::move(updateTarget_);
+    if (updateAs_ && updateTargetName_) fileName_ = updateTargetName_;
+    updateTargetName_.reset();
     openMode_ = updateMode_;
     centralDir_ = std::move(newCentralDir_);
     created_.clear();
@@ -330,6 +334,7 @@ void ZipPackage::RollBack(bool reportTruncation) {
     written_ = false;
     std::shared_ptr<IPkgFSFile> target = std::move(updateTarget_);
     updateTarget_.reset();
+    updateTargetName_.reset();
     // Whatever was appended is cut off again where the file allows it.
     if (!target || targetLengthBefore_ < 0 || !target->IsSeekable()) return;
     try {
