@@ -187,7 +187,10 @@ void ZipPackage::BeginUpdateAs(const std::shared_ptr<IPkgFSFileName>& name, uint
     if (fileName_ && SameFile(*fileName_, *name)) ThrowPackageError(kPkgErrBadArgument);
     // The copy reads the package file; one opened for writing only is opened
     // again for reading first.
-    if ((openMode_ & kPkgModeIn) == 0 && !centralDir_->records.empty()) ReopenForReading();
+    if ((openMode_ & kPkgModeIn) == 0 && !centralDir_->records.empty()) {
+        file_->Flush();
+        ReopenForReading();
+    }
     std::shared_ptr<IPkgFSFile> target;
     fileSystem_->OpenFile(target, name, mode);
     StartUpdate(std::move(target), mode, true);
@@ -346,7 +349,6 @@ void ZipPackage::RollBack(bool reportTruncation) {
 
 void ZipPackage::ReopenForReading() {
     const uint32_t mode = (openMode_ & kPkgModeOut) ? (kPkgModeIn | kPkgModeOut) : kPkgModeIn;
-    file_->Flush();
     std::shared_ptr<IPkgFSFile> reopened;
     fileSystem_->OpenFile(reopened, fileName_, mode);
     file_ = std::move(reopened);
