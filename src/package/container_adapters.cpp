@@ -10,6 +10,7 @@
 #include "package/package_exception.h"
 #include "package/pkg_hex_strings.h"
 #include "package/pkg_properties.h"
+#include "package/zip/zip_package.h"
 
 namespace orvl {
 namespace {
@@ -59,6 +60,10 @@ uint32_t TDC_Container::SaveAs(const char* path) {
             package_->SaveAs(path, pkg::kPkgModeCreate);
             return kStatusOk;
         }
+        // Refused before the commit below writes anything.
+        std::string current;
+        package_->GetPath(current);
+        if (pkg::zip::SameFileNames(current, path)) return kStatusFailure;
         // Everything written so far is committed to the current file, which is
         // then copied; a new update on the new file keeps mode 1's contract
         // that Close commits what follows. Whatever fails, an update is open

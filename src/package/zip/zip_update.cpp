@@ -39,16 +39,18 @@ int64_t EndOf(IPkgFSFile& file) {
 // Whether two names denote one file: the same text, or local names of one
 // file (links followed).
 bool SameFile(const IPkgFSFileName& a, const IPkgFSFileName& b) {
+    const bool local = dynamic_cast<const BasePkgFSFileName*>(&a) != nullptr &&
+                       dynamic_cast<const BasePkgFSFileName*>(&b) != nullptr;
     const std::string pathA = a.GetPath();
     const std::string pathB = b.GetPath();
-    if (pathA == pathB) return true;
-    if (dynamic_cast<const BasePkgFSFileName*>(&a) == nullptr || dynamic_cast<const BasePkgFSFileName*>(&b) == nullptr) {
-        return false;
-    }
-    return orvl::platform::LocalFileIdentity(pathA) == orvl::platform::LocalFileIdentity(pathB);
+    return local ? SameFileNames(pathA, pathB) : pathA == pathB;
 }
 
 }  // namespace
+
+bool SameFileNames(const std::string& a, const std::string& b) {
+    return a == b || orvl::platform::LocalFileIdentity(a) == orvl::platform::LocalFileIdentity(b);
+}
 
 // ---------------------------------------------------------------- entries
 
