@@ -38,6 +38,9 @@ ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool
         return;
     }
     const ZpCentralDirEntry& record = file.CurrentRecord();
+    // The data are as their record says, whatever method the entry is set to
+    // use for its next write.
+    const uint32_t stored = raw || record.compression == kMethodStored ? kPkgStored : kPkgDeflated;
     uint64_t start = 0;
     uint64_t end = 0;
     if (__builtin_add_overflow(record.localHeaderOffset64, file.CurrentHeaderLength(), &start) ||
@@ -46,7 +49,7 @@ ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool
         ThrowPackageError(kPkgErrDecompressing);
     }
     size_ = static_cast<int64_t>(raw ? record.compressedSize64 : record.uncompressedSize64);
-    data_ = std::make_unique<ZipPkgStreamData>(file.Owner().SharedPackageFile(), method, static_cast<int64_t>(start),
+    data_ = std::make_unique<ZipPkgStreamData>(file.Owner().SharedPackageFile(), stored, static_cast<int64_t>(start),
                                                static_cast<int64_t>(end), false);
     if (!raw) data_->Expect(record.uncompressedSize64, record.crc32, true);
 }
