@@ -316,11 +316,21 @@ void ZipPackage::RollBack(bool reportTruncation) {
         }
         return false;
     };
+    // An entry that leaves the map no longer takes part in updates; it lets
+    // go of the records too, which the next commit deletes.
+    auto drop = [](ZipPkgEntry& entry) {
+        entry.AbortUpdate();
+        entry.centralRecord_ = nullptr;
+        entry.localHeader_.reset();
+    };
     for (const auto& held : pending_) {
         ZipPkgEntry& entry = AsZip(held);
         entry.SetQueued(false);
         auto it = entries_.find(entry.Path());
-        if (it != entries_.end() && it->second.get() == held.get()) entries_.erase(it);
+        if (it != entries_.end() && it->second.get() == held.get()) {
+            drop(entry);
+            entries_.erase(it);
+        }
     }
     for (auto it = entries_.begin(); it != entries_.end();) {
         ZipPkgEntry& entry = AsZip(it->second);
@@ -328,8 +338,13 @@ void ZipPackage::RollBack(bool reportTruncation) {
         // waiting on the created list for the next one.
         const bool keep = entry.newCentralRecord_ == nullptr || entry.centralRecord_ != nullptr ||
                           onCreatedList(it->second.get());
-        entry.AbortUpdate();
-        it = keep ? std::next(it) : entries_.erase(it);
+        if (keep) {
+            entry.AbortUpdate();
+            ++it;
+        } else {
+            drop(entry);
+            it = entries_.erase(it);
+        }
     }
     pending_.clear();
     newCentralDir_.reset();
