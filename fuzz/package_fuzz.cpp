@@ -1,6 +1,8 @@
 // Opens arbitrary bytes as a zip package, lists every entry and reads every
-// file entry, inflated and raw. Any failure must be a package exception:
-// never a crash, a hang, an out-of-bounds access or unbounded memory.
+// file entry, inflated and raw; then updates a writable copy in place and
+// checks that the result opens with the new entry. Any failure must be a
+// package exception: never a crash, a hang, an out-of-bounds access or
+// unbounded memory.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,37 +22,92 @@ public:
     std::string GetPath() const override { return "fuzz.zip"; }
 };
 
-// The input as a read-only, seekable package file.
+// The input as a seekable package file in memory (a writable copy when
+// opened with output).
 class FuzzFile : public pkg::IPkgFSFile {
 public:
-    FuzzFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    uint32_t GetOpenMode() override { return pkg::kPkgModeIn; }
+    FuzzFile(std::string* bytes, uint32_t mode) : bytes_(bytes), mode_(mode) {}
+    uint32_t GetOpenMode() override { return mode_; }
     void Close() override {}
     uint32_t Read(void* buffer, uint32_t length) override {
-        const size_t n = position_ < size_ ? std::min<size_t>(length, size_ - position_) : 0;
-        if (n != 0) std::memcpy(buffer, data_ + position_, n);
+        const size_t size = bytes_->size();
+        const size_t n = position_ < size ? std::min<size_t>(length, size - position_) : 0;
+        if (n != 0) std::memcpy(buffer, bytes_->data() + position_, n);
         position_ += n;
         return static_cast<uint32_t>(n);
     }
-    void Write(const void*, uint32_t) override { pkg::ThrowPackageIOError(pkg::kPkgErrWritingFile); }
+    void Write(const void* data, uint32_t length) override {
+        if ((mode_ & pkg::kPkgModeOut) == 0) pkg::ThrowPackageIOError(pkg::kPkgErrWritingFile);
+        if (bytes_->size() < position_ + length) bytes_->resize(position_ + length);
+        std::memcpy(bytes_->data() + position_, data, length);
+        position_ += length;
+    }
     void Seek(int64_t offset, uint32_t origin) override {
         const int64_t base = origin == 0 ? 0 : origin == 1 ? static_cast<int64_t>(position_)
-                                                            : static_cast<int64_t>(size_);
-        if (origin > 2 || offset < -base) pkg::ThrowPackageIOError(pkg::kPkgErrSeeking);
+                                                            : static_cast<int64_t>(bytes_->size());
+        if (origin > 2 || offset < -base || base + offset > (int64_t{1} << 40)) {
+            pkg::ThrowPackageIOError(pkg::kPkgErrSeeking);
+        }
         position_ = static_cast<size_t>(base + offset);
     }
     int64_t Tell() override { return static_cast<int64_t>(position_); }
     void Flush() override {}
-    void Truncate(uint64_t) override { pkg::ThrowPackageIOError(pkg::kPkgErrTruncating); }
+    void Truncate(uint64_t length) override {
+        if ((mode_ & pkg::kPkgModeOut) == 0) pkg::ThrowPackageIOError(pkg::kPkgErrTruncating);
+        bytes_->resize(length);
+    }
     uint32_t GetCapabilities() override { return pkg::kPkgFileSeekable; }
     pkg::IPkgFileSystem* GetFileSystem() override { return pkg::GetDefaultPkgFileSystem(); }
     std::shared_ptr<pkg::IPkgFSFileName> GetFileName() override { return std::make_shared<FuzzFileName>(); }
 
 private:
-    const uint8_t* data_;
-    size_t size_;
+    std::string* bytes_;
+    uint32_t mode_;
     size_t position_ = 0;
 };
+
+std::shared_ptr<pkg::IPackage> Open(std::string* bytes, uint32_t mode) {
+    std::shared_ptr<pkg::IPackage> package;
+    pkg::zip::GetZipPackageFactory()->OpenPackage(package, std::make_shared<FuzzFile>(bytes, mode), nullptr,
+                                                  nullptr);
+    return package;
+}
+
+std::string ReadText(pkg::IPackage& package, const char* path) {
+    std::shared_ptr<pkg::IPkgFile> file;
+    package.OpenFile(file, path, true);
+    std::shared_ptr<pkg::IPkgStream> stream;
+    file->OpenStream(stream, pkg::kPkgModeIn, false);
+    std::string text;
+    char buffer[256];
+    for (std::streamsize n; (n = stream->rdbuf()->sgetn(buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    stream->Close();
+    return text;
+}
+
+// An archive this library opened must take an in-place update: the result
+// opens, lists and has the new entry.
+void UpdateInPlace(const std::string& input) {
+    static const std::string kText = "written by an update";
+    std::string bytes = input;
+    try {
+        auto package = Open(&bytes, pkg::kPkgModeIn | pkg::kPkgModeOut);
+        package->BeginUpdate();
+        std::shared_ptr<pkg::IPkgFile> file;
+        package->OpenFile(file, "fuzz-update.txt", false);
+        std::shared_ptr<pkg::IPkgStream> stream;
+        file->OpenStream(stream, pkg::kPkgModeCreate, false);
+        stream->DirectWrite(kText.data(), kText.size());
+        stream->Close();
+        package->EndUpdate();
+        package->Close();
+    } catch (const pkg::PackageException&) {
+        return;
+    }
+    auto updated = Open(&bytes, pkg::kPkgModeIn);
+    if (ReadText(*updated, "fuzz-update.txt") != kText) __builtin_trap();
+    updated->Close();
+}
 
 void ReadEntry(pkg::IPkgFile& file, bool raw) {
     try {
@@ -67,10 +124,9 @@ void ReadEntry(pkg::IPkgFile& file, bool raw) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string bytes(reinterpret_cast<const char*>(data), size);
     try {
-        std::shared_ptr<pkg::IPackage> package;
-        pkg::zip::GetZipPackageFactory()->OpenPackage(package, std::make_shared<FuzzFile>(data, size), nullptr,
-                                                      nullptr);
+        std::shared_ptr<pkg::IPackage> package = Open(&bytes, pkg::kPkgModeIn);
         std::string mimeType;
         try {
             package->GetMimeType(mimeType);
@@ -93,6 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         package->Close();
     } catch (const pkg::PackageException&) {
+        return 0;
     }
+    UpdateInPlace(bytes);
     return 0;
 }
