@@ -86,12 +86,19 @@ std::string ReadText(pkg::IPackage& package, const char* path) {
 }
 
 // An archive this library opened must take an in-place update: the result
-// opens, lists and has the new entry.
+// opens, lists and has the new entry. (Unless the archive comment, which the
+// new end record carries along, itself holds an end-record signature: the
+// backward search for the end record may then stop inside the comment, as
+// with any zip reader.)
 void UpdateInPlace(const std::string& input) {
     static const std::string kText = "written by an update";
     std::string bytes = input;
+    bool ambiguous = false;
     try {
         auto package = Open(&bytes, pkg::kPkgModeIn | pkg::kPkgModeOut);
+        std::string comment;
+        package->GetProperty(comment, 1000);
+        ambiguous = comment.find("PK\x05\x06") != std::string::npos;
         package->BeginUpdate();
         std::shared_ptr<pkg::IPkgFile> file;
         package->OpenFile(file, "fuzz-update.txt", false);
@@ -104,9 +111,13 @@ void UpdateInPlace(const std::string& input) {
     } catch (const pkg::PackageException&) {
         return;
     }
-    auto updated = Open(&bytes, pkg::kPkgModeIn);
-    if (ReadText(*updated, "fuzz-update.txt") != kText) __builtin_trap();
-    updated->Close();
+    try {
+        auto updated = Open(&bytes, pkg::kPkgModeIn);
+        if (ReadText(*updated, "fuzz-update.txt") != kText) __builtin_trap();
+        updated->Close();
+    } catch (const pkg::PackageException&) {
+        if (!ambiguous) __builtin_trap();
+    }
 }
 
 void ReadEntry(pkg::IPkgFile& file, bool raw) {
