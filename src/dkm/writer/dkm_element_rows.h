@@ -2,5 +2,8 @@
 // (and the suite list marks it pending).
 #pragma once
 
+#include "dkm/writer/edges_rows.h"
+#include "dkm/writer/path_data_rows.h"
 #include "dkm/writer/rows_class_items.h"
+#include "dkm/writer/rows_document.h"
 #include "dkm/writer/rows_timeline.h"

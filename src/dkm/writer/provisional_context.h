@@ -84,6 +84,12 @@ public:
     uint32_t envelopePointCount = 8;
     uint32_t gradientEntryCount = 0;
     uint32_t widthPointCount = 0;
+    std::string edgesText;
+    uint64_t edgesLineStart = 0;
+    uint32_t edgesState = 0;
+    std::string cubicsText;
+    uint64_t cubicsLineStart = 0;
+    uint32_t cubicsState = 0;
     uint8_t rawXml = 0;
     uint8_t gradientOpen = 0;
 };
