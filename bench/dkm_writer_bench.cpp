@@ -54,9 +54,8 @@ struct Document {
     Document() {
         for (int i = 0; i < kLayers; ++i)
             layers.push_back({"Layer " + std::to_string(i), static_cast<uint16_t>(i * 3),
-                              static_cast<uint16_t>(255 - i), static_cast<uint16_t>(i * 7 & 255),
-                              i, static_cast<uint8_t>(i & 1), i % 4,
-                              Number(1.5 + 0.25 * i)});
+                              static_cast<uint16_t>(255 - i), static_cast<uint16_t>(i * 7 & 255), i,
+                              static_cast<uint8_t>(i & 1), i % 4, Number(1.5 + 0.25 * i)});
         for (int k = 0; k < kFramesPerLayer; ++k)
             frames.push_back({static_cast<uint32_t>(k * 2), static_cast<uint32_t>(2 + k % 7),
                               static_cast<uint32_t>(1537 + k), "frame_" + std::to_string(k),
@@ -87,9 +86,13 @@ struct MemoryStream {
     static void Release(void*) {}
 };
 
-const OrvalisOutputStreamTable kStreamTable = {
-    ORVALIS_OUTPUT_STREAM_FUNCTIONS, &MemoryStream::Release, &MemoryStream::Write,
-    &MemoryStream::Ok, &MemoryStream::Tell, &MemoryStream::Tell, &MemoryStream::Ok};
+const OrvalisOutputStreamTable kStreamTable = {ORVALIS_OUTPUT_STREAM_FUNCTIONS,
+                                               &MemoryStream::Release,
+                                               &MemoryStream::Write,
+                                               &MemoryStream::Ok,
+                                               &MemoryStream::Tell,
+                                               &MemoryStream::Tell,
+                                               &MemoryStream::Ok};
 
 const OrvalisDKMWriterSuite& DKMSuite() {
     static const OrvalisDKMWriterSuite* suite = [] {
@@ -106,8 +109,8 @@ size_t WriteWithDKM(std::string& buffer) {
     MemoryStream out;
     out.text.swap(buffer);
     out.text.clear();
-    orvl::OrvalisDKMWriterData writer(false);
-    writer.output.Bind(&out, &kStreamTable, false);
+    orvl::OrvalisDKMWriterData writer(0);
+    writer.BindHostOutput(&out, &kStreamTable, false);
     OrvalisWriter* w = orvl::DKMWriterHandle(&writer);
     constexpr int32_t layersId = orvl::DKMContainerId("layers");
     constexpr int32_t framesId = orvl::DKMContainerId("frames");
@@ -130,6 +133,7 @@ size_t WriteWithDKM(std::string& buffer) {
         s.EndDOMLayer(w);
     }
     orvl::EndDKMElement(&writer, layersId);
+    writer.FlushOutput();
     const size_t size = out.text.size();
     buffer.swap(out.text);
     return size;
@@ -166,7 +170,8 @@ size_t WriteWithLibXml2() {
         xmlTextWriterStartElement(tw, X("DOMLayer"));
         Attribute(tw, "name", l.name.c_str());
         char color[8];
-        std::snprintf(color, sizeof color, "#%02X%02X%02X", l.red & 255, l.green & 255, l.blue & 255);
+        std::snprintf(color, sizeof color, "#%02X%02X%02X", l.red & 255, l.green & 255,
+                      l.blue & 255);
         Attribute(tw, "color", color);
         Integer(tw, "parentLayerIndex", l.parent);
         if (l.locked == 1) Attribute(tw, "locked", "true");
@@ -246,8 +251,8 @@ public:
         const auto theirs = rates_.find("BM_Document_LibXml2");
         if (ours == rates_.end() || theirs == rates_.end() || theirs->second.elements <= 0) return;
         for (const auto* r : {&*ours, &*theirs})
-            std::printf("%-22s %10.0f elements/s %8.1f MB/s\n", r->first.c_str(), r->second.elements,
-                        r->second.bytes / 1e6);
+            std::printf("%-22s %10.0f elements/s %8.1f MB/s\n", r->first.c_str(),
+                        r->second.elements, r->second.bytes / 1e6);
         std::printf("ratio (elements/s, DKM writer / libxml2): %.2f\n",
                     ours->second.elements / theirs->second.elements);
     }

@@ -1,21 +1,359 @@
-// The common part of every reader and writer context.
+// Reader and writer contexts: one class family over OrvalisUserData.
+//
+//   OrvalisUserData                      error record, element stack, digests,
+//   |                                    namespace lists, formatting settings
+//   +- OrvalisWriterUserData             buffered output, indentation, text buffers
+//   |  +- OrvalisTLFWriterData           + TLF state, TLF markup mode
+//   |     +- OrvalisFXGWriterData        + symbol names, FXG tables
+//   |     +- OrvalisDKMWriterData        + DKM element counters, edges and cubics
+//   +- OrvalisReaderUserData             parser, attributes, pending text
+//      +- OrvalisTLFReaderData           + TLF event table and state
+//         +- OrvalisFXGReaderData        + FXG event table and tables
+//         +- OrvalisDKMReaderData        + DKM event table and tables
+//
+// A context owns everything it holds (streams, buffers, stacks, tables,
+// records); it does not own the host's event tables or handles, nor the host
+// stream behind its output adapter. Every class has a virtual destructor, so
+// deleting a context through any base destroys the whole object. A context is
+// used by one thread at a time.
+//
+// Output buffering. Writers never hand single tags or attributes to the
+// stream: everything goes into the context's output buffer (Write), which is
+// handed to the stream in one write whenever it holds kOutputFlushSize bytes
+// or more, by FlushOutput, and by the destructor (which cannot report a
+// failure). Whoever releases a writer, closes the stream behind it, or lets
+// anything else write to or look at that stream calls FlushOutput first; a
+// stream failure then surfaces as the orvl::error of that call.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "frame/error.h"
+#include "frame/io/file_system.h"
+#include "frame/io/host_streams.h"
+#include "frame/io/streams.h"
+#include "frame/records/tlf_records.h"
+#include "frame/vocabulary/keyword_hash.h"
+#include "frame/xmlwriter/checksum_stream.h"
+#include "frame/xmlwriter/element_record.h"
+#include "frame/xmlwriter/number_text.h"
+#include "orvalis/core_suite.h"
 
 namespace orvl {
 
+class OrvalisTLFWriterData;
+
+// The namespace bindings of one element: prefix to URI, prefixes sorted
+// byte-wise (the empty prefix first).
+using NamespaceScope = std::map<std::string, std::string, std::less<>>;
+
+inline constexpr int32_t kDefaultPrecision = 15;
+inline constexpr int32_t kMaxIndentWidth = 32767;
+
+// Writer states.
+enum WriterState : uint32_t {
+    kStateNothingPending = 0,  // the next tag follows without a line break
+    kStateStartTagOpen = 1,    // a start tag's ">" is not yet written
+    kStateAfterEndTag = 2,
+    kStateAfterNamespacedText = 3,  // after text inside an FXG namespaced element
+};
+
 class OrvalisUserData {
 public:
-    virtual ~OrvalisUserData() = default;
+    OrvalisUserData();
+    OrvalisUserData(const OrvalisUserData&) = delete;
+    OrvalisUserData& operator=(const OrvalisUserData&) = delete;
+    virtual ~OrvalisUserData();
 
-    vtrs::TRSError record;  // the context's own error record
+    uint64_t ErrorCode() const { return record.code; }
+    bool HasNoError() const { return record.code == 0; }
+    // Severity 2 or 3 recorded: the context refuses further work.
+    bool HasFailed() const { return record.severity >= 2; }
+
+    void ResetElementCounters() { elementCounter = counterCopy = 0; }
+    void CopyElementCounter() { counterCopy = elementCounter; }
+
+    vtrs::TRSError record;  // returned by every suite call on this context on failure
+
+    // Texts the record or the core suite hands out.
+    std::string errorElementName;
+    std::string errorAttributeName;
+    std::string errorAttributeValue;
+    std::string errorText1;
+    std::string errorText2;
+    std::string checksumText;  // 32 hexadecimal digits of the element-checksum entries
+
+    void* eventHandle = nullptr;     // first argument of every main event-table call
+    void* tlfEventHandle = nullptr;  // the same for the TLF event table
+
+    uint32_t maskSaveFlag = 0;
+    uint32_t privateElementState = 0;  // 0 none, 1 inside Private, 2 closed, 3 closed, in a mask
+    uint64_t elementCounter = 0;
+    uint64_t counterCopy = 0;
+    uint64_t savedCounter = 0;
+    uint64_t savedCounterCopy = 0;
+
+    std::vector<ElementRecord> elementStack;  // innermost last
+    ElementRecord recordTemplate;
+    OrvalisBinBufferedOStream checksumStream;
+    std::vector<NamespaceScope> namespaceScopes;  // one per element that declared
+
+    uint8_t contentCheck = 1;
+    uint8_t rootBegun = 0;
+    uint8_t preserveSpace = 0;
+
+    double documentVersion = 0.0;
+    double documentMajor = 1.0;
+    double documentMinor = 0.0;
+    double supportedMajor = 2.0;
+    double supportedMinor = 4.0;
+
+    std::vector<std::string> uriList;     // starts with the FXG namespace URI
+    std::vector<std::string> prefixList;  // starts with the empty prefix
+
+    // State of the DKM reader.
+    std::vector<std::string> readerListA;
+    std::vector<std::string> readerListB;
+    std::string readerText;
+    std::string mxmlSubsetPrefix;  // also the FXG writer's "mxml/subset/prefix"
+
+    uint32_t textEscape = 0;
+    int32_t precision = kDefaultPrecision;  // 0 also means 15
+    uint32_t subtreeHashMode = 0;
+    uint8_t namespaceDeclarationPending = 0;
+    std::array<uint8_t, kMD5DigestSize> lastDigest{};
 
     // While a reader reports a start tag: the tag's attributes as
     // (qualified name, value) pairs, ending with a null name. Null otherwise.
     const char* const* attributes = nullptr;
 };
+
+// Largest number of bytes the output buffer collects before it is handed to
+// the stream.
+inline constexpr std::size_t kOutputFlushSize = 64 * 1024;
+
+class OrvalisWriterUserData : public OrvalisUserData {
+public:
+    OrvalisWriterUserData();
+    // Hands what is still buffered to the stream; a failure is dropped.
+    ~OrvalisWriterUserData() override;
+
+    // Where the text goes. The host stream is bound into the context's own
+    // adapter (owns: release the handle with the context); a library stream
+    // (a package entry) is shared; a plain pointer stays the caller's and must
+    // outlive the context. Binding flushes what was buffered for the old one.
+    void BindHostOutput(void* handle, const OrvalisOutputStreamTable* table, bool owns);
+    void BindOutput(std::shared_ptr<vtrs::ITRSOutputStream> stream);
+    void BindOutput(vtrs::ITRSOutputStream* stream);
+    vtrs::ITRSOutputStream* Output() const { return output_; }
+
+    // Appends to the output buffer.
+    void Write(std::string_view text) {
+        outBuffer_.append(text);
+        if (outBuffer_.size() >= kOutputFlushSize) FlushOutput();
+    }
+    void Write(const char* data, std::size_t size) { Write(std::string_view(data, size)); }
+    // Hands the buffered bytes to the stream in one write; a short write or a
+    // stream failure throws (orvl::error 2, or the stream's error).
+    void FlushOutput();
+    // Bytes written but not yet handed to the stream.
+    std::string_view BufferedOutput() const { return outBuffer_; }
+    // For appending in place (and taking back what a failed step appended):
+    // the buffer itself; call MaybeFlushOutput when done.
+    std::string& OutputBuffer() { return outBuffer_; }
+    void MaybeFlushOutput() {
+        if (outBuffer_.size() >= kOutputFlushSize) FlushOutput();
+    }
+
+    void DecrementDepth() {
+        if (depth > 0) --depth;
+    }
+    // Stores min(width, 32767) and rebuilds the indent unit (empty for 0 or less).
+    void SetIndentWidth(int32_t width);
+    // The indent width, or 0 while the preserve-space switch is on.
+    int32_t IndentWidthInEffect() const { return preserveSpace ? 0 : indentWidth; }
+    int32_t EffectivePrecision() const { return precision == 0 ? kDefaultPrecision : precision; }
+
+    PrivateOrvalisITRSOutputStream hostOutput;  // unbound until a creator binds it
+    NumberBuffer numbers;                       // reused by every number formatter
+    std::string pendingAttributes;  // routed attributes, until their start tag is written
+    std::string pendingText;        // blank text held back under preserve-space
+    std::string pathBuffer;
+    uint32_t lastPathCommand = 18;  // 18: none
+    uint64_t pathLineStart = 0;
+    uint32_t pathState = 0;  // 0 none, 1 path begun, 2 path data open
+    int32_t previousCompactX = 0;
+    int32_t previousCompactY = 0;
+    uint32_t writerState = kStateNothingPending;
+    int32_t depth = 0;
+    int32_t indentWidth = 2;
+    uint32_t defaultsWritten = 0;
+    uint32_t blendModeDefaults = 0;
+    std::string indentUnit = "  ";
+    std::string lineBreak = "\r\n";
+    std::string startTagEnd = ">\r\n";
+    uint8_t jsxVerbosePathData = 0;
+    uint8_t jsxInGuideLayer = 0;
+    uint8_t jsxSuppressNamespaceDecls = 0;
+
+private:
+    std::shared_ptr<vtrs::ITRSOutputStream> sharedOutput_;
+    vtrs::ITRSOutputStream* output_ = &hostOutput;
+    std::string outBuffer_;
+};
+
+// TLF state of every TLF-capable reader and writer.
+class OrvalisTLFData {
+public:
+    // Opens or closes the TLF element `id` (base id + TLF index - 1).
+    using ElementCallback = void (*)(OrvalisTLFWriterData* writer, int32_t id);
+
+    OrvalisTLFData();
+    virtual ~OrvalisTLFData();
+
+    // The innermost character format, or null.
+    const CompTLFTextLeafAttrs* TopTextLeafAttrs() const {
+        return characterStack.empty() ? nullptr : &characterStack.back();
+    }
+
+    std::vector<CTLFTextFlowAttrs> textFlowStack;
+    std::vector<CompTLFParagraphAttrs> paragraphStack;
+    std::vector<CompTLFTextLeafAttrs> characterStack;
+    ElementCallback startElement = nullptr;
+    ElementCallback endElement = nullptr;
+    uint32_t baseId = 1;
+    std::array<uint8_t, 10> stateFlags{};
+    uint32_t whiteSpaceMode = 0;  // 0 unset, 1 "preserve", 2 "collapse"
+    CTLFTextFlowAttrs defaultTextFlow;
+    CompTLFParagraphAttrs defaultParagraph;
+    CompTLFTextLeafAttrs defaultCharacter;
+};
+
+// FXG name tables and definition names.
+class OrvalisFXGData {
+public:
+    OrvalisFXGData();
+    virtual ~OrvalisFXGData();
+
+    // Returns the FXG-element-inside-Private flag and clears it.
+    uint8_t TakeFXGInsidePrivate() {
+        const uint8_t old = fxgInsidePrivate;
+        fxgInsidePrivate = 0;
+        return old;
+    }
+
+    FXG_Hash_Table elementTable;
+    std::vector<std::string> definitionNames;
+    uint8_t definitionNameFlag = 0;  // cleared whenever a name is added
+    uint8_t fxgInsidePrivate = 0;
+    FXG_Keyword_Hash_Table keywordTable;
+};
+
+class OrvalisTLFWriterData : public OrvalisWriterUserData {
+public:
+    OrvalisTLFWriterData();
+    ~OrvalisTLFWriterData() override;
+
+    OrvalisTLFData tlf;
+    int32_t tlfMarkupMode = 0;  // 1 inside TLF markup, -1 inside a link format, 0 outside
+};
+
+class OrvalisFXGWriterData : public OrvalisTLFWriterData {
+public:
+    // Binds the checksum stream to this context's element stack.
+    OrvalisFXGWriterData();
+    ~OrvalisFXGWriterData() override;
+
+    uint32_t nextSymbolNumber = 1;
+    std::string symbolResult;
+    std::set<std::string, std::less<>> symbolNames;
+    OrvalisFXGData fxg;
+};
+
+class OrvalisDKMWriterData : public OrvalisTLFWriterData {
+public:
+    // contentCheckFlag 0 starts with the content check off.
+    explicit OrvalisDKMWriterData(uint32_t contentCheckFlag);
+    ~OrvalisDKMWriterData() override;
+
+    uint32_t pointCount = 0;
+    uint32_t envelopePointCount = 8;
+    uint32_t gradientEntryCount = 0;
+    uint32_t widthPointCount = 0;
+    std::string edgesText;
+    uint64_t edgesLineStart = 0;
+    uint32_t edgesState = 0;
+    std::string cubicsText;
+    uint64_t cubicsLineStart = 0;
+    uint32_t cubicsState = 0;
+    uint8_t rawXml = 0;
+    uint8_t gradientOpen = 0;
+};
+
+class OrvalisReaderUserData : public OrvalisUserData {
+public:
+    explicit OrvalisReaderUserData(std::unique_ptr<vtrs::ITRSFile> owned = nullptr);
+    ~OrvalisReaderUserData() override;
+
+    std::unique_ptr<vtrs::ITRSFile> ownedFile;
+    uint8_t inCData = 0;
+    void* parser = nullptr;  // the XML parser, set by the parse driver
+    int32_t dkmReaderField = -1;
+    std::string pendingCharacterData;
+};
+
+class OrvalisTLFReaderData : public OrvalisReaderUserData {
+public:
+    explicit OrvalisTLFReaderData(std::unique_ptr<vtrs::ITRSFile> owned = nullptr);
+    ~OrvalisTLFReaderData() override;
+
+    int32_t tlfElementId = -1;
+    int32_t tlfSecondElementId = -1;
+    const void* tlfEventTable = nullptr;  // TLF writer suite layout
+    TLF_Hash_Table tlfTable;
+    OrvalisTLFData tlf;
+    uint32_t inContent = 0;
+};
+
+class OrvalisFXGReaderData : public OrvalisTLFReaderData {
+public:
+    // Binds the checksum stream to this context's element stack and the
+    // record template.
+    explicit OrvalisFXGReaderData(std::unique_ptr<vtrs::ITRSFile> owned = nullptr);
+    ~OrvalisFXGReaderData() override;
+
+    const void* fxgEventTable = nullptr;  // FXG writer suite layout
+    OrvalisFXGData fxg;
+};
+
+class OrvalisDKMReaderData : public OrvalisTLFReaderData {
+public:
+    explicit OrvalisDKMReaderData(std::unique_ptr<vtrs::ITRSFile> owned = nullptr);
+    ~OrvalisDKMReaderData() override;
+
+    const void* dkmEventTable = nullptr;  // DKM writer suite layout
+    DKM_Hash_Table dkmTable;
+    DKM_PROPS_Table propsTable;
+    std::array<uint32_t, 4> readerState{0, 8, 0, 0};
+    std::string rawText;
+    std::array<std::string, 4> documentInfo;
+    std::array<uint16_t, 2> readerCounters{};
+};
+
+// A writer handle, as the suites hand it to hosts, is the address of the
+// writer context's common part.
+inline OrvalisWriter* WriterHandle(OrvalisUserData* context) {
+    return reinterpret_cast<OrvalisWriter*>(context);
+}
+inline OrvalisUserData* ContextFromWriterHandle(OrvalisWriter* handle) {
+    return reinterpret_cast<OrvalisUserData*>(handle);
+}
 
 }  // namespace orvl

@@ -1,4 +1,5 @@
 // Suite 1, the core suite.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -7,6 +8,8 @@
 #include "frame/library_object.h"
 #include "frame/parser_handle.h"
 #include "frame/suites.h"
+#include "frame/xmlwriter/element_stack.h"
+#include "frame/xmlwriter/writer_errors.h"
 
 namespace orvl {
 
@@ -73,9 +76,43 @@ TRSError* MangleFXGName(OrvalisWriter* const*, const char*, const char**, uint32
     return NotAvailable();
 }
 
-TRSError* GetParsedElementChecksum(OrvalisParser*, const char**) { return NotAvailable(); }
+// Hands out a digest as 32 hexadecimal digits in the context's own text.
+TRSError* HandOutDigest(OrvalisUserData& context, const uint8_t* digest, const char** out) {
+    FormatDigestHex(digest, kMD5DigestSize, context.checksumText);
+    *out = context.checksumText.c_str();
+    return nullptr;
+}
 
-TRSError* GetElementChecksum(OrvalisWriter*, const char**) { return NotAvailable(); }
+TRSError* GetParsedElementChecksum(OrvalisParser* parser, const char** out) {
+    const auto* handle = reinterpret_cast<const ParserHandle*>(parser);
+    OrvalisUserData* context = handle != nullptr ? handle->UserData() : nullptr;
+    if (context == nullptr || out == nullptr) return GetUnknownErrorRecord();
+    const ElementRecord* element = nullptr;
+    if (context->subtreeHashMode != 0) {
+        element = context->recordTemplate.id != kNoElementId ? &context->recordTemplate
+                                                             : TopOpenElement(*context);
+    }
+    if (element == nullptr) {
+        return FillRecord(&context->record, ORVALIS_DOMAIN_FXG_READER, kFXGReaderNoChecksum,
+                          ORVALIS_SEVERITY_FATAL);
+    }
+    // The element's own stream goes on collecting; a copy is finished.
+    vtrs::MD5BinBufferedOutputStream copy(element->md5);
+    return HandOutDigest(*context, copy.Finish(), out);
+}
+
+TRSError* GetElementChecksum(OrvalisWriter* writer, const char** out) {
+    OrvalisUserData* context = ContextFromWriterHandle(writer);
+    if (context == nullptr || out == nullptr) return GetUnknownErrorRecord();
+    const auto& digest = context->lastDigest;
+    const bool kept = std::any_of(digest.begin(), digest.end(), [](uint8_t b) { return b != 0; });
+    if (context->subtreeHashMode == 0 || !kept) {
+        // Severity 3: the writer refuses every later call.
+        return FillRecord(&context->record, ORVALIS_DOMAIN_WRITER, kCodeElementChecksum,
+                          ORVALIS_SEVERITY_FATAL);
+    }
+    return HandOutDigest(*context, digest.data(), out);
+}
 
 TRSError* IsAttributePresent(OrvalisParser* parser, const char* name, uint32_t* present) {
     if (present == nullptr) return nullptr;

@@ -1,87 +1,67 @@
 #include "package/pkg_xml_parser.h"
 
-#include <expat.h>
-
 #include <cstring>
-#include <exception>
-#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "xml/xml_parser.h"
+
 namespace pkg {
 namespace {
 
-constexpr char kNamespaceSeparator = '^';
-constexpr std::streamsize kChunkSize = 16384;
-
-// State shared with the expat callbacks. A handler's -1 or exception stops
-// the parser; the exception is rethrown once expat has returned.
-struct ParseState {
-    XML_Parser parser;
-    IXMLParser_EventHandler* handler;
-    std::exception_ptr failure;
-    bool stopped = false;
-    std::string name;
-};
-
-// "uri^local" becomes "local".
-const char* LocalName(ParseState& s, const XML_Char* name) {
-    const char* sep = std::strchr(name, kNamespaceSeparator);
+// "uri^local^prefix" becomes "local".
+std::string_view LocalName(const char* name) {
+    const char* sep = std::strchr(name, '^');
     if (sep == nullptr) return name;
     const char* local = sep + 1;
-    const char* end = std::strchr(local, kNamespaceSeparator);
-    s.name.assign(local, end != nullptr ? static_cast<size_t>(end - local) : std::strlen(local));
-    return s.name.c_str();
+    const char* end = std::strchr(local, '^');
+    return end != nullptr ? std::string_view(local, static_cast<size_t>(end - local))
+                          : std::string_view(local);
 }
 
-template <typename F>
-void Deliver(void* userData, F&& event) {
-    auto& s = *static_cast<ParseState*>(userData);
-    if (s.stopped) return;
-    int answer = -1;
-    try {
-        answer = event(s);
-    } catch (...) {
-        s.failure = std::current_exception();
-    }
-    if (answer != 0) {
-        s.stopped = true;
-        XML_StopParser(s.parser, XML_FALSE);
-    }
-}
+// Forwards the library parser's events to a package event handler with local
+// names; an answer other than 0 stops the parse.
+class Forwarder : public orvl::XmlHandler {
+public:
+    explicit Forwarder(IXMLParser_EventHandler& handler) : handler_(handler) {}
+    void Attach(orvl::XmlParser& parser) { parser_ = &parser; }
 
-void OnStart(void* userData, const XML_Char* name, const XML_Char** attributes) {
-    Deliver(userData, [&](ParseState& s) {
-        std::vector<std::string> names;
-        for (const XML_Char** a = attributes; *a != nullptr; a += 2) names.emplace_back(LocalName(s, *a));
-        std::vector<const char*> pairs;
-        for (size_t k = 0; k < names.size(); ++k) {
-            pairs.push_back(names[k].c_str());
-            pairs.push_back(attributes[2 * k + 1]);
+    void StartElement(const char* name, const char** attributes) override {
+        names_.clear();
+        for (const char** a = attributes; *a != nullptr; a += 2) names_.emplace_back(LocalName(*a));
+        pairs_.clear();
+        for (size_t k = 0; k < names_.size(); ++k) {
+            pairs_.push_back(names_[k].c_str());
+            pairs_.push_back(attributes[2 * k + 1]);
         }
-        pairs.push_back(nullptr);
-        return s.handler->StartElement(LocalName(s, name), pairs.data());
-    });
-}
+        pairs_.push_back(nullptr);
+        Answer(handler_.StartElement(Local(name), pairs_.data()));
+    }
+    void EndElement(const char* name) override { Answer(handler_.EndElement(Local(name))); }
+    void CharacterData(std::string_view text) override {
+        Answer(handler_.Characters(text.data(), static_cast<uint32_t>(text.size())));
+    }
+    void ProcessingInstruction(const char* target, const char* data) override {
+        Answer(handler_.ProcessingInstruction(target, data));
+    }
+    void Comment(const char* text) override { Answer(handler_.Comment(text)); }
 
-void OnEnd(void* userData, const XML_Char* name) {
-    Deliver(userData, [&](ParseState& s) { return s.handler->EndElement(LocalName(s, name)); });
-}
+private:
+    const char* Local(const char* name) {
+        name_.assign(LocalName(name));
+        return name_.c_str();
+    }
+    void Answer(int answer) {
+        if (answer != 0) parser_->Stop();
+    }
 
-void OnCharacters(void* userData, const XML_Char* text, int length) {
-    Deliver(userData, [&](ParseState& s) {
-        return s.handler->Characters(text, static_cast<uint32_t>(length));
-    });
-}
-
-void OnProcessingInstruction(void* userData, const XML_Char* target, const XML_Char* data) {
-    Deliver(userData, [&](ParseState& s) { return s.handler->ProcessingInstruction(target, data); });
-}
-
-void OnComment(void* userData, const XML_Char* text) {
-    Deliver(userData, [&](ParseState& s) { return s.handler->Comment(text); });
-}
+    IXMLParser_EventHandler& handler_;
+    orvl::XmlParser* parser_ = nullptr;
+    std::string name_;
+    std::vector<std::string> names_;
+    std::vector<const char*> pairs_;
+};
 
 }  // namespace
 
@@ -91,28 +71,20 @@ ExpatPkgXMLParser::~ExpatPkgXMLParser() = default;
 
 bool ExpatPkgXMLParser::Parse() {
     if (handler_ == nullptr || input_ == nullptr) return false;
-    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> owner(
-        XML_ParserCreateNS(nullptr, kNamespaceSeparator), &XML_ParserFree);
-    XML_Parser parser = owner.get();
-    if (parser == nullptr) throw std::bad_alloc();
-    ParseState state{parser, handler_, nullptr, false, {}};
-    XML_SetUserData(parser, &state);
-    XML_SetElementHandler(parser, OnStart, OnEnd);
-    XML_SetCharacterDataHandler(parser, OnCharacters);
-    XML_SetProcessingInstructionHandler(parser, OnProcessingInstruction);
-    XML_SetCommentHandler(parser, OnComment);
-
-    bool ok = true;
-    std::vector<char> chunk(kChunkSize);
-    for (bool last = false; ok && !last;) {
-        input_->read(chunk.data(), kChunkSize);
-        const std::streamsize n = input_->gcount();
-        last = n < kChunkSize;
-        if (input_->bad()) ok = false;
-        else ok = XML_Parse(parser, chunk.data(), static_cast<int>(n), last) == XML_STATUS_OK;
-    }
-    if (state.failure) std::rethrow_exception(state.failure);
-    return ok && !state.stopped;
+    Forwarder forwarder(*handler_);
+    orvl::XmlParser parser(forwarder);
+    if (!parser.Created()) throw std::bad_alloc();
+    forwarder.Attach(parser);
+    bool inputFailed = false;
+    const orvl::XmlParseResult result = parser.ParseStream(
+        [&](char* buffer, size_t size) -> size_t {
+            if (inputFailed) return 0;
+            input_->read(buffer, static_cast<std::streamsize>(size));
+            if (input_->bad()) inputFailed = true;
+            return static_cast<size_t>(input_->gcount());
+        },
+        orvl::XmlParser::kLargeChunkSize);
+    return result.ok() && !inputFailed;
 }
 
 }  // namespace pkg

@@ -1,5 +1,5 @@
 // The XML parser a package may be given to read its package-properties file,
-// and the parser over expat that the library offers for it.
+// and the parser the library offers for it (the library's one XML parser).
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,8 @@ public:
     virtual bool Parse() = 0;
 };
 
-// An IXMLParser over expat (namespace processing on; names reach the
+// An IXMLParser over the library's XML parser (namespace processing on, the
+// parse limits of every parse; names reach the
 // handler without their namespace).
 class ExpatPkgXMLParser : public IXMLParser {
 public:

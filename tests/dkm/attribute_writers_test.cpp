@@ -45,20 +45,22 @@ TEST(DKMRealAttribute, DefaultsLimitsAndTexts) {
         {inf, nullptr, {}, {}, {}, 15, 0, "", {}},
         {nan, "5", {}, {}, {}, 15, 0, "", {}},
         {1.23456, nullptr, {}, {}, {}, 3, 0, " a=\"1.23\"", {}},
-        {12.0, "12px", {}, {}, {}, 15, 0, " a=\"12px\"", {}},
         {1.0, "", {}, {}, {}, 15, 0, " a=\"1\"", {}},
-        {1.0, "1\"2", {}, {}, {}, 15, 0, " a='1\"2'", {}},       // outside text is escaped
-        {1.0, "<1&'\"", {}, {}, {}, 15, 0, " a=\"&lt;1&amp;&apos;&quot;\"", {}},
-        {250.0, "250.0", {}, 200.0, {}, 15, 0, " a=\"200\"", {3, 1}},  // the bound replaces the text
+        {1e-5, "1.0E-5", {}, {}, {}, 15, 0, " a=\"1.0E-5\"", {}},
+        // A text that is not a number text is not written: the value is.
+        {12.0, "12px", {}, {}, {}, 15, 0, " a=\"12\"", {}},
+        {1.0, "1\"><x", {}, {}, {}, 15, 0, " a=\"1\"", {}},
+        {250.0, "250.0", {}, 200.0, {}, 15, 0, " a=\"200\"", {3, 1}},  // the bound replaces the
+                                                                       // text
     };
     for (const Case& c : cases) {
         OpenTag w;
         w.context.precision = c.precision;
         w.context.defaultsWritten = c.writeDefaults;
         const TaggedReal value = Real(c.value, c.text);
-        ::TRSError* e = vtrs::ToHost(WriteDKMRealAttribute(
-            w.context, "a", &value, c.def ? &*c.def : nullptr, c.max ? &*c.max : nullptr,
-            c.min ? &*c.min : nullptr));
+        ::TRSError* e = vtrs::ToHost(
+            WriteDKMRealAttribute(w.context, "a", &value, c.def ? &*c.def : nullptr,
+                                  c.max ? &*c.max : nullptr, c.min ? &*c.min : nullptr));
         EXPECT_EQ(w.text(), c.expected) << c.value << " " << (c.text ? c.text : "-");
         EXPECT_EQ(Of(e), c.outcome) << c.value;
     }
@@ -105,8 +107,9 @@ TEST(DKMFlagAndWordAttributes, Forms) {
     WriteDKMColorAttribute(w.context, "d", 0, 0, 0, "#000000");
     WriteDKMBlendModeAttribute(w.context, 11);
     WriteDKMBlendModeAttribute(w.context, 10);
-    EXPECT_EQ(w.text(),
-              " f1=\"true\" f2=\"true\" f4=\"false\" t=\"guide\" c=\"#00FF00\" blendMode=\"multiply\"");
+    EXPECT_EQ(
+        w.text(),
+        " f1=\"true\" f2=\"true\" f4=\"false\" t=\"guide\" c=\"#00FF00\" blendMode=\"multiply\"");
     for (const int32_t bad : {-1, 4}) {
         try {
             WriteDKMEnumAttribute(w.context, "t", DKMLayerTypeName, bad, &zero, false);
@@ -128,15 +131,17 @@ TEST(DKMPointAndListAttributes, ClampAndLeaveOut) {
     const FixedPoint origin{};
     EXPECT_EQ(WriteDKMPointAttribute(w.context, "p", {0, 0}, &origin), nullptr);
     EXPECT_EQ(WriteDKMPointAttribute(w.context, "q", {256, -512}, &origin), nullptr);
-    EXPECT_EQ(Of(vtrs::ToHost(WriteDKMPointAttribute(w.context, "r", {29491201, -40000000}, &origin))),
-              (Outcome{3, 1}));
+    EXPECT_EQ(
+        Of(vtrs::ToHost(WriteDKMPointAttribute(w.context, "r", {29491201, -40000000}, &origin))),
+        (Outcome{3, 1}));
     EXPECT_EQ(w.record().column, 1u);  // one warning for the pair
     double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5, 0, 0, 1};
     WriteDKMRealListAttribute(w.context, "m", m, 16);
     m[3] = std::numeric_limits<double>::quiet_NaN();
     WriteDKMRealListAttribute(w.context, "n", m, 16);
     WriteDKMRealListAttribute(w.context, "o", nullptr, 16);
-    EXPECT_EQ(w.text(), " q=\"1, -2\" r=\"115200, -115200\" m=\"1 0 0 0 0 1 0 0 0 0 1 0 0.5 0 0 1\"");
+    EXPECT_EQ(w.text(),
+              " q=\"1, -2\" r=\"115200, -115200\" m=\"1 0 0 0 0 1 0 0 0 0 1 0 0.5 0 0 1\"");
 }
 
 }  // namespace

@@ -47,12 +47,17 @@ inline const OrvalisDKMWriterSuite& Suite() {
 // document) or off (a library item).
 class Writer {
 public:
-    explicit Writer(bool contentCheck = false) : context(contentCheck) {
-        context.output.Bind(&stream, stream.Table(), false);
+    explicit Writer(bool contentCheck = false) : context(contentCheck ? 1 : 0) {
+        context.BindHostOutput(&stream, stream.Table(), false);
     }
     OrvalisWriter* handle() { return orvl::DKMWriterHandle(&context); }
-    const std::string& text() const { return stream.text; }
+    // What the writer wrote so far (its buffered output handed to the stream).
+    const std::string& text() {
+        context.FlushOutput();
+        return stream.text;
+    }
     std::string Take() {
+        context.FlushOutput();
         std::string t = std::move(stream.text);
         stream.text.clear();
         return t;
@@ -136,14 +141,13 @@ struct Frame {
     const char* poseLocations = nullptr;
 
     ::TRSError* Begin(OrvalisWriter* w) const {
-        return Suite().BeginDOMFrame(w, index, duration, name, labelType, isMotionObject,
-                                     visibleAnimationKeyframes, tweenInstanceName, tweenType,
-                                     motionTweenScale, motionTweenRotate, &motionTweenRotateTimes,
-                                     orientToPath, colorAlongPath, scaleAlongPath, sync, snap,
-                                     shapeTweenBlend, hasCustomEase, useSingleEaseCurve, bookmark,
-                                     keyMode, &acceleration, soundEffect, soundName, soundSync,
-                                     soundLoopMode, soundLoop, inPoint44, outPoint44,
-                                     soundZoomLevel, isIKPose, poseLocations);
+        return Suite().BeginDOMFrame(
+            w, index, duration, name, labelType, isMotionObject, visibleAnimationKeyframes,
+            tweenInstanceName, tweenType, motionTweenScale, motionTweenRotate,
+            &motionTweenRotateTimes, orientToPath, colorAlongPath, scaleAlongPath, sync, snap,
+            shapeTweenBlend, hasCustomEase, useSingleEaseCurve, bookmark, keyMode, &acceleration,
+            soundEffect, soundName, soundSync, soundLoopMode, soundLoop, inPoint44, outPoint44,
+            soundZoomLevel, isIKPose, poseLocations);
     }
 };
 

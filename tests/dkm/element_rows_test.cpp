@@ -124,10 +124,10 @@ TEST(ClassItemRows, ThreeElementsOneBody) {
     const char* names[3] = {"SwcItem", "IncludesItem", "ExportAfterItem"};
     for (int i = 0; i < 3; ++i) {
         Writer w(false);
-        const auto begin = i == 0 ? Suite().BeginSwcItem
+        const auto begin = i == 0   ? Suite().BeginSwcItem
                            : i == 1 ? Suite().BeginIncludesItem
                                     : Suite().BeginExportAfterItem;
-        const auto end = i == 0 ? Suite().EndSwcItem
+        const auto end = i == 0   ? Suite().EndSwcItem
                          : i == 1 ? Suite().EndIncludesItem
                                   : Suite().EndExportAfterItem;
         EXPECT_EQ(begin(w.handle(), "mx.core", "", 3, 1, nullptr, "init()"), nullptr);
@@ -174,7 +174,11 @@ TEST(TextFieldGroup, WidthAndHeightDependOnAutoExpand) {
         {&zero, &zero, 0, " name=\"field\" referenceID=\"ref\" width=\"0\" height=\"0\"", {}},
         {&zero, nullptr, 1, " name=\"field\" referenceID=\"ref\" autoExpand=\"true\"", {}},
         {nullptr, &zero, 2, " name=\"field\" referenceID=\"ref\" height=\"0\"", {}},
-        {&big, &top, 0, " name=\"field\" referenceID=\"ref\" width=\"230400\" height=\"5\"", {3, 1}},
+        {&big,
+         &top,
+         0,
+         " name=\"field\" referenceID=\"ref\" width=\"230400\" height=\"5\"",
+         {3, 1}},
     };
     for (const Case& c : cases) {
         LayersWriter w;
@@ -191,8 +195,9 @@ TEST(StrokeGroups, OrderAndMinimumWeight) {
     const uint64_t args[] = {0, DKMArgWord(&thin), 1, 0, 1, 2, DKMArgWord(&miter), 1};
     LayersWriter w;
     EXPECT_EQ(RunGroup(w, orvl::GroupRun(orvl::kDKMThinStrokeGroup, 1, 7), args), nullptr);
-    EXPECT_EQ(w.text(), " scaleMode=\"normal\" weight=\"0.07\" pixelHinting=\"true\" "
-                        "joints=\"bevel\" sharpCorners=\"true\"");
+    EXPECT_EQ(w.text(),
+              " scaleMode=\"normal\" weight=\"0.07\" pixelHinting=\"true\" "
+              "joints=\"bevel\" sharpCorners=\"true\"");
     LayersWriter n;
     EXPECT_EQ(Of(RunGroup(n, orvl::GroupRun(orvl::kDKMStrokeGroup, 1, 7), args)), (Outcome{3, 1}));
     EXPECT_NE(n.text().find(" weight=\"0.1\""), std::string::npos);
@@ -205,8 +210,9 @@ TEST(AccessGroup, Defaults) {
     EXPECT_EQ(w.text(), "");
     const uint64_t set[] = {0, DKMArgWord("Play"), 0, DKMArgWord("P"), 4, 1, 0, 0, 1};
     EXPECT_EQ(RunGroup(w, orvl::GroupRun(orvl::kDKMAccessGroup, 1, 8), set), nullptr);
-    EXPECT_EQ(w.text(), " accName=\"Play\" shortcut=\"P\" tabIndex=\"4\" silent=\"true\" "
-                        "autoLabeling=\"false\" hasAccessibleData=\"true\"");
+    EXPECT_EQ(w.text(),
+              " accName=\"Play\" shortcut=\"P\" tabIndex=\"4\" silent=\"true\" "
+              "autoLabeling=\"false\" hasAccessibleData=\"true\"");
 }
 
 TEST(DKMWriterOutput, IsWellFormedXml) {
@@ -230,7 +236,8 @@ TEST(DKMWriterOutput, IsWellFormedXml) {
     EndDKMElement(&w.context, kLayers);
     XML_Parser parser = XML_ParserCreateNS(nullptr, '^');
     const auto status = XML_Parse(parser, w.text().data(), static_cast<int>(w.text().size()), 1);
-    EXPECT_EQ(status, XML_STATUS_OK) << XML_ErrorString(XML_GetErrorCode(parser)) << "\n" << w.text();
+    EXPECT_EQ(status, XML_STATUS_OK) << XML_ErrorString(XML_GetErrorCode(parser)) << "\n"
+                                     << w.text();
     XML_ParserFree(parser);
 }
 

@@ -32,7 +32,8 @@ TEST(DKMSuite, TableLayout) {
     EXPECT_EQ(s.count, 236u);
     const auto* words = reinterpret_cast<const uint64_t*>(&s);
     for (uint32_t k = 1; k < 236; ++k) EXPECT_NE(words[k], 0u) << k;
-    EXPECT_EQ(reinterpret_cast<const void*>(words[25]), reinterpret_cast<const void*>(s.BeginDOMLayer));
+    EXPECT_EQ(reinterpret_cast<const void*>(words[25]),
+              reinterpret_cast<const void*>(s.BeginDOMLayer));
     EXPECT_EQ(reinterpret_cast<const void*>(words[235]),
               reinterpret_cast<const void*>(s.EndPaintBrushStroke));
 }
@@ -41,9 +42,9 @@ TEST(DKMFrame, AFailureSticksUntilTheWriterIsReleased) {
     Writer w(true);
     ::TRSError* failed = Layer{}.Begin(w.handle());  // a root document must begin with DOMDocument
     ASSERT_EQ(Of(failed), (Outcome{13, 2}));
-    EXPECT_EQ(Suite().BeginDOMFrame(w.handle(), 0, 1, nullptr, 0, 0, 0, nullptr, 0, 1, 1,
-                                    nullptr, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1536, nullptr, 0, nullptr,
-                                    0, 0, 1, 0, 0, -1, 0, nullptr),
+    EXPECT_EQ(Suite().BeginDOMFrame(w.handle(), 0, 1, nullptr, 0, 0, 0, nullptr, 0, 1, 1, nullptr,
+                                    0, 0, 0, 0, 0, 0, 0, 1, 0, 1536, nullptr, 0, nullptr, 0, 0, 1,
+                                    0, 0, -1, 0, nullptr),
               failed);
     EXPECT_EQ(Suite().EndDOMLayer(w.handle()), failed);
     EXPECT_EQ(w.record().column, 1u);  // refused calls record nothing
@@ -93,15 +94,22 @@ TEST(DKMFrame, NullHandleGetsAStaticRecord) {
     EXPECT_EQ(Suite().OnError(nullptr, 0, nullptr), nullptr);
 }
 
+// Fills the writer's output buffer up to a few bytes short of handing it to
+// the stream, so that the next element does.
+void FillOutputBuffer(Writer& w) {
+    w.context.Write(
+        std::string(orvl::kOutputFlushSize - w.context.BufferedOutput().size() - 4, ' '));
+}
+
 TEST(DKMFrame, AFailingHostStreamIsAnError) {
     // Status 3 is also the number of a warning among the writer's codes; a
     // failed host call must still stop the writer.
     FramesWriter w;
+    FillOutputBuffer(w);
     w.stream.failStatus = 3;
     EXPECT_EQ(Of(Frame{}.Begin(w.handle())), (Outcome{3, 2}));
     w.stream.failStatus = 0;
     EXPECT_EQ(Of(Frame{}.Begin(w.handle())), (Outcome{3, 2}));
-    EXPECT_EQ(w.text(), "");
 }
 
 TEST(DKMFrame, AGroupThatFailsStopsItsEntry) {
@@ -112,8 +120,8 @@ TEST(DKMFrame, AGroupThatFailsStopsItsEntry) {
     w.Take();
     const char cut[] = {'a', '\xC3', '\0'};
     constexpr orvl::DKMGroupCall kCall = orvl::GroupRun(orvl::kDKMElementGroup, 1, 7);
-    const uint64_t args[] = {0, orvl::DKMArgWord(static_cast<const char*>(cut)), 1, 0, 0, 0,
-                             orvl::DKMArgWord("ref"), 0};
+    const uint64_t args[] = {
+        0, orvl::DKMArgWord(static_cast<const char*>(cut)), 1, 0, 0, 0, orvl::DKMArgWord("ref"), 0};
     bool after = false;
     ::TRSError* e = orvl::RunFullFrame(w.context, 11, [&] {
         orvl::RunDKMGroup(w.context, kCall, args);
@@ -126,25 +134,34 @@ TEST(DKMFrame, AGroupThatFailsStopsItsEntry) {
     // A failing host stream inside a group is an error as well.
     Writer s(false);
     orvl::BeginDKMElement(&s.context, kLayers);
+    FillOutputBuffer(s);
     s.stream.failStatus = 7;
     const uint64_t named[] = {0, orvl::DKMArgWord("layer"), 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(Of(orvl::RunFullFrame(s.context, 11, [&] { orvl::RunDKMGroup(s.context, kCall, named); })),
-              (Outcome{7, 2}));
+    EXPECT_EQ(
+        Of(orvl::RunFullFrame(s.context, 11, [&] { orvl::RunDKMGroup(s.context, kCall, named); })),
+        (Outcome{7, 2}));
 }
 
 TEST(DKMFrame, ReducedFrameRefusesAfterFailuresAndReportsOnlyItsOwnProblems) {
     Writer w(false);
     int runs = 0;
     auto quiet = [&] { ++runs; };
-    auto clamps = [&] { ++runs; orvl::RecordClampWarning(w.context); };
-    auto fails = [&] { ++runs; orvl::ThrowError(13); };
+    auto clamps = [&] {
+        ++runs;
+        orvl::RecordClampWarning(w.context);
+    };
+    auto fails = [&] {
+        ++runs;
+        orvl::ThrowError(13);
+    };
 
     orvl::RecordClampWarning(w.context);  // a warning left by an earlier call
     EXPECT_EQ(orvl::RunReducedFrame(w.context, 9, quiet), nullptr);
     EXPECT_EQ(Of(w.record()), (Outcome{3, 1}));
     EXPECT_EQ(Of(orvl::RunReducedFrame(w.context, 9, clamps)), (Outcome{3, 1}));
     EXPECT_EQ(w.record().column, 2u);
-    EXPECT_EQ(Of(orvl::RunReducedFrame(w.context, 9, fails)), (Outcome{13, 2}));  // takes the record
+    EXPECT_EQ(Of(orvl::RunReducedFrame(w.context, 9, fails)),
+              (Outcome{13, 2}));  // takes the record
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(Of(orvl::RunReducedFrame(w.context, 9, quiet)), (Outcome{13, 2}));
     EXPECT_EQ(runs, 3);
@@ -157,14 +174,15 @@ TEST(DKMFrame, ReducedFrameRefusesAfterFailuresAndReportsOnlyItsOwnProblems) {
 TEST(DKMFrame, UnexpectedFailuresTakeTheFramesCode) {
     for (const uint32_t code : {9u, 11u}) {
         Writer w(false);
-        EXPECT_EQ(Of(orvl::RunFullFrame(w.context, code, [] { throw std::bad_alloc(); })).code, code);
+        EXPECT_EQ(Of(orvl::RunFullFrame(w.context, code, [] { throw std::bad_alloc(); })).code,
+                  code);
     }
     // A null real is an unexpected failure of the real writer.
     FramesWriter w;
     Frame f;
-    ::TRSError* e = Suite().BeginDOMFrame(w.handle(), f.index, f.duration, nullptr, 0, 0, 0, nullptr,
-                                          0, 1, 1, nullptr, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1536,
-                                          &f.acceleration, 0, nullptr, 0, 0, 1, 0, 0, -1, 0, nullptr);
+    ::TRSError* e = Suite().BeginDOMFrame(
+        w.handle(), f.index, f.duration, nullptr, 0, 0, 0, nullptr, 0, 1, 1, nullptr, 0, 0, 0, 0, 0,
+        0, 0, 1, 0, 1536, &f.acceleration, 0, nullptr, 0, 0, 1, 0, 0, -1, 0, nullptr);
     EXPECT_EQ(Of(e), (Outcome{11, 2}));
     EXPECT_EQ(w.text(), ">\r\n      <DOMFrame index=\"0\"");  // what came before stays
 }

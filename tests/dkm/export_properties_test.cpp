@@ -69,8 +69,10 @@ TEST(DKMExportProperties, ValuesAndRefusals) {
     EXPECT_EQ(Get<int32_t>(w, ORVALIS_DKM_PROPERTY_SET_VERSION, 77), 77);
     EXPECT_EQ(Get<int32_t>(w, "no/such/key", 77), 77);
     void* none = nullptr;
-    EXPECT_EQ(Suite().GetExportProperty(w.handle(), ORVALIS_DKM_PROPERTY_PRECISION, &none), nullptr);
-    EXPECT_EQ(Suite().GetExportProperty(w.handle(), ORVALIS_DKM_PROPERTY_PRECISION, nullptr), nullptr);
+    EXPECT_EQ(Suite().GetExportProperty(w.handle(), ORVALIS_DKM_PROPERTY_PRECISION, &none),
+              nullptr);
+    EXPECT_EQ(Suite().GetExportProperty(w.handle(), ORVALIS_DKM_PROPERTY_PRECISION, nullptr),
+              nullptr);
 
     // Precision 3 and defaults written reach the attributes.
     orvl::BeginDKMElement(&w.context, orvl::DKMContainerId("layers"));
@@ -87,26 +89,23 @@ TEST(DKMExportProperties, DocumentVersion) {
         DKMDocumentVersion expected;
         Outcome outcome;
     } const cases[] = {
-        {21, {2.1, 2.0, 1.0}, {}},
-        {22, {2.2, 2.0, 2.0}, {}},
-        {99, {9.9, 9.0, 9.0}, {}},
-        {19, {}, {7, 1}},
-        {100, {}, {7, 1}},
+        {21, {2.1, 2.0, 1.0}, {}}, {22, {2.2, 2.0, 2.0}, {}}, {99, {9.9, 9.0, 9.0}, {}},
+        {19, {}, {7, 1}},          {100, {}, {7, 1}},
     };
     for (const Case& c : cases) {
         Writer w(true);
         EXPECT_EQ(Of(Set(w, ORVALIS_DKM_PROPERTY_SET_VERSION, &c.value)), c.outcome) << c.value;
-        EXPECT_TRUE(SameVersion(w.context.documentVersion, c.expected)) << c.value;
+        EXPECT_TRUE(SameVersion(orvl::DocumentVersionOf(w.context), c.expected)) << c.value;
     }
     const uint8_t yes = 1, no = 0;
     Writer root(true);  // content check on: no effect
     Set(root, ORVALIS_DKM_PROPERTY_VERSION_2_1, &yes);
-    EXPECT_TRUE(SameVersion(root.context.documentVersion, {}));
+    EXPECT_TRUE(SameVersion(orvl::DocumentVersionOf(root.context), {}));
     Writer item(false);
     Set(item, ORVALIS_DKM_PROPERTY_VERSION_2_1, &no);
-    EXPECT_TRUE(SameVersion(item.context.documentVersion, {}));
+    EXPECT_TRUE(SameVersion(orvl::DocumentVersionOf(item.context), {}));
     Set(item, ORVALIS_DKM_PROPERTY_VERSION_2_1, &yes);
-    EXPECT_TRUE(SameVersion(item.context.documentVersion, orvl::kDKMVersion2_1));
+    EXPECT_TRUE(SameVersion(orvl::DocumentVersionOf(item.context), orvl::kDKMVersion2_1));
 }
 
 TEST(JSXAndFXGExportProperties, TheirOwnKeys) {
@@ -118,13 +117,14 @@ TEST(JSXAndFXGExportProperties, TheirOwnKeys) {
     uint32_t out = 77;
     void* storage = &out;
 
-    ApplyExportProperty(w.context, orvl::kJSXExportKeys, ORVALIS_DKM_PROPERTY_SET_VERSION, &version);
-    EXPECT_TRUE(SameVersion(w.context.documentVersion, {}));  // not a JSX key
+    ApplyExportProperty(w.context, orvl::kJSXExportKeys, ORVALIS_DKM_PROPERTY_SET_VERSION,
+                        &version);
+    EXPECT_TRUE(SameVersion(orvl::DocumentVersionOf(w.context), {}));  // not a JSX key
     const char* verbose = "glint/pro/private/jsx/export/property/emit/verbose/path/data";
     ApplyExportProperty(w.context, orvl::kJSXExportKeys, verbose, &five);
     ReadExportProperty(w.context, orvl::kJSXExportKeys, verbose, &storage);
     EXPECT_EQ(out, 1u);
-    w.context.jsxGuideOverride = 1;
+    w.context.jsxInGuideLayer = 1;
     ReadExportProperty(w.context, orvl::kJSXExportKeys, verbose, &storage);
     EXPECT_EQ(out, 0u);
     ApplyExportProperty(w.context, orvl::kDKMExportKeys, verbose, &five);  // not a DKM key
@@ -154,9 +154,9 @@ TEST(JSXAndFXGExportProperties, TheirOwnKeys) {
     ApplyExportProperty(p.context, orvl::kFXGExportKeys,
                         "fxg/private/export/property/debug/disable/default/suppression", &five);
     EXPECT_EQ(p.context.defaultsWritten, 5u);
-    ApplyExportProperty(p.context, orvl::kFXGExportKeys,
-                        "quill/private/export/property/debug/disable/blend/mode/default/suppression",
-                        &two);
+    ApplyExportProperty(
+        p.context, orvl::kFXGExportKeys,
+        "quill/private/export/property/debug/disable/blend/mode/default/suppression", &two);
     EXPECT_EQ(p.context.blendModeDefaults, 2u);
 }
 

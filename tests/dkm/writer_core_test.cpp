@@ -149,8 +149,7 @@ TEST(DKMElementBegin, PendingPathDataGoesIntoThePathStartTag) {
     EXPECT_EQ(w.context.lastPathCommand, orvl::kDKMNoPathCommand);
     EndDKMElement(&w.context, kFill);
     EndDKMElement(&w.context, kPath);
-    EXPECT_EQ(w.text(), "<Path" + kDeclarations +
-                            " data=\"M0 0L10 0\">\r\n  <fill/>\r\n</Path>");
+    EXPECT_EQ(w.text(), "<Path" + kDeclarations + " data=\"M0 0L10 0\">\r\n  <fill/>\r\n</Path>");
 
     Writer empty(false);
     BeginDKMElement(&empty.context, kPath);
@@ -163,7 +162,7 @@ TEST(DKMElementLayout, TLFElementsFollowTheWhiteSpaceMode) {
     constexpr int32_t kTextFlow = 353, kP = 355, kSpan = 356, kBr = 363;
     for (const uint32_t mode : {1u, 2u}) {
         Writer w(false);
-        w.context.whiteSpaceMode = mode;
+        w.context.tlf.whiteSpaceMode = mode;
         BeginDKMElement(&w.context, kTextFlow);
         BeginDKMElement(&w.context, kP);
         BeginDKMElement(&w.context, kSpan);

@@ -6,67 +6,49 @@
 #include <string_view>
 
 #include "frame/records/tagged_real.h"
+#include "frame/xmlwriter/group_checksums.h"
 #include "frame/xmlwriter/number_text.h"
 
 namespace orvl {
 namespace {
 
-// The text of one attribute, reused (see TagText in dkm_writer_core.cpp).
-std::string& AttributeText() {
-    thread_local std::string text;
-    text.clear();
-    return text;
+// Appends ` name="value"` to the output, in one piece when it is short (as
+// nearly every attribute is).
+void WriteAttribute(OrvalisDKMWriterData& w, std::string_view name, std::string_view value) {
+    std::string& out = w.OutputBuffer();
+    const std::size_t nameSize = name.size();
+    char piece[128];
+    if (nameSize + value.size() + 4 <= sizeof piece) {
+        char* p = piece;
+        *p++ = ' ';
+        std::memcpy(p, name.data(), nameSize);
+        p += nameSize;
+        *p++ = '=';
+        *p++ = '"';
+        std::memcpy(p, value.data(), value.size());
+        p += value.size();
+        *p++ = '"';
+        out.append(piece, static_cast<std::size_t>(p - piece));
+    } else {
+        out += ' ';
+        out += name;
+        out += "=\"";
+        out += value;
+        out += '"';
+    }
+    w.MaybeFlushOutput();
 }
 
-// Assembles ` name="value"` and writes it in one write; short attributes
-// (nearly all) are assembled on the stack.
-void WriteAttribute(OrvalisDKMWriterData& w, const char* name, std::string_view value,
-                    char quote = '"') {
-    const std::size_t nameSize = std::strlen(name);
-    const std::size_t size = nameSize + value.size() + 4;
-    char local[256];
-    char* p = local;
-    std::string* heap = nullptr;
-    if (size > sizeof local) {
-        heap = &AttributeText();
-        heap->resize(size);
-        p = heap->data();
-    }
-    char* q = p;
-    *q++ = ' ';
-    std::memcpy(q, name, nameSize);
-    q += nameSize;
-    *q++ = '=';
-    *q++ = quote;
-    std::memcpy(q, value.data(), value.size());
-    q += value.size();
-    *q++ = quote;
-    WriteOutput(w, std::string_view(p, size));
-}
-
-// Bytes a value may hold unescaped in a quoted attribute.
-bool IsPlainAttributeText(std::string_view text) {
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u >= 0x7F || c == '"' || c == '\'' || c == '&' || c == '<' || c == '>')
-            return false;
-    }
-    return true;
-}
-
-// The caller's text of a real: written as it is when it needs no escaping
-// (every number text), else escaped, so that no outside text can break the
-// start tag.
-void WriteCallerText(OrvalisDKMWriterData& w, const char* name, const char* text) {
-    if (IsPlainAttributeText(text)) {
-        WriteAttribute(w, name, text);
-        return;
-    }
-    thread_local std::string escaped;
-    bool apostrophes = false;
-    if (vtrs::TRSError* failed = EscapeXmlText(w, text, escaped, apostrophes, true))
-        ThrowError(static_cast<uint32_t>(failed->code));
-    WriteAttribute(w, name, escaped, apostrophes ? '\'' : '"');
+// Whether v lies inside [minimum, maximum] by more than its text at the
+// given precision can differ from it (half a unit of the last significant
+// digit, taken twice over).
+bool ClearlyInside(double v, const double* minimum, const double* maximum, int32_t precision) {
+    static constexpr double kUnit[] = {1e0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7, 1e-8,
+                                       1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16};
+    const int32_t p = EffectiveNumberPrecision(precision);
+    const double margin = std::fabs(v) * kUnit[p < 16 ? p - 1 : 15] * 2.0;
+    return (minimum == nullptr || v - *minimum > margin) &&
+           (maximum == nullptr || *maximum - v > margin);
 }
 
 }  // namespace
@@ -76,7 +58,7 @@ vtrs::TRSError* RecordClampWarning(OrvalisDKMWriterData& writer) {
                     ORVALIS_SEVERITY_WARNING);
 }
 
-vtrs::TRSError* WriteDKMRealAttribute(OrvalisDKMWriterData& w, const char* name,
+vtrs::TRSError* WriteDKMRealAttribute(OrvalisDKMWriterData& w, std::string_view name,
                                       const TaggedReal* value, const double* defaultValue,
                                       const double* maximum, const double* minimum) {
     if (value == nullptr) throw COrvalis_Export_ErrorCode(kExportInvalidValue);
@@ -84,16 +66,12 @@ vtrs::TRSError* WriteDKMRealAttribute(OrvalisDKMWriterData& w, const char* name,
     if (std::isnan(v)) return nullptr;
     if (std::isinf(v)) return maximum != nullptr ? RecordClampWarning(w) : nullptr;
 
+    // The caller's text when it is a number text (RealValueText), else the
+    // value at the writer's precision.
     const char* callerText = TaggedRealText(*value);
-    if (callerText != nullptr && *callerText == '\0') callerText = nullptr;
-    std::string_view text;
-    double number = v;
-    if (callerText != nullptr) {
-        text = callerText;
-        number = ParseStrictNumber(callerText);
-    } else {
-        text = FormatDoubleText(w.number, v, w.precision);
-    }
+    std::string_view text = RealValueText(w, CKTReal(v, callerText));
+    const bool ownText = callerText != nullptr && text.data() == callerText;
+    const double number = ownText ? ParseStrictNumber(callerText) : v;
 
     if (defaultValue != nullptr && w.defaultsWritten == 0) {
         bool equal = number == *defaultValue;
@@ -106,44 +84,34 @@ vtrs::TRSError* WriteDKMRealAttribute(OrvalisDKMWriterData& w, const char* name,
 
     vtrs::TRSError* result = nullptr;
     if (minimum != nullptr || maximum != nullptr) {
-        const double back = callerText != nullptr ? number : ParseStrictNumber(text.data(), text.size());
+        // The text read back decides; a value clearly inside its limits
+        // stays inside whatever the rounding of its text.
+        const double back = ownText || !ClearlyInside(v, minimum, maximum, w.precision)
+                                ? (ownText ? number : ParseStrictNumber(text.data(), text.size()))
+                                : v;
         const double* bound = (minimum != nullptr && back < *minimum)   ? minimum
                               : (maximum != nullptr && back > *maximum) ? maximum
                                                                         : nullptr;
         if (bound != nullptr) {
-            text = FormatDoubleText(w.number, *bound, w.precision);
-            callerText = nullptr;
+            text = FormatDoubleText(w.numbers, *bound, w.precision);
             result = RecordClampWarning(w);
         }
     }
-    if (callerText != nullptr) WriteCallerText(w, name, callerText);
-    else WriteAttribute(w, name, text);
+    WriteAttribute(w, name, text);
     return result;
 }
 
 void WriteDKMRealListAttribute(OrvalisDKMWriterData& w, const char* name, const double* values,
                                int32_t count) {
     if (values == nullptr) return;
-    for (int32_t i = 0; i < count; ++i)
-        if (!std::isfinite(values[i])) return;
-    std::string& a = AttributeText();
-    a += ' ';
-    a += name;
-    a += "=\"";
-    for (int32_t i = 0; i < count; ++i) {
-        if (i != 0) a += ' ';
-        a += FormatDoubleText(w.number, values[i], w.precision);
-    }
-    a += '"';
-    WriteOutput(w, a);
+    WriteRealListAttribute(w, name, values, count > 0 ? static_cast<uint32_t>(count) : 0, false);
 }
 
 template <typename T>
-static vtrs::TRSError* WriteIntegerAttribute(OrvalisDKMWriterData& w, const char* name, T value,
-                                             const T* defaultValue, const T* maximum,
+static vtrs::TRSError* WriteIntegerAttribute(OrvalisDKMWriterData& w, std::string_view name,
+                                             T value, const T* defaultValue, const T* maximum,
                                              const T* minimum) {
-    if (defaultValue != nullptr && value == *defaultValue && w.defaultsWritten == 0)
-        return nullptr;
+    if (defaultValue != nullptr && value == *defaultValue && w.defaultsWritten == 0) return nullptr;
     vtrs::TRSError* result = nullptr;
     if (minimum != nullptr && value < *minimum) {
         value = *minimum;
@@ -152,57 +120,64 @@ static vtrs::TRSError* WriteIntegerAttribute(OrvalisDKMWriterData& w, const char
         value = *maximum;
         result = RecordClampWarning(w);
     }
-    if constexpr (std::is_signed_v<T>) WriteAttribute(w, name, FormatInt32(w.number, value));
-    else WriteAttribute(w, name, FormatUInt32(w.number, value));
+    if constexpr (std::is_signed_v<T>)
+        WriteAttribute(w, name, FormatInt32(w.numbers, value));
+    else
+        WriteAttribute(w, name, FormatUInt32(w.numbers, value));
     return result;
 }
 
-vtrs::TRSError* WriteDKMIntAttribute(OrvalisDKMWriterData& w, const char* name, int32_t value,
+vtrs::TRSError* WriteDKMIntAttribute(OrvalisDKMWriterData& w, std::string_view name, int32_t value,
                                      const int32_t* defaultValue, const int32_t* maximum,
                                      const int32_t* minimum) {
     return WriteIntegerAttribute(w, name, value, defaultValue, maximum, minimum);
 }
 
-vtrs::TRSError* WriteDKMUIntAttribute(OrvalisDKMWriterData& w, const char* name, uint32_t value,
-                                      const uint32_t* defaultValue, const uint32_t* maximum,
-                                      const uint32_t* minimum) {
+vtrs::TRSError* WriteDKMUIntAttribute(OrvalisDKMWriterData& w, std::string_view name,
+                                      uint32_t value, const uint32_t* defaultValue,
+                                      const uint32_t* maximum, const uint32_t* minimum) {
     return WriteIntegerAttribute(w, name, value, defaultValue, maximum, minimum);
 }
 
-void WriteDKMFlagAttribute(OrvalisDKMWriterData& w, const char* name, int32_t value,
+void WriteDKMFlagAttribute(OrvalisDKMWriterData& w, std::string_view name, int32_t value,
                            const int32_t* defaultValue) {
     if (defaultValue != nullptr && value == *defaultValue && w.defaultsWritten == 0) return;
     WriteAttribute(w, name, value != 0 ? "true" : "false");
 }
 
 void WriteDKMBlendModeAttribute(OrvalisDKMWriterData& w, uint32_t mode) {
-    constexpr uint32_t kInvalidValue = 7;
-    const char* word = nullptr;
-    if (!BlendModeName(mode, word)) ThrowError(kInvalidValue);
+    const char* word = BlendModeWord(mode);
+    if (word == nullptr) ThrowError(kCodeInvalidValue);
     WriteStringAttribute(w, "blendMode", word, "normal");
 }
 
 void WriteDKMEnumAttribute(OrvalisDKMWriterData& w, const char* name, const NameTable& words,
                            int32_t index, const int32_t* defaultIndex, bool escaped) {
     const char* word = words(index);
-    const char* defaultWord = defaultIndex != nullptr ? words(*defaultIndex) : nullptr;
-    if (escaped) WriteEscapedStringAttribute(w, name, word, defaultWord, false);
-    else WriteStringAttribute(w, name, word, defaultWord);
+    // The words of a table differ from each other, so only the default's own
+    // index can give the default's word.
+    const char* defaultWord =
+        defaultIndex != nullptr && *defaultIndex == index ? words(*defaultIndex) : nullptr;
+    if (escaped)
+        WriteEscapedStringAttribute(w, name, word, defaultWord, false);
+    else
+        WriteStringAttribute(w, name, word, defaultWord);
 }
 
-void WriteDKMColorAttribute(OrvalisDKMWriterData& w, const char* name, uint16_t red,
-                            uint16_t green, uint16_t blue, const char* defaultText) {
-    char text[8];
-    FormatColorHex(text, red, green, blue);
-    WriteEscapedStringAttribute(w, name, text, defaultText, false);
+void WriteDKMColorAttribute(OrvalisDKMWriterData& w, const char* name, uint16_t red, uint16_t green,
+                            uint16_t blue, const char* defaultText) {
+    WriteColorAttribute(w, name, red, green, blue, defaultText);
 }
 
-vtrs::TRSError* WriteDKMPointAttribute(OrvalisDKMWriterData& w, const char* name,
-                                       FixedPoint value, const FixedPoint* defaultValue) {
+vtrs::TRSError* WriteDKMPointAttribute(OrvalisDKMWriterData& w, const char* name, FixedPoint value,
+                                       const FixedPoint* defaultValue) {
     auto clamp = [](int32_t& c) {
-        if (c > kDKMMaxFixedCoordinate) c = kDKMMaxFixedCoordinate;
-        else if (c < -kDKMMaxFixedCoordinate) c = -kDKMMaxFixedCoordinate;
-        else return false;
+        if (c > kDKMMaxFixedCoordinate)
+            c = kDKMMaxFixedCoordinate;
+        else if (c < -kDKMMaxFixedCoordinate)
+            c = -kDKMMaxFixedCoordinate;
+        else
+            return false;
         return true;
     };
     const bool clampedX = clamp(value.x);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "dkm/writer/dkm_writer_context.h"
 #include "frame/records/fixed_point.h"
@@ -30,24 +31,24 @@ vtrs::TRSError* RecordClampWarning(OrvalisDKMWriterData& writer);
 // writes nothing and warns when a maximum is given. Equal to the default:
 // equal doubles, or nearly equal with the same text at the writer's
 // precision.
-vtrs::TRSError* WriteDKMRealAttribute(OrvalisDKMWriterData& writer, const char* name,
+vtrs::TRSError* WriteDKMRealAttribute(OrvalisDKMWriterData& writer, std::string_view name,
                                       const TaggedReal* value, const double* defaultValue,
                                       const double* maximum, const double* minimum);
 
 // Reals separated by one space; nothing when the values are absent or any
 // of the first count is NaN or infinite.
-void WriteDKMRealListAttribute(OrvalisDKMWriterData& writer, const char* name,
-                               const double* values, int32_t count);
+void WriteDKMRealListAttribute(OrvalisDKMWriterData& writer, const char* name, const double* values,
+                               int32_t count);
 
-vtrs::TRSError* WriteDKMIntAttribute(OrvalisDKMWriterData& writer, const char* name,
+vtrs::TRSError* WriteDKMIntAttribute(OrvalisDKMWriterData& writer, std::string_view name,
                                      int32_t value, const int32_t* defaultValue,
                                      const int32_t* maximum, const int32_t* minimum);
-vtrs::TRSError* WriteDKMUIntAttribute(OrvalisDKMWriterData& writer, const char* name,
+vtrs::TRSError* WriteDKMUIntAttribute(OrvalisDKMWriterData& writer, std::string_view name,
                                       uint32_t value, const uint32_t* defaultValue,
                                       const uint32_t* maximum, const uint32_t* minimum);
 
 // "true" for a nonzero value; the default is compared as an integer.
-void WriteDKMFlagAttribute(OrvalisDKMWriterData& writer, const char* name, int32_t value,
+void WriteDKMFlagAttribute(OrvalisDKMWriterData& writer, std::string_view name, int32_t value,
                            const int32_t* defaultValue);
 
 // "blendMode" with the word of the mode, default "normal"; a mode without a

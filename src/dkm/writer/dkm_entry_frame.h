@@ -94,7 +94,7 @@ template <typename Body>
 // The rows of entry K, one direct call per row (the rows are constants).
 template <uint32_t K, std::size_t... I>
 void RunEntryRows(OrvalisDKMWriterData& w, const uint64_t* args, std::index_sequence<I...>) {
-    (RunDKMOp<kDKMRows<K>[I].op>(w, kDKMRows<K>[I], args), ...);
+    (RunDKMRow<kDKMRows<K>[I].op>(w, kDKMRows<K>[I], args), ...);
 }
 
 // The body of entry K: its rows, run on its arguments; an entry without rows
@@ -156,21 +156,27 @@ struct DKMEntryFrame<K, DKMFrameKind::NoFrame, ::TRSError* (*)(OrvalisWriter*, P
     static ::TRSError* Call(OrvalisWriter*, P...) { return nullptr; }
 };
 
+// Frame kinds that run a body inside a frame of their own.
+template <DKMFrameKind F>
+inline constexpr bool kRunsFramedBody = F == DKMFrameKind::Frame11 || F == DKMFrameKind::Frame9 ||
+                                        F == DKMFrameKind::ReducedFrame9 ||
+                                        F == DKMFrameKind::PropertyFrame;
+
 template <uint32_t K, DKMFrameKind F, typename... P>
-    requires(F == DKMFrameKind::Frame11 || F == DKMFrameKind::Frame9 ||
-             F == DKMFrameKind::ReducedFrame9 || F == DKMFrameKind::PropertyFrame)
+    requires kRunsFramedBody<F>
 struct DKMEntryFrame<K, F, ::TRSError* (*)(OrvalisWriter*, P...)> {
     static ::TRSError* Call(OrvalisWriter* handle, P... args) {
         OrvalisDKMWriterData* w = DKMWriterFromHandle(handle);
         if (w == nullptr) return vtrs::ToHost(DKMNullWriterRecord());
         auto body = [&] { DKMBody<K>::Run(*w, args...); };
-        if constexpr (F == DKMFrameKind::PropertyFrame) return RunPropertyFrame(*w, body);
+        if constexpr (F == DKMFrameKind::PropertyFrame)
+            return RunPropertyFrame(*w, body);
         else if constexpr (F == DKMFrameKind::ReducedFrame9)
             return RunReducedFrame(*w, kDKMInvalidParameters, body);
         else
-            return RunFullFrame(*w, F == DKMFrameKind::Frame9 ? kDKMInvalidParameters
-                                                              : kDKMUnknownWriterError,
-                                body);
+            return RunFullFrame(
+                *w, F == DKMFrameKind::Frame9 ? kDKMInvalidParameters : kDKMUnknownWriterError,
+                body);
     }
 };
 

@@ -10,8 +10,7 @@
 namespace orvl {
 namespace {
 
-constexpr uint32_t kInvalidValue = 7;
-constexpr int32_t kMaxIndentWidth = 32767;
+constexpr int32_t kInvalidValue = kCodeInvalidValue;
 
 // "library://", the host part of the library's namespace base, and the path.
 constexpr std::string_view kNamespaceBase = ORVALIS_NAMESPACE_BASE;
@@ -75,8 +74,8 @@ void StoreAt(void* storage, T value) {
 bool IsPrefixText(const char* text) {
     for (const char* p = text; *p != '\0'; ++p) {
         const char c = *p;
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '-' || c == '.' || c == '_';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
         if (!ok) return false;
     }
     return true;
@@ -106,37 +105,49 @@ void ApplyExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, co
     switch (k->property) {
         case ExportProperty::IndentSpaces: {
             const auto width = ValueAt<int32_t>(value);
-            SetIndentWidth(w, width > kMaxIndentWidth ? kMaxIndentWidth : width);
+            w.SetIndentWidth(width);
             return;
         }
         case ExportProperty::DKMVersion2_1:
-            if (w.contentCheck == 0 && ValueAt<uint8_t>(value) != 0) w.documentVersion = kDKMVersion2_1;
+            if (w.contentCheck == 0 && ValueAt<uint8_t>(value) != 0)
+                SetDocumentVersion(w, kDKMVersion2_1);
             return;
-        case ExportProperty::PreserveSpace: w.preserveSpace = ValueAt<uint8_t>(value) != 0; return;
+        case ExportProperty::PreserveSpace:
+            w.preserveSpace = ValueAt<uint8_t>(value) != 0;
+            return;
         case ExportProperty::TextEscape: {
             const auto escape = ValueAt<uint32_t>(value);
             CheckWriterCondition(escape <= 1, w, kInvalidValue);
             if (escape <= 1) w.textEscape = escape;
             return;
         }
-        case ExportProperty::Precision: w.precision = ValueAt<int32_t>(value); return;
+        case ExportProperty::Precision:
+            w.precision = ValueAt<int32_t>(value);
+            return;
         case ExportProperty::WriteDefaults:
-        case ExportProperty::FXGWriteDefaults: w.defaultsWritten = ValueAt<uint32_t>(value); return;
+        case ExportProperty::FXGWriteDefaults:
+            w.defaultsWritten = ValueAt<uint32_t>(value);
+            return;
         case ExportProperty::SetDKMVersion: {
             const auto number = ValueAt<int32_t>(value);
             const bool ok = number >= 20 && number <= 99;
             CheckWriterCondition(ok, w, kInvalidValue);
-            if (ok) w.documentVersion = DocumentVersionFromNumber(number);
+            if (ok) SetDocumentVersion(w, DocumentVersionFromNumber(number));
             return;
         }
-        case ExportProperty::JSXVerbosePathData: w.jsxVerbosePath = ValueAt<uint32_t>(value) != 0; return;
+        case ExportProperty::JSXVerbosePathData:
+            w.jsxVerbosePathData = ValueAt<uint32_t>(value) != 0;
+            return;
         case ExportProperty::JSXSuppressNamespaceDecls:
-            w.jsxSuppressNamespaces = ValueAt<uint32_t>(value) != 0;
+            w.jsxSuppressNamespaceDecls = ValueAt<uint32_t>(value) != 0;
             return;
         case ExportProperty::SubtreeHashCalculation: {
             const auto mode = ValueAt<uint32_t>(value);
             CheckWriterCondition(mode <= 2, w, kInvalidValue);
-            if (mode <= 2) w.subtreeHashMode = mode;
+            if (mode <= 2) {
+                w.subtreeHashMode = mode;
+                w.checksumStream.SetHashMode(mode);
+            }
             return;
         }
         case ExportProperty::SparkPrefix:
@@ -145,8 +156,10 @@ void ApplyExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, co
             const bool ok = IsPrefixText(text);
             CheckWriterCondition(ok, w, kInvalidValue);
             if (!ok) return;
-            if (k->property == ExportProperty::SparkPrefix) w.prefixList.emplace_back(text);
-            else w.mxmlSubsetPrefix = text;
+            if (k->property == ExportProperty::SparkPrefix)
+                PushNamespacePrefix(w, text);
+            else
+                w.mxmlSubsetPrefix = text;
             return;
         }
         case ExportProperty::FXGBlendModeDefaults:
@@ -162,23 +175,32 @@ void ReadExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, con
     if (k == nullptr) return;
     void* storage = *result;
     switch (k->property) {
-        case ExportProperty::IndentSpaces: StoreAt<int32_t>(storage, IndentWidthInEffect(w)); return;
+        case ExportProperty::IndentSpaces:
+            StoreAt<int32_t>(storage, w.IndentWidthInEffect());
+            return;
         case ExportProperty::PreserveSpace:
             StoreAt<uint8_t>(storage, w.preserveSpace != 0 ? 1 : 0);
             return;
-        case ExportProperty::TextEscape: StoreAt<uint32_t>(storage, w.textEscape); return;
-        case ExportProperty::Precision: StoreAt<int32_t>(storage, w.precision); return;
-        case ExportProperty::WriteDefaults: StoreAt<uint32_t>(storage, w.defaultsWritten); return;
+        case ExportProperty::TextEscape:
+            StoreAt<uint32_t>(storage, w.textEscape);
+            return;
+        case ExportProperty::Precision:
+            StoreAt<int32_t>(storage, w.precision);
+            return;
+        case ExportProperty::WriteDefaults:
+            StoreAt<uint32_t>(storage, w.defaultsWritten);
+            return;
         case ExportProperty::JSXVerbosePathData:
-            StoreAt<uint32_t>(storage, w.jsxVerbosePath != 0 && w.jsxGuideOverride == 0 ? 1 : 0);
+            StoreAt<uint32_t>(storage, w.jsxVerbosePathData != 0 && w.jsxInGuideLayer == 0 ? 1 : 0);
             return;
         case ExportProperty::JSXSuppressNamespaceDecls:
-            StoreAt<uint32_t>(storage, w.jsxSuppressNamespaces != 0 ? 1 : 0);
+            StoreAt<uint32_t>(storage, w.jsxSuppressNamespaceDecls != 0 ? 1 : 0);
             return;
         case ExportProperty::SubtreeHashCalculation:
             StoreAt<uint32_t>(storage, w.subtreeHashMode);
             return;
-        default: return;
+        default:
+            return;
     }
 }
 

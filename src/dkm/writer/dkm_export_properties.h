@@ -58,12 +58,12 @@ const ExportPropertyKey* FindExportPropertyKey(const char* key, ExportPropertyWr
 // letter, a digit, "-", "." or "_") records code 7 and stores nothing; an
 // unknown key is ignored. Failures go into the record (a frame around it
 // decides the result).
-void ApplyExportProperty(OrvalisWriterUserData& writer, ExportPropertyWriter keys,
-                         const char* key, const void* value);
+void ApplyExportProperty(OrvalisWriterUserData& writer, ExportPropertyWriter keys, const char* key,
+                         const void* value);
 
 // Reads a property into the host's storage; a null result, a null storage
 // address, a null key and a key that cannot be read write nothing.
-void ReadExportProperty(OrvalisWriterUserData& writer, ExportPropertyWriter keys,
-                        const char* key, void* const* result);
+void ReadExportProperty(OrvalisWriterUserData& writer, ExportPropertyWriter keys, const char* key,
+                        void* const* result);
 
 }  // namespace orvl

@@ -49,7 +49,8 @@ inline constexpr DKMGroup kDKMAccessGroup{dkm_groups::kAccessRows, true};
 
 namespace dkm_groups {
 
-inline constexpr DKMGroupCall kTextFieldElement = GroupArgs(kDKMElementGroup, 3, 4, 12, 13, 14, 15, 16);
+inline constexpr DKMGroupCall kTextFieldElement =
+    GroupArgs(kDKMElementGroup, 3, 4, 12, 13, 14, 15, 16);
 inline constexpr double kTextFieldMaxExtent = 230400.0;
 
 // Text-field group: 1 width, 2 height (reals), 3 name, 4 locked, 5 top,

@@ -17,14 +17,18 @@ namespace orvl {
 // unsigned values are zero-extended and signed ones keep their bits.
 template <typename T>
 constexpr uint64_t DKMArgWord(T value) {
-    if constexpr (std::is_pointer_v<T>) return reinterpret_cast<uintptr_t>(value);
-    else return static_cast<uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
+    if constexpr (std::is_pointer_v<T>)
+        return reinterpret_cast<uintptr_t>(value);
+    else
+        return static_cast<uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
 }
 
 template <typename T>
 T DKMArgAs(uint64_t word) {
-    if constexpr (std::is_pointer_v<T>) return reinterpret_cast<T>(static_cast<uintptr_t>(word));
-    else return static_cast<T>(static_cast<std::make_unsigned_t<T>>(word));
+    if constexpr (std::is_pointer_v<T>)
+        return reinterpret_cast<T>(static_cast<uintptr_t>(word));
+    else
+        return static_cast<T>(static_cast<std::make_unsigned_t<T>>(word));
 }
 
 // What a hook sees: the writer and the words of the arguments.

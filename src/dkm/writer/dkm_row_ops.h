@@ -18,9 +18,7 @@
 namespace orvl {
 namespace dkm_ops {
 
-inline constexpr uint32_t kRequiredMissing = 2;
-inline constexpr uint32_t kInvalidParameters = 9;
-
+inline constexpr int32_t kRequiredMissing = 2;
 
 // An integer limit of a row: the row keeps limits as doubles, which hold
 // every 32-bit value exactly.
@@ -32,7 +30,6 @@ inline T IntegerLimit(double bound) {
         return std::numeric_limits<T>::max();
     return static_cast<T>(bound);
 }
-
 
 // Whether the default of a row counts for this call.
 inline bool HasDefault(const DKMRow& r, const uint64_t* args) {
@@ -50,13 +47,16 @@ inline void WriteInteger(OrvalisDKMWriterData& w, const DKMRow& r, T value, bool
     const T* defPtr = hasDefault ? &def : nullptr;
     const T* minPtr = (r.flags & kDKMHasMin) != 0 ? &min : nullptr;
     const T* maxPtr = (r.flags & kDKMHasMax) != 0 ? &max : nullptr;
-    if constexpr (std::is_signed_v<T>) WriteDKMIntAttribute(w, r.name, value, defPtr, maxPtr, minPtr);
-    else WriteDKMUIntAttribute(w, r.name, value, defPtr, maxPtr, minPtr);
+    const std::string_view name(r.name, r.nameSize);
+    if constexpr (std::is_signed_v<T>)
+        WriteDKMIntAttribute(w, name, value, defPtr, maxPtr, minPtr);
+    else
+        WriteDKMUIntAttribute(w, name, value, defPtr, maxPtr, minPtr);
 }
 
 inline void WriteBool(OrvalisDKMWriterData& w, const DKMRow& r, bool value, bool hasDefault) {
     const uint8_t def = r.def != 0.0 ? 1 : 0;
-    WriteBoolAttribute(w, r.name, value, hasDefault ? &def : nullptr);
+    WriteBoolAttribute(w, r.name, value ? 1 : 0, hasDefault ? &def : nullptr);
 }
 
 // Whether an integer-valued argument holds the row's default and is left
@@ -77,10 +77,12 @@ template <DKMOp Op>
         case DKMOp::Real: {
             const auto* value = DKMArgAs<const TaggedReal*>(word);
             if (value == nullptr && (r.flags & kDKMNullSkips) != 0) return;
-            if (hasDefault && value != nullptr && value->value == r.def && TaggedRealText(*value) == nullptr &&
+            if (hasDefault && value != nullptr && value->value == r.def &&
+                TaggedRealText(*value) == nullptr &&
                 (w.defaultsWritten == 0 || (r.flags & kDKMAlwaysSuppress) != 0))
                 return;
-            WriteDKMRealAttribute(w, r.name, value, hasDefault ? &r.def : nullptr,
+            WriteDKMRealAttribute(w, std::string_view(r.name, r.nameSize), value,
+                                  hasDefault ? &r.def : nullptr,
                                   (r.flags & kDKMHasMax) != 0 ? &r.max : nullptr,
                                   (r.flags & kDKMHasMin) != 0 ? &r.min : nullptr);
             return;
@@ -91,7 +93,8 @@ template <DKMOp Op>
         case DKMOp::Int: {
             const auto value = DKMArgAs<int32_t>(word);
             if ((r.flags & kDKMSkipNegative) != 0 && value < 0) return;
-            if (hasDefault && (r.flags & kDKMAlwaysSuppress) != 0 && value == static_cast<int32_t>(r.def))
+            if (hasDefault && (r.flags & kDKMAlwaysSuppress) != 0 &&
+                value == static_cast<int32_t>(r.def))
                 return;
             if (dkm_ops::LeftOutAtDefault(w, r, hasDefault, value)) return;
             dkm_ops::WriteInteger<int32_t>(w, r, value, hasDefault);
@@ -99,9 +102,11 @@ template <DKMOp Op>
         }
         case DKMOp::UInt:
         case DKMOp::UInt16: {
-            const auto value = r.op == DKMOp::UInt ? DKMArgAs<uint32_t>(word)
-                                                   : static_cast<uint32_t>(DKMArgAs<uint16_t>(word));
-            if (hasDefault && (r.flags & kDKMAlwaysSuppress) != 0 && value == static_cast<uint32_t>(r.def))
+            const auto value = r.op == DKMOp::UInt
+                                   ? DKMArgAs<uint32_t>(word)
+                                   : static_cast<uint32_t>(DKMArgAs<uint16_t>(word));
+            if (hasDefault && (r.flags & kDKMAlwaysSuppress) != 0 &&
+                value == static_cast<uint32_t>(r.def))
                 return;
             if (dkm_ops::LeftOutAtDefault(w, r, hasDefault, value)) return;
             dkm_ops::WriteInteger<uint32_t>(w, r, value, hasDefault);
@@ -121,7 +126,8 @@ template <DKMOp Op>
             const int32_t value = DKMArgAs<int32_t>(word);
             if (dkm_ops::LeftOutAtDefault(w, r, hasDefault, value)) return;
             const int32_t def = static_cast<int32_t>(r.def);
-            WriteDKMFlagAttribute(w, r.name, value, hasDefault ? &def : nullptr);
+            WriteDKMFlagAttribute(w, std::string_view(r.name, r.nameSize), value,
+                                  hasDefault ? &def : nullptr);
             return;
         }
         case DKMOp::Text: {
@@ -142,25 +148,27 @@ template <DKMOp Op>
             return;
         }
         case DKMOp::Colour:
-            WriteDKMColorAttribute(w, r.name, DKMArgAs<uint16_t>(word),
-                                   DKMArgAs<uint16_t>(args[r.arg + 1]),
-                                   DKMArgAs<uint16_t>(args[r.arg + 2]),
-                                   hasDefault ? r.defText : nullptr);
+            WriteDKMColorAttribute(
+                w, r.name, DKMArgAs<uint16_t>(word), DKMArgAs<uint16_t>(args[r.arg + 1]),
+                DKMArgAs<uint16_t>(args[r.arg + 2]), hasDefault ? r.defText : nullptr);
             return;
         case DKMOp::Point: {
             constexpr FixedPoint kOrigin{};
-            WriteDKMPointAttribute(w, r.name,
-                                   FixedPoint{DKMArgAs<int32_t>(word), DKMArgAs<int32_t>(args[r.arg + 1])},
-                                   hasDefault ? &kOrigin : nullptr);
+            WriteDKMPointAttribute(
+                w, r.name, FixedPoint{DKMArgAs<int32_t>(word), DKMArgAs<int32_t>(args[r.arg + 1])},
+                hasDefault ? &kOrigin : nullptr);
             return;
         }
-        case DKMOp::BlendMode: WriteDKMBlendModeAttribute(w, DKMArgAs<uint32_t>(word)); return;
+        case DKMOp::BlendMode:
+            WriteDKMBlendModeAttribute(w, DKMArgAs<uint32_t>(word));
+            return;
 
         case DKMOp::RequireText:
         case DKMOp::RequireReal:
         case DKMOp::RequireGiven:
         case DKMOp::Guid: {
-            if ((r.flags & kDKMOnlyIfAuxIsZero) != 0 && DKMArgAs<uint32_t>(args[r.aux]) != 0) return;
+            if ((r.flags & kDKMOnlyIfAuxIsZero) != 0 && DKMArgAs<uint32_t>(args[r.aux]) != 0)
+                return;
             bool ok = true;
             if (r.op == DKMOp::RequireText) {
                 const char* text = DKMArgAs<const char*>(word);
@@ -169,17 +177,25 @@ template <DKMOp Op>
                 ok = IsGuidText(DKMArgAs<const char*>(word));
             } else {
                 const auto* value = DKMArgAs<const TaggedReal*>(word);
-                ok = value != nullptr && (r.op == DKMOp::RequireGiven || std::isfinite(value->value));
+                ok = value != nullptr &&
+                     (r.op == DKMOp::RequireGiven || std::isfinite(value->value));
             }
-            CheckWriterCondition(ok, w, r.op == DKMOp::Guid ? dkm_ops::kInvalidParameters : dkm_ops::kRequiredMissing);
+            CheckWriterCondition(
+                ok, w, r.op == DKMOp::Guid ? kCodeInvalidParameter : dkm_ops::kRequiredMissing);
             return;
         }
         case DKMOp::Gate:
-            CheckWriterCondition(PassesGate(w.documentVersion, r.gate), w, kDKMGateFailure);
+            CheckWriterCondition(PassesGate(DocumentVersionOf(w), r.gate), w, kCodeInvalidElement);
             return;
-        case DKMOp::Open: BeginDKMElement(&w, static_cast<int32_t>(r.id)); return;
-        case DKMOp::Close: EndDKMElement(&w, static_cast<int32_t>(r.id)); return;
-        case DKMOp::Group: RunDKMGroup(w, *r.call, args); return;
+        case DKMOp::Open:
+            BeginDKMElement(&w, static_cast<int32_t>(r.id));
+            return;
+        case DKMOp::Close:
+            EndDKMElement(&w, static_cast<int32_t>(r.id));
+            return;
+        case DKMOp::Group:
+            RunDKMGroup(w, *r.call, args);
+            return;
         case DKMOp::Hook: {
             DKMRowContext call{w, args};
             r.hook(call);
@@ -188,6 +204,47 @@ template <DKMOp Op>
     }
 }
 
+// Whether a row writes nothing for this call because its value holds the
+// default, decided without calling out: for the integer-valued kinds, texts
+// and untexted reals (an entry's rows are constants, so this folds into a
+// load and a compare).
+template <DKMOp Op>
+inline bool LeftOutCheaply(const OrvalisDKMWriterData& w, const DKMRow& r, const uint64_t* args) {
+    const uint64_t word = args[r.arg];
+    if constexpr (Op == DKMOp::Text) {
+        return word == 0;
+    } else {
+        constexpr uint8_t kSpecial =
+            kDKMDefaultIfAuxIsOne | kDKMSkipNegative | kDKMBadIndexIsDefault;
+        if (r.when != DKMWhen::UnlessDefault || (r.flags & kSpecial) != 0 || w.defaultsWritten != 0)
+            return false;
+        if constexpr (Op == DKMOp::Real) {
+            const auto* value = DKMArgAs<const TaggedReal*>(word);
+            return value != nullptr && value->value == r.def && TaggedRealText(*value) == nullptr;
+        } else if constexpr (Op == DKMOp::Int || Op == DKMOp::Enum || Op == DKMOp::EscapedEnum ||
+                             Op == DKMOp::Truth32) {
+            return DKMArgAs<int32_t>(word) == static_cast<int32_t>(r.def);
+        } else if constexpr (Op == DKMOp::UInt) {
+            return DKMArgAs<uint32_t>(word) == static_cast<uint32_t>(r.def);
+        } else if constexpr (Op == DKMOp::UInt16) {
+            return DKMArgAs<uint16_t>(word) == static_cast<uint16_t>(r.def);
+        } else if constexpr (Op == DKMOp::Flag8) {
+            return (DKMArgAs<uint8_t>(word) == 1) == (r.def != 0.0);
+        } else if constexpr (Op == DKMOp::Flag32) {
+            return (DKMArgAs<uint32_t>(word) == 1) == (r.def != 0.0);
+        } else if constexpr (Op == DKMOp::Bool32) {
+            return (DKMArgAs<uint32_t>(word) != 0) == (r.def != 0.0);
+        } else {
+            return false;
+        }
+    }
+}
+
+// One row of an entry: the cheap default test inline, the rest out of line.
+template <DKMOp Op>
+inline void RunDKMRow(OrvalisDKMWriterData& w, const DKMRow& r, const uint64_t* args) {
+    if (!LeftOutCheaply<Op>(w, r, args)) RunDKMOp<Op>(w, r, args);
+}
 
 using DKMOpFn = void (*)(OrvalisDKMWriterData&, const DKMRow&, const uint64_t*);
 inline constexpr std::size_t kDKMOpCount = static_cast<std::size_t>(DKMOp::Hook) + 1;

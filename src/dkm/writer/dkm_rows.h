@@ -40,6 +40,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "dkm/writer/dkm_suite_traits.h"
@@ -73,11 +74,11 @@ enum class DKMOp : uint8_t {
     Point,
     BlendMode,
     // Checks, made before anything is written where the entry says so.
-    RequireText,  // non-null and non-empty text, else code 2
-    RequireReal,  // non-null and finite real, else code 2
-    RequireGiven, // non-null real, else code 2
-    Guid,         // null, empty or a GUID text, else code 9
-    Gate,         // the version gate `gate`, else code 5
+    RequireText,   // non-null and non-empty text, else code 2
+    RequireReal,   // non-null and finite real, else code 2
+    RequireGiven,  // non-null real, else code 2
+    Guid,          // null, empty or a GUID text, else code 9
+    Gate,          // the version gate `gate`, else code 5
     // Structure.
     Open,   // BeginDKMElement(id)
     Close,  // EndDKMElement(id)
@@ -112,12 +113,13 @@ struct DKMRow {
     DKMWhen when = DKMWhen::Always;
     uint8_t flags = 0;
     DKMGate gate = DKMGate::None;
-    uint32_t id = 0;                 // element id of Open and Close
-    const char* name = nullptr;      // attribute name
-    double def = 0.0;                // default of numeric kinds
+    uint32_t id = 0;             // element id of Open and Close
+    const char* name = nullptr;  // attribute name
+    uint8_t nameSize = 0;        // its length
+    double def = 0.0;            // default of numeric kinds
     double min = 0.0;
     double max = 0.0;
-    const char* defText = nullptr;   // default of texts and colours
+    const char* defText = nullptr;  // default of texts and colours
     const NameTable* words = nullptr;
     const DKMGroupCall* call = nullptr;
     DKMHook hook = nullptr;
@@ -203,22 +205,31 @@ constexpr DKMRow Attr(DKMOp op, const char* name, uint8_t arg) {
     DKMRow r;
     r.op = op;
     r.name = name;
+    r.nameSize = name != nullptr ? static_cast<uint8_t>(std::char_traits<char>::length(name)) : 0;
     r.arg = arg;
     return r;
 }
 
 }  // namespace dkm_rows
 
-constexpr DKMRow Real(const char* name, uint8_t arg) { return dkm_rows::Attr(DKMOp::Real, name, arg); }
+constexpr DKMRow Real(const char* name, uint8_t arg) {
+    return dkm_rows::Attr(DKMOp::Real, name, arg);
+}
 constexpr DKMRow RealList(const char* name, uint8_t arg) {
     return dkm_rows::Attr(DKMOp::RealList, name, arg);
 }
-constexpr DKMRow Int(const char* name, uint8_t arg) { return dkm_rows::Attr(DKMOp::Int, name, arg); }
-constexpr DKMRow UInt(const char* name, uint8_t arg) { return dkm_rows::Attr(DKMOp::UInt, name, arg); }
+constexpr DKMRow Int(const char* name, uint8_t arg) {
+    return dkm_rows::Attr(DKMOp::Int, name, arg);
+}
+constexpr DKMRow UInt(const char* name, uint8_t arg) {
+    return dkm_rows::Attr(DKMOp::UInt, name, arg);
+}
 constexpr DKMRow UInt16(const char* name, uint8_t arg) {
     return dkm_rows::Attr(DKMOp::UInt16, name, arg);
 }
-constexpr DKMRow Flag8(const char* name, uint8_t arg) { return dkm_rows::Attr(DKMOp::Flag8, name, arg); }
+constexpr DKMRow Flag8(const char* name, uint8_t arg) {
+    return dkm_rows::Attr(DKMOp::Flag8, name, arg);
+}
 constexpr DKMRow Flag32(const char* name, uint8_t arg) {
     return dkm_rows::Attr(DKMOp::Flag32, name, arg);
 }
@@ -228,7 +239,9 @@ constexpr DKMRow Bool32(const char* name, uint8_t arg) {
 constexpr DKMRow Truth32(const char* name, uint8_t arg) {
     return dkm_rows::Attr(DKMOp::Truth32, name, arg);
 }
-constexpr DKMRow Text(const char* name, uint8_t arg) { return dkm_rows::Attr(DKMOp::Text, name, arg); }
+constexpr DKMRow Text(const char* name, uint8_t arg) {
+    return dkm_rows::Attr(DKMOp::Text, name, arg);
+}
 constexpr DKMRow Colour(const char* name, uint8_t arg) {
     return dkm_rows::Attr(DKMOp::Colour, name, arg);
 }
@@ -254,8 +267,12 @@ constexpr DKMRow BlendMode(uint8_t arg) {
     return r;
 }
 
-constexpr DKMRow RequireText(uint8_t arg) { return dkm_rows::Attr(DKMOp::RequireText, nullptr, arg); }
-constexpr DKMRow RequireReal(uint8_t arg) { return dkm_rows::Attr(DKMOp::RequireReal, nullptr, arg); }
+constexpr DKMRow RequireText(uint8_t arg) {
+    return dkm_rows::Attr(DKMOp::RequireText, nullptr, arg);
+}
+constexpr DKMRow RequireReal(uint8_t arg) {
+    return dkm_rows::Attr(DKMOp::RequireReal, nullptr, arg);
+}
 constexpr DKMRow RequireGiven(uint8_t arg) {
     return dkm_rows::Attr(DKMOp::RequireGiven, nullptr, arg);
 }
@@ -298,14 +315,22 @@ enum class DKMParam : uint8_t { Real, Doubles, I32, U32, U16, U8, Text, Other };
 
 template <typename T>
 consteval DKMParam ParamOf() {
-    if constexpr (std::is_same_v<T, const TaggedReal*>) return DKMParam::Real;
-    else if constexpr (std::is_same_v<T, const double*>) return DKMParam::Doubles;
-    else if constexpr (std::is_same_v<T, int32_t>) return DKMParam::I32;
-    else if constexpr (std::is_same_v<T, uint32_t>) return DKMParam::U32;
-    else if constexpr (std::is_same_v<T, uint16_t>) return DKMParam::U16;
-    else if constexpr (std::is_same_v<T, uint8_t>) return DKMParam::U8;
-    else if constexpr (std::is_same_v<T, const char*>) return DKMParam::Text;
-    else return DKMParam::Other;
+    if constexpr (std::is_same_v<T, const TaggedReal*>)
+        return DKMParam::Real;
+    else if constexpr (std::is_same_v<T, const double*>)
+        return DKMParam::Doubles;
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return DKMParam::I32;
+    else if constexpr (std::is_same_v<T, uint32_t>)
+        return DKMParam::U32;
+    else if constexpr (std::is_same_v<T, uint16_t>)
+        return DKMParam::U16;
+    else if constexpr (std::is_same_v<T, uint8_t>)
+        return DKMParam::U8;
+    else if constexpr (std::is_same_v<T, const char*>)
+        return DKMParam::Text;
+    else
+        return DKMParam::Other;
 }
 
 // The parameter forms of an entry after the writer handle, from index 1.
@@ -329,30 +354,43 @@ constexpr Needs NeedsOf(const DKMRow& r) {
     switch (r.op) {
         case DKMOp::Real:
         case DKMOp::RequireReal:
-        case DKMOp::RequireGiven: return {DKMParam::Real, 1};
-        case DKMOp::RealList: return {DKMParam::Doubles, 1};
+        case DKMOp::RequireGiven:
+            return {DKMParam::Real, 1};
+        case DKMOp::RealList:
+            return {DKMParam::Doubles, 1};
         case DKMOp::Int:
         case DKMOp::Enum:
-        case DKMOp::EscapedEnum: return {DKMParam::I32, 1};
+        case DKMOp::EscapedEnum:
+            return {DKMParam::I32, 1};
         case DKMOp::UInt:
         case DKMOp::Flag32:
         case DKMOp::Bool32:
         case DKMOp::Truth32:
-        case DKMOp::BlendMode: return {DKMParam::U32, 1};
-        case DKMOp::UInt16: return {DKMParam::U16, 1};
-        case DKMOp::Flag8: return {DKMParam::U8, 1};
+        case DKMOp::BlendMode:
+            return {DKMParam::U32, 1};
+        case DKMOp::UInt16:
+            return {DKMParam::U16, 1};
+        case DKMOp::Flag8:
+            return {DKMParam::U8, 1};
         case DKMOp::Text:
         case DKMOp::RequireText:
-        case DKMOp::Guid: return {DKMParam::Text, 1};
-        case DKMOp::Colour: return {DKMParam::U16, 3};
-        case DKMOp::Point: return {DKMParam::I32, 2};
-        default: return {};
+        case DKMOp::Guid:
+            return {DKMParam::Text, 1};
+        case DKMOp::Colour:
+            return {DKMParam::U16, 3};
+        case DKMOp::Point:
+            return {DKMParam::I32, 2};
+        default:
+            return {};
     }
 }
 
 // Every row of `rows` reads arguments of the right forms: argument j of the
 // rows is forms[map[j - 1]] (or forms[j] without a map); map entry 0 is an
-// absent argument, which fits every form.
+// absent argument, which fits every form. (Pointers to tables, groups and
+// hooks are set by the builders from references; they are not compared with
+// null here, which a sanitizer build does not accept in constant
+// expressions.)
 constexpr bool Fit(std::span<const DKMRow> rows, const DKMParam* forms, std::size_t count,
                    const uint8_t* map, std::size_t mapCount, int depth) {
     if (depth > 4) return false;
@@ -364,7 +402,6 @@ constexpr bool Fit(std::span<const DKMRow> rows, const DKMParam* forms, std::siz
     };
     for (const DKMRow& r : rows) {
         if (r.op == DKMOp::Group) {
-            if (r.call == nullptr || r.call->group == nullptr) return false;
             // The call's map names entry arguments as this level sees them.
             std::array<uint8_t, kDKMMaxGroupArgs> inner{};
             for (std::size_t j = 0; j < r.call->count; ++j) {
@@ -380,8 +417,6 @@ constexpr bool Fit(std::span<const DKMRow> rows, const DKMParam* forms, std::siz
                 return false;
             continue;
         }
-        if (r.op == DKMOp::Hook && r.hook == nullptr) return false;
-        if ((r.op == DKMOp::Enum || r.op == DKMOp::EscapedEnum) && r.words == nullptr) return false;
         const Needs n = NeedsOf(r);
         for (uint8_t i = 0; i < n.count; ++i)
             if (!formAt(r.arg + i, n.form)) return false;
@@ -409,12 +444,12 @@ inline constexpr std::span<const DKMRow> kDKMRows{};
 
 // Defines the rows of an entry, by name, and checks them against the suite
 // list.
-#define ORVL_DKM_ROWS(Name, ...)                                                        \
-    namespace dkm_rows {                                                                \
-    inline constexpr ::orvl::DKMRow k##Name[] = {__VA_ARGS__};                          \
-    static_assert(::orvl::DKMRowsFitEntry<::orvl::dkm::entry::Name>(k##Name),           \
-                  #Name ": rows do not fit the suite list");                            \
-    }                                                                                   \
-    template <>                                                                         \
+#define ORVL_DKM_ROWS(Name, ...)                                                          \
+    namespace dkm_rows {                                                                  \
+    inline constexpr ::orvl::DKMRow k##Name[] = {__VA_ARGS__};                            \
+    static_assert(::orvl::DKMRowsFitEntry<::orvl::dkm::entry::Name>(k##Name),             \
+                  #Name ": rows do not fit the suite list");                              \
+    }                                                                                     \
+    template <>                                                                           \
     inline constexpr std::span<const ::orvl::DKMRow> kDKMRows<::orvl::dkm::entry::Name> = \
         dkm_rows::k##Name

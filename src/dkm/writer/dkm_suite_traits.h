@@ -46,12 +46,12 @@ namespace dkm::entry {
 template <uint32_t K>
 struct DKMEntry;
 
-#define ORVALIS_DKM_ENTRY(k, name, frame, params)                    \
-    template <>                                                      \
-    struct DKMEntry<k> {                                             \
-        using Fn = OrvDKM_##name##_fn;                               \
-        static constexpr DKMFrameKind kFrame = DKMFrameKind::frame;  \
-        static constexpr const char* kName = #name;                  \
+#define ORVALIS_DKM_ENTRY(k, name, frame, params)                   \
+    template <>                                                     \
+    struct DKMEntry<k> {                                            \
+        using Fn = OrvDKM_##name##_fn;                              \
+        static constexpr DKMFrameKind kFrame = DKMFrameKind::frame; \
+        static constexpr const char* kName = #name;                 \
     };
 #include "orvalis/dkm_writer_suite.def"
 #undef ORVALIS_DKM_ENTRY

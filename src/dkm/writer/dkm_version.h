@@ -23,9 +23,12 @@ inline constexpr uint32_t kDKMGateFailure = 5;
 
 constexpr bool PassesGate(const DKMDocumentVersion& version, DKMGate gate) {
     switch (gate) {
-        case DKMGate::None: return true;
-        case DKMGate::V2_1: return version.major >= 2.0 && version.minor >= 1.0;
-        case DKMGate::V2_2: return version.major >= 2.0 && version.minor >= 2.0;
+        case DKMGate::None:
+            return true;
+        case DKMGate::V2_1:
+            return version.major >= 2.0 && version.minor >= 1.0;
+        case DKMGate::V2_2:
+            return version.major >= 2.0 && version.minor >= 2.0;
     }
     return false;
 }

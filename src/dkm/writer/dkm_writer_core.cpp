@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "frame/vocabulary/dkm_vocabulary.h"
+#include "frame/xmlwriter/namespaces.h"
 
 namespace orvl {
 namespace {
@@ -17,7 +18,7 @@ constexpr int32_t kBreakId = 363;        // br
 constexpr int32_t kTabId = 364;          // tab
 constexpr int32_t kCharactersId = 4;
 constexpr int32_t kScriptId = 59;
-constexpr uint32_t kCollapse = 2;        // TLF white-space mode "collapse"
+constexpr uint32_t kCollapse = 2;  // TLF white-space mode "collapse"
 
 constexpr uint32_t kInvalidId = 6;
 constexpr uint32_t kMismatchedTag = 12;
@@ -26,20 +27,13 @@ constexpr uint32_t kNoElementName = 9;
 
 constexpr std::string_view kNamespaceDeclarations =
     " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns=\"" ORVALIS_NS_DKM "\"";
-
-// The text of one tag, reused: a context is used by one thread at a time and
-// a tag is written completely before the next one starts.
-std::string& TagText() {
-    thread_local std::string text;
-    text.clear();
-    return text;
-}
+static_assert(kNamespaceDeclarations.find(kXsiNamespaceURI) != std::string_view::npos);
 
 // Whether the tag gets a line break and indentation before it.
 bool WantsLineBreak(const OrvalisDKMWriterData& w, int32_t id, bool endTag) {
     if (id >= kFirstTLFChild && id <= kLastTLFChild) {
         if (id == kBreakId || id == kTabId) return false;
-        return w.whiteSpaceMode == kCollapse;
+        return w.tlf.whiteSpaceMode == kCollapse;
     }
     if (endTag && (id == kCharactersId || id == kScriptId || w.rawXml != 0)) return false;
     return true;
@@ -57,19 +51,13 @@ void FlushPendingPathData(OrvalisDKMWriterData& w) {
     const ElementRecord* top = TopOpenElement(w);
     if (top == nullptr || top->id != static_cast<uint32_t>(kDKMPathId) || w.pathBuffer.empty())
         return;
-    std::string& text = TagText();
-    text += " data=\"";
-    text += w.pathBuffer;
-    text += '"';
-    WriteOutput(w, text);
+    std::string& out = w.OutputBuffer();
+    out += " data=\"";
+    out += w.pathBuffer;
+    out += '"';
+    w.MaybeFlushOutput();
     w.pathBuffer.clear();
     w.lastPathCommand = kDKMNoPathCommand;
-}
-
-// Under preserve-space the blank text held back goes where it stood.
-void TakePendingText(OrvalisDKMWriterData& w, std::string& text) {
-    if (w.preserveSpace != 0) text += w.pendingText;
-    w.pendingText.clear();
 }
 
 }  // namespace
@@ -86,38 +74,22 @@ void BeginDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
         place.rootBegun = w.rootBegun != 0;
         place.elementOpen = top != nullptr;
         place.parentId = top != nullptr ? top->id : 0;
-        place.parentFlags = top != nullptr ? top->flags : nullptr;
+        place.parentFlags = top != nullptr ? top->flags.data() : nullptr;
         ThrowIf(CheckDKMContentModel(static_cast<uint32_t>(id), place, 0), kWrongChild);
     }
     const char* name = ElementName(id);
     if (w.pathState == 1) w.pathState = 0;
-
-    const bool lineBreak = WantsLineBreak(w, id, false);
-    if (w.writerState == 1) FlushPendingPathData(w);
-    std::string& text = TagText();
-    if (w.writerState == 1) {
-        text += StartTagEnd(w, lineBreak);
-        TakePendingText(w, text);
-        if (lineBreak) {
-            ++w.depth;
-            AppendIndentation(w, text);
-        }
-    } else if (w.writerState == 2) {
-        if (lineBreak && w.preserveSpace == 0) text += w.lineBreak;
-        TakePendingText(w, text);
-        if (lineBreak) AppendIndentation(w, text);
-    }
-    text += '<';
-    text += name;
-    WriteOutput(w, text);
-    w.writerState = 1;
+    if (w.writerState == kStateStartTagOpen) FlushPendingPathData(w);
+    OpenStartTag(w, name, WantsLineBreak(w, id, false));
 
     if (w.contentCheck == 0 || id == kDocumentId) {
-        WriteOutput(w, kNamespaceDeclarations);
+        w.Write(kNamespaceDeclarations);
         w.contentCheck = 1;
         w.rootBegun = 1;
     }
-    PushOpenElement(w, static_cast<uint32_t>(id));
+    ElementRecord record;
+    record.id = static_cast<uint32_t>(id);
+    PushOpenElement(w, std::move(record));
 }
 
 void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
@@ -127,32 +99,32 @@ void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
     const ElementRecord* top = TopOpenElement(w);
     ThrowUnless(top != nullptr && top->id == static_cast<uint32_t>(id), kMismatchedTag);
 
-    std::string* text = nullptr;
-    if (w.writerState == 1) {
-        FlushPendingPathData(w);
-        text = &TagText();
-        *text += "/>";
-        TakePendingText(w, *text);
-    } else {
-        const char* name = ElementName(id);
-        text = &TagText();
-        const bool lineBreak = WantsLineBreak(w, id, true);
-        if (lineBreak && w.writerState == 2) {
-            if (w.depth > 0) --w.depth;
-            if (w.preserveSpace == 0) *text += w.lineBreak;
-            TakePendingText(w, *text);
-            AppendIndentation(w, *text);
-        } else {
-            TakePendingText(w, *text);
-        }
-        *text += "</";
-        *text += name;
-        *text += '>';
-    }
-    WriteOutput(w, *text);
-    PopOpenElement(w);
-    w.writerState = 2;
+    if (w.writerState == kStateStartTagOpen) FlushPendingPathData(w);
+    const char* name = w.writerState == kStateStartTagOpen ? "" : ElementName(id);
+    CloseElementTag(w, name, WantsLineBreak(w, id, true));
+    // The element's digest becomes the last digest, which can be asked for
+    // only while subtree hashing is on (never in a DKM writer, whose
+    // properties cannot turn it on); without it the digest is not made.
+    if (w.subtreeHashMode != 0)
+        PopOpenElement(w);
+    else
+        w.elementStack.pop_back();
     PopNamespaceScope(w);
+}
+
+static OrvalisDKMWriterData* AsDKMWriter(OrvalisTLFWriterData* writer) {
+    if (writer == nullptr) return nullptr;
+    auto* dkm = dynamic_cast<OrvalisDKMWriterData*>(writer);
+    ThrowUnless(dkm != nullptr, kNoElementName);
+    return dkm;
+}
+
+void BeginDKMElement(OrvalisTLFWriterData* writer, int32_t id) {
+    BeginDKMElement(AsDKMWriter(writer), id);
+}
+
+void EndDKMElement(OrvalisTLFWriterData* writer, int32_t id) {
+    EndDKMElement(AsDKMWriter(writer), id);
 }
 
 void DiscardOpenElements(OrvalisDKMWriterData& writer) {

@@ -23,6 +23,12 @@ void BeginDKMElement(OrvalisDKMWriterData* writer, int32_t id);
 // the innermost namespace scope. A null writer does nothing.
 void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id);
 
+// The same as the TLF element callbacks of a DKM writer context (the TLF
+// writer calls them with the DKM ids 353 to 365); a writer that is not a DKM
+// writer context is refused with orvl::error 9.
+void BeginDKMElement(OrvalisTLFWriterData* writer, int32_t id);
+void EndDKMElement(OrvalisTLFWriterData* writer, int32_t id);
+
 // Drops every open element without writing end tags (a DOMDocument begins
 // from an empty element stack).
 void DiscardOpenElements(OrvalisDKMWriterData& writer);

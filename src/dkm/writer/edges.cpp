@@ -7,7 +7,6 @@
 
 #include "dkm/edges_text.h"
 #include "dkm/writer/dkm_writer_core.h"
-#include "dkm/writer/path_data_text.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
 #include "frame/xmlwriter/number_text.h"
 
@@ -58,7 +57,9 @@ struct Building {
     std::string& text;
     uint64_t& lineStart;
 
-    void Wrapped(std::string_view piece) { AppendWrappedValueText(w, text, lineStart, piece); }
+    void Wrapped(std::string_view piece) {
+        AppendWrappedText(text, lineStart, piece, w.precision, w.lineBreak);
+    }
     void Wrapped(char c) { Wrapped(std::string_view(&c, 1)); }
     void Coordinate(int32_t value) { AppendFixedCoordinate(text, value); }
     // x separator y.
@@ -144,19 +145,18 @@ void EndDKMEdgeStrings(OrvalisDKMWriterData& w) {
     const bool tagOpen = w.writerState == 1;
     const bool pending = !w.edgesText.empty() || !w.cubicsText.empty();
     if (tagOpen && pending) {
-        std::string text;
-        text.reserve(w.edgesText.size() + w.cubicsText.size() + 20);
+        std::string& out = w.OutputBuffer();
         if (!w.edgesText.empty()) {
-            text += " edges=\"";
-            text += w.edgesText;
-            text += '"';
+            out += " edges=\"";
+            out += w.edgesText;
+            out += '"';
         }
         if (!w.cubicsText.empty()) {
-            text += " cubics=\"";
-            text += w.cubicsText;
-            text += '"';
+            out += " cubics=\"";
+            out += w.cubicsText;
+            out += '"';
         }
-        WriteOutput(w, text);
+        w.MaybeFlushOutput();
     }
     w.edgesText.clear();
     w.cubicsText.clear();

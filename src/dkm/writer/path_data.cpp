@@ -5,7 +5,7 @@
 
 #include "dkm/writer/dkm_suite_traits.h"
 #include "dkm/writer/dkm_writer_core.h"
-#include "dkm/writer/path_data_text.h"
+#include "frame/records/tagged_real.h"
 #include "frame/xmlwriter/number_text.h"
 
 namespace orvl {
@@ -68,9 +68,7 @@ void Deliver(OrvalisWriter* handle, const void* table, const CommandForm& form,
 
 // ---- Building --------------------------------------------------------------------
 
-void AppendWrapped(OrvalisDKMWriterData& w, std::string_view text) {
-    AppendWrappedValueText(w, w.pathBuffer, w.pathLineStart, text);
-}
+void AppendWrapped(OrvalisDKMWriterData& w, std::string_view text) { AppendPathText(w, text); }
 
 // One command: its letter (left out when it repeats the last command, none
 // at all for kContinue) and its numbers separated by blanks.
@@ -86,12 +84,11 @@ void AppendCommand(OrvalisDKMWriterData& w, uint32_t code, bool needsMove,
         AppendWrapped(w, std::string_view(&kLetters[code], 1));
         w.lastPathCommand = code;
     }
-    NumberBuffer buffer;
     bool first = true;
     for (const TaggedReal* n : numbers) {
         if (!first) AppendWrapped(w, " ");
         first = false;
-        w.pathBuffer += PathNumberText(w, *n, buffer);
+        w.pathBuffer += RealValueText(w, RealFromTaggedReal(*n));
     }
 }
 
@@ -154,12 +151,11 @@ void EndDKMPathData(OrvalisDKMWriterData& w) {
     const bool tagOpen = top != nullptr && top->id == static_cast<uint32_t>(kDKMPathId) &&
                          w.writerState == 1;
     if (tagOpen) {
-        std::string text;
-        text.reserve(w.pathBuffer.size() + 10);
-        text += " data=\"";
-        text += w.pathBuffer;
-        text += "\" ";
-        WriteOutput(w, text);
+        std::string& out = w.OutputBuffer();
+        out += " data=\"";
+        out += w.pathBuffer;
+        out += "\" ";
+        w.MaybeFlushOutput();
     }
     w.pathBuffer.clear();
     w.lastPathCommand = kDKMPathNoCommand;

@@ -35,8 +35,8 @@ void DocumentTextPassesGate(DKMRowContext& c) {
     ThrowUnless(PassesGate(DocumentTextVersion(c), G), kDKMGateFailure);
 }
 
-inline void SetDocumentVersion(DKMRowContext& c) {
-    c.writer.documentVersion = DocumentTextVersion(c);
+inline void TakeDocumentVersion(DKMRowContext& c) {
+    SetDocumentVersion(c.writer, DocumentTextVersion(c));
 }
 
 // A document begins with no element open: one begun inside an open element
@@ -54,7 +54,7 @@ inline constexpr DKMRow kDocumentStart[] = {
     RequireText(kDkmVersionArg),
 };
 inline constexpr DKMRow kDocumentAttributes[] = {
-    Hook(SetDocumentVersion),
+    Hook(TakeDocumentVersion),
     Guid(74),
     Hook(RequireNoOpenElement),
     Open(kDocumentId),

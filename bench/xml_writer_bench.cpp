@@ -1,0 +1,193 @@
+// The shared XML writer core against libxml2's xmlTextWriter, writing the
+// same indented document into memory in the same binary: 2000 elements in
+// three levels, each with two escaped text attributes (one needing escapes),
+// two real attributes and, on the leaves, escaped character content. Numbers
+// are formatted by the library's formatter for both sides, so the runs
+// measure tags, attributes, escaping and indentation. The ratio of the two
+// throughputs is printed after the runs.
+#include <benchmark/benchmark.h>
+#include <libxml/xmlwriter.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frame/context.h"
+#include "frame/xmlwriter/attribute_writers.h"
+#include "frame/xmlwriter/element_stack.h"
+#include "frame/xmlwriter/xml_text.h"
+
+namespace {
+
+struct Item {
+    std::string name;
+    std::string id;
+    std::string label;
+    double x;
+    double y;
+    std::string text;  // leaves only
+};
+
+struct Document {
+    std::vector<Item> groups;
+    std::vector<std::vector<Item>> leaves;
+};
+
+const Document& TheDocument() {
+    static const Document document = [] {
+        Document d;
+        for (int g = 0; g < 100; ++g) {
+            d.groups.push_back({"Group", "g" + std::to_string(g), "layer & <" + std::to_string(g) + ">",
+                                g * 1.25, -g / 3.0, ""});
+            std::vector<Item> leaves;
+            for (int k = 0; k < 19; ++k) {
+                leaves.push_back({"Rect", "r" + std::to_string(g * 100 + k), "plain label text",
+                                  k * 0.1, 1000.0 + k, "some \"quoted\" text & more <here>"});
+            }
+            d.leaves.push_back(std::move(leaves));
+        }
+        return d;
+    }();
+    return document;
+}
+
+// A memory stream that keeps the bytes of one document.
+class Sink : public vtrs::ITRSOutputStream {
+public:
+    uint64_t Write(const void* data, uint64_t size) override {
+        bytes.append(static_cast<const char*>(data), size);
+        return size;
+    }
+    uint64_t Tell() override { return bytes.size(); }
+    uint64_t GetSize() override { return bytes.size(); }
+    std::string bytes;
+};
+
+void WriteItem(orvl::OrvalisFXGWriterData& w, const Item& item) {
+    orvl::OpenStartTag(w, item.name, true);
+    orvl::WriteEscapedStringAttribute(w, "id", item.id.c_str(), nullptr);
+    orvl::WriteEscapedStringAttribute(w, "label", item.label.c_str(), nullptr);
+    orvl::WriteRealAttribute(w, "x", orvl::CKTReal(item.x), nullptr);
+    orvl::WriteRealAttribute(w, "y", orvl::CKTReal(item.y), nullptr);
+    orvl::PushOpenElement(w, orvl::ElementRecord{});
+}
+
+void EndItem(orvl::OrvalisFXGWriterData& w, const Item& item) {
+    orvl::CloseElementTag(w, item.name, true);
+    orvl::PopOpenElement(w);
+}
+
+void BM_Orvalis(benchmark::State& state) {
+    const Document& d = TheDocument();
+    Sink sink;
+    std::size_t size = 0;
+    for (auto _ : state) {
+        sink.bytes.clear();
+        orvl::OrvalisFXGWriterData w;
+        w.BindOutput(&sink);
+        const Item root{"Graphic", "root", "document", 0, 0, ""};
+        WriteItem(w, root);
+        for (std::size_t g = 0; g < d.groups.size(); ++g) {
+            WriteItem(w, d.groups[g]);
+            for (const Item& leaf : d.leaves[g]) {
+                WriteItem(w, leaf);
+                w.tlfMarkupMode = 1;
+                orvl::WriteEscapedText(w, leaf.text.c_str());
+                w.tlfMarkupMode = 0;
+                EndItem(w, leaf);
+            }
+            EndItem(w, d.groups[g]);
+        }
+        EndItem(w, root);
+        w.FlushOutput();
+        size = sink.bytes.size();
+        benchmark::DoNotOptimize(sink.bytes.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+
+const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+
+void StartItem(xmlTextWriterPtr w, const Item& item, orvl::NumberBuffer& number) {
+    xmlTextWriterStartElement(w, X(item.name.c_str()));
+    xmlTextWriterWriteAttribute(w, X("id"), X(item.id.c_str()));
+    xmlTextWriterWriteAttribute(w, X("label"), X(item.label.c_str()));
+    xmlTextWriterWriteAttribute(w, X("x"), X(orvl::FormatDoubleText(number, item.x, 15).data()));
+    xmlTextWriterWriteAttribute(w, X("y"), X(orvl::FormatDoubleText(number, item.y, 15).data()));
+}
+
+void BM_LibXml2(benchmark::State& state) {
+    const Document& d = TheDocument();
+    orvl::NumberBuffer number;
+    std::size_t size = 0;
+    for (auto _ : state) {
+        xmlBufferPtr buffer = xmlBufferCreate();
+        xmlTextWriterPtr w = xmlNewTextWriterMemory(buffer, 0);
+        xmlTextWriterSetIndent(w, 1);
+        xmlTextWriterSetIndentString(w, X("  "));
+        const Item root{"Graphic", "root", "document", 0, 0, ""};
+        StartItem(w, root, number);
+        for (std::size_t g = 0; g < d.groups.size(); ++g) {
+            StartItem(w, d.groups[g], number);
+            for (const Item& leaf : d.leaves[g]) {
+                StartItem(w, leaf, number);
+                xmlTextWriterWriteString(w, X(leaf.text.c_str()));
+                xmlTextWriterEndElement(w);
+            }
+            xmlTextWriterEndElement(w);
+        }
+        xmlTextWriterEndElement(w);
+        xmlTextWriterFlush(w);
+        size = static_cast<std::size_t>(xmlBufferLength(buffer));
+        benchmark::DoNotOptimize(xmlBufferContent(buffer));
+        xmlFreeTextWriter(w);
+        xmlBufferFree(buffer);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+
+BENCHMARK(BM_Orvalis);
+BENCHMARK(BM_LibXml2);
+
+// Prints the usual table and keeps each benchmark's throughput (the median
+// when repetitions are asked for) for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const auto it = run.counters.find("bytes_per_second");
+            if (it == run.counters.end()) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median) {
+                rates_[run.run_name.function_name] = it->second.value;
+            }
+        }
+    }
+
+    void PrintRatio() const {
+        const auto ours = rates_.find("BM_Orvalis");
+        const auto theirs = rates_.find("BM_LibXml2");
+        if (ours == rates_.end() || theirs == rates_.end() || theirs->second <= 0) return;
+        std::printf("XML writer core %.1f MB/s, libxml2 xmlTextWriter %.1f MB/s, ratio %.3f\n",
+                    ours->second / 1e6, theirs->second / 1e6, ours->second / theirs->second);
+    }
+
+private:
+    std::map<std::string, double> rates_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio();
+    benchmark::Shutdown();
+    return 0;
+}
