@@ -2,6 +2,7 @@
 // (and the suite list marks it pending).
 #pragma once
 
+#include "dkm/writer/character_data_rows.h"
 #include "dkm/writer/edges_rows.h"
 #include "dkm/writer/path_data_rows.h"
 #include "dkm/writer/rows_class_items.h"

@@ -161,7 +161,7 @@ void EndDKMEdgeStrings(OrvalisDKMWriterData& w) {
     w.edgesText.clear();
     w.cubicsText.clear();
     EdgeStates{}.Store(w);
-    if (pending && !tagOpen) CheckWriterCondition(false, w, kInvalidAttributeValue);
+    if (pending && !tagOpen) RecordWriterWarning(w, kInvalidAttributeValue);
 }
 
 void DKMEdgesMoveTo(OrvalisDKMWriterData& w, int32_t x, int32_t y) {

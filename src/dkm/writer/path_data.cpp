@@ -159,7 +159,7 @@ void EndDKMPathData(OrvalisDKMWriterData& w) {
     }
     w.pathBuffer.clear();
     w.lastPathCommand = kDKMPathNoCommand;
-    ThrowUnless(tagOpen, kInvalidAttributeValue);
+    if (!tagOpen) RecordWriterWarning(w, kInvalidAttributeValue);
 }
 
 void DKMPathMoveTo(OrvalisDKMWriterData& w, const TaggedReal* x, const TaggedReal* y,
