@@ -9,8 +9,23 @@ namespace {
 
 // Command indexes of LookupEdgesCommand ("!S/|][") and LookupCubicsCommand
 // ("!()QqPp").
-enum EdgesCommand : uint32_t { kEdgesMove, kEdgesStyle, kEdgesSlash, kEdgesBar, kEdgesCloseBracket, kEdgesOpenBracket };
-enum CubicsCommand : uint32_t { kCubicsMove, kCubicsBegin, kCubicsEnd, kCubicsQ, kCubicsLowerQ, kCubicsP, kCubicsLowerP };
+enum EdgesCommand : uint32_t {
+    kEdgesMove,
+    kEdgesStyle,
+    kEdgesSlash,
+    kEdgesBar,
+    kEdgesCloseBracket,
+    kEdgesOpenBracket
+};
+enum CubicsCommand : uint32_t {
+    kCubicsMove,
+    kCubicsBegin,
+    kCubicsEnd,
+    kCubicsQ,
+    kCubicsLowerQ,
+    kCubicsP,
+    kCubicsLowerP
+};
 
 constexpr char kPairEnd = ';';
 constexpr uint32_t kMaxCoordinates = 6;
@@ -72,14 +87,15 @@ private:
 
 class CubicsTableReceiver final : public DKMCubicsReceiver {
 public:
-    CubicsTableReceiver(OrvalisWriter* handle, const void* table) : handle_(handle), table_(table) {}
+    CubicsTableReceiver(OrvalisWriter* handle, const void* table)
+        : handle_(handle), table_(table) {}
     void MoveTo(int32_t x, int32_t y) override {
         CallDKMEvent<dkm::entry::CubicsMoveTo>(table_, handle_, x, y);
     }
     void BeginGroup(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
                     const int32_t* anchorX, const int32_t* anchorY) override {
-        CallDKMEvent<dkm::entry::CubicsBeginGroup>(table_, handle_, x1, y1, x2, y2, x3, y3,
-                                                   anchorX, anchorY);
+        CallDKMEvent<dkm::entry::CubicsBeginGroup>(table_, handle_, x1, y1, x2, y2, x3, y3, anchorX,
+                                                   anchorY);
     }
     void EndGroup(const int32_t* x, const int32_t* y) override {
         CallDKMEvent<dkm::entry::CubicsEndGroup>(table_, handle_, x, y);
@@ -119,7 +135,9 @@ int32_t ParseDKMEdgesString(const char* text, std::size_t length, DKMEdgesReceiv
             }
             if (receiver == nullptr) continue;
             switch (command) {
-                case kEdgesMove: receiver->MoveTo(v[0], v[1]); break;
+                case kEdgesMove:
+                    receiver->MoveTo(v[0], v[1]);
+                    break;
                 case kEdgesSlash:
                 case kEdgesBar:
                     receiver->LineTo(v[0], v[1], command == kEdgesSlash ? 1 : 0, style);
@@ -158,7 +176,8 @@ int32_t ParseDKMCubicsString(const char* text, std::size_t length, DKMCubicsRece
             if (command == kCubicsBegin) {
                 int32_t v[kMaxCoordinates] = {};
                 if (!ReadCoordinates(text, pos, length, v, count)) return kDKMGeometryTextRefused;
-                if (receiver != nullptr) receiver->BeginGroup(v[0], v[1], v[2], v[3], v[4], v[5], px, py);
+                if (receiver != nullptr)
+                    receiver->BeginGroup(v[0], v[1], v[2], v[3], v[4], v[5], px, py);
             } else if (receiver != nullptr) {
                 receiver->EndGroup(px, py);
             }

@@ -47,8 +47,8 @@ class DKMCubicsReceiver {
 public:
     virtual ~DKMCubicsReceiver() = default;
     virtual void MoveTo(int32_t x, int32_t y) = 0;
-    virtual void BeginGroup(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3,
-                            int32_t y3, const int32_t* anchorX, const int32_t* anchorY) = 0;
+    virtual void BeginGroup(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                            const int32_t* anchorX, const int32_t* anchorY) = 0;
     virtual void EndGroup(const int32_t* x, const int32_t* y) = 0;
     // upper 1 for "Q" and "P"; pointKind 1 for "P" and "p", 0 for "Q" and "q".
     virtual void Point(int32_t x, int32_t y, uint32_t upper, uint32_t pointKind) = 0;

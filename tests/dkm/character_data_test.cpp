@@ -42,8 +42,8 @@ TEST(DKMElementById, RawXmlStandsUnchangedBetweenTheTags) {
     EXPECT_EQ(s.WriteRawText(w.handle(), "", 0), nullptr);
     EXPECT_EQ(s.WriteRawText(w.handle(), nullptr, 3), nullptr);
     EXPECT_EQ(s.EndElementById(w.handle(), kMarkup), nullptr);
-    EXPECT_EQ(w.text(), "<markup" + kDeclarations +
-                            "><TextFlow a='1'>x &amp; y</TextFlow><br/></markup>");
+    EXPECT_EQ(w.text(),
+              "<markup" + kDeclarations + "><TextFlow a='1'>x &amp; y</TextFlow><br/></markup>");
 
     // Closed, the container takes no more raw text.
     EXPECT_EQ(Of(s.WriteRawText(w.handle(), "<x/>", 0)), (Outcome{13, 2}));
@@ -96,7 +96,10 @@ TEST(DKMCharacters, EscapedRightBetweenTheTags) {
         {kCharacters, "only \"quotes\"", 0, "only \"quotes\""},
         {kScript, "if (a < b) x();", 0, "if (a &lt; b) x();"},
         {kScript, "abcdef", 3, "abc"},
-        {kCharacters, "a\x01" "b", 0, "ab"},
+        {kCharacters,
+         "a\x01"
+         "b",
+         0, "ab"},
         {kCharacters, "\xC3\xA9t\xC3\xA9", 0, "\xC3\xA9t\xC3\xA9"},
         {kCharacters, "", 0, ""},
     };
@@ -229,7 +232,14 @@ TEST(DKMNamespacedElement, NamesAndBindingsThatAreRefused) {
         Outcome outcome;
     };
     const Case cases[] = {
-        {"a local name that is not a name", "a<b", nullptr, nullptr, nullptr, nullptr, nullptr, {9, 3}},
+        {"a local name that is not a name",
+         "a<b",
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         {9, 3}},
         {"a local name with a colon", "a:b", nullptr, nullptr, nullptr, nullptr, nullptr, {9, 3}},
         {"a prefix that is not a name", "a", "p q", kUri, nullptr, nullptr, nullptr, {8, 2}},
         {"a prefix without a namespace", "a", "p", nullptr, nullptr, nullptr, nullptr, {8, 2}},
@@ -238,15 +248,21 @@ TEST(DKMNamespacedElement, NamesAndBindingsThatAreRefused) {
         {"one prefix, two URIs", "a", "p", kUri, "p", "urn:other", "b", {8, 2}},
         {"an attribute prefix that is not a name", "a", nullptr, nullptr, "1p", kUri, "b", {8, 2}},
         {"an attribute name that is not a name", "a", nullptr, nullptr, "p", kUri, "b\"c", {6, 2}},
-        {"a declaration of xmlns", "a", nullptr, nullptr, "xmlns", orvl::kXmlnsNamespaceURI, "xmlns",
+        {"a declaration of xmlns",
+         "a",
+         nullptr,
+         nullptr,
+         "xmlns",
+         orvl::kXmlnsNamespaceURI,
+         "xmlns",
          {8, 2}},
     };
     for (const Case& c : cases) {
         InContainer w(kPrivateData);
         orvl::OVPrivAttrs map;
         if (c.attrLocal != nullptr) map.Add(c.attrUri, c.attrPrefix, c.attrLocal, "v");
-        EXPECT_EQ(Of(Suite().BeginNamespacedElement(w.handle(), c.local, orvl::PrivAttrsHandle(&map),
-                                                     c.prefix, c.uri)),
+        EXPECT_EQ(Of(Suite().BeginNamespacedElement(w.handle(), c.local,
+                                                    orvl::PrivAttrsHandle(&map), c.prefix, c.uri)),
                   c.outcome)
             << c.what;
         EXPECT_EQ(w.text(), "") << c.what;
@@ -257,9 +273,11 @@ TEST(DKMNamespacedElement, NamesAndBindingsThatAreRefused) {
     InContainer w(kPrivateData);
     Attributes a;
     a.Add(orvl::kXmlNamespaceURI, "xml", "lang", "en");
-    EXPECT_EQ(Suite().BeginNamespacedElement(w.handle(), "a", a.handle(), nullptr, nullptr), nullptr);
+    EXPECT_EQ(Suite().BeginNamespacedElement(w.handle(), "a", a.handle(), nullptr, nullptr),
+              nullptr);
     EXPECT_EQ(Suite().EndNamespacedElement(w.handle(), "a", nullptr, nullptr), nullptr);
-    EXPECT_EQ(w.text(), ">\r\n  <a xml:lang=\"en\" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\"/>\r\n");
+    EXPECT_EQ(w.text(),
+              ">\r\n  <a xml:lang=\"en\" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\"/>\r\n");
 }
 
 TEST(DKMNamespacedElement, AnUnprefixedAttributeBesideADefaultNamespace) {

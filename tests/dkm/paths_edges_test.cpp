@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "dkm/edges_text.h"
-#include "dkm/writer/dkm_writer_core.h"
 #include "dkm/writer/dkm_suite_traits.h"
+#include "dkm/writer/dkm_writer_core.h"
 #include "dkm/writer/path_data.h"
 #include "dkm_writer_fixture.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
@@ -58,7 +58,8 @@ PathCall Line(double x, double y, uint32_t kind = 0, uint32_t relative = 0) {
         return Suite().PathLineTo(w, &a, &b, kind, relative);
     };
 }
-PathCall Quad(double cx, double cy, double x, double y, uint32_t hasControl, uint32_t relative = 0) {
+PathCall Quad(double cx, double cy, double x, double y, uint32_t hasControl,
+              uint32_t relative = 0) {
     return [=](OrvalisWriter* w) {
         const TaggedReal a = R(cx), b = R(cy), c = R(x), d = R(y);
         return Suite().PathQuadCurveTo(w, &a, &b, &c, &d, hasControl, relative);
@@ -95,10 +96,12 @@ TEST(DKMPathData, CommandsLettersAndSeparators) {
         const char* data;
     };
     const Case cases[] = {
-        {"a repeated letter is left out", {Move(0, 0), Line(10, 0), Line(10, 10), Close()},
+        {"a repeated letter is left out",
+         {Move(0, 0), Line(10, 0), Line(10, 10), Close()},
          "M0 0L10 0 10 10Z"},
         {"relative moves", {Move(1, 2, 1), Move(3, 4, 1)}, "m1 2 3 4"},
-        {"horizontal and vertical", {Move(0, 0), Line(5, 99, 1), Line(99, 7, 2), Line(1, 2, 2, 1)},
+        {"horizontal and vertical",
+         {Move(0, 0), Line(5, 99, 1), Line(99, 7, 2), Line(1, 2, 2, 1)},
          "M0 0H5V7v2"},
         {"quadratic with and without control point",
          {Move(0, 0), Quad(1, 2, 3, 4, 1), Quad(9, 9, 5, 6, 0), Quad(9, 9, 7, 8, 0, 1)},
@@ -109,10 +112,13 @@ TEST(DKMPathData, CommandsLettersAndSeparators) {
         {"closes in a row write one Z", {Move(0, 0), Line(1, 1), Close(), Close()}, "M0 0L1 1Z"},
         {"a move after a close", {Move(0, 0), Close(), Move(2, 2)}, "M0 0ZM2 2"},
         {"a relative flag other than 0 or 1 continues the command",
-         {Move(0, 0), Move(5, 6, 2), Line(1, 1), Line(2, 2, 0, 7)}, "M0 0 5 6L1 1 2 2"},
+         {Move(0, 0), Move(5, 6, 2), Line(1, 1), Line(2, 2, 0, 7)},
+         "M0 0 5 6L1 1 2 2"},
         {"a line kind other than 0, 1 or 2 continues with x and y",
-         {Move(0, 0), Line(3, 4, 5)}, "M0 0 3 4"},
-        {"numbers at the writer's precision", {Move(0.5, -1.25e-7), Line(1e21, 100)},
+         {Move(0, 0), Line(3, 4, 5)},
+         "M0 0 3 4"},
+        {"numbers at the writer's precision",
+         {Move(0.5, -1.25e-7), Line(1e21, 100)},
          "M0.5 -1.25e-007L1e+021 100"},
     };
     for (const Case& c : cases) {
@@ -127,8 +133,7 @@ TEST(DKMPathData, ANumberKeepsItsOwnTextOnlyWhenItIsNumberText) {
         const char* written;
     };
     const Case cases[] = {
-        {"1.50", "1.50"},
-        {"+2e3", "+2e3"},
+        {"1.50", "1.50"},   {"+2e3", "+2e3"},
         {"1.5\"/><x", "2"},  // markup: the value is written instead
         {"2\t", "2"},        // number text, but a control character
         {"", "2"},
@@ -189,24 +194,35 @@ TEST(DKMPathData, CallsOutOfPlace) {
         Outcome outcome;
     };
     const Case cases[] = {
-        {"EndPathData without BeginPathData", nullptr,
-         [](OrvalisWriter* w) { return Suite().EndPathData(w); }, {38, 3}},
-        {"BeginPathData twice", [](OrvalisWriter* w) { return Suite().BeginPathData(w); },
-         [](OrvalisWriter* w) { return Suite().BeginPathData(w); }, {38, 3}},
+        {"EndPathData without BeginPathData",
+         nullptr,
+         [](OrvalisWriter* w) { return Suite().EndPathData(w); },
+         {38, 3}},
+        {"BeginPathData twice",
+         [](OrvalisWriter* w) { return Suite().BeginPathData(w); },
+         [](OrvalisWriter* w) { return Suite().BeginPathData(w); },
+         {38, 3}},
         {"a command before BeginPathData", nullptr, Move(0, 0), {9, 3}},
-        {"a line before the first move", [](OrvalisWriter* w) { return Suite().BeginPathData(w); },
-         Line(1, 1), {9, 3}},
-        {"a close before the first move", [](OrvalisWriter* w) { return Suite().BeginPathData(w); },
-         Close(), {9, 3}},
+        {"a line before the first move",
+         [](OrvalisWriter* w) { return Suite().BeginPathData(w); },
+         Line(1, 1),
+         {9, 3}},
+        {"a close before the first move",
+         [](OrvalisWriter* w) { return Suite().BeginPathData(w); },
+         Close(),
+         {9, 3}},
         {"a command after EndPathData",
          [](OrvalisWriter* w) {
              Suite().BeginPathData(w);
              Move(0, 0)(w);
              return Suite().EndPathData(w);
          },
-         Line(1, 1), {9, 3}},
-        {"a null coordinate", [](OrvalisWriter* w) { return Suite().BeginPathData(w); },
-         [&](OrvalisWriter* w) { return Suite().PathMoveTo(w, &zero, nullptr, 0); }, {2, 3}},
+         Line(1, 1),
+         {9, 3}},
+        {"a null coordinate",
+         [](OrvalisWriter* w) { return Suite().BeginPathData(w); },
+         [&](OrvalisWriter* w) { return Suite().PathMoveTo(w, &zero, nullptr, 0); },
+         {2, 3}},
     };
     for (const Case& c : cases) {
         InContainer w(kPaths);
@@ -308,66 +324,84 @@ struct EventLog {
             std::array<uint64_t, ORVALIS_DKM_WRITER_SUITE_WORDS> t{};
             t[0] = t.size();
             auto put = [&](uint32_t k, auto fn) { std::memcpy(&t[k], &fn, sizeof fn); };
-            put(orvl::dkm::entry::PathMoveTo,
-                +[](OrvalisWriter* h, const TaggedReal* x, const TaggedReal* y, uint32_t rel) -> ::TRSError* {
+            put(
+                orvl::dkm::entry::PathMoveTo,
+                +[](OrvalisWriter* h, const TaggedReal* x, const TaggedReal* y,
+                    uint32_t rel) -> ::TRSError* {
                     Add(h, "M", x->value, y->value, rel);
                     return nullptr;
                 });
-            put(orvl::dkm::entry::PathLineTo,
+            put(
+                orvl::dkm::entry::PathLineTo,
                 +[](OrvalisWriter* h, const TaggedReal* x, const TaggedReal* y, uint32_t kind,
                     uint32_t rel) -> ::TRSError* {
                     Add(h, "L", x->value, y->value, kind, rel);
                     return nullptr;
                 });
-            put(orvl::dkm::entry::PathQuadCurveTo,
+            put(
+                orvl::dkm::entry::PathQuadCurveTo,
                 +[](OrvalisWriter* h, const TaggedReal* a, const TaggedReal* b, const TaggedReal* c,
                     const TaggedReal* d, uint32_t has, uint32_t rel) -> ::TRSError* {
                     Add(h, "Q", a->value, b->value, c->value, d->value, has, rel);
                     return nullptr;
                 });
-            put(orvl::dkm::entry::PathCubicCurveTo,
+            put(
+                orvl::dkm::entry::PathCubicCurveTo,
                 +[](OrvalisWriter* h, const TaggedReal* a, const TaggedReal* b, const TaggedReal* c,
                     const TaggedReal* d, const TaggedReal* e, const TaggedReal* f, uint32_t has,
                     uint32_t rel) -> ::TRSError* {
-                    Add(h, "C", a->value, b->value, c->value, d->value, e->value, f->value, has, rel);
+                    Add(h, "C", a->value, b->value, c->value, d->value, e->value, f->value, has,
+                        rel);
                     return nullptr;
                 });
-            put(orvl::dkm::entry::PathClosePath, +[](OrvalisWriter* h) -> ::TRSError* {
-                Add(h, "Z");
-                return nullptr;
-            });
-            put(orvl::dkm::entry::EdgesMoveTo, +[](OrvalisWriter* h, int32_t x, int32_t y) -> ::TRSError* {
-                Add(h, "!", x, y);
-                return nullptr;
-            });
-            put(orvl::dkm::entry::EdgesLineTo,
-                +[](OrvalisWriter* h, int32_t x, int32_t y, uint32_t kind, uint32_t style) -> ::TRSError* {
+            put(
+                orvl::dkm::entry::PathClosePath, +[](OrvalisWriter* h) -> ::TRSError* {
+                    Add(h, "Z");
+                    return nullptr;
+                });
+            put(
+                orvl::dkm::entry::EdgesMoveTo,
+                +[](OrvalisWriter* h, int32_t x, int32_t y) -> ::TRSError* {
+                    Add(h, "!", x, y);
+                    return nullptr;
+                });
+            put(
+                orvl::dkm::entry::EdgesLineTo,
+                +[](OrvalisWriter* h, int32_t x, int32_t y, uint32_t kind,
+                    uint32_t style) -> ::TRSError* {
                     Add(h, "line", x, y, kind, style);
                     return nullptr;
                 });
-            put(orvl::dkm::entry::EdgesCurveTo,
+            put(
+                orvl::dkm::entry::EdgesCurveTo,
                 +[](OrvalisWriter* h, int32_t cx, int32_t cy, int32_t x, int32_t y, uint32_t kind,
                     uint32_t style) -> ::TRSError* {
                     Add(h, "curve", cx, cy, x, y, kind, style);
                     return nullptr;
                 });
-            put(orvl::dkm::entry::CubicsMoveTo, +[](OrvalisWriter* h, int32_t x, int32_t y) -> ::TRSError* {
-                Add(h, "!", x, y);
-                return nullptr;
-            });
-            put(orvl::dkm::entry::CubicsBeginGroup,
+            put(
+                orvl::dkm::entry::CubicsMoveTo,
+                +[](OrvalisWriter* h, int32_t x, int32_t y) -> ::TRSError* {
+                    Add(h, "!", x, y);
+                    return nullptr;
+                });
+            put(
+                orvl::dkm::entry::CubicsBeginGroup,
                 +[](OrvalisWriter* h, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e,
                     int32_t f, const int32_t* ax, const int32_t* ay) -> ::TRSError* {
                     Add(h, "(", P(ax), P(ay), a, b, c, d, e, f);
                     return nullptr;
                 });
-            put(orvl::dkm::entry::CubicsEndGroup,
+            put(
+                orvl::dkm::entry::CubicsEndGroup,
                 +[](OrvalisWriter* h, const int32_t* x, const int32_t* y) -> ::TRSError* {
                     Add(h, ")", P(x), P(y));
                     return nullptr;
                 });
-            put(orvl::dkm::entry::CubicsPoint,
-                +[](OrvalisWriter* h, int32_t x, int32_t y, uint32_t upper, uint32_t kind) -> ::TRSError* {
+            put(
+                orvl::dkm::entry::CubicsPoint,
+                +[](OrvalisWriter* h, int32_t x, int32_t y, uint32_t upper,
+                    uint32_t kind) -> ::TRSError* {
                     Add(h, "pt", x, y, upper, kind);
                     return nullptr;
                 });
@@ -406,8 +440,9 @@ TEST(DKMPathDataParse, CommandsRepeatsAndFaults) {
     };
     for (const ParseCase& c : cases) {
         EventLog log;
-        EXPECT_EQ(orvl::ParseDKMPathData(c.text, std::strlen(c.text), log.handle(), EventLog::Table()),
-                  c.result)
+        EXPECT_EQ(
+            orvl::ParseDKMPathData(c.text, std::strlen(c.text), log.handle(), EventLog::Table()),
+            c.result)
             << c.text;
         EXPECT_EQ(log.Joined(), c.events) << c.text;
         EXPECT_EQ(orvl::ParseDKMPathData(c.text, std::strlen(c.text), nullptr, nullptr), c.result);
@@ -437,11 +472,13 @@ TEST(DKMEdgesParse, CommandsRepeatsStylesAndFaults) {
     };
     for (const ParseCase& c : cases) {
         EventLog log;
-        EXPECT_EQ(orvl::ParseDKMEdgesString(c.text, std::strlen(c.text), log.handle(), EventLog::Table()),
-                  c.result)
+        EXPECT_EQ(
+            orvl::ParseDKMEdgesString(c.text, std::strlen(c.text), log.handle(), EventLog::Table()),
+            c.result)
             << c.text;
         EXPECT_EQ(log.Joined(), c.events) << c.text;
-        EXPECT_EQ(orvl::ParseDKMEdgesString(c.text, std::strlen(c.text), nullptr, nullptr), c.result);
+        EXPECT_EQ(orvl::ParseDKMEdgesString(c.text, std::strlen(c.text), nullptr, nullptr),
+                  c.result);
     }
 }
 
@@ -451,8 +488,7 @@ TEST(DKMCubicsParse, GroupsPointsAndFaults) {
         {"!0 0(;1 2 3 4 5 6Q1 1 2 2q3 3P4 4p5 5);", 0,
          "! 0,0; ( -,-,256,512,768,1024,1280,1536; pt 256,256,1,0; pt 512,512,1,0; "
          "pt 768,768,0,0; pt 1024,1024,1,1; pt 1280,1280,0,1; ) -,-"},
-        {"!0 0(10,10;1,2 3,4 5,6)0,0;", 0,
-         "! 0,0; ( 2560,2560,256,512,768,1024,1280,1536; ) 0,0"},
+        {"!0 0(10,10;1,2 3,4 5,6)0,0;", 0, "! 0,0; ( 2560,2560,256,512,768,1024,1280,1536; ) 0,0"},
         {"!0 0 ( 1 2 ; 0 0 0 0 0 0 ) ; ", 0, "! 0,0; ( 256,512,0,0,0,0,0,0; ) -,-"},
         {"!0 0(;1 2 3 4 5 6", 9, "! 0,0; ( -,-,256,512,768,1024,1280,1536"},
         {"!0 0(;1 2 3 4 5 6  \r\n", 9, "! 0,0; ( -,-,256,512,768,1024,1280,1536"},
@@ -467,11 +503,13 @@ TEST(DKMCubicsParse, GroupsPointsAndFaults) {
     };
     for (const ParseCase& c : cases) {
         EventLog log;
-        EXPECT_EQ(orvl::ParseDKMCubicsString(c.text, std::strlen(c.text), log.handle(), EventLog::Table()),
+        EXPECT_EQ(orvl::ParseDKMCubicsString(c.text, std::strlen(c.text), log.handle(),
+                                             EventLog::Table()),
                   c.result)
             << c.text;
         EXPECT_EQ(log.Joined(), c.events) << c.text;
-        EXPECT_EQ(orvl::ParseDKMCubicsString(c.text, std::strlen(c.text), nullptr, nullptr), c.result);
+        EXPECT_EQ(orvl::ParseDKMCubicsString(c.text, std::strlen(c.text), nullptr, nullptr),
+                  c.result);
     }
 }
 
@@ -554,9 +592,10 @@ TEST(DKMEdgesWriter, GoldenStrings) {
             if (at == std::string::npos) continue;
             const auto start = at + std::strlen(name);
             const std::string value = tag.substr(start, tag.find('"', start) - start);
-            const int32_t r = name[0] == 'e'
-                                  ? orvl::ParseDKMEdgesString(value.data(), value.size(), nullptr, nullptr)
-                                  : orvl::ParseDKMCubicsString(value.data(), value.size(), nullptr, nullptr);
+            const int32_t r =
+                name[0] == 'e'
+                    ? orvl::ParseDKMEdgesString(value.data(), value.size(), nullptr, nullptr)
+                    : orvl::ParseDKMCubicsString(value.data(), value.size(), nullptr, nullptr);
             EXPECT_EQ(r, 0) << c.what << ": " << value;
         }
     }
@@ -568,14 +607,17 @@ TEST(DKMEdgesWriter, StringsGivenWholeAndReplayedGiveTheSameText) {
     InContainer whole(kEdges);
     EXPECT_EQ(Suite().BeginEdge(whole.handle(), 1, 2, 3, edges, cubics), nullptr);
     EXPECT_EQ(Suite().EndEdge(whole.handle()), nullptr);
-    EXPECT_EQ(Tag(whole.text()), std::string("<Edge fillStyle0=\"1\" fillStyle1=\"2\" strokeStyle=\"3\" "
-                                             "edges=\"") + edges + "\" cubics=\"" + cubics + "\"/>");
+    EXPECT_EQ(Tag(whole.text()),
+              std::string("<Edge fillStyle0=\"1\" fillStyle1=\"2\" strokeStyle=\"3\" "
+                          "edges=\"") +
+                  edges + "\" cubics=\"" + cubics + "\"/>");
 
     // Through the suite table as a reader replays them.
     InContainer replay(kEdges);
     Suite().BeginEdge(replay.handle(), 1, 2, 3, nullptr, nullptr);
     EXPECT_EQ(orvl::ParseDKMEdgesString(edges, std::strlen(edges), replay.handle(), &Suite()), 0);
-    EXPECT_EQ(orvl::ParseDKMCubicsString(cubics, std::strlen(cubics), replay.handle(), &Suite()), 0);
+    EXPECT_EQ(orvl::ParseDKMCubicsString(cubics, std::strlen(cubics), replay.handle(), &Suite()),
+              0);
     Suite().EndEdge(replay.handle());
     EXPECT_EQ(replay.text(), whole.text());
 }
@@ -596,7 +638,8 @@ TEST(DKMEdgesWriter, StringsRefusedWhole) {
     };
     for (const Case& c : cases) {
         InContainer w(kEdges);
-        EXPECT_EQ(Of(Suite().BeginEdge(w.handle(), 0, 0, 0, c.edges, c.cubics)), c.outcome) << c.edges;
+        EXPECT_EQ(Of(Suite().BeginEdge(w.handle(), 0, 0, 0, c.edges, c.cubics)), c.outcome)
+            << c.edges;
         EXPECT_EQ(Suite().EndEdge(w.handle()), nullptr);
         EXPECT_EQ(Tag(w.text()), std::string("<Edge") + c.attributes + "/>") << c.edges;
     }
@@ -619,26 +662,43 @@ TEST(DKMEdgesWriter, CallsOutOfPlace) {
         Outcome outcome;
     };
     const Case cases[] = {
-        {"a line before the move", none, [&](OrvalisWriter* w) { return s.EdgesLineTo(w, 1, 1, 1, 0); },
+        {"a line before the move",
+         none,
+         [&](OrvalisWriter* w) { return s.EdgesLineTo(w, 1, 1, 1, 0); },
          {9, 3}},
-        {"a curve before the move", none,
-         [&](OrvalisWriter* w) { return s.EdgesCurveTo(w, 1, 1, 1, 1, 1, 0); }, {9, 3}},
-        {"a group before the cubics move", none,
-         [&](OrvalisWriter* w) { return s.CubicsBeginGroup(w, 0, 0, 0, 0, 0, 0, nullptr, nullptr); },
+        {"a curve before the move",
+         none,
+         [&](OrvalisWriter* w) { return s.EdgesCurveTo(w, 1, 1, 1, 1, 1, 0); },
          {9, 3}},
-        {"an anchor x alone", move,
+        {"a group before the cubics move",
+         none,
+         [&](OrvalisWriter* w) {
+             return s.CubicsBeginGroup(w, 0, 0, 0, 0, 0, 0, nullptr, nullptr);
+         },
+         {9, 3}},
+        {"an anchor x alone",
+         move,
          [&](OrvalisWriter* w) { return s.CubicsBeginGroup(w, 0, 0, 0, 0, 0, 0, &one, nullptr); },
          {9, 3}},
-        {"a point outside a group", move, [&](OrvalisWriter* w) { return s.CubicsPoint(w, 1, 1, 1, 0); },
+        {"a point outside a group",
+         move,
+         [&](OrvalisWriter* w) { return s.CubicsPoint(w, 1, 1, 1, 0); },
          {41, 1}},
-        {"a group end outside a group", move,
-         [&](OrvalisWriter* w) { return s.CubicsEndGroup(w, nullptr, nullptr); }, {9, 3}},
-        {"a group inside a group", group,
-         [&](OrvalisWriter* w) { return s.CubicsBeginGroup(w, 0, 0, 0, 0, 0, 0, nullptr, nullptr); },
+        {"a group end outside a group",
+         move,
+         [&](OrvalisWriter* w) { return s.CubicsEndGroup(w, nullptr, nullptr); },
+         {9, 3}},
+        {"a group inside a group",
+         group,
+         [&](OrvalisWriter* w) {
+             return s.CubicsBeginGroup(w, 0, 0, 0, 0, 0, 0, nullptr, nullptr);
+         },
          {41, 1}},
         {"a cubics move inside a group", group, move, {41, 1}},
-        {"a group end point y alone", group,
-         [&](OrvalisWriter* w) { return s.CubicsEndGroup(w, nullptr, &one); }, {9, 3}},
+        {"a group end point y alone",
+         group,
+         [&](OrvalisWriter* w) { return s.CubicsEndGroup(w, nullptr, &one); },
+         {9, 3}},
     };
     for (const Case& c : cases) {
         InContainer w(kEdges);

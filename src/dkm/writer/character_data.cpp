@@ -53,7 +53,8 @@ void CheckIdGate(const OrvalisDKMWriterData& w, int32_t id) {
 
 // A text and its length: `length` bytes, or up to the NUL below 1.
 std::string_view TextOf(const char* text, int32_t length) {
-    return length < 1 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(length));
+    return length < 1 ? std::string_view(text)
+                      : std::string_view(text, static_cast<std::size_t>(length));
 }
 
 // Closes an open start tag without a line break.
@@ -103,7 +104,8 @@ void AppendPrivateAttributes(OrvalisDKMWriterData& w, OVPrivAttrs& map,
                              NamespaceScope& declarations) {
     std::string qualified;
     OVPrivAttrsRewind(map);
-    const char *uriText = nullptr, *localText = nullptr, *valueText = nullptr, *prefixText = nullptr;
+    const char *uriText = nullptr, *localText = nullptr, *valueText = nullptr,
+               *prefixText = nullptr;
     while (OVPrivAttrsNext(map, &uriText, &localText, &valueText, &prefixText)) {
         const std::string_view uri = Text(uriText), local = Text(localText),
                                prefix = Text(prefixText);
@@ -190,7 +192,8 @@ void BeginDKMNamespacedElement(OrvalisDKMWriterData& w, const char* localName,
     DeclareNamespacePrefix(w, declarations, prefix, uri);
     w.pendingAttributes.clear();
     PendingAttributes pending{w};
-    if (OVPrivAttrs* map = PrivAttrsFromHandle(attributes)) AppendPrivateAttributes(w, *map, declarations);
+    if (OVPrivAttrs* map = PrivAttrsFromHandle(attributes))
+        AppendPrivateAttributes(w, *map, declarations);
     std::string qualified;
     for (const auto& [boundPrefix, boundUri] : declarations) {
         if (boundUri.empty()) continue;

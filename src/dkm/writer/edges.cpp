@@ -22,8 +22,22 @@ constexpr uint32_t kEdgeId = DKMElementId("Edge");
 constexpr uint32_t kNoMove = 255;
 
 // Command states.
-enum : uint32_t { kAfterMove = 0, kAfterStyle = 1, kAfterSlash = 2, kAfterBar = 3, kAfterCloseBracket = 4, kAfterOpenBracket = 5 };
-enum : uint32_t { kGroupBegun = 1, kGroupEnded = 2, kAfterQ = 3, kAfterLowerQ = 4, kAfterP = 5, kAfterLowerP = 6 };
+enum : uint32_t {
+    kAfterMove = 0,
+    kAfterStyle = 1,
+    kAfterSlash = 2,
+    kAfterBar = 3,
+    kAfterCloseBracket = 4,
+    kAfterOpenBracket = 5
+};
+enum : uint32_t {
+    kGroupBegun = 1,
+    kGroupEnded = 2,
+    kAfterQ = 3,
+    kAfterLowerQ = 4,
+    kAfterP = 5,
+    kAfterLowerP = 6
+};
 
 // The unpacked state words (see edges.h).
 struct EdgeStates {
@@ -175,14 +189,18 @@ void DKMEdgesMoveTo(OrvalisDKMWriterData& w, int32_t x, int32_t y) {
 }
 
 void DKMEdgesLineTo(OrvalisDKMWriterData& w, int32_t x, int32_t y, uint32_t kind, uint32_t style) {
-    if (kind == 1) AppendEdge(w, kAfterSlash, '/', style, {x, y});
-    else AppendEdge(w, kAfterBar, '|', style, {x, y});
+    if (kind == 1)
+        AppendEdge(w, kAfterSlash, '/', style, {x, y});
+    else
+        AppendEdge(w, kAfterBar, '|', style, {x, y});
 }
 
 void DKMEdgesCurveTo(OrvalisDKMWriterData& w, int32_t controlX, int32_t controlY, int32_t x,
                      int32_t y, uint32_t kind, uint32_t style) {
-    if (kind == 1) AppendEdge(w, kAfterCloseBracket, ']', style, {controlX, controlY, x, y});
-    else AppendEdge(w, kAfterOpenBracket, '[', style, {controlX, controlY, x, y});
+    if (kind == 1)
+        AppendEdge(w, kAfterCloseBracket, ']', style, {controlX, controlY, x, y});
+    else
+        AppendEdge(w, kAfterOpenBracket, '[', style, {controlX, controlY, x, y});
 }
 
 void DKMCubicsMoveTo(OrvalisDKMWriterData& w, int32_t x, int32_t y) {

@@ -17,8 +17,8 @@ constexpr uint32_t kInvalidParameters = 9;
 constexpr uint32_t kPathDataState = 38;
 
 constexpr char kLetters[] = "MmLlHhVvQqTtCcSsZz";
-constexpr uint32_t kMove = 0, kLine = 2, kHorizontal = 4, kVertical = 6, kQuad = 8, kSmoothQuad = 10,
-                   kCubic = 12, kSmoothCubic = 14;
+constexpr uint32_t kMove = 0, kLine = 2, kHorizontal = 4, kVertical = 6, kQuad = 8,
+                   kSmoothQuad = 10, kCubic = 12, kSmoothCubic = 14;
 // No letter: the numbers continue the previous command.
 constexpr uint32_t kContinue = 0xFFFFFFFFu;
 
@@ -62,7 +62,9 @@ void Deliver(OrvalisWriter* handle, const void* table, const CommandForm& form,
             CallDKMEvent<dkm::entry::PathCubicCurveTo>(table, handle, &r[0], &r[1], &r[2], &r[3],
                                                        &r[4], &r[5], uint32_t{form.flag}, relative);
             break;
-        case Segment::Close: CallDKMEvent<dkm::entry::PathClosePath>(table, handle); break;
+        case Segment::Close:
+            CallDKMEvent<dkm::entry::PathClosePath>(table, handle);
+            break;
     }
 }
 
@@ -148,8 +150,8 @@ void EndDKMPathData(OrvalisDKMWriterData& w) {
     w.pathState = kDKMPathIdle;
     if (w.pathBuffer.empty()) return;
     const ElementRecord* top = TopOpenElement(w);
-    const bool tagOpen = top != nullptr && top->id == static_cast<uint32_t>(kDKMPathId) &&
-                         w.writerState == 1;
+    const bool tagOpen =
+        top != nullptr && top->id == static_cast<uint32_t>(kDKMPathId) && w.writerState == 1;
     if (tagOpen) {
         std::string& out = w.OutputBuffer();
         out += " data=\"";
@@ -167,21 +169,27 @@ void DKMPathMoveTo(OrvalisDKMWriterData& w, const TaggedReal* x, const TaggedRea
     AppendCommand(w, CodeOf(kMove, relative), false, {x, y});
 }
 
-void DKMPathLineTo(OrvalisDKMWriterData& w, const TaggedReal* x, const TaggedReal* y,
-                   uint32_t kind, uint32_t relative) {
+void DKMPathLineTo(OrvalisDKMWriterData& w, const TaggedReal* x, const TaggedReal* y, uint32_t kind,
+                   uint32_t relative) {
     switch (kind) {
-        case 0: return AppendCommand(w, CodeOf(kLine, relative), true, {x, y});
-        case 1: return AppendCommand(w, CodeOf(kHorizontal, relative), true, {x});
-        case 2: return AppendCommand(w, CodeOf(kVertical, relative), true, {y});
-        default: return AppendCommand(w, kContinue, true, {x, y});
+        case 0:
+            return AppendCommand(w, CodeOf(kLine, relative), true, {x, y});
+        case 1:
+            return AppendCommand(w, CodeOf(kHorizontal, relative), true, {x});
+        case 2:
+            return AppendCommand(w, CodeOf(kVertical, relative), true, {y});
+        default:
+            return AppendCommand(w, kContinue, true, {x, y});
     }
 }
 
 void DKMPathQuadCurveTo(OrvalisDKMWriterData& w, const TaggedReal* controlX,
                         const TaggedReal* controlY, const TaggedReal* x, const TaggedReal* y,
                         uint32_t hasControl, uint32_t relative) {
-    if (hasControl != 0) AppendCommand(w, CodeOf(kQuad, relative), true, {controlX, controlY, x, y});
-    else AppendCommand(w, CodeOf(kSmoothQuad, relative), true, {x, y});
+    if (hasControl != 0)
+        AppendCommand(w, CodeOf(kQuad, relative), true, {controlX, controlY, x, y});
+    else
+        AppendCommand(w, CodeOf(kSmoothQuad, relative), true, {x, y});
 }
 
 void DKMPathCubicCurveTo(OrvalisDKMWriterData& w, const TaggedReal* control1X,

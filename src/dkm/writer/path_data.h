@@ -28,9 +28,9 @@ inline constexpr uint32_t kDKMPathClose = 16;
 
 // Path modes.
 enum DKMPathMode : uint32_t {
-    kDKMPathIdle = 0,        // no path data under way
-    kDKMPathTagOpen = 1,     // a Path start tag is open, its data not begun
-    kDKMPathDataOpen = 2,    // between BeginPathData and EndPathData
+    kDKMPathIdle = 0,      // no path data under way
+    kDKMPathTagOpen = 1,   // a Path start tag is open, its data not begun
+    kDKMPathDataOpen = 2,  // between BeginPathData and EndPathData
 };
 
 // Parses path data text[0..length) (commands "MmLlHhVvQqTtCcSsZz", the first
