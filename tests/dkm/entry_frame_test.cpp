@@ -2,9 +2,12 @@
 // results, host stream failures, groups that stop their entry.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "dkm/writer/dkm_attribute_writers.h"
 #include "dkm/writer/dkm_entry_frame.h"
 #include "dkm/writer/dkm_groups.h"
+#include "dkm/writer/dkm_suite_traits.h"
 #include "dkm/writer/dkm_writer_core.h"
 #include "dkm_writer_fixture.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
@@ -185,6 +188,31 @@ TEST(DKMFrame, UnexpectedFailuresTakeTheFramesCode) {
         0, 0, 1, 0, 1536, &f.acceleration, 0, nullptr, 0, 0, 1, 0, 0, -1, 0, nullptr);
     EXPECT_EQ(Of(e), (Outcome{11, 2}));
     EXPECT_EQ(w.text(), ">\r\n      <DOMFrame index=\"0\"");  // what came before stays
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DKMEventTable, SlotsAreCalledWithTheEntrysTypesAndOnlyWhenPresent) {
+    // A reader delivering to a writer: the writer's own table as event table.
+    Writer w(false);
+    orvl::BeginDKMElement(&w.context, orvl::DKMContainerId("layers"));
+    const TaggedReal one = Real(1.0), none = Real(-1.0);
+    EXPECT_EQ(orvl::CallDKMEvent<orvl::dkm::entry::BeginDOMLayer>(&Suite(), w.handle(), "L", 0, 0,
+                                                                  0, -1, 1, 0, 0, 1, 0, 0, 0, &one,
+                                                                  &none, 1, nullptr, 0, 0, 0, 50u),
+              nullptr);
+    EXPECT_EQ(orvl::CallDKMEvent<orvl::dkm::entry::EndDOMLayer>(&Suite(), w.handle()), nullptr);
+    EXPECT_NE(w.text().find("<DOMLayer name=\"L\" color=\"#000000\"/>"), std::string::npos);
+
+    // A host table whose count word leaves the slot out is not read past it.
+    uint64_t shortTable[21] = {21};
+    std::memcpy(shortTable + 1, reinterpret_cast<const uint64_t*>(&Suite()) + 1, 20 * 8);
+    EXPECT_NE(orvl::DKMEventSlot<20>(shortTable), nullptr);
+    EXPECT_EQ(orvl::DKMEventSlot<21>(shortTable), nullptr);
+    EXPECT_EQ(orvl::CallDKMEvent<orvl::dkm::entry::EndDOMLayer>(shortTable, w.handle()), nullptr);
+    EXPECT_EQ(orvl::DKMEventSlot<1>(nullptr), nullptr);
 }
 
 }  // namespace

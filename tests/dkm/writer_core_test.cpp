@@ -180,3 +180,27 @@ TEST(DKMElementLayout, TLFElementsFollowTheWhiteSpaceMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DKMElementBegin, AreTheTLFCallbacksOfADKMWriter) {
+    Writer w(false);
+    orvl::OrvalisTLFData::ElementCallback start = &orvl::BeginDKMElement;
+    orvl::OrvalisTLFData::ElementCallback end = &orvl::EndDKMElement;
+    w.context.tlf.startElement = start;
+    w.context.tlf.endElement = end;
+    w.context.tlf.startElement(&w.context, 353);
+    w.context.tlf.endElement(&w.context, 353);
+    EXPECT_EQ(w.text(), "<TextFlow" + kDeclarations + "/>");
+
+    orvl::OrvalisFXGWriterData other;
+    try {
+        start(&other, 353);
+        ADD_FAILURE();
+    } catch (const orvl::error& e) {
+        EXPECT_EQ(e.code(), 9u);
+    }
+    start(nullptr, 353);  // nothing
+}
+
+}  // namespace

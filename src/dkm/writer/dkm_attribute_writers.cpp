@@ -54,8 +54,7 @@ bool ClearlyInside(double v, const double* minimum, const double* maximum, int32
 }  // namespace
 
 vtrs::TRSError* RecordClampWarning(OrvalisDKMWriterData& writer) {
-    return SetError(&writer.record, static_cast<int32_t>(kDKMClampWarning),
-                    ORVALIS_SEVERITY_WARNING);
+    return SetError(&writer.record, kCodeOutOfRange, ORVALIS_SEVERITY_WARNING);
 }
 
 vtrs::TRSError* WriteDKMRealAttribute(OrvalisDKMWriterData& w, std::string_view name,

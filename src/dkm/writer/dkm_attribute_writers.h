@@ -19,18 +19,16 @@
 
 namespace orvl {
 
-// Code of the clamp warning.
-inline constexpr uint32_t kDKMClampWarning = 3;
-
 // Records the clamp warning and returns the record.
 vtrs::TRSError* RecordClampWarning(OrvalisDKMWriterData& writer);
 
-// A real: the caller's text when the tagged real carries one, else the value
-// at the writer's precision. A null value throws COrvalis_Export_ErrorCode (an
-// unexpected failure for the entry); NaN writes nothing; an infinite value
-// writes nothing and warns when a maximum is given. Equal to the default:
-// equal doubles, or nearly equal with the same text at the writer's
-// precision.
+// A real: the caller's text when the tagged real carries a number text
+// (the shared rule of RealValueText: no outside text can break the start
+// tag), else the value at the writer's precision. A null value throws
+// COrvalis_Export_ErrorCode (an unexpected failure for the entry); NaN
+// writes nothing; an infinite value writes nothing and warns when a maximum
+// is given. Equal to the default: equal doubles, or nearly equal with the
+// same text at the writer's precision. Past a limit: the limit, formatted.
 vtrs::TRSError* WriteDKMRealAttribute(OrvalisDKMWriterData& writer, std::string_view name,
                                       const TaggedReal* value, const double* defaultValue,
                                       const double* maximum, const double* minimum);

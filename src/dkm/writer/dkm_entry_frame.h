@@ -34,29 +34,20 @@
 
 namespace orvl {
 
-inline constexpr uint32_t kDKMUnknownWriterError = 11;
-inline constexpr uint32_t kDKMInvalidParameters = 9;
-
 // The record handed out for a null writer handle.
 inline vtrs::TRSError* DKMNullWriterRecord() {
-    return StaticRecord<ORVALIS_DOMAIN_WRITER, kDKMInvalidParameters, ORVALIS_SEVERITY_FATAL>();
+    return StaticRecord<ORVALIS_DOMAIN_WRITER, kCodeInvalidParameter, ORVALIS_SEVERITY_FATAL>();
 }
 
-// Records what the body raised; true when the failure stopped the entry.
+// Runs the body; a failure is recorded (RecordCaughtFailure), except that a
+// group that recorded its own failure has left the record as it stands.
 template <typename Body>
-void RunGuarded(OrvalisDKMWriterData& w, uint32_t unexpectedCode, Body&& body) {
-    vtrs::TRSError& record = w.record;
+void RunGuarded(OrvalisDKMWriterData& w, int32_t unexpectedCode, Body&& body) {
     try {
         body();
     } catch (const DKMGroupStopped&) {
-        // The group recorded its failure.
-    } catch (const status_error& e) {
-        SetError(&record, static_cast<int32_t>(e.code()), ORVALIS_SEVERITY_FATAL);
-        KeepFailureSeverity(&record);
-    } catch (const error& e) {
-        SetError(&record, static_cast<int32_t>(e.code()), ORVALIS_SEVERITY_FATAL);
     } catch (...) {
-        SetError(&record, static_cast<int32_t>(unexpectedCode), ORVALIS_SEVERITY_FATAL);
+        RecordCaughtFailure(w.record, unexpectedCode);
     }
 }
 
@@ -65,7 +56,7 @@ inline ::TRSError* RecordIfSet(OrvalisDKMWriterData& w) {
 }
 
 template <typename Body>
-::TRSError* RunFullFrame(OrvalisDKMWriterData& w, uint32_t unexpectedCode, Body&& body) {
+::TRSError* RunFullFrame(OrvalisDKMWriterData& w, int32_t unexpectedCode, Body&& body) {
     if (w.record.severity >= ORVALIS_SEVERITY_ERROR) return vtrs::ToHost(&w.record);
     w.record.ClearError();
     RunGuarded(w, unexpectedCode, std::forward<Body>(body));
@@ -73,7 +64,7 @@ template <typename Body>
 }
 
 template <typename Body>
-::TRSError* RunReducedFrame(OrvalisDKMWriterData& w, uint32_t unexpectedCode, Body&& body) {
+::TRSError* RunReducedFrame(OrvalisDKMWriterData& w, int32_t unexpectedCode, Body&& body) {
     vtrs::TRSError& record = w.record;
     if (record.severity >= ORVALIS_SEVERITY_ERROR) return vtrs::ToHost(&record);
     const uint64_t severity = record.severity, code = record.code, count = record.column;
@@ -85,7 +76,7 @@ template <typename Body>
 
 template <typename Body>
 ::TRSError* RunPropertyFrame(OrvalisDKMWriterData& w, Body&& body) {
-    RunGuarded(w, kDKMUnknownWriterError, std::forward<Body>(body));
+    RunGuarded(w, kCodeUnknownWriterError, std::forward<Body>(body));
     return RecordIfSet(w);
 }
 
@@ -104,7 +95,7 @@ struct DKMBody {
     template <typename... P>
     static void Run(OrvalisDKMWriterData& w, P... args) {
         if constexpr (kDKMRows<K>.empty()) {
-            ThrowError(kDKMUnknownWriterError);
+            ThrowError(kCodeUnknownWriterError);
         } else {
             const uint64_t words[] = {0, DKMArgWord(args)...};
             RunEntryRows<K>(w, words, std::make_index_sequence<kDKMRows<K>.size()>{});
@@ -140,7 +131,7 @@ inline constexpr DKMOlderForm kDKMOlderForms[] = {
     {dkm::entry::BeginDOMStaticText, dkm::entry::BeginDOMStaticText2, 0},
 };
 
-consteval DKMOlderForm OlderFormOf(uint32_t k) {
+constexpr DKMOlderForm OlderFormOf(uint32_t k) {
     for (const DKMOlderForm& f : kDKMOlderForms)
         if (f.older == k) return f;
     throw "entry is no older form";
@@ -172,10 +163,10 @@ struct DKMEntryFrame<K, F, ::TRSError* (*)(OrvalisWriter*, P...)> {
         if constexpr (F == DKMFrameKind::PropertyFrame)
             return RunPropertyFrame(*w, body);
         else if constexpr (F == DKMFrameKind::ReducedFrame9)
-            return RunReducedFrame(*w, kDKMInvalidParameters, body);
+            return RunReducedFrame(*w, kCodeInvalidParameter, body);
         else
             return RunFullFrame(
-                *w, F == DKMFrameKind::Frame9 ? kDKMInvalidParameters : kDKMUnknownWriterError,
+                *w, F == DKMFrameKind::Frame9 ? kCodeInvalidParameter : kCodeUnknownWriterError,
                 body);
     }
 };

@@ -4,11 +4,19 @@
 #include "frame/io/host_call.h"
 
 namespace orvl {
-namespace {
 
-constexpr uint32_t kUnknownWriterError = 11;
-
-}  // namespace
+void RecordCaughtFailure(vtrs::TRSError& record, int32_t unexpectedCode) {
+    try {
+        throw;
+    } catch (const status_error& e) {
+        SetError(&record, static_cast<int32_t>(e.code()), ORVALIS_SEVERITY_FATAL);
+        KeepFailureSeverity(&record);
+    } catch (const error& e) {
+        SetError(&record, static_cast<int32_t>(e.code()), ORVALIS_SEVERITY_FATAL);
+    } catch (...) {
+        SetError(&record, unexpectedCode, ORVALIS_SEVERITY_FATAL);
+    }
+}
 
 void RunDKMRows(OrvalisDKMWriterData& writer, std::span<const DKMRow> rows, const uint64_t* args) {
     for (const DKMRow& row : rows) kDKMOpTable[static_cast<std::size_t>(row.op)](writer, row, args);
@@ -21,19 +29,13 @@ void RunDKMGroup(OrvalisDKMWriterData& writer, const DKMGroupCall& call, const u
         RunDKMRows(writer, call.group->rows, local);
         return;
     }
-    vtrs::TRSError& record = writer.record;
     try {
         RunDKMRows(writer, call.group->rows, local);
         return;
     } catch (const DKMGroupStopped&) {
         throw;
-    } catch (const status_error& e) {
-        SetError(&record, static_cast<int32_t>(e.code()), ORVALIS_SEVERITY_FATAL);
-        KeepFailureSeverity(&record);
-    } catch (const error& e) {
-        SetError(&record, static_cast<int32_t>(e.code()), ORVALIS_SEVERITY_FATAL);
     } catch (...) {
-        SetError(&record, static_cast<int32_t>(kUnknownWriterError), ORVALIS_SEVERITY_FATAL);
+        RecordCaughtFailure(writer.record, kCodeUnknownWriterError);
     }
     throw DKMGroupStopped{};
 }

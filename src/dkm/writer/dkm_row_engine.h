@@ -46,6 +46,13 @@ struct DKMRowContext {
 // stops and returns the record as the group left it.
 struct DKMGroupStopped {};
 
+// From inside a catch block: records what was caught. An orvl::error is
+// recorded with its code (a host status error, whatever the class of its
+// number, with at least error severity: a failed stream never passes as a
+// warning), anything else as unexpectedCode; severity 3 through the error
+// setter, whose class per code decides.
+void RecordCaughtFailure(vtrs::TRSError& record, int32_t unexpectedCode);
+
 // Runs the rows on the arguments. Failures are raised for the entry's frame.
 void RunDKMRows(OrvalisDKMWriterData& writer, std::span<const DKMRow> rows, const uint64_t* args);
 

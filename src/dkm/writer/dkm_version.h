@@ -18,9 +18,6 @@ struct DKMDocumentVersion {
 
 enum class DKMGate : uint8_t { None, V2_1, V2_2 };
 
-// Code of a gate that does not hold: "Invalid element tag".
-inline constexpr uint32_t kDKMGateFailure = 5;
-
 constexpr bool PassesGate(const DKMDocumentVersion& version, DKMGate gate) {
     switch (gate) {
         case DKMGate::None:

@@ -20,10 +20,10 @@ constexpr int32_t kCharactersId = 4;
 constexpr int32_t kScriptId = 59;
 constexpr uint32_t kCollapse = 2;  // TLF white-space mode "collapse"
 
-constexpr uint32_t kInvalidId = 6;
+constexpr uint32_t kInvalidId = kCodeInvalidAttribute;
 constexpr uint32_t kMismatchedTag = 12;
 constexpr uint32_t kWrongChild = 13;
-constexpr uint32_t kNoElementName = 9;
+constexpr uint32_t kNoElementName = kCodeInvalidParameter;
 
 constexpr std::string_view kNamespaceDeclarations =
     " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns=\"" ORVALIS_NS_DKM "\"";
