@@ -769,3 +769,33 @@ TEST(DKMEdgesWriter, EachStringWrapsOnItsOwnAndEachEdgeStartsAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DKMEdgesWriter, EndEdgeInsideAnotherElementWritesNothing) {
+    const auto& s = Suite();
+    InContainer w(kEdges);
+    s.BeginEdge(w.handle(), 0, 0, 0, nullptr, nullptr);
+    s.EdgesMoveTo(w.handle(), 0, 0);
+    ASSERT_EQ(s.BeginNamespacedElement(w.handle(), "x", nullptr, nullptr, nullptr), nullptr);
+    const std::string before = w.text();
+    EXPECT_EQ(Of(s.EndEdge(w.handle())), (Outcome{12, 2}));  // not the innermost element
+    EXPECT_EQ(w.text(), before);
+}
+
+TEST(DKMEdgesWriter, StringsAfterContentAreDropped) {
+    // An Edge has no child elements, but nothing stops a namespaced one: after
+    // it the strings have no start tag left and are dropped with warning 7.
+    const auto& s = Suite();
+    InContainer w(kEdges);
+    s.BeginEdge(w.handle(), 0, 0, 0, nullptr, nullptr);
+    s.EdgesMoveTo(w.handle(), 0, 0);
+    s.BeginNamespacedElement(w.handle(), "x", nullptr, nullptr, nullptr);
+    s.EndNamespacedElement(w.handle(), "x", nullptr, nullptr);
+    EXPECT_EQ(Of(s.EndEdge(w.handle())), (Outcome{7, 1}));
+    EXPECT_EQ(w.text().find("edges="), std::string::npos) << w.text();
+    EXPECT_NE(w.text().find("</Edge>"), std::string::npos) << w.text();
+    EXPECT_TRUE(w.context.elementStack.size() == 1u);  // only "edges" is open
+}
+
+}  // namespace

@@ -14,10 +14,6 @@
 namespace orvl {
 namespace {
 
-constexpr uint32_t kInvalidElementTag = 5;
-constexpr uint32_t kInvalidAttribute = 6;
-constexpr uint32_t kInvalidNamespace = 8;
-constexpr uint32_t kInvalidParameters = 9;
 constexpr uint32_t kMismatchedTag = 12;
 constexpr uint32_t kWrongChild = 13;
 constexpr int32_t kLastEndId = 1073741823;
@@ -48,7 +44,7 @@ bool Holds(const uint32_t (&ids)[N], int32_t id) {
 
 void CheckIdGate(const OrvalisDKMWriterData& w, int32_t id) {
     ThrowIf(Holds(kGatedContainers, id) && !PassesGate(DocumentVersionOf(w), DKMGate::V2_1),
-            kInvalidElementTag);
+            kCodeInvalidElement);
 }
 
 // A text and its length: `length` bytes, or up to the NUL below 1.
@@ -112,16 +108,16 @@ void AppendPrivateAttributes(OrvalisDKMWriterData& w, OVPrivAttrs& map,
         if (uri == kXmlnsNamespaceURI) {
             // A declaration of its local name as a prefix, not an attribute.
             const std::string_view bound = Text(valueText);
-            ThrowUnless(IsNCName(local) && BindingAllowed(local, bound), kInvalidNamespace);
+            ThrowUnless(IsNCName(local) && BindingAllowed(local, bound), kCodeInvalidNamespace);
             DeclareNamespacePrefix(w, declarations, local, bound);
             continue;
         }
-        ThrowUnless(IsNCName(local), kInvalidAttribute);
-        ThrowUnless(prefix.empty() || IsNCName(prefix), kInvalidNamespace);
+        ThrowUnless(IsNCName(local), kCodeInvalidAttribute);
+        ThrowUnless(prefix.empty() || IsNCName(prefix), kCodeInvalidNamespace);
         // An attribute without prefix and namespace is in no namespace: it
         // needs no declaration.
         if (!prefix.empty() || !uri.empty()) {
-            ThrowUnless(BindingAllowed(prefix, uri), kInvalidNamespace);
+            ThrowUnless(BindingAllowed(prefix, uri), kCodeInvalidNamespace);
             DeclareNamespacePrefix(w, declarations, prefix, uri);
         }
         qualified.assign(prefix);
@@ -134,14 +130,14 @@ void AppendPrivateAttributes(OrvalisDKMWriterData& w, OVPrivAttrs& map,
 }  // namespace
 
 void BeginDKMElementById(OrvalisDKMWriterData& w, int32_t id) {
-    ThrowIf(id <= 0, kInvalidElementTag);
+    ThrowIf(id <= 0, kCodeInvalidElement);
     CheckIdGate(w, id);
     BeginDKMElement(&w, id);
     if (Holds(kXmlValuedContainers, id)) w.rawXml = 1;
 }
 
 void EndDKMElementById(OrvalisDKMWriterData& w, int32_t id) {
-    ThrowIf(id < 1 || id > kLastEndId, kInvalidElementTag);
+    ThrowIf(id < 1 || id > kLastEndId, kCodeInvalidElement);
     CheckIdGate(w, id);
     EndDKMElement(&w, id);
     if (Holds(kXmlValuedContainers, id)) w.rawXml = 0;
@@ -183,10 +179,10 @@ void WriteDKMRawText(OrvalisDKMWriterData& w, const char* text, int32_t length) 
 void BeginDKMNamespacedElement(OrvalisDKMWriterData& w, const char* localName,
                                OrvalisPrivAttrs* attributes, const char* prefixText,
                                const char* namespaceUri) {
-    ThrowUnless(localName != nullptr && IsNCName(localName), kInvalidParameters);
+    ThrowUnless(localName != nullptr && IsNCName(localName), kCodeInvalidParameter);
     const std::string_view local = localName, prefix = Text(prefixText), uri = Text(namespaceUri);
-    ThrowUnless(prefix.empty() || IsNCName(prefix), kInvalidNamespace);
-    ThrowUnless(BindingAllowed(prefix, uri), kInvalidNamespace);
+    ThrowUnless(prefix.empty() || IsNCName(prefix), kCodeInvalidNamespace);
+    ThrowUnless(BindingAllowed(prefix, uri), kCodeInvalidNamespace);
 
     NamespaceScope declarations;
     DeclareNamespacePrefix(w, declarations, prefix, uri);
@@ -233,7 +229,7 @@ void BeginDKMNamespacedElement(OrvalisDKMWriterData& w, const char* localName,
 
 void EndDKMNamespacedElement(OrvalisDKMWriterData& w, const char* localName, const char* prefixText,
                              const char* namespaceUri) {
-    ThrowUnless(localName != nullptr && *localName != '\0', kInvalidParameters);
+    ThrowUnless(localName != nullptr && *localName != '\0', kCodeInvalidParameter);
     const std::string_view local = localName, prefix = Text(prefixText), uri = Text(namespaceUri);
     const ElementRecord* top = TopOpenElement(w);
     ThrowUnless(top != nullptr && top->id == kDKMUnknownElement &&

@@ -13,8 +13,6 @@
 namespace orvl {
 namespace {
 
-constexpr uint32_t kInvalidAttributeValue = 7;
-constexpr uint32_t kInvalidParameters = 9;
 constexpr uint32_t kMismatchedTag = 12;
 constexpr uint32_t kOutsideEdge = 41;
 
@@ -101,7 +99,7 @@ void AppendEdge(OrvalisDKMWriterData& w, uint32_t command, char letter, uint32_t
                 std::initializer_list<int32_t> coordinates) {
     EdgeStates s = EdgeStates::Of(w);
     ThrowUnless(s.edgeOpen, kOutsideEdge);
-    ThrowIf(s.edges == kNoMove, kInvalidParameters);
+    ThrowIf(s.edges == kNoMove, kCodeInvalidParameter);
     Building b = Edges(w);
     const uint32_t index = style & 7u;
     if (index != s.style) {
@@ -122,7 +120,7 @@ void AppendEdge(OrvalisDKMWriterData& w, uint32_t command, char letter, uint32_t
 
 // Both pointers of an optional pair or neither.
 bool PairGiven(const int32_t* x, const int32_t* y) {
-    ThrowIf((x == nullptr) != (y == nullptr), kInvalidParameters);
+    ThrowIf((x == nullptr) != (y == nullptr), kCodeInvalidParameter);
     return x != nullptr;
 }
 
@@ -130,7 +128,7 @@ bool PairGiven(const int32_t* x, const int32_t* y) {
 template <typename Parse>
 void TakeOver(std::string& into, const char* text, Parse parse) {
     if (text == nullptr || *text == '\0') return;
-    ThrowIf(parse(text, std::strlen(text)) != 0, kInvalidAttributeValue);
+    ThrowIf(parse(text, std::strlen(text)) != 0, kCodeInvalidValue);
     into = text;
 }
 
@@ -175,7 +173,7 @@ void EndDKMEdgeStrings(OrvalisDKMWriterData& w) {
     w.edgesText.clear();
     w.cubicsText.clear();
     EdgeStates{}.Store(w);
-    if (pending && !tagOpen) RecordWriterWarning(w, kInvalidAttributeValue);
+    if (pending && !tagOpen) RecordWriterWarning(w, kCodeInvalidValue);
 }
 
 void DKMEdgesMoveTo(OrvalisDKMWriterData& w, int32_t x, int32_t y) {
@@ -217,7 +215,7 @@ void DKMCubicsBeginGroup(OrvalisDKMWriterData& w, int32_t x1, int32_t y1, int32_
                          int32_t x3, int32_t y3, const int32_t* anchorX, const int32_t* anchorY) {
     EdgeStates s = EdgeStates::Of(w);
     ThrowUnless(s.outsideGroup, kOutsideEdge);
-    ThrowIf(s.cubics == kNoMove, kInvalidParameters);
+    ThrowIf(s.cubics == kNoMove, kCodeInvalidParameter);
     const bool anchor = PairGiven(anchorX, anchorY);
     s.outsideGroup = false;
     s.insideGroup = true;
@@ -236,7 +234,7 @@ void DKMCubicsBeginGroup(OrvalisDKMWriterData& w, int32_t x1, int32_t y1, int32_
 
 void DKMCubicsEndGroup(OrvalisDKMWriterData& w, const int32_t* x, const int32_t* y) {
     EdgeStates s = EdgeStates::Of(w);
-    ThrowUnless(s.insideGroup, kInvalidParameters);
+    ThrowUnless(s.insideGroup, kCodeInvalidParameter);
     const bool point = PairGiven(x, y);
     s.outsideGroup = true;
     s.insideGroup = false;

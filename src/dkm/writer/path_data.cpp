@@ -12,8 +12,6 @@ namespace orvl {
 namespace {
 
 constexpr uint32_t kRequiredMissing = 2;
-constexpr uint32_t kInvalidAttributeValue = 7;
-constexpr uint32_t kInvalidParameters = 9;
 constexpr uint32_t kPathDataState = 38;
 
 constexpr char kLetters[] = "MmLlHhVvQqTtCcSsZz";
@@ -76,8 +74,8 @@ void AppendWrapped(OrvalisDKMWriterData& w, std::string_view text) { AppendPathT
 // at all for kContinue) and its numbers separated by blanks.
 void AppendCommand(OrvalisDKMWriterData& w, uint32_t code, bool needsMove,
                    std::initializer_list<const TaggedReal*> numbers) {
-    ThrowIf(w.lastPathCommand == kDKMPathNoCommand, kInvalidParameters);
-    ThrowIf(needsMove && w.lastPathCommand == kDKMPathBegun, kInvalidParameters);
+    ThrowIf(w.lastPathCommand == kDKMPathNoCommand, kCodeInvalidParameter);
+    ThrowIf(needsMove && w.lastPathCommand == kDKMPathBegun, kCodeInvalidParameter);
     for (const TaggedReal* n : numbers) ThrowIf(n == nullptr, kRequiredMissing);
 
     if (code == kContinue || code == w.lastPathCommand) {
@@ -134,7 +132,7 @@ void BeginDKMPathText(OrvalisDKMWriterData& w, const char* data) {
     w.pathState = kDKMPathTagOpen;
     if (data == nullptr || *data == '\0') return;
     ThrowIf(ParseDKMPathData(data, std::strlen(data), nullptr, nullptr) != 0,
-            kInvalidAttributeValue);
+            kCodeInvalidValue);
     w.pathBuffer = data;
 }
 
@@ -161,7 +159,7 @@ void EndDKMPathData(OrvalisDKMWriterData& w) {
     }
     w.pathBuffer.clear();
     w.lastPathCommand = kDKMPathNoCommand;
-    if (!tagOpen) RecordWriterWarning(w, kInvalidAttributeValue);
+    if (!tagOpen) RecordWriterWarning(w, kCodeInvalidValue);
 }
 
 void DKMPathMoveTo(OrvalisDKMWriterData& w, const TaggedReal* x, const TaggedReal* y,
@@ -206,7 +204,7 @@ void DKMPathCubicCurveTo(OrvalisDKMWriterData& w, const TaggedReal* control1X,
 void DKMPathClose(OrvalisDKMWriterData& w) {
     ThrowUnless(w.pathState == kDKMPathDataOpen && w.lastPathCommand != kDKMPathNoCommand &&
                     w.lastPathCommand != kDKMPathBegun,
-                kInvalidParameters);
+                kCodeInvalidParameter);
     if (!w.pathBuffer.empty() && w.lastPathCommand != kDKMPathClose) w.pathBuffer += 'Z';
     w.lastPathCommand = kDKMPathClose;
 }

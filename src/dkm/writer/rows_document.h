@@ -32,7 +32,7 @@ inline DKMDocumentVersion DocumentTextVersion(const DKMRowContext& c) {
 // The newer forms accept only texts of their version.
 template <DKMGate G>
 void DocumentTextPassesGate(DKMRowContext& c) {
-    ThrowUnless(PassesGate(DocumentTextVersion(c), G), kDKMGateFailure);
+    ThrowUnless(PassesGate(DocumentTextVersion(c), G), kCodeInvalidElement);
 }
 
 inline void TakeDocumentVersion(DKMRowContext& c) {
@@ -48,11 +48,12 @@ inline void RequireNoOpenElement(DKMRowContext& c) {
 // After its end, only a new DOMDocument may follow.
 inline void DocumentEnded(DKMRowContext& c) { c.writer.rootBegun = 0; }
 
-// The rows every form begins with: the checks, the version, the start tag
-// and the attributes of arguments 1 to 83.
+// What every form checks first.
 inline constexpr DKMRow kDocumentStart[] = {
     RequireText(kDkmVersionArg),
 };
+// The version, the GUID check, the start tag and the attributes of
+// arguments 1 to 83.
 inline constexpr DKMRow kDocumentAttributes[] = {
     Hook(TakeDocumentVersion),
     Guid(74),
