@@ -481,7 +481,7 @@ std::string WriteSkeleton() {
     close(orvl::DKMContainerId("motionObjectXML"));
 
     open(orvl::DKMContainerId("elements"));
-    ok(s.BeginElementById(h, orvl::DKMElementId("DOMShape")));
+    ok(s.BeginDOMShape(h, "outline", 0, 0, 0, 0, nullptr, 0, 0, 0));
     open(orvl::DKMContainerId("edges"));
     ok(s.BeginEdge(h, 0, 1, 0, nullptr, nullptr));
     ok(s.EdgesMoveTo(h, 0, 0));
@@ -510,7 +510,7 @@ std::string WriteSkeleton() {
     ok(s.BeginPath(h, "M0 0 l5 5", 0));
     ok(s.EndPath(h));
     close(orvl::DKMContainerId("paths"));
-    ok(s.EndElementById(h, orvl::DKMElementId("DOMShape")));
+    ok(s.EndDOMShape(h));
     close(orvl::DKMContainerId("elements"));
 
     orvl::OVPrivAttrs attributes;
