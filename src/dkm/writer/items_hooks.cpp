@@ -35,13 +35,6 @@ void WriteClampedPoint(DKMRowContext& call, const char* name, uint8_t x) {
 
 }  // namespace
 
-void ResetEasePoints(DKMRowContext& call) { call.writer.pointCount = 0; }
-
-void RequireEasePoints(DKMRowContext& call) {
-    CheckWriterCondition(call.writer.pointCount >= kDKMMinEasePoints, call.writer,
-                         kRequiredChildMissing);
-}
-
 void RequireFrameParent(DKMRowContext& call) {
     const ElementRecord* top = TopOpenElement(call.writer);
     CheckWriterCondition(top != nullptr && top->id == kFrameId, call.writer, kWrongChild);

@@ -1,23 +1,22 @@
 // Rows of what hangs off a frame besides its drawn elements: the script
 // elements, the custom ease, the shape-tween hints and the sound envelope.
-// The ease-point and envelope-point counts of the writer are kept by hooks
-// (items_hooks.cpp).
+// The ease-point count is kept by the hooks of drawing_hooks.h (every Point
+// counts), the envelope-point count by those of items_hooks.cpp.
 #pragma once
 
 #include "dkm/writer/dkm_rows.h"
+#include "dkm/writer/drawing_hooks.h"
 #include "frame/vocabulary/dkm_attribute_names.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
 
 namespace orvl {
 
-// Points a custom ease needs, and points a sound envelope may hold.
-inline constexpr uint32_t kDKMMinEasePoints = 2;
+// Points a sound envelope may hold (the points a custom ease needs:
+// kDKMLeastEasePoints).
 inline constexpr uint32_t kDKMMaxEnvelopePoints = 8;
 
 // Hooks over the writer's counters.
 namespace dkm_item_hooks {
-void ResetEasePoints(DKMRowContext& call);      // the ease-point count to 0
-void RequireEasePoints(DKMRowContext& call);    // at least 2 points, else 36
 void RequireFrameParent(DKMRowContext& call);   // innermost open DOMFrame, else 13
 void ResetEnvelopePoints(DKMRowContext& call);  // the envelope-point count to 0
 void CountEnvelopePoint(DKMRowContext& call);   // a 9th point fails with 13
@@ -65,9 +64,9 @@ ORVL_DKM_ROWS(EndFramescript, Close(dkm_scripts::kFramescriptId));
 ORVL_DKM_ROWS(BeginCustomEase,
     Open(dkm_scripts::kCustomEaseId),
     Enum(dkm_scripts::kCustomEase("target"), 1, DKMCustomEaseTargetName),
-    Hook(dkm_item_hooks::ResetEasePoints));
+    Hook(dkm_hooks::ResetEasePoints));
 ORVL_DKM_ROWS(EndCustomEase,
-    Hook(dkm_item_hooks::RequireEasePoints), Close(dkm_scripts::kCustomEaseId));
+    Hook(dkm_hooks::RequireEasePoints), Close(dkm_scripts::kCustomEaseId));
 
 ORVL_DKM_ROWS(BeginMorphShape,
     Open(dkm_scripts::kMorphShapeId),
