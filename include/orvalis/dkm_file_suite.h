@@ -34,16 +34,9 @@
  *
  * This header compiles as C99 and as C++. */
 #ifndef ORVALIS_DKM_FILE_SUITE_H
+#define ORVALIS_DKM_FILE_SUITE_H
 
 #include "orvalis/orvalis.h"
-#include "orvalis/core_suite.h"
-
-/* The entries take the handle types of the core suite. While core_suite.h is
- * still being read (it includes orvalis.h, which includes this header)
- * nothing is declared here yet; the declarations come with the next
- * inclusion. */
-#if !defined(ORVALIS_DKM_FILE_SUITE_H) && defined(ORVALIS_CORE_SUITE_WORDS)
-#define ORVALIS_DKM_FILE_SUITE_H
 
 #ifdef __cplusplus
 extern "C" {
@@ -64,5 +57,4 @@ typedef struct OrvalisItem OrvalisItem; /* a library item of a document */
 }
 #endif
 
-#endif
 #endif
