@@ -78,6 +78,113 @@ TEST_F(HostDocumentFile, WriterOnTheHostsStream) {
     ExpectXml(stream.data);
 }
 
+// Container ids of the DKM vocabulary (BeginElementById).
+enum : int32_t {
+    kEdges = 9,
+    kElements = 10,
+    kFill = 13,
+    kFills = 14,
+    kFrames = 18,
+    kLayers = 20,
+    kMatrix = 21,
+    kStrokes = 32,
+    kSymbols = 37,
+    kTimelines = 42,
+};
+
+TaggedReal Real(double value) { return TaggedReal{value, 0, 0, nullptr}; }
+
+// A complete document: a scene with a layer and a frame holding a shape with
+// fills, strokes and an edge, and a symbol instance.
+void WriteDocument(const OrvalisDKMWriterSuite& s, OrvalisWriter* w) {
+    const TaggedReal zero = Real(0), one = Real(1), two = Real(2), three = Real(3),
+                     width = Real(320), height = Real(240), rate = Real(24), grid = Real(10),
+                     angle = Real(55), vx = Real(160), vy = Real(120), minus = Real(-1);
+    OK(s.BeginDOMDocument(w, 0xFF, 0xFF, 0xFF, &one, &width, &height, &rate, 0, "", "2.0",
+                          "host test", nullptr, nullptr, 0, 0, 0, &grid, &grid, 0x94, 0x94, 0x94,
+                          1, 0, 0x58, 0xFF, 0xFF, 0, 1, 1, 1, 0, 0, 0, 1, 1, 0, &zero, 0, &zero,
+                          0, &zero, 1, 2, 1, 1, 0, -1, -1, 0, nullptr, 1, &angle, &vx, &vy, 0,
+                          nullptr, nullptr, nullptr, 0, 5, 3, 0, 0, -1, nullptr, nullptr, nullptr,
+                          nullptr, 1, 0, 0, 1, 1, nullptr, nullptr, 1, 0, 1, 1, 1, 1, 1, 1,
+                          nullptr, nullptr, nullptr, 0, 0, 0, 1, 0));
+    OK(s.BeginElementById(w, kSymbols));
+    OK(s.WriteInclude(w, "Star & Moon.xml"));
+    OK(s.EndElementById(w, kSymbols));
+    OK(s.BeginElementById(w, kTimelines));
+    OK(s.BeginDOMTimeline(w, "Scene <1>", 0, nullptr));
+    OK(s.BeginElementById(w, kLayers));
+    OK(s.BeginDOMLayer(w, "Layer 1", 0x4F, 0x80, 0xFF, -1, 1, 0, 0, 1, 0, 0, 1, &one, &minus, 1,
+                       nullptr, 0, 0, 0, 50));
+    OK(s.BeginElementById(w, kFrames));
+    OK(s.BeginDOMFrame(w, 0, 24, nullptr, 0, 0, 0, nullptr, 0, 1, 1, &zero, 0, 0, 0, 0, 0, 0, 0,
+                       1, 0, 1536, &zero, 0, nullptr, 0, 0, 1, 0, 1073741823, -1, 0, nullptr));
+    OK(s.BeginElementById(w, kElements));
+
+    OK(s.BeginDOMShape(w, nullptr, 0, 0, 0, 0, nullptr, 0, 0, 0));
+    OK(s.BeginElementById(w, kFills));
+    OK(s.BeginFillStyle(w, 1));
+    OK(s.WriteSolidColor(w, 0xFF, 0x99, 0x00, &one, 0));
+    OK(s.EndFillStyle(w));
+    OK(s.EndElementById(w, kFills));
+    OK(s.BeginElementById(w, kStrokes));
+    OK(s.BeginStrokeStyle(w, 1));
+    OK(s.BeginSolidStroke(w, &two, 1, 0, 0, 0, &three, 0, 0));
+    OK(s.BeginElementById(w, kFill));
+    OK(s.WriteSolidColor(w, 0, 0, 0, &one, 0));
+    OK(s.EndElementById(w, kFill));
+    OK(s.EndSolidStroke(w));
+    OK(s.EndStrokeStyle(w));
+    OK(s.EndElementById(w, kStrokes));
+    OK(s.BeginElementById(w, kEdges));
+    OK(s.BeginEdge(w, 0, 1, 1, nullptr, nullptr));
+    OK(s.EdgesMoveTo(w, 0, 0));
+    OK(s.EdgesLineTo(w, 2000 << 8, 0, 0, 0));
+    OK(s.EdgesCurveTo(w, 1000 << 8, 3000 << 8, 0, 2000 << 8, 0, 0));
+    OK(s.EdgesLineTo(w, 0, 0, 0, 0));
+    OK(s.EndEdge(w));
+    OK(s.EndElementById(w, kEdges));
+    OK(s.EndDOMShape(w));
+
+    OK(s.BeginDOMSymbolInstance(w, "Star & Moon", 0, nullptr, 2, 11, 0, nullptr, &zero, &zero,
+                                &zero, &zero, &zero, &zero, 0, 0, 0, 0, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, 0, 0, 0, 1, 0, 0, 0, nullptr, 0));
+    OK(s.BeginElementById(w, kMatrix));
+    const TaggedReal x = Real(150), y = Real(40);
+    OK(s.WriteMatrix(w, &one, &zero, &zero, &one, &x, &y));
+    OK(s.EndElementById(w, kMatrix));
+    OK(s.EndDOMSymbolInstance(w));
+
+    OK(s.EndElementById(w, kElements));
+    OK(s.EndDOMFrame(w));
+    OK(s.EndElementById(w, kFrames));
+    OK(s.EndDOMLayer(w));
+    OK(s.EndElementById(w, kLayers));
+    OK(s.EndDOMTimeline(w));
+    OK(s.EndElementById(w, kTimelines));
+    OK(s.EndDOMDocument(w));
+}
+
+TEST_F(HostDocumentFile, ACompleteDocumentOnTheHostsStream) {
+    // Both forms of the defaults flag.
+    for (uint32_t writeDefaults : {0u, 1u}) {
+        fake::OutStream stream;
+        OrvalisWriter* w = nullptr;
+        OK(files->CreateStreamDocumentWriter(doc, &w, &stream, stream.Table(), writeDefaults));
+        WriteDocument(*dkm, w);
+        if (HasFatalFailure()) return;
+        OK(files->CloseDocumentWriter(doc, w));
+        ASSERT_EQ(stream.data.rfind("<DOMDocument xmlns:xsi=", 0), 0u) << stream.data;
+        EXPECT_NE(stream.data.find("edges=\"!0 0|2000 0[1000 3000 0 2000|0 0\""),
+                  std::string::npos)
+            << stream.data;
+        EXPECT_NE(stream.data.find("libraryItemName=\"Star &amp; Moon\""), std::string::npos);
+        // Attributes at their defaults appear only with the flag.
+        EXPECT_EQ(stream.data.find("frameRate=\"24\"") != std::string::npos, writeDefaults == 1)
+            << stream.data;
+        ExpectXml(stream.data);
+    }
+}
+
 TEST_F(HostDocumentFile, FailuresOfTheHostsStream) {
     OrvalisWriter* w = nullptr;
     const TRSError* e = files->CreateStreamDocumentWriter(doc, &w, nullptr, nullptr, 0);
