@@ -55,7 +55,9 @@ void PopAllFormats(OrvalisTLFData& tlf) {
 
 // The reals of a pushed format keep their values but not their texts, which
 // belong to the start tag that is being read.
-void DropTexts(CKTReal& real) { real = CKTReal(real.GetValue()); }
+void DropTexts(CKTReal& real) {
+    if (real.GetText() != nullptr) real = CKTReal(real.GetValue());
+}
 
 void DropTexts(CTLFTextFlowAttrs& f) {
     for (CKTReal* r : {&f.paddingLeft, &f.paddingRight, &f.paddingTop, &f.paddingBottom,
@@ -74,6 +76,35 @@ void DropTexts(CTLFTextLeafAttrs& l) {
         DropTexts(*r);
 }
 
+// The character entry an element pushes: its own record assigned onto the
+// inherited one (the record assignment of the owning records: the line
+// height and background stay the inherited entry's), without real texts.
+void PushLeaf(OrvalisTLFData& tlf, const CTLFTextLeafAttrs& record,
+              const CTLFTextLeafAttrs& inherited) {
+    // The five members are taken before the push may move the inherited entry.
+    CTLFDoublePercentUnion lineSpacing = inherited.lineSpacing;
+    const uint32_t alphaKind = inherited.backgroundAlphaKind;
+    const CKTReal alpha(inherited.backgroundAlpha.GetValue());
+    const uint32_t colorKind = inherited.backgroundColorKind;
+    const CKTColor color = inherited.backgroundColor;
+    CTLFTextLeafAttrs& pushed = tlf.characterStack.emplace_back(record);
+    pushed.lineSpacing = lineSpacing;
+    pushed.backgroundAlphaKind = alphaKind;
+    pushed.backgroundAlpha = alpha;
+    pushed.backgroundColorKind = colorKind;
+    pushed.backgroundColor = color;
+    DropTexts(pushed);
+}
+
+void PushParagraph(OrvalisTLFData& tlf, const CTLFParagraphAttrs& record) {
+    DropTexts(tlf.paragraphStack.emplace_back(record));
+}
+
+// No URI, or the document's.
+bool InDocumentNamespace(const OrvalisTLFReaderData& context, const NameParts& name) {
+    return name.uri.empty() || name.uri == std::string_view(CurrentNamespaceURI(context));
+}
+
 void FlushOrThrow(OrvalisTLFReaderData& context) {
     if (FlushTLFCharacterData(context) != nullptr) ThrowError(kUnableToOutputText);
 }
@@ -87,8 +118,26 @@ void ReportHostRecord(OrvalisTLFReaderData& context, const ::TRSError* record,
     ReportTLFError(context, code, key.c_str(), nullptr, domain);
 }
 
+// The pending record is the element's digest only while digests are kept;
+// otherwise its id and name alone go onto the stack.
+void ResetPendingRecord(OrvalisTLFReaderData& context) {
+    if (context.checksumStream.IsHashing()) {
+        ResetElementRecord(context.recordTemplate);
+    } else {
+        context.recordTemplate.id = kNoElementId;
+        context.recordTemplate.name.clear();
+    }
+}
+
 void PushPendingRecord(OrvalisTLFReaderData& context) {
-    PushOpenElement(context, std::move(context.recordTemplate));
+    if (context.checksumStream.IsHashing()) {
+        PushOpenElement(context, std::move(context.recordTemplate));
+        return;
+    }
+    ElementRecord& pushed = context.elementStack.emplace_back();
+    pushed.id = context.recordTemplate.id;
+    pushed.name.swap(context.recordTemplate.name);
+    context.lastDigest.fill(0);
 }
 
 // The innermost element leaves the stack; its digest is finished only while
@@ -105,9 +154,8 @@ void PopElement(OrvalisTLFReaderData& context) {
 
 void StartElement(OrvalisTLFReaderData& context, const NameParts& name,
                   const char** attributes) {
-    ResetElementRecord(context.recordTemplate);
-    const bool inDocumentNamespace =
-        name.uri.empty() || name.uri == std::string_view(CurrentNamespaceURI(context));
+    ResetPendingRecord(context);
+    const bool inDocumentNamespace = InDocumentNamespace(context, name);
     if (TextContentState(context) == 1) FlushOrThrow(context);
 
     const char* local = name.LocalName();
@@ -161,8 +209,14 @@ void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
     const bool hadTop = top != nullptr;
     const uint32_t topId = hadTop ? top->id : kNoElementId;
 
-    uint32_t found = context.tlfTable.Lookup(name.LocalName());
-    if (found != kHashAbsent && !IsTLFElement(static_cast<int32_t>(found))) found = kHashAbsent;
+    // Most end tags close the innermost TLF element: its name decides first.
+    uint32_t found = kHashAbsent;
+    if (topId >= kTextFlow && topId <= kImg && name.local == TLFElementName.names[topId]) {
+        found = topId;
+    } else {
+        found = context.tlfTable.Lookup(name.LocalName());
+        if (found != kHashAbsent && !IsTLFElement(static_cast<int32_t>(found))) found = kHashAbsent;
+    }
     const int32_t id = found == kHashAbsent ? kNoTLFElement : static_cast<int32_t>(found);
     context.tlfElementId = id;
 
@@ -183,9 +237,7 @@ void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
         result = TLFEndElement(context, id);
     } else {
         if (!hadTop) ThrowError(kWrongChild);
-        const bool inDocumentNamespace =
-            name.uri.empty() || name.uri == std::string_view(CurrentNamespaceURI(context));
-        if (!inDocumentNamespace) {
+        if (!InDocumentNamespace(context, name)) {
             context.tlfElementId = kNoTLFElement;
         } else {
             if (topId != kUnknownElement || std::string_view(top->name) != name.whole) {
@@ -276,21 +328,22 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         ReportTLFError(context, kWrongChild, nullptr, nullptr, kDomain);
     }
 
-    TLFWorkingRecords w;
-    w.container.blockProgression = inheritedContainer.blockProgression;
-    w.container.firstBaselineOffsetKind = inheritedContainer.firstBaselineOffsetKind;
-    w.container.firstBaselineOffset = inheritedContainer.firstBaselineOffset;
-    w.paragraph = inheritedParagraph;
-    {
-        // Everything but the line height and the background, which are never
-        // inherited.
-        const CTLFTextLeafAttrs defaults;
-        w.leaf = inheritedLeaf;
-        w.leaf.lineSpacing = defaults.lineSpacing;
-        w.leaf.backgroundAlphaKind = defaults.backgroundAlphaKind;
-        w.leaf.backgroundAlpha = defaults.backgroundAlpha;
-        w.leaf.backgroundColorKind = defaults.backgroundColorKind;
-        w.leaf.backgroundColor = defaults.backgroundColor;
+    // Everything but the line height and the background, which are never
+    // inherited.
+    TLFWorkingRecords w(inheritedLeaf);
+    Deferred<CFXGGroupAttributes> groupRecord;
+    Deferred<CTLFTextFlowAttrs> containerRecord;
+    Deferred<CTLFParagraphAttrs> paragraphRecord;
+    if (textFlow) w.group = &groupRecord.Make();
+    if (id == kTextFlow || id == kDiv) {
+        CTLFTextFlowAttrs& c = containerRecord.Make();
+        c.blockProgression = inheritedContainer.blockProgression;
+        c.firstBaselineOffsetKind = inheritedContainer.firstBaselineOffsetKind;
+        c.firstBaselineOffset = inheritedContainer.firstBaselineOffset;
+        w.container = &c;
+    }
+    if (id == kTextFlow || id == kDiv || id == kP) {
+        w.paragraph = &paragraphRecord.Make(inheritedParagraph);
     }
 
     switch (id) {
@@ -320,7 +373,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             break;
     }
 
-    OVPrivAttrs priv;
+    TLFPrivAttrs priv;
     ParseTLFAttributes(context, attributes, id, w, priv);
     if (context.checksumStream.IsHashing()) {
         AddTLFElementToChecksum(id, w, context.checksumStream, inheritedContainer,
@@ -330,16 +383,16 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         ReportTLFError(context, kRequiredAttributeMissing, "href", "", kDomain);
     }
 
-    OrvalisPrivAttrs* const privArg = PrivArgument(priv);
-    const FlatLeaf leaf(w.leaf);
+    OrvalisPrivAttrs* const privArg = priv.Argument();
+    const FlatLeaf leaf(w.Leaf());
     ::TRSError* result = nullptr;
     switch (id) {
         case kTextFlow:
         case kDiv: {
-            const FlatContainer container(w.container);
-            const FlatParagraph paragraph(w.paragraph);
+            const FlatContainer container(*w.container);
+            const FlatParagraph paragraph(*w.paragraph);
             if (textFlow) {
-                const FlatGroup group(w.group);
+                const FlatGroup group(*w.group);
                 result = CallEventWith<&TLFEventTable::BeginTextFlow>(
                     context, std::tuple_cat(group.Args(), container.Args(), paragraph.Args(),
                                             leaf.Args(), std::make_tuple(privArg)));
@@ -349,18 +402,13 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                                             std::make_tuple(privArg)));
             }
             if (result == nullptr) {
-                CompTLFTextLeafAttrs pushedLeaf(inheritedLeaf);
-                pushedLeaf = w.leaf;
-                DropTexts(pushedLeaf);
-                CompTLFParagraphAttrs pushedParagraph(w.paragraph);
-                DropTexts(pushedParagraph);
                 CTLFTextFlowAttrs pushedFlow(inheritedContainer);
-                pushedFlow.blockProgression = w.container.blockProgression;
-                pushedFlow.firstBaselineOffsetKind = w.container.firstBaselineOffsetKind;
-                pushedFlow.firstBaselineOffset = w.container.firstBaselineOffset;
+                pushedFlow.blockProgression = w.container->blockProgression;
+                pushedFlow.firstBaselineOffsetKind = w.container->firstBaselineOffsetKind;
+                pushedFlow.firstBaselineOffset = w.container->firstBaselineOffset;
                 DropTexts(pushedFlow);
-                tlf.characterStack.push_back(std::move(pushedLeaf));
-                tlf.paragraphStack.push_back(std::move(pushedParagraph));
+                PushLeaf(tlf, w.Leaf(), inheritedLeaf);
+                PushParagraph(tlf, *w.paragraph);
                 tlf.textFlowStack.push_back(pushedFlow);
                 if (textFlow) SetTextContentState(context, 1);
             }
@@ -369,18 +417,13 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         case kP: {
             SetFlag(context, kParagraphOpen, true);
             SetFlag(context, kParagraphImplicit, false);
-            const FlatParagraph paragraph(w.paragraph);
+            const FlatParagraph paragraph(*w.paragraph);
             result = CallEventWith<&TLFEventTable::Beginp>(
                 context, std::tuple_cat(paragraph.Args(), leaf.Args(),
                                         std::make_tuple(privArg, uint32_t{0})));
             if (result == nullptr) {
-                CompTLFTextLeafAttrs pushedLeaf(inheritedLeaf);
-                pushedLeaf = w.leaf;
-                DropTexts(pushedLeaf);
-                CompTLFParagraphAttrs pushedParagraph(w.paragraph);
-                DropTexts(pushedParagraph);
-                tlf.characterStack.push_back(std::move(pushedLeaf));
-                tlf.paragraphStack.push_back(std::move(pushedParagraph));
+                PushLeaf(tlf, w.Leaf(), inheritedLeaf);
+                PushParagraph(tlf, *w.paragraph);
             }
             break;
         }
@@ -400,10 +443,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                     context, std::tuple_cat(leaf.Args(), std::make_tuple(privArg)));
             }
             if (result == nullptr) {
-                CompTLFTextLeafAttrs pushedLeaf(inheritedLeaf);
-                pushedLeaf = w.leaf;
-                DropTexts(pushedLeaf);
-                tlf.characterStack.push_back(std::move(pushedLeaf));
+                PushLeaf(tlf, w.Leaf(), inheritedLeaf);
                 if (id == kA) SetFlag(context, kInLink, true);
                 if (id == kTcy) SetFlag(context, kInTcy, true);
             }
@@ -432,8 +472,8 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             result = CallEvent<&TLFEventTable::Writetab>(context, privArg);
             break;
         case kImg: {
-            const TaggedReal width = TaggedRealFromReal(w.width.value);
-            const TaggedReal height = TaggedRealFromReal(w.height.value);
+            const TaggedReal width = Tagged(w.width.value);
+            const TaggedReal height = Tagged(w.height.value);
             result = CallEventWith<&TLFEventTable::Writeimg>(
                 context, std::tuple_cat(leaf.Args(),
                                         std::make_tuple(w.widthKind, &width, Word(w.width.percent),
@@ -531,7 +571,7 @@ void ReportCaught(OrvalisTLFReaderData& context, const NameParts* name) {
 
 void TLFReader_StartElementHandler(OrvalisTLFReaderData& context, const char* name,
                                    const char** attributes) {
-    const NameParts parts(name);
+    const NameParts parts(name, CurrentNamespaceURI(context));
     try {
         StartElement(context, parts, attributes);
     } catch (...) {
@@ -540,7 +580,7 @@ void TLFReader_StartElementHandler(OrvalisTLFReaderData& context, const char* na
 }
 
 void TLFReader_EndElementHandler(OrvalisTLFReaderData& context, const char* name) {
-    const NameParts parts(name);
+    const NameParts parts(name, CurrentNamespaceURI(context));
     const ElementRecord* top = TopOpenElement(context);
     const bool placeholder = top != nullptr && top->id == kNoElementId;
     try {

@@ -1,10 +1,10 @@
 #include "tlf/tlf_reader_attributes.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <limits>
 #include <string_view>
-#include <unordered_map>
 
 #include "frame/vocabulary/tlf_fxg_names.h"
 #include "frame/xmlwriter/element_stack.h"
@@ -111,123 +111,123 @@ constexpr Row Combined(const char* n, uint8_t g, Kind kind, void* (*at)(TLFWorki
 
 constexpr Row kRows[] = {
     // Group attributes (TextFlow).
-    Real("rotation", kGroupAttrs, ORVL_AT(CKTReal, group.rotation)),
-    Real("scaleX", kGroupAttrs, ORVL_AT(CKTReal, group.scaleX)),
-    Real("scaleY", kGroupAttrs, ORVL_AT(CKTReal, group.scaleY)),
-    Real("x", kGroupAttrs, ORVL_AT(CKTReal, group.x)),
-    Real("y", kGroupAttrs, ORVL_AT(CKTReal, group.y)),
-    Simple("blendMode", kGroupAttrs, Kind::kBlendMode, ORVL_AT(uint32_t, group.blendMode)),
-    Real("alpha", kGroupAttrs, ORVL_AT(CKTReal, group.alpha), 0, 1),
-    Simple("id", kGroupAttrs, Kind::kIdentifier, ORVL_AT(const char*, group.id)),
-    Real("scaleGridLeft", kGroupAttrs, ORVL_AT(CKTReal, group.scaleGridLeft)),
-    Real("scaleGridRight", kGroupAttrs, ORVL_AT(CKTReal, group.scaleGridRight)),
-    Real("scaleGridTop", kGroupAttrs, ORVL_AT(CKTReal, group.scaleGridTop)),
-    Real("scaleGridBottom", kGroupAttrs, ORVL_AT(CKTReal, group.scaleGridBottom)),
-    Keyword("maskType", kGroupAttrs, ORVL_AT(uint32_t, group.maskType), FXGMaskTypeName),
-    Simple("visible", kGroupAttrs, Kind::kBool, ORVL_AT(bool, group.visible)),
-    Simple("luminosityInvert", kGroupAttrs, Kind::kBool, ORVL_AT(bool, group.luminosityInvert)),
-    Simple("luminosityClip", kGroupAttrs, Kind::kBool, ORVL_AT(bool, group.luminosityClip)),
+    Real("rotation", kGroupAttrs, ORVL_AT(CKTReal, group->rotation)),
+    Real("scaleX", kGroupAttrs, ORVL_AT(CKTReal, group->scaleX)),
+    Real("scaleY", kGroupAttrs, ORVL_AT(CKTReal, group->scaleY)),
+    Real("x", kGroupAttrs, ORVL_AT(CKTReal, group->x)),
+    Real("y", kGroupAttrs, ORVL_AT(CKTReal, group->y)),
+    Simple("blendMode", kGroupAttrs, Kind::kBlendMode, ORVL_AT(uint32_t, group->blendMode)),
+    Real("alpha", kGroupAttrs, ORVL_AT(CKTReal, group->alpha), 0, 1),
+    Simple("id", kGroupAttrs, Kind::kIdentifier, ORVL_AT(const char*, group->id)),
+    Real("scaleGridLeft", kGroupAttrs, ORVL_AT(CKTReal, group->scaleGridLeft)),
+    Real("scaleGridRight", kGroupAttrs, ORVL_AT(CKTReal, group->scaleGridRight)),
+    Real("scaleGridTop", kGroupAttrs, ORVL_AT(CKTReal, group->scaleGridTop)),
+    Real("scaleGridBottom", kGroupAttrs, ORVL_AT(CKTReal, group->scaleGridBottom)),
+    Keyword("maskType", kGroupAttrs, ORVL_AT(uint32_t, group->maskType), FXGMaskTypeName),
+    Simple("visible", kGroupAttrs, Kind::kBool, ORVL_AT(bool, group->visible)),
+    Simple("luminosityInvert", kGroupAttrs, Kind::kBool, ORVL_AT(bool, group->luminosityInvert)),
+    Simple("luminosityClip", kGroupAttrs, Kind::kBool, ORVL_AT(bool, group->luminosityClip)),
     Simple("viewHeight", kGroupAttrs, Kind::kRefused, nullptr),
     Simple("viewWidth", kGroupAttrs, Kind::kRefused, nullptr),
     Simple("includeIn", kGroupAttrs, Kind::kRefused, nullptr),
     Simple("excludeFrom", kGroupAttrs, Kind::kRefused, nullptr),
 
     // Container attributes (TextFlow, div).
-    Keyword("blockProgression", kContainerAttrs, ORVL_AT(uint32_t, container.blockProgression),
+    Keyword("blockProgression", kContainerAttrs, ORVL_AT(uint32_t, container->blockProgression),
             TLFBlockProgressionValue),
-    KindReal("paddingLeft", kContainerAttrs, ORVL_AT(CKTReal, container.paddingLeft),
-             ORVL_KIND(container.paddingLeftKind), TLFNumberInheritValue, 0, 1000, kUnchanged),
-    KindReal("paddingRight", kContainerAttrs, ORVL_AT(CKTReal, container.paddingRight),
-             ORVL_KIND(container.paddingRightKind), TLFNumberInheritValue, 0, 1000, kUnchanged),
-    KindReal("paddingTop", kContainerAttrs, ORVL_AT(CKTReal, container.paddingTop),
-             ORVL_KIND(container.paddingTopKind), TLFNumberInheritValue, 0, 1000, kUnchanged),
-    KindReal("paddingBottom", kContainerAttrs, ORVL_AT(CKTReal, container.paddingBottom),
-             ORVL_KIND(container.paddingBottomKind), TLFNumberInheritValue, 0, 1000, kUnchanged),
-    Keyword("lineBreak", kContainerAttrs, ORVL_AT(uint32_t, container.lineBreak),
+    KindReal("paddingLeft", kContainerAttrs, ORVL_AT(CKTReal, container->paddingLeft),
+             ORVL_KIND(container->paddingLeftKind), TLFNumberInheritValue, 0, 1000, kUnchanged),
+    KindReal("paddingRight", kContainerAttrs, ORVL_AT(CKTReal, container->paddingRight),
+             ORVL_KIND(container->paddingRightKind), TLFNumberInheritValue, 0, 1000, kUnchanged),
+    KindReal("paddingTop", kContainerAttrs, ORVL_AT(CKTReal, container->paddingTop),
+             ORVL_KIND(container->paddingTopKind), TLFNumberInheritValue, 0, 1000, kUnchanged),
+    KindReal("paddingBottom", kContainerAttrs, ORVL_AT(CKTReal, container->paddingBottom),
+             ORVL_KIND(container->paddingBottomKind), TLFNumberInheritValue, 0, 1000, kUnchanged),
+    Keyword("lineBreak", kContainerAttrs, ORVL_AT(uint32_t, container->lineBreak),
             TLFLineBreakValue),
-    KindReal("columnGap", kContainerAttrs, ORVL_AT(CKTReal, container.columnGap),
-             ORVL_KIND(container.columnGapKind), TLFNumberInheritValue, 0, 1000, 20.0),
+    KindReal("columnGap", kContainerAttrs, ORVL_AT(CKTReal, container->columnGap),
+             ORVL_KIND(container->columnGapKind), TLFNumberInheritValue, 0, 1000, 20.0),
     Combined("columnCount", kContainerAttrs, Kind::kKindCount,
-             ORVL_AT(uint32_t, container.columnCount), ORVL_KIND(container.columnCountKind),
+             ORVL_AT(uint32_t, container->columnCount), ORVL_KIND(container->columnCountKind),
              TLFIntegerAutoInheritValue, 0, 50),
-    KindReal("columnWidth", kContainerAttrs, ORVL_AT(CKTReal, container.columnWidth),
-             ORVL_KIND(container.columnWidthKind), TLFNumberAutoInheritValue, 0, 8000, 0.0),
+    KindReal("columnWidth", kContainerAttrs, ORVL_AT(CKTReal, container->columnWidth),
+             ORVL_KIND(container->columnWidthKind), TLFNumberAutoInheritValue, 0, 8000, 0.0),
     KindReal("firstBaselineOffset", kContainerAttrs,
-             ORVL_AT(CKTReal, container.firstBaselineOffset),
-             ORVL_KIND(container.firstBaselineOffsetKind), TLFFirstBaselineOffsetValue, 0, 1000,
+             ORVL_AT(CKTReal, container->firstBaselineOffset),
+             ORVL_KIND(container->firstBaselineOffsetKind), TLFFirstBaselineOffsetValue, 0, 1000,
              0.0),
-    Keyword("verticalAlign", kContainerAttrs, ORVL_AT(uint32_t, container.verticalAlign),
+    Keyword("verticalAlign", kContainerAttrs, ORVL_AT(uint32_t, container->verticalAlign),
             TLFVerticalAlignValue),
 
     // Paragraph attributes (TextFlow, div, p).
-    Keyword("textAlign", kParagraphAttrs, ORVL_AT(uint32_t, paragraph.textAlign),
+    Keyword("textAlign", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->textAlign),
             TLFTextAlignValue),
-    Keyword("textAlignLast", kParagraphAttrs, ORVL_AT(uint32_t, paragraph.textAlignLast),
+    Keyword("textAlignLast", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->textAlignLast),
             TLFTextAlignValue),
-    Real("textIndent", kParagraphAttrs, ORVL_AT(CKTReal, paragraph.textIndent), -1000, 1000),
+    Real("textIndent", kParagraphAttrs, ORVL_AT(CKTReal, paragraph->textIndent), -1000, 1000),
     Real("paragraphStartIndent", kParagraphAttrs,
-         ORVL_AT(CKTReal, paragraph.paragraphStartIndent), 0, 1000),
-    Real("paragraphEndIndent", kParagraphAttrs, ORVL_AT(CKTReal, paragraph.paragraphEndIndent),
+         ORVL_AT(CKTReal, paragraph->paragraphStartIndent), 0, 1000),
+    Real("paragraphEndIndent", kParagraphAttrs, ORVL_AT(CKTReal, paragraph->paragraphEndIndent),
          0, 1000),
     Real("paragraphSpaceBefore", kParagraphAttrs,
-         ORVL_AT(CKTReal, paragraph.paragraphSpaceBefore), 0, 1000),
+         ORVL_AT(CKTReal, paragraph->paragraphSpaceBefore), 0, 1000),
     Real("paragraphSpaceAfter", kParagraphAttrs,
-         ORVL_AT(CKTReal, paragraph.paragraphSpaceAfter), 0, 1000),
-    Keyword("direction", kParagraphAttrs, ORVL_AT(uint32_t, paragraph.direction),
+         ORVL_AT(CKTReal, paragraph->paragraphSpaceAfter), 0, 1000),
+    Keyword("direction", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->direction),
             TLFDirectionValue),
-    Keyword("justificationRule", kParagraphAttrs, ORVL_AT(uint32_t, paragraph.justificationRule),
+    Keyword("justificationRule", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->justificationRule),
             TLFJustificationRuleValue),
     Keyword("justificationStyle", kParagraphAttrs,
-            ORVL_AT(uint32_t, paragraph.justificationStyle), TLFJustificationStyleValue),
-    Keyword("textJustify", kParagraphAttrs, ORVL_AT(uint32_t, paragraph.textJustify),
+            ORVL_AT(uint32_t, paragraph->justificationStyle), TLFJustificationStyleValue),
+    Keyword("textJustify", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->textJustify),
             TLFTextJustifyValue),
-    Keyword("leadingModel", kParagraphAttrs, ORVL_AT(uint32_t, paragraph.leadingModel),
+    Keyword("leadingModel", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->leadingModel),
             TLFLeadingModelValue),
-    Simple("tabStops", kParagraphAttrs, Kind::kText, ORVL_AT(const char*, paragraph.tabStops)),
+    Simple("tabStops", kParagraphAttrs, Kind::kText, ORVL_AT(const char*, paragraph->tabStops)),
 
     // Character attributes.
-    Simple("fontFamily", kCharacterAttrs, Kind::kText, ORVL_AT(const char*, leaf.fontFamily)),
-    Real("fontSize", kCharacterAttrs, ORVL_AT(CKTReal, leaf.fontSize), 1, 720),
-    Keyword("fontStyle", kCharacterAttrs, ORVL_AT(uint32_t, leaf.fontStyle), TLFFontStyleValue),
-    Keyword("fontWeight", kCharacterAttrs, ORVL_AT(uint32_t, leaf.fontWeight),
+    Simple("fontFamily", kCharacterAttrs, Kind::kText, ORVL_AT(const char*, MutableLeaf().fontFamily)),
+    Real("fontSize", kCharacterAttrs, ORVL_AT(CKTReal, MutableLeaf().fontSize), 1, 720),
+    Keyword("fontStyle", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().fontStyle), TLFFontStyleValue),
+    Keyword("fontWeight", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().fontWeight),
             TLFFontWeightValue),
-    Keyword("kerning", kCharacterAttrs, ORVL_AT(uint32_t, leaf.kerning), TLFKerningValue),
-    PercentReal("lineHeight", ORVL_AT(CTLFDoublePercentUnion, leaf.lineSpacing), -720, 720,
+    Keyword("kerning", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().kerning), TLFKerningValue),
+    PercentReal("lineHeight", ORVL_AT(CTLFDoublePercentUnion, MutableLeaf().lineSpacing), -720, 720,
                 -1000, 1000),
-    Keyword("textDecoration", kCharacterAttrs, ORVL_AT(uint32_t, leaf.textDecoration),
+    Keyword("textDecoration", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().textDecoration),
             TLFTextDecorationValue),
-    Simple("lineThrough", kCharacterAttrs, Kind::kBool, ORVL_AT(bool, leaf.lineThrough)),
-    Simple("color", kCharacterAttrs, Kind::kColor, ORVL_AT(CKTColor, leaf.color)),
-    Real("textAlpha", kCharacterAttrs, ORVL_AT(CKTReal, leaf.textAlpha), 0, 1),
-    Keyword("whiteSpaceCollapse", kCharacterAttrs, ORVL_AT(uint32_t, leaf.whiteSpaceCollapse),
+    Simple("lineThrough", kCharacterAttrs, Kind::kBool, ORVL_AT(bool, MutableLeaf().lineThrough)),
+    Simple("color", kCharacterAttrs, Kind::kColor, ORVL_AT(CKTColor, MutableLeaf().color)),
+    Real("textAlpha", kCharacterAttrs, ORVL_AT(CKTReal, MutableLeaf().textAlpha), 0, 1),
+    Keyword("whiteSpaceCollapse", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().whiteSpaceCollapse),
             TLFWhiteSpaceCollapseValue),
-    KindReal("backgroundAlpha", kCharacterAttrs, ORVL_AT(CKTReal, leaf.backgroundAlpha),
-             ORVL_KIND(leaf.backgroundAlphaKind), TLFNumberInheritValue, 0, 1, 1.0),
+    KindReal("backgroundAlpha", kCharacterAttrs, ORVL_AT(CKTReal, MutableLeaf().backgroundAlpha),
+             ORVL_KIND(MutableLeaf().backgroundAlphaKind), TLFNumberInheritValue, 0, 1, 1.0),
     Combined("backgroundColor", kCharacterAttrs, Kind::kKindColor,
-             ORVL_AT(CKTColor, leaf.backgroundColor), ORVL_KIND(leaf.backgroundColorKind),
+             ORVL_AT(CKTColor, MutableLeaf().backgroundColor), ORVL_KIND(MutableLeaf().backgroundColorKind),
              TLFBackgroundColorValue),
     Combined("baselineShift", kCharacterAttrs, Kind::kKindPercent,
-             ORVL_AT(CTLFDoublePercentUnion, leaf.baselineShift),
-             ORVL_KIND(leaf.baselineShiftKind), TLFBaselineShiftValue, -1000, 1000),
-    Keyword("breakOpportunity", kCharacterAttrs, ORVL_AT(uint32_t, leaf.breakOpportunity),
+             ORVL_AT(CTLFDoublePercentUnion, MutableLeaf().baselineShift),
+             ORVL_KIND(MutableLeaf().baselineShiftKind), TLFBaselineShiftValue, -1000, 1000),
+    Keyword("breakOpportunity", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().breakOpportunity),
             TLFBreakOpportunityValue),
-    Keyword("digitCase", kCharacterAttrs, ORVL_AT(uint32_t, leaf.digitCase), TLFDigitCaseValue),
-    Keyword("digitWidth", kCharacterAttrs, ORVL_AT(uint32_t, leaf.digitWidth),
+    Keyword("digitCase", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().digitCase), TLFDigitCaseValue),
+    Keyword("digitWidth", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().digitWidth),
             TLFDigitWidthValue),
-    Keyword("dominantBaseline", kCharacterAttrs, ORVL_AT(uint32_t, leaf.dominantBaseline),
+    Keyword("dominantBaseline", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().dominantBaseline),
             TLFDominantBaselineValue),
-    Keyword("alignmentBaseline", kCharacterAttrs, ORVL_AT(uint32_t, leaf.alignmentBaseline),
+    Keyword("alignmentBaseline", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().alignmentBaseline),
             TLFAlignmentBaselineValue),
-    Keyword("ligatureLevel", kCharacterAttrs, ORVL_AT(uint32_t, leaf.ligatureLevel),
+    Keyword("ligatureLevel", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().ligatureLevel),
             TLFLigatureLevelValue),
-    Simple("locale", kCharacterAttrs, Kind::kText, ORVL_AT(const char*, leaf.locale)),
-    Keyword("typographicCase", kCharacterAttrs, ORVL_AT(uint32_t, leaf.typographicCase),
+    Simple("locale", kCharacterAttrs, Kind::kText, ORVL_AT(const char*, MutableLeaf().locale)),
+    Keyword("typographicCase", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().typographicCase),
             TLFTypographicCaseValue),
-    PercentReal("trackingLeft", ORVL_AT(CTLFDoublePercentUnion, leaf.trackingLeft), -1000, 1000,
+    PercentReal("trackingLeft", ORVL_AT(CTLFDoublePercentUnion, MutableLeaf().trackingLeft), -1000, 1000,
                 -1000, 1000),
-    PercentReal("trackingRight", ORVL_AT(CTLFDoublePercentUnion, leaf.trackingRight), -1000,
+    PercentReal("trackingRight", ORVL_AT(CTLFDoublePercentUnion, MutableLeaf().trackingRight), -1000,
                 1000, -1000, 1000),
-    Keyword("textRotation", kCharacterAttrs, ORVL_AT(uint32_t, leaf.textRotation),
+    Keyword("textRotation", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().textRotation),
             TLFTextRotationValue),
 
     // Link attributes (a).
@@ -245,24 +245,50 @@ constexpr Row kRows[] = {
 #undef ORVL_AT
 #undef ORVL_KIND
 
+// The rows by name: an open-addressing table filled at compile time.
+constexpr uint32_t NameHash(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h;
+}
+
+constexpr size_t kRowCount = sizeof kRows / sizeof kRows[0];
+constexpr uint32_t kSlots = 256;
+static_assert(kRowCount < kSlots / 2);
+
+constexpr std::array<int16_t, kSlots> kRowSlots = [] {
+    std::array<int16_t, kSlots> slots{};
+    for (auto& s : slots) s = -1;
+    for (size_t i = 0; i < kRowCount; ++i) {
+        uint32_t at = NameHash(kRows[i].name) % kSlots;
+        while (slots[at] >= 0) at = (at + 1) % kSlots;
+        slots[at] = static_cast<int16_t>(i);
+    }
+    return slots;
+}();
+
 const Row* FindRow(const char* name) {
-    static const auto* const index = [] {
-        auto* map = new std::unordered_map<std::string_view, const Row*>();
-        for (const Row& row : kRows) map->emplace(row.name, &row);
-        return map;
-    }();
-    const auto it = index->find(name);
-    return it == index->end() ? nullptr : it->second;
+    uint32_t h = 2166136261u;
+    size_t length = 0;
+    for (; name[length] != '\0'; ++length) h = (h ^ static_cast<uint8_t>(name[length])) * 16777619u;
+    for (uint32_t at = h % kSlots;; at = (at + 1) % kSlots) {
+        const int16_t row = kRowSlots[at];
+        if (row < 0) return nullptr;
+        const char* candidate = kRows[row].name;
+        if (std::strncmp(candidate, name, length) == 0 && candidate[length] == '\0') {
+            return &kRows[row];
+        }
+    }
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // A number (or, with allowPercent, a number followed by '%').
 bool ReadNumber(const char* text, bool allowPercent, double& value, bool& percent) {
-    if (!IsNumberText(text, 0, allowPercent)) return false;
+    size_t n = std::strlen(text);
+    if (n == 0 || !IsNumberText(text, n, allowPercent)) return false;
     percent = false;
     if (allowPercent) {
-        size_t n = std::strlen(text);
         while (n > 0 && IsBlank(text[n - 1])) --n;
         percent = n > 0 && text[n - 1] == '%';
     }
@@ -417,15 +443,36 @@ bool Keep(const tlf_reader::NameParts& name, const char* value, OVPrivAttrs& pri
 
 }  // namespace
 
+CTLFTextLeafAttrs& TLFWorkingRecords::MutableLeaf() {
+    if (ownLeaf_ == nullptr) {
+        static const CTLFTextLeafAttrs defaults;
+        CTLFTextLeafAttrs& own = ownLeafStorage_.Make(*leaf_);
+        own.lineSpacing = defaults.lineSpacing;
+        own.backgroundAlphaKind = defaults.backgroundAlphaKind;
+        own.backgroundAlpha = defaults.backgroundAlpha;
+        own.backgroundColorKind = defaults.backgroundColorKind;
+        own.backgroundColor = defaults.backgroundColor;
+        ownLeaf_ = &own;
+        leaf_ = &own;
+    }
+    return *ownLeaf_;
+}
+
 uint32_t HandleUnlistedAttribute(const OrvalisTLFReaderData& context, const char* name,
                                  const char* value, OVPrivAttrs& priv) {
+    TLFPrivAttrs map(priv);
+    return HandleUnlistedAttribute(context, name, value, map);
+}
+
+uint32_t HandleUnlistedAttribute(const OrvalisTLFReaderData& context, const char* name,
+                                 const char* value, TLFPrivAttrs& priv) {
     if (name == nullptr) return kInvalidAttribute;
     const tlf_reader::NameParts parts(name);
     if (parts.local.empty()) return kInvalidNamespace;
     const std::string& documentUri = CurrentNamespaceURI(context);
     const bool foreign = InOtherNamespace(parts, documentUri);
     if (foreign || IsDocumentNewer(context)) {
-        if (!Keep(parts, value, priv)) return kInvalidAttribute;
+        if (!Keep(parts, value, priv.Map())) return kInvalidAttribute;
     }
     return foreign && !parts.uri.empty() ? 0 : kInvalidAttribute;
 }
@@ -453,7 +500,7 @@ uint32_t CollectUnknownElementAttributes(const OrvalisTLFReaderData& context,
 }
 
 void ParseTLFAttributes(OrvalisTLFReaderData& context, const char** attributes, int32_t id,
-                        TLFWorkingRecords& records, OVPrivAttrs& priv) {
+                        TLFWorkingRecords& records, TLFPrivAttrs& priv) {
     if (attributes == nullptr) return;
     const uint8_t groups = (id >= 1 && id <= 13) ? kElementGroups[id] : 0;
     for (const char** a = attributes; a[0] != nullptr; a += 2) {

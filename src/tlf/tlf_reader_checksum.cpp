@@ -163,20 +163,20 @@ void AddTLFElementToChecksum(int32_t id, const TLFWorkingRecords& w, ChecksumStr
     using namespace tlf_reader;
     switch (id) {
         case kTextFlow:
-            AddGroupAttributesToChecksum(w.group, s);
+            AddGroupAttributesToChecksum(*w.group, s);
             [[fallthrough]];
         case kDiv:
-            AddTLFContainerAttributesToChecksum(w.container, s, inheritedContainer);
+            AddTLFContainerAttributesToChecksum(*w.container, s, inheritedContainer);
             [[fallthrough]];
         case kP:
-            AddTLFParagraphAttributesToChecksum(w.paragraph, s, inheritedParagraph);
+            AddTLFParagraphAttributesToChecksum(*w.paragraph, s, inheritedParagraph);
             [[fallthrough]];
         case kSpan:
         case kA:
         case kTcy:
         case kTextLayoutFormat:
         case kImg:
-            AddTLFCharacterAttributesToChecksum(w.leaf, s, inheritedLeaf);
+            AddTLFCharacterAttributesToChecksum(w.Leaf(), s, inheritedLeaf);
             break;
         default:
             return;

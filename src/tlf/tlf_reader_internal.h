@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -53,24 +54,35 @@ struct NameParts {
     std::string localCopy;  // the local name, when it is not NUL-terminated in place
     bool copied = false;
 
-    explicit NameParts(const char* name) {
+    // `expectedUri` is the URI the name most likely has (the document's
+    // namespace): a name that starts with it is split without reading the
+    // URI twice.
+    explicit NameParts(const char* name, std::string_view expectedUri = {}) {
         if (name == nullptr) return;
-        whole = name;
-        const size_t first = whole.find('^');
-        if (first == std::string_view::npos) {
-            local = whole;
-            return;
-        }
-        uri = whole.substr(0, first);
-        const size_t second = whole.find('^', first + 1);
-        if (second == std::string_view::npos) {
-            local = whole.substr(first + 1);
+        const char* localStart = name;
+        if (!expectedUri.empty() && std::strncmp(name, expectedUri.data(), expectedUri.size()) == 0 &&
+            name[expectedUri.size()] == '^') {
+            uri = std::string_view(name, expectedUri.size());
+            localStart = name + expectedUri.size() + 1;
         } else {
-            local = whole.substr(first + 1, second - first - 1);
-            prefix = whole.substr(second + 1);
+            const char* separator = strchrnul(name, '^');
+            if (*separator == '\0') {
+                whole = local = std::string_view(name, static_cast<size_t>(separator - name));
+                return;
+            }
+            uri = std::string_view(name, static_cast<size_t>(separator - name));
+            localStart = separator + 1;
+        }
+        const char* localEnd = strchrnul(localStart, '^');
+        local = std::string_view(localStart, static_cast<size_t>(localEnd - localStart));
+        const char* end = localEnd;
+        if (*localEnd == '^') {
+            prefix = std::string_view(localEnd + 1);
+            end = localEnd + 1 + prefix.size();
             localCopy.assign(local);
             copied = true;
         }
+        whole = std::string_view(name, static_cast<size_t>(end - name));
     }
     NameParts(const NameParts&) = delete;
     NameParts& operator=(const NameParts&) = delete;
@@ -125,16 +137,27 @@ template <auto Entry, class Tuple>
 
 inline uint32_t Word(bool flag) { return flag ? 1u : 0u; }
 
+// TaggedRealFromReal, inline so that the calls on record members need no
+// virtual dispatch.
+inline TaggedReal Tagged(const CKTReal& real) {
+    TaggedReal t;
+    t.value = real.GetValue();
+    t.tag1 = kTaggedRealTag1;
+    t.tag2 = kTaggedRealTag2;
+    t.text = real.GetText();
+    return t;
+}
+
 class FlatGroup {
 public:
     explicit FlatGroup(const CFXGGroupAttributes& g)
         : g_(g),
-          rotation_(TaggedRealFromReal(g.rotation)),
-          scaleX_(TaggedRealFromReal(g.scaleX)),
-          scaleY_(TaggedRealFromReal(g.scaleY)),
-          x_(TaggedRealFromReal(g.x)),
-          y_(TaggedRealFromReal(g.y)),
-          alpha_(TaggedRealFromReal(g.alpha)) {}
+          rotation_(Tagged(g.rotation)),
+          scaleX_(Tagged(g.scaleX)),
+          scaleY_(Tagged(g.scaleY)),
+          x_(Tagged(g.x)),
+          y_(Tagged(g.y)),
+          alpha_(Tagged(g.alpha)) {}
     auto Args() const {
         return std::make_tuple(&rotation_, &scaleX_, &scaleY_, &x_, &y_, g_.blendMode, &alpha_,
                                g_.id, g_.maskType, Word(g_.visible), Word(g_.luminosityInvert),
@@ -150,13 +173,13 @@ class FlatContainer {
 public:
     explicit FlatContainer(const CTLFTextFlowAttrs& f)
         : f_(f),
-          paddingLeft_(TaggedRealFromReal(f.paddingLeft)),
-          paddingRight_(TaggedRealFromReal(f.paddingRight)),
-          paddingTop_(TaggedRealFromReal(f.paddingTop)),
-          paddingBottom_(TaggedRealFromReal(f.paddingBottom)),
-          columnGap_(TaggedRealFromReal(f.columnGap)),
-          columnWidth_(TaggedRealFromReal(f.columnWidth)),
-          firstBaselineOffset_(TaggedRealFromReal(f.firstBaselineOffset)) {}
+          paddingLeft_(Tagged(f.paddingLeft)),
+          paddingRight_(Tagged(f.paddingRight)),
+          paddingTop_(Tagged(f.paddingTop)),
+          paddingBottom_(Tagged(f.paddingBottom)),
+          columnGap_(Tagged(f.columnGap)),
+          columnWidth_(Tagged(f.columnWidth)),
+          firstBaselineOffset_(Tagged(f.firstBaselineOffset)) {}
     auto Args() const {
         return std::make_tuple(f_.blockProgression, f_.paddingLeftKind, &paddingLeft_,
                                f_.paddingRightKind, &paddingRight_, f_.paddingTopKind,
@@ -176,11 +199,11 @@ class FlatParagraph {
 public:
     explicit FlatParagraph(const CTLFParagraphAttrs& p)
         : p_(p),
-          textIndent_(TaggedRealFromReal(p.textIndent)),
-          startIndent_(TaggedRealFromReal(p.paragraphStartIndent)),
-          endIndent_(TaggedRealFromReal(p.paragraphEndIndent)),
-          spaceBefore_(TaggedRealFromReal(p.paragraphSpaceBefore)),
-          spaceAfter_(TaggedRealFromReal(p.paragraphSpaceAfter)) {}
+          textIndent_(Tagged(p.textIndent)),
+          startIndent_(Tagged(p.paragraphStartIndent)),
+          endIndent_(Tagged(p.paragraphEndIndent)),
+          spaceBefore_(Tagged(p.paragraphSpaceBefore)),
+          spaceAfter_(Tagged(p.paragraphSpaceAfter)) {}
     auto Args() const {
         return std::make_tuple(p_.textAlign, p_.textAlignLast, &textIndent_, &startIndent_,
                                &endIndent_, &spaceBefore_, &spaceAfter_, p_.direction,
@@ -198,13 +221,13 @@ class FlatLeaf {
 public:
     explicit FlatLeaf(const CTLFTextLeafAttrs& l)
         : l_(l),
-          fontSize_(TaggedRealFromReal(l.fontSize)),
-          lineSpacing_(TaggedRealFromReal(l.lineSpacing.value)),
-          textAlpha_(TaggedRealFromReal(l.textAlpha)),
-          backgroundAlpha_(TaggedRealFromReal(l.backgroundAlpha)),
-          baselineShift_(TaggedRealFromReal(l.baselineShift.value)),
-          trackingLeft_(TaggedRealFromReal(l.trackingLeft.value)),
-          trackingRight_(TaggedRealFromReal(l.trackingRight.value)) {}
+          fontSize_(Tagged(l.fontSize)),
+          lineSpacing_(Tagged(l.lineSpacing.value)),
+          textAlpha_(Tagged(l.textAlpha)),
+          backgroundAlpha_(Tagged(l.backgroundAlpha)),
+          baselineShift_(Tagged(l.baselineShift.value)),
+          trackingLeft_(Tagged(l.trackingLeft.value)),
+          trackingRight_(Tagged(l.trackingRight.value)) {}
     auto Args() const {
         return std::make_tuple(
             static_cast<const void*>(nullptr), l_.fontFamily, &fontSize_, l_.fontStyle,

@@ -24,6 +24,43 @@ bool IsBlankText(const std::string& text) {
     return true;
 }
 
+// Every TAB, CR and LF becomes a space and every run of spaces one space
+// (TrimText's double-space rule), in one pass. True when the text is blank.
+bool CollapseBlanks(std::string& text) {
+    char* const data = text.data();
+    const size_t size = text.size();
+    // Up to the first byte that changes, nothing is rewritten.
+    size_t i = 0;
+    bool blank = true;
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (static_cast<unsigned char>(c) > ' ') {
+            blank = false;
+            continue;
+        }
+        if (c == ' ' && (i == 0 || data[i - 1] != ' ')) continue;
+        if (IsBlank(c)) break;
+        blank = false;
+    }
+    if (i == size) return blank;
+    size_t out = i;
+    bool afterSpace = out > 0 && data[out - 1] == ' ';
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (IsBlank(c)) {
+            if (afterSpace) continue;
+            afterSpace = true;
+            data[out++] = ' ';
+        } else {
+            afterSpace = false;
+            blank = false;
+            data[out++] = c;
+        }
+    }
+    text.resize(out);
+    return blank;
+}
+
 void FlushOrThrow(OrvalisTLFReaderData& context) {
     if (FlushTLFCharacterData(context) != nullptr) ThrowError(kUnableToOutputText);
 }
@@ -44,9 +81,8 @@ void TrimText(std::string& text, uint32_t flags) {
         text.resize(end == std::string::npos ? 0 : end + 1);
     }
     if ((flags & kTrimLeadingSpaces) != 0) {
-        text.erase(0, text.find_first_not_of(' ') == std::string::npos
-                          ? text.size()
-                          : text.find_first_not_of(' '));
+        const size_t first = text.find_first_not_of(' ');
+        text.erase(0, first == std::string::npos ? text.size() : first);
     }
 }
 
@@ -99,20 +135,20 @@ void TrimText(std::string& text, uint32_t flags) {
     std::string& text = context.pendingCharacterData;
     if (text.empty() || context.elementStack.empty()) return nullptr;
 
+    bool blank = true;
     if (context.tlf.characterStack.back().whiteSpaceCollapse == kCollapse) {
         const size_t before = text.size();
-        for (char& c : text)
-            if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-        TrimText(text, kTrimDoubleSpaces);
+        blank = CollapseBlanks(text);
         if (context.inCData != 0 && text.size() != before) {
             ReportTLFError(context, kCdataCollapsed, nullptr, nullptr, ORVALIS_DOMAIN_FXG_READER);
         }
+    } else {
+        blank = IsBlankText(text);
     }
 
     ::TRSError* result = nullptr;
     const bool paragraphOpen = Flag(context, kParagraphOpen);
     const bool spanOpen = Flag(context, kSpanOpen);
-    const bool blank = IsBlankText(text);
     if (!(paragraphOpen && spanOpen)) {
         if (blank && (!paragraphOpen || Flag(context, kParagraphImplicit)) &&
             (!spanOpen || Flag(context, kSpanImplicit))) {

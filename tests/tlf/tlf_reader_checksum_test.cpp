@@ -79,7 +79,8 @@ TEST(TLFReaderChecksum, CharacterRules) {
 }
 
 TEST(TLFReaderChecksum, LinkAndImageValues) {
-    TLFWorkingRecords w;
+    const CTLFTextLeafAttrs leaf;
+    TLFWorkingRecords w(leaf);
     ByteLog s;
     AddTLFElementToChecksum(5, w, s, CTLFTextFlowAttrs(), CTLFParagraphAttrs(),
                             CTLFTextLeafAttrs());
