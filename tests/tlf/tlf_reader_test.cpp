@@ -1,9 +1,12 @@
 // The stand-alone TLF reader: elements, events, diagnostics.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "frame/records/tlf_records.h"
 #include "orvalis/orvalis.h"
 #include "tlf/tlf_reader_recorder.h"
 
@@ -335,6 +338,53 @@ TEST(TLFReader, EventTableCountWordIsChecked) {
     } source;
     vtrs::TRSError out;
     EXPECT_EQ(ParseTLF(source, nullptr, nullptr, out), nullptr);
+}
+
+}  // namespace
+}  // namespace orvl::test
+
+namespace orvl::test {
+namespace {
+
+std::string ReadFixture(const char* name) {
+    std::string path = std::string(ORVALIS_TEST_DATA) + "/tlf/" + name;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return {};
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+TEST(TLFReader, FixtureWithEveryElementAndFormat) {
+    const std::string doc = ReadFixture("all_elements.xml");
+    ASSERT_FALSE(doc.empty());
+    Recorder r;
+    EXPECT_EQ(r.Parse(doc), nullptr);
+    EXPECT_TRUE(r.diagnostics.empty());
+    EXPECT_EQ(r.Names(),
+              (Names{"BeginTextFlow", "Begindiv", "Beginp:0", "Beginspan:0", "WriteCharacters",
+                     "Endspan:0", "Begina", "Beginspan:1", "WriteCharacters", "Endspan:1",
+                     "Enda", "Begintcy", "Beginspan:1", "WriteCharacters", "Endspan:1",
+                     "Endtcy", "Beginspan:1", "Writebr", "Writetab", "Endspan:1", "Writeimg",
+                     "Endp:0", "Enddiv", "BeginlinkNormalFormat", "WriteTextLayoutFormat",
+                     "EndlinkNormalFormat", "BeginlinkHoverFormat", "WriteTextLayoutFormat",
+                     "EndlinkHoverFormat", "BeginlinkActiveFormat", "WriteTextLayoutFormat",
+                     "EndlinkActiveFormat", "Beginp:0", "BeginUnknownElement",
+                     // An unknown element's end sends no text: its text follows it.
+                     "EndUnknownElement", "Beginspan:1", "WriteCharacters", "Endspan:1",
+                     "Endp:0", "EndTextFlow"}));
+    const Call& flow = r.First("BeginTextFlow");
+    EXPECT_EQ(flow.Int("columnCount"), 3u);
+    EXPECT_EQ(flow.Int("whiteSpaceCollapse"), 1u);
+    EXPECT_EQ(flow.Int("baselineShiftKind"), 1u);
+    EXPECT_EQ(flow.Get("priv").priv,
+              (std::map<std::string, std::string>{{"urn:example:other^note", "o=kept"}}));
+    const Call& span = r.First("Beginspan");
+    EXPECT_EQ(span.Int("baselineShiftKind"), kBaselineShiftPercentWord);
+    EXPECT_EQ(span.Real("baselineShift"), -3);
+    EXPECT_EQ(span.Text("fontFamily"), "Times");  // inherited through div and p
 }
 
 }  // namespace
