@@ -17,9 +17,10 @@ namespace {
 
 const std::string& Document() {
     static const std::string doc = [] {
-        std::string d = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<TextFlow xmlns=\"http://ns.orvalis.org/textLayout/2008\" "
-                        "fontFamily=\"Arial\" fontSize=\"12\" paddingLeft=\"4\">\n";
+        std::string d =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<TextFlow xmlns=\"http://ns.orvalis.org/textLayout/2008\" "
+            "fontFamily=\"Arial\" fontSize=\"12\" paddingLeft=\"4\">\n";
         const std::string record =
             "  <p textAlign=\"center\" lineHeight=\"120%\" paragraphSpaceAfter=\"6\">"
             "<span fontWeight=\"bold\" color=\"#336699\">Heading text</span></p>\n"
@@ -138,9 +139,10 @@ public:
         const double expat = rates_["ExpatAlone"];
         const double reader = rates_["TLFReader"];
         if (expat > 0 && reader > 0) {
-            std::printf("expat alone: %.1f MB/s, TLF reader: %.1f MB/s, "
-                        "reader cost / expat cost: %.3f (target at most 1.5)\n",
-                        expat / 1e6, reader / 1e6, expat / reader);
+            std::printf(
+                "expat alone: %.1f MB/s, TLF reader: %.1f MB/s, "
+                "reader cost / expat cost: %.3f (target at most 1.5)\n",
+                expat / 1e6, reader / 1e6, expat / reader);
         }
     }
 

@@ -70,9 +70,9 @@ void DropTexts(CTLFParagraphAttrs& p) {
         DropTexts(*r);
 }
 void DropTexts(CTLFTextLeafAttrs& l) {
-    for (CKTReal* r : {&l.fontSize, &l.lineHeight, &l.textAlpha, &l.backgroundAlpha,
-                       &l.lineSpacing.value, &l.baselineShift.value, &l.trackingLeft.value,
-                       &l.trackingRight.value})
+    for (CKTReal* r :
+         {&l.fontSize, &l.lineHeight, &l.textAlpha, &l.backgroundAlpha, &l.lineSpacing.value,
+          &l.baselineShift.value, &l.trackingLeft.value, &l.trackingRight.value})
         DropTexts(*r);
 }
 
@@ -152,8 +152,7 @@ void PopElement(OrvalisTLFReaderData& context) {
 
 // ---- Start --------------------------------------------------------------------
 
-void StartElement(OrvalisTLFReaderData& context, const NameParts& name,
-                  const char** attributes) {
+void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const char** attributes) {
     ResetPendingRecord(context);
     const bool inDocumentNamespace = InDocumentNamespace(context, name);
     if (TextContentState(context) == 1) FlushOrThrow(context);
@@ -172,11 +171,10 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name,
         }
         if (inDocumentNamespace) {
             OVPrivAttrs priv;
-            const uint32_t code =
-                CollectUnknownElementAttributes(context, attributes, priv, false);
+            const uint32_t code = CollectUnknownElementAttributes(context, attributes, priv, false);
             if (code != 0) ReportTLFError(context, code, "private attributes", nullptr, kDomain);
-            result = CallEvent<&TLFEventTable::BeginUnknownElement>(context, local,
-                                                                    PrivArgument(priv));
+            result =
+                CallEvent<&TLFEventTable::BeginUnknownElement>(context, local, PrivArgument(priv));
             context.tlfElementId = kUnknownElement;
             context.recordTemplate.id = kUnknownElement;
             context.recordTemplate.name.assign(name.whole);
@@ -190,8 +188,8 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name,
             return;
         }
         if (id != kTextLayoutFormat) {
-            const bool closeSpan = id != kBr && id != kTab && Flag(context, kSpanOpen) &&
-                                   Flag(context, kSpanImplicit);
+            const bool closeSpan =
+                id != kBr && id != kTab && Flag(context, kSpanOpen) && Flag(context, kSpanImplicit);
             const bool closeParagraph = (id == kDiv || id == kP) && Flag(context, kParagraphOpen) &&
                                         Flag(context, kParagraphImplicit);
             ClosePendingParagraphAndSpan(context, closeParagraph, closeSpan);
@@ -437,7 +435,8 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                     context, std::tuple_cat(leaf.Args(), std::make_tuple(privArg, uint32_t{0})));
             } else if (id == kA) {
                 result = CallEventWith<&TLFEventTable::Begina>(
-                    context, std::tuple_cat(leaf.Args(), std::make_tuple(w.href, w.target, privArg)));
+                    context,
+                    std::tuple_cat(leaf.Args(), std::make_tuple(w.href, w.target, privArg)));
             } else {
                 result = CallEventWith<&TLFEventTable::Begintcy>(
                     context, std::tuple_cat(leaf.Args(), std::make_tuple(privArg)));
@@ -475,11 +474,11 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             const TaggedReal width = Tagged(w.width.value);
             const TaggedReal height = Tagged(w.height.value);
             result = CallEventWith<&TLFEventTable::Writeimg>(
-                context, std::tuple_cat(leaf.Args(),
-                                        std::make_tuple(w.widthKind, &width, Word(w.width.percent),
-                                                        w.heightKind, &height,
-                                                        Word(w.height.percent), w.source,
-                                                        privArg)));
+                context,
+                std::tuple_cat(
+                    leaf.Args(),
+                    std::make_tuple(w.widthKind, &width, Word(w.width.percent), w.heightKind,
+                                    &height, Word(w.height.percent), w.source, privArg)));
             break;
         }
         default:

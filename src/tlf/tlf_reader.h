@@ -52,8 +52,7 @@ namespace orvl {
 void TLFReader_StartElementHandler(OrvalisTLFReaderData& context, const char* name,
                                    const char** attributes);
 void TLFReader_EndElementHandler(OrvalisTLFReaderData& context, const char* name);
-void TLFReader_CharacterDataHandler(OrvalisTLFReaderData& context, const char* text,
-                                    size_t length);
+void TLFReader_CharacterDataHandler(OrvalisTLFReaderData& context, const char* text, size_t length);
 void TLFReader_StartCdataSectionHandler(OrvalisTLFReaderData& context);
 void TLFReader_EndCdataSectionHandler(OrvalisTLFReaderData& context);
 void TLFReader_ProcessingInstructionHandler(OrvalisTLFReaderData& context, const char* target,

@@ -37,7 +37,11 @@ constexpr uint8_t kElementGroups[15] = {
     kCharacterAttrs | kLinkAttrs,                                       // a
     kCharacterAttrs,                                                    // tcy
     kCharacterAttrs,                                                    // TextLayoutFormat
-    0, 0, 0, 0, 0,  // link formats, br, tab
+    0,
+    0,
+    0,
+    0,
+    0,                              // link formats, br, tab
     kCharacterAttrs | kImageAttrs,  // img
     0,
 };
@@ -66,7 +70,7 @@ struct Row {
     const char* name;
     uint8_t group;
     Kind kind;
-    void* (*at)(TLFWorkingRecords&);       // the member the value goes to
+    void* (*at)(TLFWorkingRecords&);          // the member the value goes to
     uint32_t* (*kindAt)(TLFWorkingRecords&);  // its kind word, for the combined kinds
     const NameTable* words = nullptr;
     double min = -kInfinity;
@@ -77,18 +81,21 @@ struct Row {
 };
 
 // Member accessors; the pointer type checks the member's type.
-#define ORVL_AT(Type, member) \
-    +[](TLFWorkingRecords& w) -> void* { Type* p = &w.member; return p; }
+#define ORVL_AT(Type, member)            \
+    +[](TLFWorkingRecords& w) -> void* { \
+        Type* p = &w.member;             \
+        return p;                        \
+    }
 #define ORVL_KIND(member) +[](TLFWorkingRecords& w) -> uint32_t* { return &w.member; }
 
-constexpr Row Real(const char* n, uint8_t g, void* (*at)(TLFWorkingRecords&), double lo = -kInfinity,
-                   double hi = kInfinity) {
+constexpr Row Real(const char* n, uint8_t g, void* (*at)(TLFWorkingRecords&),
+                   double lo = -kInfinity, double hi = kInfinity) {
     return Row{n, g, Kind::kReal, at, nullptr, nullptr, lo, hi};
 }
 constexpr Row PercentReal(const char* n, void* (*at)(TLFWorkingRecords&), double lo, double hi,
                           double percentLo, double percentHi) {
-    return Row{n, kCharacterAttrs, Kind::kPercentReal, at, nullptr, nullptr, lo, hi, percentLo,
-               percentHi};
+    return Row{n,  kCharacterAttrs, Kind::kPercentReal, at, nullptr, nullptr, lo,
+               hi, percentLo,       percentHi};
 }
 constexpr Row Keyword(const char* n, uint8_t g, void* (*at)(TLFWorkingRecords&),
                       const NameTable& words) {
@@ -98,10 +105,10 @@ constexpr Row Simple(const char* n, uint8_t g, Kind kind, void* (*at)(TLFWorking
     return Row{n, g, kind, at, nullptr};
 }
 constexpr Row KindReal(const char* n, uint8_t g, void* (*at)(TLFWorkingRecords&),
-                       uint32_t* (*kindAt)(TLFWorkingRecords&), const NameTable& words,
-                       double lo, double hi, double keywordValue) {
-    return Row{n, g, Kind::kKindReal, at, kindAt, &words, lo, hi, -kInfinity, kInfinity,
-               keywordValue};
+                       uint32_t* (*kindAt)(TLFWorkingRecords&), const NameTable& words, double lo,
+                       double hi, double keywordValue) {
+    return Row{n,  g,  Kind::kKindReal, at,        kindAt,      &words,
+               lo, hi, -kInfinity,      kInfinity, keywordValue};
 }
 constexpr Row Combined(const char* n, uint8_t g, Kind kind, void* (*at)(TLFWorkingRecords&),
                        uint32_t* (*kindAt)(TLFWorkingRecords&), const NameTable& words,
@@ -152,10 +159,9 @@ constexpr Row kRows[] = {
              TLFIntegerAutoInheritValue, 0, 50),
     KindReal("columnWidth", kContainerAttrs, ORVL_AT(CKTReal, container->columnWidth),
              ORVL_KIND(container->columnWidthKind), TLFNumberAutoInheritValue, 0, 8000, 0.0),
-    KindReal("firstBaselineOffset", kContainerAttrs,
-             ORVL_AT(CKTReal, container->firstBaselineOffset),
-             ORVL_KIND(container->firstBaselineOffsetKind), TLFFirstBaselineOffsetValue, 0, 1000,
-             0.0),
+    KindReal(
+        "firstBaselineOffset", kContainerAttrs, ORVL_AT(CKTReal, container->firstBaselineOffset),
+        ORVL_KIND(container->firstBaselineOffsetKind), TLFFirstBaselineOffsetValue, 0, 1000, 0.0),
     Keyword("verticalAlign", kContainerAttrs, ORVL_AT(uint32_t, container->verticalAlign),
             TLFVerticalAlignValue),
 
@@ -165,20 +171,20 @@ constexpr Row kRows[] = {
     Keyword("textAlignLast", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->textAlignLast),
             TLFTextAlignValue),
     Real("textIndent", kParagraphAttrs, ORVL_AT(CKTReal, paragraph->textIndent), -1000, 1000),
-    Real("paragraphStartIndent", kParagraphAttrs,
-         ORVL_AT(CKTReal, paragraph->paragraphStartIndent), 0, 1000),
-    Real("paragraphEndIndent", kParagraphAttrs, ORVL_AT(CKTReal, paragraph->paragraphEndIndent),
+    Real("paragraphStartIndent", kParagraphAttrs, ORVL_AT(CKTReal, paragraph->paragraphStartIndent),
          0, 1000),
-    Real("paragraphSpaceBefore", kParagraphAttrs,
-         ORVL_AT(CKTReal, paragraph->paragraphSpaceBefore), 0, 1000),
-    Real("paragraphSpaceAfter", kParagraphAttrs,
-         ORVL_AT(CKTReal, paragraph->paragraphSpaceAfter), 0, 1000),
+    Real("paragraphEndIndent", kParagraphAttrs, ORVL_AT(CKTReal, paragraph->paragraphEndIndent), 0,
+         1000),
+    Real("paragraphSpaceBefore", kParagraphAttrs, ORVL_AT(CKTReal, paragraph->paragraphSpaceBefore),
+         0, 1000),
+    Real("paragraphSpaceAfter", kParagraphAttrs, ORVL_AT(CKTReal, paragraph->paragraphSpaceAfter),
+         0, 1000),
     Keyword("direction", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->direction),
             TLFDirectionValue),
     Keyword("justificationRule", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->justificationRule),
             TLFJustificationRuleValue),
-    Keyword("justificationStyle", kParagraphAttrs,
-            ORVL_AT(uint32_t, paragraph->justificationStyle), TLFJustificationStyleValue),
+    Keyword("justificationStyle", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->justificationStyle),
+            TLFJustificationStyleValue),
     Keyword("textJustify", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->textJustify),
             TLFTextJustifyValue),
     Keyword("leadingModel", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->leadingModel),
@@ -186,9 +192,11 @@ constexpr Row kRows[] = {
     Simple("tabStops", kParagraphAttrs, Kind::kText, ORVL_AT(const char*, paragraph->tabStops)),
 
     // Character attributes.
-    Simple("fontFamily", kCharacterAttrs, Kind::kText, ORVL_AT(const char*, MutableLeaf().fontFamily)),
+    Simple("fontFamily", kCharacterAttrs, Kind::kText,
+           ORVL_AT(const char*, MutableLeaf().fontFamily)),
     Real("fontSize", kCharacterAttrs, ORVL_AT(CKTReal, MutableLeaf().fontSize), 1, 720),
-    Keyword("fontStyle", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().fontStyle), TLFFontStyleValue),
+    Keyword("fontStyle", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().fontStyle),
+            TLFFontStyleValue),
     Keyword("fontWeight", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().fontWeight),
             TLFFontWeightValue),
     Keyword("kerning", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().kerning), TLFKerningValue),
@@ -199,34 +207,35 @@ constexpr Row kRows[] = {
     Simple("lineThrough", kCharacterAttrs, Kind::kBool, ORVL_AT(bool, MutableLeaf().lineThrough)),
     Simple("color", kCharacterAttrs, Kind::kColor, ORVL_AT(CKTColor, MutableLeaf().color)),
     Real("textAlpha", kCharacterAttrs, ORVL_AT(CKTReal, MutableLeaf().textAlpha), 0, 1),
-    Keyword("whiteSpaceCollapse", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().whiteSpaceCollapse),
-            TLFWhiteSpaceCollapseValue),
+    Keyword("whiteSpaceCollapse", kCharacterAttrs,
+            ORVL_AT(uint32_t, MutableLeaf().whiteSpaceCollapse), TLFWhiteSpaceCollapseValue),
     KindReal("backgroundAlpha", kCharacterAttrs, ORVL_AT(CKTReal, MutableLeaf().backgroundAlpha),
              ORVL_KIND(MutableLeaf().backgroundAlphaKind), TLFNumberInheritValue, 0, 1, 1.0),
     Combined("backgroundColor", kCharacterAttrs, Kind::kKindColor,
-             ORVL_AT(CKTColor, MutableLeaf().backgroundColor), ORVL_KIND(MutableLeaf().backgroundColorKind),
-             TLFBackgroundColorValue),
+             ORVL_AT(CKTColor, MutableLeaf().backgroundColor),
+             ORVL_KIND(MutableLeaf().backgroundColorKind), TLFBackgroundColorValue),
     Combined("baselineShift", kCharacterAttrs, Kind::kKindPercent,
              ORVL_AT(CTLFDoublePercentUnion, MutableLeaf().baselineShift),
              ORVL_KIND(MutableLeaf().baselineShiftKind), TLFBaselineShiftValue, -1000, 1000),
     Keyword("breakOpportunity", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().breakOpportunity),
             TLFBreakOpportunityValue),
-    Keyword("digitCase", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().digitCase), TLFDigitCaseValue),
+    Keyword("digitCase", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().digitCase),
+            TLFDigitCaseValue),
     Keyword("digitWidth", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().digitWidth),
             TLFDigitWidthValue),
     Keyword("dominantBaseline", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().dominantBaseline),
             TLFDominantBaselineValue),
-    Keyword("alignmentBaseline", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().alignmentBaseline),
-            TLFAlignmentBaselineValue),
+    Keyword("alignmentBaseline", kCharacterAttrs,
+            ORVL_AT(uint32_t, MutableLeaf().alignmentBaseline), TLFAlignmentBaselineValue),
     Keyword("ligatureLevel", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().ligatureLevel),
             TLFLigatureLevelValue),
     Simple("locale", kCharacterAttrs, Kind::kText, ORVL_AT(const char*, MutableLeaf().locale)),
     Keyword("typographicCase", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().typographicCase),
             TLFTypographicCaseValue),
-    PercentReal("trackingLeft", ORVL_AT(CTLFDoublePercentUnion, MutableLeaf().trackingLeft), -1000, 1000,
-                -1000, 1000),
-    PercentReal("trackingRight", ORVL_AT(CTLFDoublePercentUnion, MutableLeaf().trackingRight), -1000,
+    PercentReal("trackingLeft", ORVL_AT(CTLFDoublePercentUnion, MutableLeaf().trackingLeft), -1000,
                 1000, -1000, 1000),
+    PercentReal("trackingRight", ORVL_AT(CTLFDoublePercentUnion, MutableLeaf().trackingRight),
+                -1000, 1000, -1000, 1000),
     Keyword("textRotation", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().textRotation),
             TLFTextRotationValue),
 

@@ -57,10 +57,10 @@ struct TLFWorkingRecords {
     // (with the line height and background at their defaults) on first use.
     CTLFTextLeafAttrs& MutableLeaf();
 
-    CFXGGroupAttributes* group = nullptr;      // TextFlow
-    CTLFTextFlowAttrs* container = nullptr;    // TextFlow, div
-    CTLFParagraphAttrs* paragraph = nullptr;   // TextFlow, div, p
-    const char* href = nullptr;  // absent
+    CFXGGroupAttributes* group = nullptr;     // TextFlow
+    CTLFTextFlowAttrs* container = nullptr;   // TextFlow, div
+    CTLFParagraphAttrs* paragraph = nullptr;  // TextFlow, div, p
+    const char* href = nullptr;               // absent
     const char* target = "";
     uint32_t widthKind = 1;  // TLFNumberAutoValue "auto"
     CTLFDoublePercentUnion width;

@@ -60,8 +60,7 @@ void AddTLFContainerAttributesToChecksum(const CTLFTextFlowAttrs& r, ChecksumStr
              ref.paddingLeft);
     KindReal(s, "paddingRight", r.paddingRightKind, r.paddingRight, ref.paddingRightKind,
              ref.paddingRight);
-    KindReal(s, "paddingTop", r.paddingTopKind, r.paddingTop, ref.paddingTopKind,
-             ref.paddingTop);
+    KindReal(s, "paddingTop", r.paddingTopKind, r.paddingTop, ref.paddingTopKind, ref.paddingTop);
     KindReal(s, "paddingBottom", r.paddingBottomKind, r.paddingBottom, ref.paddingBottomKind,
              ref.paddingBottom);
     Byte(s, "lineBreak", r.lineBreak, ref.lineBreak);

@@ -96,8 +96,8 @@ vtrs::TRSError* ParseTLF(XmlInputSource& source, const void* tlfEventTable, void
     return &out;
 }
 
-vtrs::TRSError* ParseTLF(vtrs::ITRSInputStream& stream, const void* tlfEventTable,
-                         void* tlfHandle, vtrs::TRSError& out, const XmlLimits& limits) {
+vtrs::TRSError* ParseTLF(vtrs::ITRSInputStream& stream, const void* tlfEventTable, void* tlfHandle,
+                         vtrs::TRSError& out, const XmlLimits& limits) {
     class StreamSource final : public XmlInputSource {
     public:
         explicit StreamSource(vtrs::ITRSInputStream& s) : stream_(s) {}

@@ -29,7 +29,7 @@ namespace orvl {
 // Failures of the source itself are thrown and leave the parse.
 vtrs::TRSError* ParseTLF(XmlInputSource& source, const void* tlfEventTable, void* tlfHandle,
                          vtrs::TRSError& out, const XmlLimits& limits = {});
-vtrs::TRSError* ParseTLF(vtrs::ITRSInputStream& stream, const void* tlfEventTable,
-                         void* tlfHandle, vtrs::TRSError& out, const XmlLimits& limits = {});
+vtrs::TRSError* ParseTLF(vtrs::ITRSInputStream& stream, const void* tlfEventTable, void* tlfHandle,
+                         vtrs::TRSError& out, const XmlLimits& limits = {});
 
 }  // namespace orvl

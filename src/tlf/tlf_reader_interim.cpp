@@ -17,21 +17,21 @@ constexpr uint32_t Parents(std::initializer_list<int> ids) {
 constexpr uint32_t kInlineParents = Parents({1, 2, 3, 5, 6, 14});
 
 constexpr std::array<uint32_t, 15> kAllowedParents = {
-    0,                                 // (no element 0)
-    Parents({0, 14}),                  // TextFlow
-    Parents({1, 2, 14}),               // div
-    Parents({1, 2, 14}),               // p
-    kInlineParents,                    // span
-    Parents({1, 2, 3, 6, 14}),         // a
-    Parents({1, 2, 3, 5, 14}),         // tcy
-    Parents({8, 9, 10}),               // TextLayoutFormat
-    kInlineParents,                    // linkNormalFormat
-    kInlineParents,                    // linkHoverFormat
-    kInlineParents,                    // linkActiveFormat
-    Parents({1, 2, 3, 4, 5, 6, 14}),   // br
-    Parents({1, 2, 3, 4, 5, 6, 14}),   // tab
-    kInlineParents,                    // img
-    0xFFFFFFFFu,                       // an unknown element: anywhere
+    0,                                // (no element 0)
+    Parents({0, 14}),                 // TextFlow
+    Parents({1, 2, 14}),              // div
+    Parents({1, 2, 14}),              // p
+    kInlineParents,                   // span
+    Parents({1, 2, 3, 6, 14}),        // a
+    Parents({1, 2, 3, 5, 14}),        // tcy
+    Parents({8, 9, 10}),              // TextLayoutFormat
+    kInlineParents,                   // linkNormalFormat
+    kInlineParents,                   // linkHoverFormat
+    kInlineParents,                   // linkActiveFormat
+    Parents({1, 2, 3, 4, 5, 6, 14}),  // br
+    Parents({1, 2, 3, 4, 5, 6, 14}),  // tab
+    kInlineParents,                   // img
+    0xFFFFFFFFu,                      // an unknown element: anywhere
 };
 
 }  // namespace

@@ -17,32 +17,30 @@
 namespace orvl::tlf_interim {
 
 // Flattened argument groups of the TLF event table.
-#define ORVL_TLF_G                                                                           \
-    const TaggedReal *, const TaggedReal *, const TaggedReal *, const TaggedReal *,          \
-        const TaggedReal *, uint32_t, const TaggedReal *, const char *, uint32_t, uint32_t, \
-        uint32_t, uint32_t
-#define ORVL_TLF_F                                                                           \
-    uint32_t, uint32_t, const TaggedReal *, uint32_t, const TaggedReal *, uint32_t,          \
-        const TaggedReal *, uint32_t, const TaggedReal *, uint32_t, uint32_t,                \
-        const TaggedReal *, uint32_t, uint32_t, uint32_t, const TaggedReal *, uint32_t,     \
-        const TaggedReal *, uint32_t
-#define ORVL_TLF_P                                                                           \
-    uint32_t, uint32_t, const TaggedReal *, const TaggedReal *, const TaggedReal *,         \
-        const TaggedReal *, const TaggedReal *, uint32_t, uint32_t, uint32_t, uint32_t,     \
-        uint32_t, const char *
-#define ORVL_TLF_L                                                                           \
-    const void *, const char *, const TaggedReal *, uint32_t, uint32_t, uint32_t,            \
-        const TaggedReal *, uint32_t, uint32_t, uint32_t, uint16_t, uint16_t, uint16_t,      \
-        const TaggedReal *, uint32_t, uint32_t, const TaggedReal *, uint32_t, uint16_t,      \
-        uint16_t, uint16_t, uint32_t, const TaggedReal *, uint32_t, uint32_t, uint32_t,     \
-        uint32_t, uint32_t, uint32_t, const char *, uint32_t, const TaggedReal *, uint32_t, \
-        const TaggedReal *, uint32_t, uint32_t
+#define ORVL_TLF_G                                                                                 \
+    const TaggedReal*, const TaggedReal*, const TaggedReal*, const TaggedReal*, const TaggedReal*, \
+        uint32_t, const TaggedReal*, const char*, uint32_t, uint32_t, uint32_t, uint32_t
+#define ORVL_TLF_F                                                                             \
+    uint32_t, uint32_t, const TaggedReal*, uint32_t, const TaggedReal*, uint32_t,              \
+        const TaggedReal*, uint32_t, const TaggedReal*, uint32_t, uint32_t, const TaggedReal*, \
+        uint32_t, uint32_t, uint32_t, const TaggedReal*, uint32_t, const TaggedReal*, uint32_t
+#define ORVL_TLF_P                                                                              \
+    uint32_t, uint32_t, const TaggedReal*, const TaggedReal*, const TaggedReal*,                \
+        const TaggedReal*, const TaggedReal*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, \
+        const char*
+#define ORVL_TLF_L                                                                                \
+    const void*, const char*, const TaggedReal*, uint32_t, uint32_t, uint32_t, const TaggedReal*, \
+        uint32_t, uint32_t, uint32_t, uint16_t, uint16_t, uint16_t, const TaggedReal*, uint32_t,  \
+        uint32_t, const TaggedReal*, uint32_t, uint16_t, uint16_t, uint16_t, uint32_t,            \
+        const TaggedReal*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,            \
+        const char*, uint32_t, const TaggedReal*, uint32_t, const TaggedReal*, uint32_t, uint32_t
 
 // The 28 entries in table order: entry number, name, parameters.
 #define ORVL_TLF_EVENT_LIST(X)                                                                \
     X(1, OnError, (void*, uint32_t, ::TRSError*))                                             \
     X(2, SetParser, (void*, OrvalisParser*))                                                  \
-    X(3, BeginTextFlow, (void*, ORVL_TLF_G, ORVL_TLF_F, ORVL_TLF_P, ORVL_TLF_L, OrvalisPrivAttrs*)) \
+    X(3, BeginTextFlow,                                                                       \
+      (void*, ORVL_TLF_G, ORVL_TLF_F, ORVL_TLF_P, ORVL_TLF_L, OrvalisPrivAttrs*))             \
     X(4, EndTextFlow, (void*))                                                                \
     X(5, Begindiv, (void*, ORVL_TLF_F, ORVL_TLF_P, ORVL_TLF_L, OrvalisPrivAttrs*))            \
     X(6, Enddiv, (void*))                                                                     \
@@ -63,8 +61,9 @@ namespace orvl::tlf_interim {
     X(21, EndlinkActiveFormat, (void*))                                                       \
     X(22, Writebr, (void*, OrvalisPrivAttrs*))                                                \
     X(23, Writetab, (void*, OrvalisPrivAttrs*))                                               \
-    X(24, Writeimg, (void*, ORVL_TLF_L, uint32_t, const TaggedReal*, uint32_t, uint32_t,     \
-                     const TaggedReal*, uint32_t, const char*, OrvalisPrivAttrs*))            \
+    X(24, Writeimg,                                                                           \
+      (void*, ORVL_TLF_L, uint32_t, const TaggedReal*, uint32_t, uint32_t, const TaggedReal*, \
+       uint32_t, const char*, OrvalisPrivAttrs*))                                             \
     X(25, WriteCharacters, (void*, const char*))                                              \
     X(26, WriteRawText, (void*, const char*))                                                 \
     X(27, BeginUnknownElement, (void*, const char*, OrvalisPrivAttrs*))                       \
@@ -73,7 +72,7 @@ namespace orvl::tlf_interim {
 // The table: the count word (29), then the 28 entries.
 struct TLFEventTable {
     uint64_t count;
-#define ORVL_TLF_MEMBER(k, name, params) ::TRSError* (*name) params;
+#define ORVL_TLF_MEMBER(k, name, params) ::TRSError*(*name)params;
     ORVL_TLF_EVENT_LIST(ORVL_TLF_MEMBER)
 #undef ORVL_TLF_MEMBER
 };

@@ -60,7 +60,8 @@ struct NameParts {
     explicit NameParts(const char* name, std::string_view expectedUri = {}) {
         if (name == nullptr) return;
         const char* localStart = name;
-        if (!expectedUri.empty() && std::strncmp(name, expectedUri.data(), expectedUri.size()) == 0 &&
+        if (!expectedUri.empty() &&
+            std::strncmp(name, expectedUri.data(), expectedUri.size()) == 0 &&
             name[expectedUri.size()] == '^') {
             uri = std::string_view(name, expectedUri.size());
             localStart = name + expectedUri.size() + 1;
@@ -182,8 +183,8 @@ public:
           firstBaselineOffset_(Tagged(f.firstBaselineOffset)) {}
     auto Args() const {
         return std::make_tuple(f_.blockProgression, f_.paddingLeftKind, &paddingLeft_,
-                               f_.paddingRightKind, &paddingRight_, f_.paddingTopKind,
-                               &paddingTop_, f_.paddingBottomKind, &paddingBottom_, f_.lineBreak,
+                               f_.paddingRightKind, &paddingRight_, f_.paddingTopKind, &paddingTop_,
+                               f_.paddingBottomKind, &paddingBottom_, f_.lineBreak,
                                f_.columnGapKind, &columnGap_, f_.columnCountKind, f_.columnCount,
                                f_.columnWidthKind, &columnWidth_, f_.firstBaselineOffsetKind,
                                &firstBaselineOffset_, f_.verticalAlign);
@@ -191,8 +192,8 @@ public:
 
 private:
     const CTLFTextFlowAttrs& f_;
-    TaggedReal paddingLeft_, paddingRight_, paddingTop_, paddingBottom_, columnGap_,
-        columnWidth_, firstBaselineOffset_;
+    TaggedReal paddingLeft_, paddingRight_, paddingTop_, paddingBottom_, columnGap_, columnWidth_,
+        firstBaselineOffset_;
 };
 
 class FlatParagraph {
@@ -236,17 +237,17 @@ public:
             &textAlpha_, l_.whiteSpaceCollapse, l_.backgroundAlphaKind, &backgroundAlpha_,
             l_.backgroundColorKind, l_.backgroundColor.red, l_.backgroundColor.green,
             l_.backgroundColor.blue,
-            BaselineShiftKindWord(l_.baselineShiftKind, l_.baselineShift.percent),
-            &baselineShift_, l_.breakOpportunity, l_.digitCase, l_.digitWidth,
-            l_.dominantBaseline, l_.alignmentBaseline, l_.ligatureLevel, l_.locale,
-            l_.typographicCase, &trackingLeft_, Word(l_.trackingLeft.percent), &trackingRight_,
-            Word(l_.trackingRight.percent), l_.textRotation);
+            BaselineShiftKindWord(l_.baselineShiftKind, l_.baselineShift.percent), &baselineShift_,
+            l_.breakOpportunity, l_.digitCase, l_.digitWidth, l_.dominantBaseline,
+            l_.alignmentBaseline, l_.ligatureLevel, l_.locale, l_.typographicCase, &trackingLeft_,
+            Word(l_.trackingLeft.percent), &trackingRight_, Word(l_.trackingRight.percent),
+            l_.textRotation);
     }
 
 private:
     const CTLFTextLeafAttrs& l_;
-    TaggedReal fontSize_, lineSpacing_, textAlpha_, backgroundAlpha_, baselineShift_,
-        trackingLeft_, trackingRight_;
+    TaggedReal fontSize_, lineSpacing_, textAlpha_, backgroundAlpha_, baselineShift_, trackingLeft_,
+        trackingRight_;
 };
 
 // A private-attribute map as an argument: null when it is empty.

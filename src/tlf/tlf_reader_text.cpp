@@ -96,9 +96,9 @@ void TrimText(std::string& text, uint32_t flags) {
     if (openParagraph && tlf_interim::InlineDepth(tlf) == 0) {
         const FlatParagraph paragraph(tlf.paragraphStack.back());
         paragraphResult = CallEventWith<&TLFEventTable::Beginp>(
-            context, std::tuple_cat(paragraph.Args(), leaf.Args(),
-                                    std::make_tuple(static_cast<OrvalisPrivAttrs*>(nullptr),
-                                                    uint32_t{1})));
+            context,
+            std::tuple_cat(paragraph.Args(), leaf.Args(),
+                           std::make_tuple(static_cast<OrvalisPrivAttrs*>(nullptr), uint32_t{1})));
         if (paragraphResult == nullptr) {
             SetFlag(context, kParagraphOpen, true);
             SetFlag(context, kParagraphImplicit, true);
@@ -106,8 +106,9 @@ void TrimText(std::string& text, uint32_t flags) {
     }
     if (!openSpan) return paragraphResult;
     ::TRSError* spanResult = CallEventWith<&TLFEventTable::Beginspan>(
-        context, std::tuple_cat(leaf.Args(), std::make_tuple(static_cast<OrvalisPrivAttrs*>(nullptr),
-                                                             uint32_t{1})));
+        context,
+        std::tuple_cat(leaf.Args(),
+                       std::make_tuple(static_cast<OrvalisPrivAttrs*>(nullptr), uint32_t{1})));
     if (spanResult == nullptr) {
         SetFlag(context, kSpanOpen, true);
         SetFlag(context, kSpanImplicit, true);

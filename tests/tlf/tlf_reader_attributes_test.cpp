@@ -20,13 +20,13 @@ std::string Flow(const std::string& body, const std::string& attributes = "") {
 
 // One attribute on one element and what the host receives.
 struct ValueCase {
-    const char* entry;      // the entry that carries it
-    const char* markup;     // the element in a TextFlow (or the TextFlow's attributes)
-    const char* member;     // the argument looked at
-    double expected;        // its value (integer members compared as numbers)
-    const char* member2;    // a second argument, or null
+    const char* entry;    // the entry that carries it
+    const char* markup;   // the element in a TextFlow (or the TextFlow's attributes)
+    const char* member;   // the argument looked at
+    double expected;      // its value (integer members compared as numbers)
+    const char* member2;  // a second argument, or null
     double expected2;
-    uint64_t code;          // the diagnostic, 0 for none
+    uint64_t code;  // the diagnostic, 0 for none
 };
 
 TEST(TLFReaderAttributes, ValuesLimitsAndKinds) {
@@ -56,29 +56,28 @@ TEST(TLFReaderAttributes, ValuesLimitsAndKinds) {
         {"Beginspan", "<p><span textAlpha=\"1.5\">x</span></p>", "textAlpha", 1, nullptr, 0, 12},
         {"Beginspan", "<p><span whiteSpaceCollapse=\"\">x</span></p>", "whiteSpaceCollapse", 0,
          nullptr, 0, 0},
-        {"Beginspan", "<p><span backgroundAlpha=\"inherit\">x</span></p>", "backgroundAlphaKind",
-         1, "backgroundAlpha", 1, 0},
-        {"Beginspan", "<p><span backgroundColor=\"#102030\">x</span></p>",
-         "backgroundColorKind", 0, "backgroundColor.blue", 0x30, 0},
-        {"Beginspan", "<p><span backgroundColor=\"inherit\">x</span></p>",
-         "backgroundColorKind", 2, nullptr, 0, 0},
+        {"Beginspan", "<p><span backgroundAlpha=\"inherit\">x</span></p>", "backgroundAlphaKind", 1,
+         "backgroundAlpha", 1, 0},
+        {"Beginspan", "<p><span backgroundColor=\"#102030\">x</span></p>", "backgroundColorKind", 0,
+         "backgroundColor.blue", 0x30, 0},
+        {"Beginspan", "<p><span backgroundColor=\"inherit\">x</span></p>", "backgroundColorKind", 2,
+         nullptr, 0, 0},
         {"Beginspan", "<p><span backgroundColor=\"blue\">x</span></p>", "backgroundColorKind", 1,
          nullptr, 0, 12},
-        {"Beginspan", "<p><span baselineShift=\"superscript\">x</span></p>",
-         "baselineShiftKind", 1, "baselineShift", 0, 0},
+        {"Beginspan", "<p><span baselineShift=\"superscript\">x</span></p>", "baselineShiftKind", 1,
+         "baselineShift", 0, 0},
         {"Beginspan", "<p><span baselineShift=\"-5%\">x</span></p>", "baselineShiftKind",
          kBaselineShiftPercentWord, "baselineShift", -5, 0},
         {"Beginspan", "<p><span baselineShift=\"1001\">x</span></p>", "baselineShiftKind", 0,
          "baselineShift", 0, 12},
         {"Beginspan", "<p><span trackingRight=\"10%\">x</span></p>", "trackingRight", 10,
          "trackingRight.percent", 1, 0},
-        {"Beginspan", "<p><span textRotation=\"rotate90\">x</span></p>", "textRotation", 2,
-         nullptr, 0, 0},
-        {"Beginp", "<p textIndent=\"-1000\">x</p>", "textIndent", -1000, nullptr, 0, 0},
-        {"Beginp", "<p paragraphSpaceAfter=\"-1\">x</p>", "paragraphSpaceAfter", 0, nullptr, 0,
-         12},
-        {"Beginp", "<p leadingModel=\"approximateTextField\">x</p>", "leadingModel", 7, nullptr,
+        {"Beginspan", "<p><span textRotation=\"rotate90\">x</span></p>", "textRotation", 2, nullptr,
          0, 0},
+        {"Beginp", "<p textIndent=\"-1000\">x</p>", "textIndent", -1000, nullptr, 0, 0},
+        {"Beginp", "<p paragraphSpaceAfter=\"-1\">x</p>", "paragraphSpaceAfter", 0, nullptr, 0, 12},
+        {"Beginp", "<p leadingModel=\"approximateTextField\">x</p>", "leadingModel", 7, nullptr, 0,
+         0},
         {"Begindiv", "<div columnCount=\"51\"/>", "columnCountKind", 1, "columnCount", 0, 12},
         {"Begindiv", "<div columnCount=\"50\"/>", "columnCountKind", 0, "columnCount", 50, 0},
         {"Begindiv", "<div columnCount=\"-1\"/>", "columnCountKind", 1, nullptr, 0, 12},
@@ -87,11 +86,10 @@ TEST(TLFReaderAttributes, ValuesLimitsAndKinds) {
         {"Begindiv", "<div paddingTop=\"inherit\"/>", "paddingTopKind", 1, "paddingTop", 0, 0},
         {"Begindiv", "<div paddingTop=\"1000.5\"/>", "paddingTopKind", 0, "paddingTop", 0, 12},
         {"Begindiv", "<div columnWidth=\"auto\"/>", "columnWidthKind", 1, "columnWidth", 0, 0},
-        {"Begindiv", "<div firstBaselineOffset=\"ascent\"/>", "firstBaselineOffsetKind", 2,
-         nullptr, 0, 0},
+        {"Begindiv", "<div firstBaselineOffset=\"ascent\"/>", "firstBaselineOffsetKind", 2, nullptr,
+         0, 0},
         {"Begindiv", "<div verticalAlign=\"justify\"/>", "verticalAlign", 3, nullptr, 0, 0},
-        {"Writeimg", "<p><img width=\"auto\" height=\"-3\"/></p>", "widthKind", 1, "height", -3,
-         0},
+        {"Writeimg", "<p><img width=\"auto\" height=\"-3\"/></p>", "widthKind", 1, "height", -3, 0},
         {"Writeimg", "<p><img width=\"wide\"/></p>", "widthKind", 1, nullptr, 0, 12},
     };
     for (const ValueCase& c : cases) {
@@ -118,9 +116,10 @@ TEST(TLFReaderAttributes, ValuesLimitsAndKinds) {
 
 TEST(TLFReaderAttributes, GroupAttributesOfTextFlow) {
     Recorder r;
-    EXPECT_EQ(r.Parse(Flow("", " rotation=\"45\" x=\"1.25\" alpha=\"0.5\" blendMode=\"multiply\""
-                               " id=\"flow_1\" maskType=\"luminosity\" visible=\"false\""
-                               " scaleGridLeft=\"3\" viewWidth=\"100\"")),
+    EXPECT_EQ(r.Parse(Flow("",
+                           " rotation=\"45\" x=\"1.25\" alpha=\"0.5\" blendMode=\"multiply\""
+                           " id=\"flow_1\" maskType=\"luminosity\" visible=\"false\""
+                           " scaleGridLeft=\"3\" viewWidth=\"100\"")),
               nullptr);
     const Call& flow = r.First("BeginTextFlow");
     EXPECT_EQ(flow.Real("rotation"), 45);
@@ -156,11 +155,12 @@ TEST(TLFReaderAttributes, AttributesOutsideTheElementsGroups) {
 
 TEST(TLFReaderAttributes, Inheritance) {
     Recorder r;
-    EXPECT_EQ(r.Parse(Flow("<div paddingLeft=\"10\" blockProgression=\"rl\" fontSize=\"30\">"
-                           "<div><p lineHeight=\"150%\" backgroundAlpha=\"0.5\" fontFamily=\"Serif\""
-                           " tabStops=\"s100\"><span>x</span></p></div></div>",
-                           " firstBaselineOffset=\"7\"")),
-              nullptr);
+    EXPECT_EQ(
+        r.Parse(Flow("<div paddingLeft=\"10\" blockProgression=\"rl\" fontSize=\"30\">"
+                     "<div><p lineHeight=\"150%\" backgroundAlpha=\"0.5\" fontFamily=\"Serif\""
+                     " tabStops=\"s100\"><span>x</span></p></div></div>",
+                     " firstBaselineOffset=\"7\"")),
+        nullptr);
     const auto divs = r.Calls("Begindiv");
     ASSERT_EQ(divs.size(), 2u);
     // Container values: only blockProgression and firstBaselineOffset pass on.

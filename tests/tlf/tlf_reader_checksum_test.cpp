@@ -1,4 +1,6 @@
 // The TLF formats in the byte form of element digests.
+#include "tlf/tlf_reader_checksum.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "frame/io/bin_buffered_output_stream.h"
-#include "tlf/tlf_reader_checksum.h"
 
 namespace orvl {
 namespace {
@@ -49,9 +50,9 @@ TEST(TLFReaderChecksum, DefaultsAddOnlyTheFontFamily) {
 
 TEST(TLFReaderChecksum, ContainerKindsAndValues) {
     CTLFTextFlowAttrs r;
-    r.paddingLeftKind = 1;   // "inherit": the kind byte
-    r.paddingTop = 5.0;      // a number that differs: the double
-    r.columnCountKind = 0;   // kinds differ: the count as 32 bits
+    r.paddingLeftKind = 1;  // "inherit": the kind byte
+    r.paddingTop = 5.0;     // a number that differs: the double
+    r.columnCountKind = 0;  // kinds differ: the count as 32 bits
     r.columnCount = 3;
     r.verticalAlign = 2;
     ByteLog s;

@@ -37,9 +37,9 @@ TEST(TLFReader, ParagraphWithTextGetsAnImplicitSpan) {
 TEST(TLFReader, BareTextThenSpanShareOneImplicitParagraph) {
     Recorder r;
     EXPECT_EQ(r.Parse(Flow("one<span fontWeight=\"bold\">two</span>")), nullptr);
-    EXPECT_EQ(r.Names(), (Names{"BeginTextFlow", "Beginp:1", "Beginspan:1", "WriteCharacters",
-                                "Endspan:1", "Beginspan:0", "WriteCharacters", "Endspan:0",
-                                "Endp:1", "EndTextFlow"}));
+    EXPECT_EQ(r.Names(),
+              (Names{"BeginTextFlow", "Beginp:1", "Beginspan:1", "WriteCharacters", "Endspan:1",
+                     "Beginspan:0", "WriteCharacters", "Endspan:0", "Endp:1", "EndTextFlow"}));
     EXPECT_EQ(r.Calls("Beginspan")[1]->Int("fontWeight"), 1u);
     EXPECT_EQ(r.Calls("WriteCharacters")[0]->Text("text"), "one");
     EXPECT_EQ(r.Calls("WriteCharacters")[1]->Text("text"), "two");
@@ -49,8 +49,8 @@ TEST(TLFReader, ParagraphClosesImplicitOnes) {
     Recorder r;
     EXPECT_EQ(r.Parse(Flow("bare<p>x</p>")), nullptr);
     EXPECT_EQ(r.Names(), (Names{"BeginTextFlow", "Beginp:1", "Beginspan:1", "WriteCharacters",
-                                "Endspan:1", "Endp:1", "Beginp:0", "Beginspan:1",
-                                "WriteCharacters", "Endspan:1", "Endp:0", "EndTextFlow"}));
+                                "Endspan:1", "Endp:1", "Beginp:0", "Beginspan:1", "WriteCharacters",
+                                "Endspan:1", "Endp:0", "EndTextFlow"}));
 }
 
 TEST(TLFReader, ElementsAndTheirEntries) {
@@ -61,13 +61,33 @@ TEST(TLFReader, ElementsAndTheirEntries) {
         "<linkHoverFormat><TextLayoutFormat color=\"#FF0000\"/></linkHoverFormat>";
     EXPECT_EQ(r.Parse(Flow(body)), nullptr);
     EXPECT_TRUE(r.diagnostics.empty());
-    EXPECT_EQ(r.Names(),
-              (Names{"BeginTextFlow", "Begindiv", "Beginp:0", "Beginspan:0", "WriteCharacters",
-                     "Endspan:0", "Begina", "Beginspan:1", "WriteCharacters", "Endspan:1",
-                     "Enda", "Begintcy", "Beginspan:1", "WriteCharacters", "Endspan:1",
-                     "Endtcy", "Beginspan:1", "Writebr", "Writetab", "Endspan:1", "Writeimg",
-                     "Endp:0", "Enddiv", "BeginlinkHoverFormat", "WriteTextLayoutFormat",
-                     "EndlinkHoverFormat", "EndTextFlow"}));
+    EXPECT_EQ(r.Names(), (Names{"BeginTextFlow",
+                                "Begindiv",
+                                "Beginp:0",
+                                "Beginspan:0",
+                                "WriteCharacters",
+                                "Endspan:0",
+                                "Begina",
+                                "Beginspan:1",
+                                "WriteCharacters",
+                                "Endspan:1",
+                                "Enda",
+                                "Begintcy",
+                                "Beginspan:1",
+                                "WriteCharacters",
+                                "Endspan:1",
+                                "Endtcy",
+                                "Beginspan:1",
+                                "Writebr",
+                                "Writetab",
+                                "Endspan:1",
+                                "Writeimg",
+                                "Endp:0",
+                                "Enddiv",
+                                "BeginlinkHoverFormat",
+                                "WriteTextLayoutFormat",
+                                "EndlinkHoverFormat",
+                                "EndTextFlow"}));
     const Call& a = r.First("Begina");
     EXPECT_EQ(a.Text("href"), "u");
     EXPECT_EQ(a.Text("target"), "_blank");
@@ -180,8 +200,8 @@ TEST(TLFReader, UnknownElements) {
     EXPECT_TRUE(r.diagnostics.empty());
     const Call& begin = r.First("BeginUnknownElement");
     EXPECT_EQ(begin.Text("name"), "fancy");
-    EXPECT_EQ(begin.Get("priv").priv, (std::map<std::string, std::string>{
-                                          {"a", "=1"}, {"urn:o^b", "o=2"}}));
+    EXPECT_EQ(begin.Get("priv").priv,
+              (std::map<std::string, std::string>{{"a", "=1"}, {"urn:o^b", "o=2"}}));
     EXPECT_EQ(r.First("EndUnknownElement").Text("name"), "fancy");
     EXPECT_EQ(r.Calls("Beginspan").size(), 1u);
 
@@ -194,8 +214,7 @@ TEST(TLFReader, UnknownElements) {
 
     // In another namespace: silent, and its TLF children are read.
     Recorder other;
-    EXPECT_EQ(other.Parse("<o:root xmlns:o=\"urn:o\">" + Flow("<p>x</p>") + "</o:root>"),
-              nullptr);
+    EXPECT_EQ(other.Parse("<o:root xmlns:o=\"urn:o\">" + Flow("<p>x</p>") + "</o:root>"), nullptr);
     EXPECT_TRUE(other.Calls("BeginUnknownElement").empty());
     EXPECT_EQ(other.Calls("Beginp").size(), 1u);
     // Its end tag finds no open element (it was never pushed).
@@ -365,16 +384,16 @@ TEST(TLFReader, FixtureWithEveryElementAndFormat) {
     EXPECT_TRUE(r.diagnostics.empty());
     EXPECT_EQ(r.Names(),
               (Names{"BeginTextFlow", "Begindiv", "Beginp:0", "Beginspan:0", "WriteCharacters",
-                     "Endspan:0", "Begina", "Beginspan:1", "WriteCharacters", "Endspan:1",
-                     "Enda", "Begintcy", "Beginspan:1", "WriteCharacters", "Endspan:1",
-                     "Endtcy", "Beginspan:1", "Writebr", "Writetab", "Endspan:1", "Writeimg",
-                     "Endp:0", "Enddiv", "BeginlinkNormalFormat", "WriteTextLayoutFormat",
+                     "Endspan:0", "Begina", "Beginspan:1", "WriteCharacters", "Endspan:1", "Enda",
+                     "Begintcy", "Beginspan:1", "WriteCharacters", "Endspan:1", "Endtcy",
+                     "Beginspan:1", "Writebr", "Writetab", "Endspan:1", "Writeimg", "Endp:0",
+                     "Enddiv", "BeginlinkNormalFormat", "WriteTextLayoutFormat",
                      "EndlinkNormalFormat", "BeginlinkHoverFormat", "WriteTextLayoutFormat",
                      "EndlinkHoverFormat", "BeginlinkActiveFormat", "WriteTextLayoutFormat",
                      "EndlinkActiveFormat", "Beginp:0", "BeginUnknownElement",
                      // An unknown element's end sends no text: its text follows it.
-                     "EndUnknownElement", "Beginspan:1", "WriteCharacters", "Endspan:1",
-                     "Endp:0", "EndTextFlow"}));
+                     "EndUnknownElement", "Beginspan:1", "WriteCharacters", "Endspan:1", "Endp:0",
+                     "EndTextFlow"}));
     const Call& flow = r.First("BeginTextFlow");
     EXPECT_EQ(flow.Int("columnCount"), 3u);
     EXPECT_EQ(flow.Int("whiteSpaceCollapse"), 1u);

@@ -23,8 +23,8 @@ TEST(TLFReaderText, BlankTextBetweenParagraphsIsDropped) {
     Recorder r;
     EXPECT_EQ(r.Parse(Flow("\n  <p>a</p>\n  <p>b</p>\n")), nullptr);
     EXPECT_EQ(r.Names(), (Names{"BeginTextFlow", "Beginp:0", "Beginspan:1", "WriteCharacters",
-                                "Endspan:1", "Endp:0", "Beginp:0", "Beginspan:1",
-                                "WriteCharacters", "Endspan:1", "Endp:0", "EndTextFlow"}));
+                                "Endspan:1", "Endp:0", "Beginp:0", "Beginspan:1", "WriteCharacters",
+                                "Endspan:1", "Endp:0", "EndTextFlow"}));
 }
 
 TEST(TLFReaderText, WhiteSpaceCollapse) {
@@ -53,19 +53,19 @@ TEST(TLFReaderText, WhiteSpaceCollapse) {
 TEST(TLFReaderText, BlankTextInsideAnExplicitParagraphIsSent) {
     Recorder r;
     EXPECT_EQ(r.Parse(Flow("<p><span>a</span> <span>b</span></p>")), nullptr);
-    EXPECT_EQ(r.Names(), (Names{"BeginTextFlow", "Beginp:0", "Beginspan:0", "WriteCharacters",
-                                "Endspan:0", "Beginspan:1", "WriteCharacters", "Endspan:1",
-                                "Beginspan:0", "WriteCharacters", "Endspan:0", "Endp:0",
-                                "EndTextFlow"}));
+    EXPECT_EQ(r.Names(),
+              (Names{"BeginTextFlow", "Beginp:0", "Beginspan:0", "WriteCharacters", "Endspan:0",
+                     "Beginspan:1", "WriteCharacters", "Endspan:1", "Beginspan:0",
+                     "WriteCharacters", "Endspan:0", "Endp:0", "EndTextFlow"}));
     EXPECT_EQ(r.Calls("WriteCharacters")[1]->Text("text"), " ");
 }
 
 TEST(TLFReaderText, CdataSections) {
     Recorder r;
     EXPECT_EQ(r.Parse(Flow("<p>a<![CDATA[<raw> & x]]>b</p>")), nullptr);
-    EXPECT_EQ(r.Names(), (Names{"BeginTextFlow", "Beginp:0", "Beginspan:1", "WriteCharacters",
-                                "WriteRawText", "WriteCharacters", "Endspan:1", "Endp:0",
-                                "EndTextFlow"}));
+    EXPECT_EQ(r.Names(),
+              (Names{"BeginTextFlow", "Beginp:0", "Beginspan:1", "WriteCharacters", "WriteRawText",
+                     "WriteCharacters", "Endspan:1", "Endp:0", "EndTextFlow"}));
     EXPECT_EQ(r.First("WriteRawText").Text("text"), "<raw> & x");
     EXPECT_TRUE(r.diagnostics.empty());
 
@@ -101,9 +101,9 @@ TEST(TLFReaderText, FailedFlushIsReported) {
 TEST(TLFReaderText, ImplicitElementsForBreaksAndImages) {
     Recorder r;
     EXPECT_EQ(r.Parse(Flow("<br/><img/><tab/>")), nullptr);
-    EXPECT_EQ(r.Names(), (Names{"BeginTextFlow", "Beginp:1", "Beginspan:1", "Writebr",
-                                "Endspan:1", "Writeimg", "Beginspan:1", "Writetab", "Endspan:1",
-                                "Endp:1", "EndTextFlow"}));
+    EXPECT_EQ(r.Names(),
+              (Names{"BeginTextFlow", "Beginp:1", "Beginspan:1", "Writebr", "Endspan:1", "Writeimg",
+                     "Beginspan:1", "Writetab", "Endspan:1", "Endp:1", "EndTextFlow"}));
 }
 
 TEST(TLFReaderText, TrimText) {
