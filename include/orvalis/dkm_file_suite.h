@@ -28,6 +28,16 @@
  * a flag: 1 writes attributes that hold their default value too; anything
  * else leaves them out.
  *
+ * TLF markup from a host stream (entry 29). The host's input stream (not
+ * owned) is read in pieces into the host's TLF event table, a table in the
+ * TLF writer suite's layout whose count word must be exactly 29 (or a null
+ * table, for a parse without events); any other count is refused with
+ * domain 4, code 3 before anything is read. Malformed markup is reported as
+ * domain 0 with the parser's code, line and column, and handed to the
+ * table's OnError too; a reader diagnostic that stopped the parse is
+ * returned as OnError received it. A failure of the host stream ends the
+ * parse with the unknown-exception record.
+ *
  * Objects: entry 2 makes an empty document without a container; entry 1
  * destroys a document, a writer or an XML tree (null is accepted). Writers
  * are released through entries 5, 28 or 33 (null is accepted).

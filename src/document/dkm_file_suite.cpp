@@ -3,6 +3,7 @@
 #include <new>
 
 #include "document/dkm_file.h"
+#include "document/stream_parse.h"
 #include "document/stream_writers.h"
 #include "frame/context.h"
 #include "frame/entry_frame.h"
@@ -72,6 +73,12 @@ TRSError* CreateStreamDocumentWriter(OrvalisDKMFile* document, OrvalisWriter** o
                                      uint32_t writeDefaults) {
     return CreateStreamWriter(DocumentOf(document), out, outputHandle, outputTable,
                               writeDefaults);
+}
+
+TRSError* ParseTLFFromStream(OrvalisDKMFile* document, const void* tlfEvents, void* tlfHandle,
+                             void* inputHandle, const OrvalisInputStreamTable* inputTable) {
+    return ParseTLFFromHostStream(DocumentOf(document), tlfEvents, tlfHandle, inputHandle,
+                                  inputTable);
 }
 
 }  // namespace body
