@@ -145,5 +145,6 @@ typedef uint32_t (*Orvalis_GetAPI_fn)(uint32_t, const void**);
 #include "orvalis/core_suite.h"
 #include "orvalis/priv_attrs_suite.h"
 #include "orvalis/edge_list_suite.h"
+#include "orvalis/tlf_writer_suite.h"
 
 #endif

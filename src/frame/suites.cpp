@@ -18,6 +18,7 @@ constexpr SuiteRow kSuites[] = {
     {ORVALIS_SUITE_PRIV_ATTRS, &GetPrivAttrsSuite},
     {ORVALIS_SUITE_PRIV_CHECKSUM, &GetPrivChecksumSuite},
     {ORVALIS_SUITE_EDGE_LIST, &GetEdgeListSuite},
+    {ORVALIS_SUITE_TLF_WRITER, &GetTLFWriterSuite},
 };
 
 }  // namespace

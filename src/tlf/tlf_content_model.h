@@ -1,0 +1,62 @@
+// The TLF vocabulary as the TLF reader and writer share it: element ids,
+// which element may stand in which, and the open-element flags of the TLF
+// state (OrvalisTLFData::stateFlags).
+#pragma once
+
+#include <cstdint>
+
+#include "frame/context.h"
+
+namespace orvl {
+
+// TLF element ids (the indexes of TLFElementName). Inside a DKM document the
+// same elements are DKM ids 353..365, inside FXG rich text FXG ids 48..59
+// (from div on).
+enum TLFElementId : uint32_t {
+    kTLFTextFlow = 1,
+    kTLFDiv = 2,
+    kTLFParagraph = 3,
+    kTLFSpan = 4,
+    kTLFLink = 5,
+    kTLFTcy = 6,
+    kTLFTextLayoutFormat = 7,
+    kTLFLinkNormalFormat = 8,
+    kTLFLinkHoverFormat = 9,
+    kTLFLinkActiveFormat = 10,
+    kTLFBreak = 11,
+    kTLFTab = 12,
+    kTLFImage = 13,
+    kTLFUnknownElement = 14,  // an element outside the vocabulary, as the TLF reader keeps it
+};
+
+// The parent id a reader pushes for an element it refused: every TLF child
+// of it is refused in turn.
+inline constexpr uint32_t kTLFPlaceholderId = 0xFFFFFFFFu;
+
+// Codes of CheckTLFContentModel.
+inline constexpr uint32_t kTLFReaderWrongChild = 11;   // strict (reader, domain 1)
+inline constexpr uint32_t kTLFReaderInvalidTag = 8;
+inline constexpr uint32_t kTLFWriterWrongChild = 13;  // not strict (writer, domain 2)
+inline constexpr uint32_t kTLFWriterInvalidTag = 5;
+
+// Whether element `id` may stand in the element `parentId` (no parent:
+// hasParent false). 0 when it may; else, strict (the reader) 11 for a
+// refused parent and 8 for an id outside 1..14, not strict (the writer) 13
+// and 5. Parents outside 1..14 (an FXG unknown element, a placeholder) are
+// refused except for id 14.
+uint32_t CheckTLFChild(uint32_t id, bool hasParent, uint32_t parentId, bool strict);
+
+// The same with the innermost open element of the context as the parent.
+uint32_t CheckTLFContentModel(uint32_t id, const OrvalisUserData& context, bool strict);
+
+// Indexes into OrvalisTLFData::stateFlags.
+enum TLFStateFlag : std::size_t {
+    kTLFSpanImplicit = 0,       // the open span was opened by a reader for bare text
+    kTLFParagraphImplicit = 1,  // the open paragraph was opened by a reader
+    kTLFSpanOpen = 2,
+    kTLFParagraphOpen = 3,
+    kTLFInTcy = 4,
+    kTLFInLink = 5,
+};
+
+}  // namespace orvl
