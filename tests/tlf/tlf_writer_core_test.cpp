@@ -46,7 +46,9 @@ TEST(TLFWriterSuiteTest, ReaderEntriesAndBadHandles) {
         EXPECT_EQ(e->severity, 3u);
     }
     // Slots of a shorter table are missing, not read past its count.
-    const uint64_t shortTable[3] = {3, 0, 0};
+    uint64_t shortTable[ORVALIS_TLF_WRITER_SUITE_WORDS];
+    std::memcpy(shortTable, GetTLFWriterSuite(), sizeof shortTable);
+    shortTable[0] = tlf::entry::Beginspan;
     EXPECT_EQ(TLFEventSlot<tlf::entry::Beginspan>(shortTable), nullptr);
     EXPECT_EQ(TLFEventSlot<tlf::entry::Beginspan>(nullptr), nullptr);
 }
