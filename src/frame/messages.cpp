@@ -183,18 +183,26 @@ const char* GetErrorMessage(uint32_t domain, uint32_t code) {
 
 vtrs::TRSError* SetError(vtrs::TRSError* record, int32_t code, int32_t severity) {
     if (record == nullptr) return record;
-    if (record->severity != 0) {
+    const auto ucode = static_cast<uint32_t>(code);
+    const uint8_t cls = ucode < std::size(kWriterSeverity) ? kWriterSeverity[ucode] : 0;
+    const auto newSeverity =
+        static_cast<uint64_t>(cls != 0 ? cls : static_cast<int64_t>(severity));
+    // A record that holds a problem keeps it and counts the repeat, except
+    // that a failure of error or fatal class replaces a warning: a warning
+    // must never let a later failure pass as usable.
+    const bool replacesWarning = record->severity == ORVALIS_SEVERITY_WARNING &&
+                                 newSeverity >= ORVALIS_SEVERITY_ERROR;
+    if (record->severity != 0 && !replacesWarning) {
         ++record->column;
         return record;
     }
+    const uint64_t count = replacesWarning ? record->column + 1 : 1;
     record->ClearError();
     record->domain = ORVALIS_DOMAIN_WRITER;
     record->code = static_cast<uint64_t>(static_cast<int64_t>(code));
     record->line = -1;
-    record->column = 1;
-    record->message = GetErrorMessage(ORVALIS_DOMAIN_WRITER, static_cast<uint32_t>(code));
-    const auto ucode = static_cast<uint32_t>(code);
-    const uint8_t cls = ucode < std::size(kWriterSeverity) ? kWriterSeverity[ucode] : 0;
-    record->severity = static_cast<uint64_t>(cls != 0 ? cls : static_cast<int64_t>(severity));
+    record->column = count;
+    record->message = GetErrorMessage(ORVALIS_DOMAIN_WRITER, ucode);
+    record->severity = newSeverity;
     return record;
 }

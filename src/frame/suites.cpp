@@ -17,6 +17,7 @@ constexpr SuiteRow kSuites[] = {
     {ORVALIS_SUITE_CORE, &GetCoreSuite},
     {ORVALIS_SUITE_PRIV_ATTRS, &GetPrivAttrsSuite},
     {ORVALIS_SUITE_PRIV_CHECKSUM, &GetPrivChecksumSuite},
+    {ORVALIS_SUITE_DKM_WRITER, &GetDKMWriterSuite},
     {ORVALIS_SUITE_EDGE_LIST, &GetEdgeListSuite},
     {ORVALIS_SUITE_TLF_WRITER, &GetTLFWriterSuite},
 };

@@ -14,6 +14,7 @@ const void* GetCoreSuite();
 const void* GetPrivAttrsSuite();
 const void* GetPrivChecksumSuite();
 const void* GetEdgeListSuite();
+const void* GetDKMWriterSuite();
 const void* GetTLFWriterSuite();
 
 // Compares two texts: equal when both are the same pointer or hold the same

@@ -39,13 +39,21 @@ TEST(SetError, SeverityFollowsTheCodesClass) {
     }
 }
 
-TEST(SetError, AWarningRecordedFirstOnlyCountsLaterFailures) {
+TEST(SetError, AFailureAfterAWarningTakesTheRecord) {
     vtrs::TRSError r;
     SetError(&r, 3, 3);
-    SetError(&r, 9, 3);
+    SetError(&r, 7, 3);  // a second warning is only counted
     EXPECT_EQ(r.code, 3u);
     EXPECT_EQ(r.severity, 1u);
     EXPECT_EQ(r.column, 2u);
+    SetError(&r, 9, 3);  // a fatal failure replaces the warning and sticks
+    EXPECT_EQ(r.code, 9u);
+    EXPECT_EQ(r.severity, 3u);
+    EXPECT_EQ(r.column, 3u);
+    EXPECT_STREQ(r.message, "Invalid parameter(s)");
+    SetError(&r, 13, 3);  // later failures are counted
+    EXPECT_EQ(r.code, 9u);
+    EXPECT_EQ(r.column, 4u);
 }
 
 TEST(ErrorRecord, LayoutMatchesTheHostView) {

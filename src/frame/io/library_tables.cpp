@@ -54,6 +54,39 @@ void Store(T* out, V value) {
     if (out != nullptr) *out = static_cast<T>(value);
 }
 
+// Bodies made from an interface operation:
+//   Returned<Op, Out>  passes the operation's result through the function's
+//                      last out-parameter (cleared first) and answers 0;
+//   Invoked<Op>        calls the operation, ignores its result, answers 0;
+//   Forwarded<Op>      answers the operation's own status.
+template <auto Op, typename Out>
+struct Returned;
+template <typename Object, typename R, typename... Args, R (Object::*Op)(Args...), typename Out>
+struct Returned<Op, Out> {
+    static uint32_t Call(Object* object, Args... args, Out* out) {
+        Clear(out);
+        Store(out, (object->*Op)(args...));
+        return 0;
+    }
+};
+
+template <auto Op>
+struct Invoked;
+template <typename Object, typename R, typename... Args, R (Object::*Op)(Args...)>
+struct Invoked<Op> {
+    static uint32_t Call(Object* object, Args... args) {
+        (object->*Op)(args...);
+        return 0;
+    }
+};
+
+template <auto Op>
+struct Forwarded;
+template <typename Object, typename... Args, uint32_t (Object::*Op)(Args...)>
+struct Forwarded<Op> {
+    static uint32_t Call(Object* object, Args... args) { return (object->*Op)(args...); }
+};
+
 // A read that claims more bytes than the buffer holds has failed.
 uint64_t CheckedCount(uint64_t count, uint64_t size) {
     ThrowIf(count > size, 2);
@@ -70,102 +103,33 @@ uint32_t Read(ITRSInputStream* s, void* buffer, uint64_t size, uint64_t* bytesRe
     Store(bytesRead, CheckedCount(s->Read(buffer, size), size));
     return 0;
 }
-uint32_t Tell(ITRSInputStream* s, uint64_t* out) {
-    Clear(out);
-    Store(out, s->Tell());
-    return 0;
-}
-uint32_t GetSize(ITRSInputStream* s, uint64_t* out) {
-    Clear(out);
-    Store(out, s->GetSize());
-    return 0;
-}
-uint32_t GetRemaining(ITRSInputStream* s, uint64_t* out) {
-    Clear(out);
-    Store(out, s->GetRemaining());
-    return 0;
-}
-uint32_t IsEOF(ITRSInputStream* s, uint32_t* out) {
-    Clear(out);
-    Store(out, s->IsEOF() ? 1u : 0u);
-    return 0;
-}
-uint32_t Close(ITRSInputStream* s, uint32_t how) {
-    s->Close(how);
-    return 0;
-}
-uint32_t Skip(ITRSInputStream* s, uint64_t count, uint64_t* out) {
-    Clear(out);
-    Store(out, s->Skip(count));
-    return 0;
-}
-uint32_t Reset(ITRSInputStream* s) {
-    s->Reset();
-    return 0;
-}
 }  // namespace body
 constexpr auto Release = &ReleaseObject<ITRSInputStream>;
 constexpr auto Read = Stream<&body::Read>;
-constexpr auto Tell = Stream<&body::Tell>;
-constexpr auto GetSize = Stream<&body::GetSize>;
-constexpr auto GetRemaining = Stream<&body::GetRemaining>;
-constexpr auto IsEOF = Stream<&body::IsEOF>;
-constexpr auto Close = Stream<&body::Close>;
-constexpr auto Skip = Stream<&body::Skip>;
-constexpr auto Reset = Stream<&body::Reset>;
+constexpr auto Tell = Stream<&Returned<&ITRSInputStream::Tell, uint64_t>::Call>;
+constexpr auto GetSize = Stream<&Returned<&ITRSInputStream::GetSize, uint64_t>::Call>;
+constexpr auto GetRemaining = Stream<&Returned<&ITRSInputStream::GetRemaining, uint64_t>::Call>;
+constexpr auto IsEOF = Stream<&Returned<&ITRSInputStream::IsEOF, uint32_t>::Call>;
+constexpr auto Close = Stream<&Invoked<&ITRSInputStream::Close>::Call>;
+constexpr auto Skip = Stream<&Returned<&ITRSInputStream::Skip, uint64_t>::Call>;
+constexpr auto Reset = Stream<&Invoked<&ITRSInputStream::Reset>::Call>;
 }  // namespace input_stream_suite
 
 namespace output_stream_suite {
 using vtrs::ITRSOutputStream;
 namespace body {
-uint32_t Write(ITRSOutputStream* s, const void* data, uint64_t size, uint64_t* bytesWritten) {
-    Clear(bytesWritten);
-    Store(bytesWritten, s->Write(data, size));
-    return 0;
-}
-uint32_t Flush(ITRSOutputStream* s) {
-    s->Flush();
-    return 0;
-}
-uint32_t Tell(ITRSOutputStream* s, uint64_t* out) {
-    Clear(out);
-    Store(out, s->Tell());
-    return 0;
-}
-uint32_t GetSize(ITRSOutputStream* s, uint64_t* out) {
-    Clear(out);
-    Store(out, s->GetSize());
-    return 0;
-}
-uint32_t Close(ITRSOutputStream* s) {
-    s->Close();
-    return 0;
-}
 }  // namespace body
 constexpr auto Release = &ReleaseObject<ITRSOutputStream>;
-constexpr auto Write = Stream<&body::Write>;
-constexpr auto Flush = Stream<&body::Flush>;
-constexpr auto Tell = Stream<&body::Tell>;
-constexpr auto GetSize = Stream<&body::GetSize>;
-constexpr auto Close = Stream<&body::Close>;
+constexpr auto Write = Stream<&Returned<&ITRSOutputStream::Write, uint64_t>::Call>;
+constexpr auto Flush = Stream<&Invoked<&ITRSOutputStream::Flush>::Call>;
+constexpr auto Tell = Stream<&Returned<&ITRSOutputStream::Tell, uint64_t>::Call>;
+constexpr auto GetSize = Stream<&Returned<&ITRSOutputStream::GetSize, uint64_t>::Call>;
+constexpr auto Close = Stream<&Invoked<&ITRSOutputStream::Close>::Call>;
 }  // namespace output_stream_suite
 
 namespace file_suite {
 using vtrs::ITRSFile;
 namespace body {
-// The file functions whose only result is the operation's bool.
-template <auto Op, typename... Args>
-uint32_t Flagged(ITRSFile* f, Args... args, bool* ok) {
-    Clear(ok);
-    Store(ok, (f->*Op)(args...));
-    return 0;
-}
-uint32_t GetOpenMode(ITRSFile* f, uint32_t* out) {
-    Clear(out);
-    Store(out, f->GetOpenMode());
-    return 0;
-}
-uint32_t Close(ITRSFile* f, bool* ok) { return Flagged<&ITRSFile::Close>(f, ok); }
 uint32_t Read(ITRSFile* f, void* buffer, uint64_t size, uint64_t* bytesRead, bool* ok) {
     Clear(bytesRead);
     Clear(ok);
@@ -174,12 +138,6 @@ uint32_t Read(ITRSFile* f, void* buffer, uint64_t size, uint64_t* bytesRead, boo
     Store(bytesRead, CheckedCount(count, size));
     Store(ok, done);
     return 0;
-}
-uint32_t Write(ITRSFile* f, const void* data, uint64_t size, bool* ok) {
-    return Flagged<&ITRSFile::Write, const void*, uint64_t>(f, data, size, ok);
-}
-uint32_t Seek(ITRSFile* f, int64_t offset, uint32_t origin, bool* ok) {
-    return Flagged<&ITRSFile::Seek, int64_t, uint32_t>(f, offset, origin, ok);
 }
 uint32_t Tell(ITRSFile* f, uint64_t* position, bool* ok) {
     Clear(position);
@@ -190,10 +148,6 @@ uint32_t Tell(ITRSFile* f, uint64_t* position, bool* ok) {
     Store(ok, done);
     return 0;
 }
-uint32_t Flush(ITRSFile* f, bool* ok) { return Flagged<&ITRSFile::Flush>(f, ok); }
-uint32_t Truncate(ITRSFile* f, uint64_t length, bool* ok) {
-    return Flagged<&ITRSFile::Truncate, uint64_t>(f, length, ok);
-}
 uint32_t GetFileSystem(ITRSFile* f, void** fileSystem, const OrvalisFileSystemTable** table) {
     Clear(fileSystem);
     Clear(table);
@@ -203,29 +157,19 @@ uint32_t GetFileSystem(ITRSFile* f, void** fileSystem, const OrvalisFileSystemTa
     *fileSystem = result != nullptr ? ToHandle(result.release()) : nullptr;
     return 0;
 }
-uint32_t GetName(ITRSFile* f, const char** out) {
-    Clear(out);
-    Store(out, f->GetName());
-    return 0;
-}
-uint32_t GetCapabilities(ITRSFile* f, uint32_t* out) {
-    Clear(out);
-    Store(out, f->GetCapabilities());
-    return 0;
-}
 }  // namespace body
 constexpr auto Release = &ReleaseObject<ITRSFile>;
-constexpr auto GetOpenMode = Stream<&body::GetOpenMode>;
-constexpr auto Close = Stream<&body::Close>;
+constexpr auto GetOpenMode = Stream<&Returned<&ITRSFile::GetOpenMode, uint32_t>::Call>;
+constexpr auto Close = Stream<&Returned<&ITRSFile::Close, bool>::Call>;
 constexpr auto Read = Stream<&body::Read>;
-constexpr auto Write = Stream<&body::Write>;
-constexpr auto Seek = Stream<&body::Seek>;
+constexpr auto Write = Stream<&Returned<&ITRSFile::Write, bool>::Call>;
+constexpr auto Seek = Stream<&Returned<&ITRSFile::Seek, bool>::Call>;
 constexpr auto Tell = Stream<&body::Tell>;
-constexpr auto Flush = Stream<&body::Flush>;
-constexpr auto Truncate = Stream<&body::Truncate>;
+constexpr auto Flush = Stream<&Returned<&ITRSFile::Flush, bool>::Call>;
+constexpr auto Truncate = Stream<&Returned<&ITRSFile::Truncate, bool>::Call>;
 constexpr auto GetFileSystem = Stream<&body::GetFileSystem>;
-constexpr auto GetName = Stream<&body::GetName>;
-constexpr auto GetCapabilities = Stream<&body::GetCapabilities>;
+constexpr auto GetName = Stream<&Returned<&ITRSFile::GetName, const char*>::Call>;
+constexpr auto GetCapabilities = Stream<&Returned<&ITRSFile::GetCapabilities, uint32_t>::Call>;
 }  // namespace file_suite
 
 namespace file_system_suite {
@@ -252,17 +196,12 @@ uint32_t OpenFileAlt(ITRSFileSystem* fs, const char* path, uint32_t mode, void**
                      const OrvalisFileTable** table) {
     return HandOut(fs->OpenFileAlt(path, mode), file, table);
 }
-uint32_t DeleteFile(ITRSFileSystem* fs, const char* path, bool* ok) {
-    Clear(ok);
-    Store(ok, fs->DeleteFile(path));
-    return 0;
-}
 }  // namespace body
 constexpr auto Release = &ReleaseObject<ITRSFileSystem>;
 constexpr auto OpenFile = Stream<&body::OpenFile>;
 constexpr auto CreateTempFile = Stream<&body::CreateTempFile>;
 constexpr auto OpenFileAlt = Stream<&body::OpenFileAlt>;
-constexpr auto DeleteFile = Stream<&body::DeleteFile>;
+constexpr auto DeleteFile = Stream<&Returned<&ITRSFileSystem::DeleteFile, bool>::Call>;
 }  // namespace file_system_suite
 
 namespace container_entry_suite {
@@ -270,13 +209,6 @@ using vtrs::ITRSInputStream;
 using vtrs::ITRSOutputStream;
 namespace body {
 using Entry = ICustomContainerEntry;
-uint32_t GetType(Entry* e, uint32_t* kind) { return e->GetType(kind); }
-uint32_t GetPath(Entry* e, const char** path) { return e->GetPath(path); }
-uint32_t Delete(Entry* e) { return e->Delete(); }
-uint32_t CreateFolder(Entry* e) { return e->CreateFolder(); }
-uint32_t GetSize(Entry* e, uint64_t* size) { return e->GetSize(size); }
-uint32_t GetStoredSize(Entry* e, uint64_t* size) { return e->GetStoredSize(size); }
-uint32_t SetCompression(Entry* e, uint32_t method) { return e->SetCompression(method); }
 // Hands an opened stream to the host on status 0; otherwise the stream, if
 // any, is deleted and the out-parameters are left alone.
 template <typename Stream, typename Table>
@@ -300,23 +232,19 @@ uint32_t OpenOutputStream(Entry* e, void** stream, const OrvalisOutputStreamTabl
     const uint32_t status = e->OpenOutputStream(&opened, typeCreator, compress);
     return HandOut(status, opened, stream, table, GetOutputStreamSuite());
 }
-uint32_t GetMacTypeCreator(Entry* e, uint32_t* typeCreator) {
-    return e->GetMacTypeCreator(typeCreator);
-}
-uint32_t GetCRC32(Entry* e, uint32_t* crc) { return e->GetCRC32(crc); }
 }  // namespace body
 constexpr auto Release = &ReleaseObject<ICustomContainerEntry>;
-constexpr auto GetType = Container<&body::GetType>;
-constexpr auto GetPath = Container<&body::GetPath>;
-constexpr auto Delete = Container<&body::Delete>;
-constexpr auto CreateFolder = Container<&body::CreateFolder>;
-constexpr auto GetSize = Container<&body::GetSize>;
-constexpr auto GetStoredSize = Container<&body::GetStoredSize>;
-constexpr auto SetCompression = Container<&body::SetCompression>;
+constexpr auto GetType = Container<&Forwarded<&ICustomContainerEntry::GetType>::Call>;
+constexpr auto GetPath = Container<&Forwarded<&ICustomContainerEntry::GetPath>::Call>;
+constexpr auto Delete = Container<&Forwarded<&ICustomContainerEntry::Delete>::Call>;
+constexpr auto CreateFolder = Container<&Forwarded<&ICustomContainerEntry::CreateFolder>::Call>;
+constexpr auto GetSize = Container<&Forwarded<&ICustomContainerEntry::GetSize>::Call>;
+constexpr auto GetStoredSize = Container<&Forwarded<&ICustomContainerEntry::GetStoredSize>::Call>;
+constexpr auto SetCompression = Container<&Forwarded<&ICustomContainerEntry::SetCompression>::Call>;
 constexpr auto OpenInputStream = Container<&body::OpenInputStream>;
 constexpr auto OpenOutputStream = Container<&body::OpenOutputStream>;
-constexpr auto GetMacTypeCreator = Container<&body::GetMacTypeCreator>;
-constexpr auto GetCRC32 = Container<&body::GetCRC32>;
+constexpr auto GetMacTypeCreator = Container<&Forwarded<&ICustomContainerEntry::GetMacTypeCreator>::Call>;
+constexpr auto GetCRC32 = Container<&Forwarded<&ICustomContainerEntry::GetCRC32>::Call>;
 }  // namespace container_entry_suite
 
 namespace container_suite {
@@ -332,14 +260,6 @@ uint32_t HandOut(uint32_t status, ICustomContainerEntry* opened, void** entry,
     *table = GetContainerEntrySuite();
     *entry = result != nullptr ? ToHandle(result.release()) : nullptr;
     return status;
-}
-uint32_t GetPath(C* c, const char** path) { return c->GetPath(path); }
-uint32_t SaveAs(C* c, const char* path) { return c->SaveAs(path); }
-uint32_t Close(C* c) { return c->Close(); }
-uint32_t GetMimeType(C* c, const char** mimeType) { return c->GetMimeType(mimeType); }
-uint32_t SetMimeType(C* c, const char* mimeType) { return c->SetMimeType(mimeType); }
-uint32_t GetEntryType(C* c, const char* path, uint32_t* kind) {
-    return c->GetEntryType(path, kind);
 }
 uint32_t OpenFolder(C* c, const char* path, void** entry, const OrvalisContainerEntryTable** table,
                     bool mustExist) {
@@ -363,28 +283,21 @@ uint32_t GetNextEntry(C* c, void** entry, const OrvalisContainerEntryTable** tab
     const uint32_t status = c->GetNextEntry(&opened);
     return HandOut(status, opened, entry, table);
 }
-uint32_t DeleteFolder(C* c, const char* path) { return c->DeleteFolder(path); }
-uint32_t MoveEntry(C* c, const char* source, const char* destination) {
-    return c->MoveEntry(source, destination);
-}
-uint32_t CopyEntry(C* c, const char* source, const char* destination, bool overwrite) {
-    return c->CopyEntry(source, destination, overwrite);
-}
 }  // namespace body
 constexpr auto Release = &ReleaseObject<ICustomContainer>;
-constexpr auto GetPath = Container<&body::GetPath>;
-constexpr auto SaveAs = Container<&body::SaveAs>;
-constexpr auto Close = Container<&body::Close>;
-constexpr auto GetMimeType = Container<&body::GetMimeType>;
-constexpr auto SetMimeType = Container<&body::SetMimeType>;
-constexpr auto GetEntryType = Container<&body::GetEntryType>;
+constexpr auto GetPath = Container<&Forwarded<&ICustomContainer::GetPath>::Call>;
+constexpr auto SaveAs = Container<&Forwarded<&ICustomContainer::SaveAs>::Call>;
+constexpr auto Close = Container<&Forwarded<&ICustomContainer::Close>::Call>;
+constexpr auto GetMimeType = Container<&Forwarded<&ICustomContainer::GetMimeType>::Call>;
+constexpr auto SetMimeType = Container<&Forwarded<&ICustomContainer::SetMimeType>::Call>;
+constexpr auto GetEntryType = Container<&Forwarded<&ICustomContainer::GetEntryType>::Call>;
 constexpr auto OpenFolder = Container<&body::OpenFolder>;
 constexpr auto OpenFile = Container<&body::OpenFile>;
 constexpr auto GetFirstEntry = Container<&body::GetFirstEntry>;
 constexpr auto GetNextEntry = Container<&body::GetNextEntry>;
-constexpr auto DeleteFolder = Container<&body::DeleteFolder>;
-constexpr auto MoveEntry = Container<&body::MoveEntry>;
-constexpr auto CopyEntry = Container<&body::CopyEntry>;
+constexpr auto DeleteFolder = Container<&Forwarded<&ICustomContainer::DeleteFolder>::Call>;
+constexpr auto MoveEntry = Container<&Forwarded<&ICustomContainer::MoveEntry>::Call>;
+constexpr auto CopyEntry = Container<&Forwarded<&ICustomContainer::CopyEntry>::Call>;
 }  // namespace container_suite
 
 namespace {

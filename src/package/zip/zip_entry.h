@@ -27,6 +27,8 @@ public:
     virtual void AbortUpdate();
 
 protected:
+    friend class ZipPackage;
+
     std::unique_ptr<ZpLocalFileEntry> localHeader_;     // as read from the archive
     std::unique_ptr<ZpLocalFileEntry> newLocalHeader_;  // written in the current update
     ZpCentralDirEntry* centralRecord_ = nullptr;        // owned by the current central directory

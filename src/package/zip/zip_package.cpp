@@ -1,19 +1,152 @@
+// Opening and closing zip packages.
 #include "package/zip/zip_package.h"
 
 #include "package/package_exception.h"
-#include "package/zip/zip_entry.h"
+#include "package/pkg_policy.h"
+#include "package/pkg_properties.h"
+#include "package/zip/zip_entries.h"
+#include "package/zip/zip_package_factory.h"
+#include "package/zip/zip_record_io.h"
+#include "package/zip/zip_records.h"
 
 namespace pkg::zip {
+namespace {
 
-// Reading and writing archives is not part of this build yet: making a
-// package reports that it is not implemented.
-std::shared_ptr<IPackage> MakeZipPackage(const std::shared_ptr<IPkgFSFile>&, IPkgPolicy*, IXMLParser*) {
-    ThrowPackageError(kPkgErrNotImplemented);
+constexpr std::string_view kMimetypeEntry = "mimetype";
+
+// Record names are untrusted: they go through the package's path rules, so
+// that no name is absolute or climbs out with "..". A name the rules cannot
+// make safe (empty, only the root, a NUL byte, a fragment that climbs) is
+// refused with 22.
+void NormalizeRecordName(ZpCentralDirEntry& record) {
+    if (record.fileName.find('\0') != std::string::npos) ThrowPackageError(kPkgErrBadArgument);
+    std::string name = GetZipPackageFactory()->NormalizePath(record.fileName);
+    if (name == kPackageRootPath) ThrowPackageError(kPkgErrBadArgument);
+    record.fileName = std::move(name);
+    record.nameLength = static_cast<uint16_t>(record.fileName.size());
 }
 
-std::shared_ptr<IPackage> MakeZipPackage(IPkgFileSystem*, const std::shared_ptr<IPkgFSFileName>&, uint32_t,
-                                         IPkgPolicy*, IXMLParser*) {
-    ThrowPackageError(kPkgErrNotImplemented);
+}  // namespace
+
+std::shared_ptr<IPackage> MakeZipPackage(const std::shared_ptr<IPkgFSFile>& file, IPkgPolicy* policy,
+                                         IXMLParser* xmlParser) {
+    if (!file) ThrowPackageError(kPkgErrBadArgument);
+    return std::make_shared<ZipPackage>(file, policy, xmlParser);
+}
+
+std::shared_ptr<IPackage> MakeZipPackage(IPkgFileSystem* fileSystem, const std::shared_ptr<IPkgFSFileName>& name,
+                                         uint32_t mode, IPkgPolicy* policy, IXMLParser* xmlParser) {
+    if (fileSystem == nullptr || !name) ThrowPackageError(kPkgErrBadArgument);
+    auto package = std::make_shared<ZipPackage>(fileSystem, name, policy, xmlParser);
+    package->OpenPackageFile(mode);
+    return package;
+}
+
+ZipPackage::ZipPackage(const std::shared_ptr<IPkgFSFile>& file, IPkgPolicy* policy, IXMLParser* xmlParser)
+    : BasePackage(file->GetFileSystem(), file->GetFileName(), policy, xmlParser) {
+    file_ = file;
+    openMode_ = file->GetOpenMode();
+    OpenExistingPackage();
+}
+
+ZipPackage::ZipPackage(IPkgFileSystem* fileSystem, std::shared_ptr<IPkgFSFileName> name, IPkgPolicy* policy,
+                       IXMLParser* xmlParser)
+    : BasePackage(fileSystem, std::move(name), policy, xmlParser) {}
+
+ZipPackage::~ZipPackage() = default;
+
+void ZipPackage::OpenPackageFile(uint32_t mode) {
+    if (file_) ThrowPackageError(kPkgErrAlreadyOpen);
+    openMode_ = mode;
+    fileSystem_->OpenFile(file_, fileName_, mode);
+    OpenExistingPackage();
+}
+
+void ZipPackage::OpenExistingPackage() {
+    if ((openMode_ & kPkgModeIn) && !(openMode_ & kPkgModeTrunc)) {
+        if (!GetZipPackageFactory()->IsValidPackage(file_)) ThrowPackageError(kPkgErrNotAPackage);
+        ReadArchive();
+        const uint32_t policy = MimetypePolicy();
+        open_ = true;
+        OpenDirectory(rootDirectory_, kPackageRootPath, false);
+        CheckMimetype(policy);
+    } else {
+        centralDir_ = ZpCentralDir::MakeForWriting();
+        open_ = true;
+        OpenDirectory(rootDirectory_, kPackageRootPath, false);
+    }
+}
+
+void ZipPackage::ReadArchive() {
+    centralDir_ = std::make_unique<ZpCentralDir>();
+    PkgFileSource source(*file_);
+    ReadEndOfCentralDirectory(source, *centralDir_);
+    if (!centralDir_->comment.empty()) {
+        properties_->SetProperty(kPackageRootPath, kPropComment, centralDir_->comment, 0);
+    }
+    ReadCentralDirectory(source, *centralDir_);
+    for (const auto& record : centralDir_->records) {
+        NormalizeRecordName(*record);
+        SetRecordProperties(*properties_, *record);
+    }
+}
+
+void ZipPackage::CheckMimetype(uint32_t policy) {
+    const bool repair = (policy & kMimetypeRepair) != 0;
+    const bool fail = (policy & kMimetypeFail) != 0;
+    if (GetEntryType(kMimetypeEntry) != kPkgEntryFile) {
+        if (fail) ThrowPackageError(kPkgErrMissingMimetype);
+        if (repair) mimetypeRepair_ = true;
+        conformanceStatus_ = kPkgErrMissingMimetype;
+        return;
+    }
+    std::shared_ptr<IPkgFile> file;
+    OpenFile(file, kMimetypeEntry, true);
+    auto* entry = dynamic_cast<ZipPkgEntry*>(file.get());
+    ZpCentralDirEntry* record = entry != nullptr ? entry->centralRecord_ : nullptr;
+    const ZpLocalFileEntry* local = entry != nullptr ? entry->localHeader_.get() : nullptr;
+    // Stored, and the first thing in the file.
+    if (record != nullptr && local != nullptr && record->compression == kMethodStored &&
+        record->localHeaderOffset64 == 0 && local->compression == kMethodStored) {
+        mimetypeWritten_ = true;
+        return;
+    }
+    if (fail) ThrowPackageError(kPkgErrInvalidMimetype);
+    if (!repair) {
+        conformanceStatus_ = kPkgErrInvalidMimetype;
+        return;
+    }
+    // Drop the entry and its record and write the text anew; the next
+    // save-as puts it first.
+    const std::string text = ReadFirstWord(*file);
+    if (record == nullptr || centralDir_->Find(kMimetypeEntry) != record) ThrowPackageError(kPkgErrIllegalState);
+    entries_.erase(std::string(kMimetypeEntry));
+    entry->centralRecord_ = nullptr;
+    centralDir_->Remove(record);
+    file.reset();
+    SetMimeType(text);
+    mimetypeRepair_ = true;
+}
+
+void ZipPackage::DoClose() {
+    // The records go with the directory: no entry may point at them after.
+    centralDir_.reset();
+    for (auto& [path, entry] : entries_) {
+        if (auto* zipEntry = dynamic_cast<ZipPkgEntry*>(entry.get())) zipEntry->centralRecord_ = nullptr;
+        if (auto* file = dynamic_cast<ZipPkgFile*>(entry.get())) file->CloseStreamsAndSpool();
+    }
+    // The package is closed even when closing its file fails.
+    std::shared_ptr<IPkgFSFile> file = std::move(file_);
+    file_.reset();
+    open_ = false;
+    if (file) file->Close();
+}
+
+uint32_t ZipPackage::GetConformanceStatus() { return conformanceStatus_; }
+
+void ZipPackage::GetRootDirectory(std::shared_ptr<IPkgDirectory>& out) {
+    RequireOpen();
+    out = rootDirectory_;
 }
 
 }  // namespace pkg::zip

@@ -15,10 +15,13 @@
 #include <string>
 
 #include "package/package.h"
+#include "package/pkg_policy.h"
 
 namespace pkg::zip {
 
 class ZpCentralDir;
+class ZpCentralDirEntry;
+class ZipPkgEntry;
 class ZipPkgFile;
 
 // Makes a zip package over an open file (its open mode, name and file system
@@ -66,8 +69,50 @@ public:
 
     class ZipPkgEntryIteratorImpl;
 
+    // For the package's own entries and iterators.
+    // The entry object of a record of the current central directory: the one
+    // in the entry map, or a new one made from the record and stored there.
+    std::shared_ptr<IPkgEntry> GetEntryForRecord(ZpCentralDirEntry& record);
+    // Removes the entry's record: from the new central directory during an
+    // update, otherwise from the current one.
+    void DeleteEntryRecord(ZipPkgEntry& entry);
+    // An entry written or created outside an update is remembered for the
+    // next one (the created list); inside an update it waits on the pending
+    // list. A changed entry outside an update is only flagged.
+    void QueueNewEntry(ZipPkgEntry& entry);
+    void QueueChangedEntry(ZipPkgEntry& entry);
+    // The mimetype policy (the answer to query 100).
+    uint32_t MimetypePolicy() { return QueryPolicy(kPolicyMimetype, nullptr); }
+    void SetModifiedFlag() { modified_ = true; }
+    bool InUpdate() const { return inUpdate_; }
+    bool HasActiveWriter() const { return activeWriter_ != nullptr; }
+    ZpCentralDir* CurrentCentralDir() const { return centralDir_.get(); }
+    // The package file as the record readers see it (24 when closed).
+    IPkgFSFile& PackageFile();
+    // Deletes a file or directory entry (IPkgEntry::Delete of both).
+    void DeleteEntry(ZipPkgEntry& entry);
+    // Takes the entry off the pending list when it is queued there.
+    void RemovePendingEntry(ZipPkgEntry& entry);
+    // Opens the package file through the file system (17 when the package
+    // has one), then opens the package.
+    void OpenPackageFile(uint32_t mode);
+
 private:
     using EntryList = std::list<std::shared_ptr<IPkgEntry>>;
+
+    // Reads an existing archive or starts an empty package, by the open mode.
+    void OpenExistingPackage();
+    void ReadArchive();
+    void CheckMimetype(uint32_t policy);
+    // The entry object for a normalised path, made and stored when the map
+    // does not hold one (23 when the map holds the other kind).
+    std::shared_ptr<IPkgEntry> FindOrMakeEntry(const std::string& path, uint32_t type, bool mustExist);
+    // A new entry object over a record of the current central directory (its
+    // local header is read) or over none, stored in the entry map.
+    std::shared_ptr<IPkgEntry> MakeEntry(const std::string& path, uint32_t type, ZpCentralDirEntry* record,
+                                         bool mustExist, bool checkPath);
+    // Whether an iterator over the whole package would deliver nothing.
+    bool HasNoEntries();
 
     std::unique_ptr<ZpCentralDir> centralDir_;        // the records as last read or committed
     std::shared_ptr<IPkgDirectory> rootDirectory_;    // "/", opened with the package

@@ -1,0 +1,424 @@
+// Entries, directories and iteration of zip packages.
+#include "package/zip/zip_entries.h"
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+
+#include "package/package_exception.h"
+#include "package/pkg_policy.h"
+#include "package/pkg_stream.h"
+#include "package/zip/zip_package.h"
+#include "package/zip/zip_package_factory.h"
+#include "package/zip/zip_record_io.h"
+#include "package/zip/zip_records.h"
+
+namespace pkg::zip {
+namespace {
+
+constexpr std::string_view kMimetypeEntry = "mimetype";
+
+std::string Normalize(std::string_view path) { return GetZipPackageFactory()->NormalizePath(path); }
+
+bool EndsWithSeparator(std::string_view path) { return !path.empty() && path.back() == '/'; }
+
+bool Contains(const std::list<std::shared_ptr<IPkgEntry>>& list, const IPkgEntry* entry) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.get() == entry; });
+}
+
+}  // namespace
+
+ZipPkgEntry::~ZipPkgEntry() = default;
+
+// -- Directories --------------------------------------------------------------
+
+ZipPkgDirectory::ZipPkgDirectory(ZipPackage* package, std::string path, bool hasRecord)
+    : ZipPkgEntry(package, std::move(path), kPkgEntryDirectory, kPkgStored),
+      new_(!hasRecord),
+      notYetCreated_(!hasRecord) {}
+
+ZipPkgDirectory::~ZipPkgDirectory() = default;
+
+ZipPackage* ZipPkgDirectory::Package() const { return static_cast<ZipPackage*>(package_); }
+
+void ZipPkgDirectory::Delete() { Package()->DeleteEntry(*this); }
+
+void ZipPkgDirectory::AsFile(std::shared_ptr<IPkgFile>&) { ThrowPackageError(kPkgErrUnsupported); }
+
+void ZipPkgDirectory::AsDirectory(std::shared_ptr<IPkgDirectory>& out) { out = ShareEntry<IPkgDirectory>(this); }
+
+void ZipPkgDirectory::Create() {
+    if (!(new_ && notYetCreated_) && !deleted_) ThrowPackageError(kPkgErrDirectoryExists);
+    notYetCreated_ = false;
+    if (centralRecord_ == nullptr || deleted_) deleted_ = false;
+    ZipPackage* package = Package();
+    if (package->InUpdate() && !package->HasActiveWriter()) {
+        package->RemovePendingEntry(*this);
+        WriteToUpdate();
+    } else if (modified_) {
+        package->QueueChangedEntry(*this);
+    } else {
+        package->QueueNewEntry(*this);
+    }
+}
+
+// -- Files --------------------------------------------------------------------
+
+ZipPkgFile::ZipPkgFile(ZipPackage* package, std::string path, uint32_t compression)
+    : ZipPkgEntry(package, std::move(path), kPkgEntryFile, compression) {}
+
+ZipPkgFile::~ZipPkgFile() = default;
+
+ZipPackage* ZipPkgFile::Package() const { return static_cast<ZipPackage*>(package_); }
+
+void ZipPkgFile::Delete() { Package()->DeleteEntry(*this); }
+
+void ZipPkgFile::AsFile(std::shared_ptr<IPkgFile>& out) { out = ShareEntry<IPkgFile>(this); }
+
+void ZipPkgFile::AsDirectory(std::shared_ptr<IPkgDirectory>&) { ThrowPackageError(kPkgErrUnsupported); }
+
+const ZpCentralDirEntry* ZipPkgFile::SizeRecord() const {
+    return newCentralRecord_ != nullptr ? newCentralRecord_ : centralRecord_;
+}
+
+uint64_t ZipPkgFile::GetSize() {
+    const ZpCentralDirEntry* r = SizeRecord();
+    return r != nullptr && r->uncompressedSize64 != 0 ? r->uncompressedSize64 : ownSize_;
+}
+
+uint64_t ZipPkgFile::GetCompressedSize() {
+    const ZpCentralDirEntry* r = SizeRecord();
+    return r != nullptr ? r->compressedSize64 : 0;
+}
+
+uint32_t ZipPkgFile::GetCRC32() {
+    const ZpCentralDirEntry* r = SizeRecord();
+    return r != nullptr && r->crc32 != 0 ? r->crc32 : ownCrc32_;
+}
+
+void ZipPkgFile::CloseStreamsAndSpool() {}
+
+// -- The package's entry operations ----------------------------------------------
+
+IPkgFSFile& ZipPackage::PackageFile() {
+    if (!file_) ThrowPackageError(kPkgErrIllegalState);
+    return *file_;
+}
+
+std::shared_ptr<IPkgEntry> ZipPackage::MakeEntry(const std::string& path, uint32_t type, ZpCentralDirEntry* record,
+                                                 bool mustExist, bool checkPath) {
+    std::unique_ptr<ZpLocalFileEntry> local;
+    uint32_t method = kPkgDeflated;
+    if (record != nullptr) {
+        PkgFileSource source(PackageFile());
+        const uint64_t dataLimit = centralDir_ ? centralDir_->centralDirOffset : 0;
+        local = ReadLocalHeaderRecord(source, record->localHeaderOffset64, record->compressedSize64, dataLimit);
+        method = record->compression == kMethodStored ? kPkgStored : kPkgDeflated;
+    } else {
+        if (mustExist) ThrowPackageError(kPkgErrEntryNotFound);
+        // Only the two methods exist; any other default means deflate.
+        method = defaultCompression_ == kPkgStored ? kPkgStored : kPkgDeflated;
+    }
+    if (checkPath) {
+        const bool directory = type == kPkgEntryDirectory;
+        if (path.empty() || EndsWithSeparator(path) != directory) ThrowPackageError(kPkgErrBadArgument);
+    }
+
+    ZipPkgEntry* entry = nullptr;
+    if (type == kPkgEntryDirectory) {
+        entry = new ZipPkgDirectory(this, path, record != nullptr);
+    } else {
+        entry = new ZipPkgFile(this, path, method);
+    }
+    std::shared_ptr<IPkgEntry> holder = AdoptEntry<IPkgEntry>(entry);
+    entry->localHeader_ = std::move(local);
+    entry->centralRecord_ = record;
+    if (record != nullptr) {
+        entry->uncompressedSize_ = record->uncompressedSize64;
+        entry->crc32_ = record->crc32;
+    }
+    entries_.insert_or_assign(path, holder);
+    return holder;
+}
+
+std::shared_ptr<IPkgEntry> ZipPackage::FindOrMakeEntry(const std::string& path, uint32_t type, bool mustExist) {
+    if (auto it = entries_.find(path); it != entries_.end()) {
+        if (it->second->GetType() != type) ThrowPackageError(kPkgErrUnsupported);
+        return it->second;
+    }
+    return MakeEntry(path, type, centralDir_ ? centralDir_->Find(path) : nullptr, mustExist, true);
+}
+
+std::shared_ptr<IPkgEntry> ZipPackage::GetEntryForRecord(ZpCentralDirEntry& record) {
+    if (auto it = entries_.find(record.fileName); it != entries_.end()) return it->second;
+    return MakeEntry(record.fileName, record.IsDirectory() ? kPkgEntryDirectory : kPkgEntryFile, &record, false,
+                     false);
+}
+
+uint32_t ZipPackage::GetEntryType(std::string_view path) {
+    RequireOpen();
+    const std::string name = Normalize(path);
+    if (auto it = entries_.find(name); it != entries_.end()) {
+        return it->second->IsDeleted() ? kPkgEntryNone : it->second->GetType();
+    }
+    const ZpCentralDirEntry* record = centralDir_ ? centralDir_->Find(name) : nullptr;
+    if (record == nullptr) return kPkgEntryNone;
+    return record->IsDirectory() ? kPkgEntryDirectory : kPkgEntryFile;
+}
+
+void ZipPackage::OpenFile(std::shared_ptr<IPkgFile>& out, std::string_view path, bool mustExist) {
+    RequireOpen();
+    const std::string name = Normalize(path);
+    if (MimetypePolicy() & kMimetypeRepair) {
+        // While the rules are on, "mimetype" comes first.
+        const bool mimetype = name == kMimetypeEntry;
+        if (!inUpdate_) {
+            if (conformanceStatus_ == kPkgErrMissingMimetype) {
+                if (!mimetype || mustExist) ThrowPackageError(kPkgErrConformance);
+                conformanceStatus_ = 0;
+            } else if (!mimetype && HasNoEntries()) {
+                ThrowPackageError(kPkgErrConformance);
+            }
+        } else if (entries_.size() == 1 && !mimetype) {
+            ThrowPackageError(kPkgErrConformance);
+        }
+    }
+    std::shared_ptr<IPkgEntry> entry = FindOrMakeEntry(name, kPkgEntryFile, mustExist);
+    out = ShareEntry<IPkgFile>(dynamic_cast<IPkgFile*>(entry.get()));
+}
+
+void ZipPackage::OpenDirectory(std::shared_ptr<IPkgDirectory>& out, std::string_view path, bool mustExist) {
+    RequireOpen();
+    std::string withSeparator(path);
+    if (!withSeparator.empty() && !EndsWithSeparator(withSeparator)) withSeparator += '/';
+    const std::string name = Normalize(withSeparator);
+    std::shared_ptr<IPkgEntry> entry = FindOrMakeEntry(name, kPkgEntryDirectory, mustExist);
+    out = ShareEntry<IPkgDirectory>(dynamic_cast<IPkgDirectory*>(entry.get()));
+}
+
+void ZipPackage::DeleteEntryRecord(ZipPkgEntry& entry) {
+    // The entry's own record when it has one, else the first of its name.
+    auto remove = [&](ZpCentralDir* dir, ZpCentralDirEntry*& record) {
+        if (dir != nullptr && !(record != nullptr && dir->Remove(record))) dir->Remove(entry.Path());
+        record = nullptr;
+    };
+    if (inUpdate_) {
+        remove(newCentralDir_.get(), entry.newCentralRecord_);
+    } else {
+        remove(centralDir_.get(), entry.centralRecord_);
+    }
+}
+
+void ZipPackage::DeleteEntry(ZipPkgEntry& entry) {
+    const bool file = entry.GetType() == kPkgEntryFile;
+    if (file && (MimetypePolicy() & kMimetypeRepair) && entry.Path() == kMimetypeEntry) {
+        ThrowPackageError(kPkgErrConformance);
+    }
+    const uint32_t both = kPkgModeIn | kPkgModeOut;
+    if ((GetOpenMode(true) & both) != both) {
+        // Only flagged: the record stays and the next update leaves it out.
+        entry.SetModified(true);
+        modified_ = true;
+    } else {
+        DeleteEntryRecord(entry);
+        entry.SetModified(false);
+    }
+    entry.SetDeleted(true);
+    if (file) {
+        for (ZpCentralDirEntry* record : {entry.centralRecord_, entry.newCentralRecord_}) {
+            if (record == nullptr) continue;
+            record->crc32 = 0;
+            record->uncompressedSize64 = 0;
+            ApplyZip64Rule(*record);
+        }
+        entry.uncompressedSize_ = 0;
+        entry.crc32_ = 0;
+    }
+}
+
+void ZipPackage::QueueNewEntry(ZipPkgEntry& entry) {
+    EntryList& list = inUpdate_ ? pending_ : created_;
+    if (inUpdate_) {
+        entry.SetQueued(true);
+    } else {
+        modified_ = true;
+        entry.SetModified(true);
+    }
+    if (!Contains(list, &entry)) list.push_back(ShareEntry<IPkgEntry>(&entry));
+}
+
+void ZipPackage::QueueChangedEntry(ZipPkgEntry& entry) {
+    if (!inUpdate_) {
+        modified_ = true;
+        entry.SetModified(true);
+    } else if (!entry.IsQueued()) {
+        entry.SetQueued(true);
+        pending_.push_back(ShareEntry<IPkgEntry>(&entry));
+    }
+}
+
+void ZipPackage::RemovePendingEntry(ZipPkgEntry& entry) {
+    if (!entry.IsQueued()) return;
+    auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& e) { return e.get() == &entry; });
+    if (it != pending_.end()) pending_.erase(it);
+}
+
+// -- Iteration ------------------------------------------------------------------
+
+// Walks the records of the current central directory (phase 0), then the
+// created list (phase 1). With a scope it delivers the entries directly
+// inside it, and each sub-directory once in place of the first entry below it.
+class ZipPackage::ZipPkgEntryIteratorImpl final : public BasePkgEntryIteratorImpl {
+public:
+    ZipPkgEntryIteratorImpl(ZipPackage* package, std::shared_ptr<IPkgDirectory> scope, std::string pattern)
+        : package_(package), scope_(std::move(scope)), pattern_(std::move(pattern)) {
+        if (scope_) scope_->GetPath(scopePath_);
+    }
+
+    // Moves to the first accepted entry.
+    void Start() { Advance(); }
+
+    void GetCurrent(std::shared_ptr<IPkgEntry>& out) override {
+        if (current_) {
+            out = current_;
+        } else {
+            out = EntryAtPosition();
+        }
+    }
+
+    void Next() override {
+        current_.reset();
+        if (phase_ == 0) {
+            ++recordPosition_;
+        } else {
+            ++listPosition_;
+        }
+        Advance();
+    }
+
+    bool HasCurrent() override {
+        return phase_ == 0 ? recordPosition_ < RecordCount() : listPosition_ < package_->created_.size();
+    }
+
+private:
+    size_t RecordCount() const {
+        const ZpCentralDir* dir = package_->CurrentCentralDir();
+        return dir != nullptr ? dir->records.size() : 0;
+    }
+
+    std::shared_ptr<IPkgEntry> EntryAtPosition() {
+        if (phase_ == 0) {
+            if (recordPosition_ >= RecordCount()) return nullptr;
+            return package_->GetEntryForRecord(*package_->CurrentCentralDir()->records[recordPosition_]);
+        }
+        if (listPosition_ >= package_->created_.size()) return nullptr;
+        return *std::next(package_->created_.begin(), static_cast<std::ptrdiff_t>(listPosition_));
+    }
+
+    void Advance() {
+        for (;;) {
+            if (phase_ == 0 && recordPosition_ >= RecordCount()) {
+                phase_ = 1;
+                listPosition_ = 0;
+            }
+            std::shared_ptr<IPkgEntry> entry = EntryAtPosition();
+            if (!entry) return;
+            if (Accept(*entry)) return;
+            if (phase_ == 0) {
+                ++recordPosition_;
+            } else {
+                ++listPosition_;
+            }
+        }
+    }
+
+    bool Accept(IPkgEntry& entry) {
+        if (entry.IsDeleted()) return false;
+        if (!scope_) return true;
+        std::string path;
+        entry.GetPath(path);
+        size_t from = 0;
+        if (scopePath_ != "/") {
+            if (path.size() <= scopePath_.size() || path.compare(0, scopePath_.size(), scopePath_) != 0) return false;
+            from = scopePath_.size();
+        }
+        const size_t separator = path.find('/', from);
+        if (separator == std::string::npos) return true;
+        std::string directory = path.substr(0, separator + 1);
+        if (!reported_.insert(directory).second) return false;
+        std::shared_ptr<IPkgDirectory> opened;
+        package_->OpenDirectory(opened, directory, false);
+        current_ = opened;
+        return true;
+    }
+
+    ZipPackage* package_;
+    std::shared_ptr<IPkgDirectory> scope_;
+    std::string scopePath_;
+    std::string pattern_;
+    uint8_t phase_ = 0;
+    size_t recordPosition_ = 0;
+    size_t listPosition_ = 0;
+    std::set<std::string> reported_;
+    std::shared_ptr<IPkgEntry> current_;
+};
+
+void ZipPackage::CreateEntryIterator(PkgEntryIterator& out, const std::shared_ptr<IPkgDirectory>& scope,
+                                     std::string_view pattern) {
+    auto impl = std::make_shared<ZipPkgEntryIteratorImpl>(this, scope, std::string(pattern));
+    out.Reset(impl);
+    if (!pattern.empty()) ThrowPackageError(kPkgErrNotImplemented);
+    impl->Start();
+}
+
+bool ZipPackage::HasNoEntries() {
+    ZipPkgEntryIteratorImpl all(this, nullptr, std::string());
+    all.Start();
+    return !all.HasCurrent();
+}
+
+// -- The mimetype entry -----------------------------------------------------------
+
+void ZipPackage::SetMimeType(std::string_view mimeType) {
+    RequireOpen();
+    std::shared_ptr<IPkgFile> file;
+    OpenFile(file, kMimetypeEntry, false);
+    file->SetCompressionMethod(kPkgStored);
+    std::shared_ptr<IPkgStream> stream;
+    file->OpenStream(stream, kPkgModeCreate, false);
+    try {
+        if (stream->SupportsDirectWrite()) {
+            stream->DirectWrite(mimeType.data(), mimeType.size());
+        } else {
+            stream->write(mimeType.data(), static_cast<std::streamsize>(mimeType.size()));
+            if (!*stream) ThrowPackageError(kPkgErrWritingFile);
+        }
+    } catch (...) {
+        try {
+            stream->Close();
+        } catch (...) {
+        }
+        throw;
+    }
+    stream->Close();
+}
+
+void ZipPackage::GetMimeType(std::string& out) {
+    RequireOpen();
+    out.clear();
+    if (GetEntryType(kMimetypeEntry) != kPkgEntryFile) return;
+    std::shared_ptr<IPkgFile> file;
+    OpenFile(file, kMimetypeEntry, true);
+    out = ReadFirstWord(*file);
+}
+
+std::string ReadFirstWord(IPkgFile& file) {
+    std::shared_ptr<IPkgStream> stream;
+    file.OpenStream(stream, kPkgModeIn, false);
+    std::string word;
+    *stream >> word;
+    stream->Close();
+    return word;
+}
+
+}  // namespace pkg::zip

@@ -1,0 +1,148 @@
+#include "package/zip/zip_record_io.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "package/package.h"
+#include "package/pkg_hex_strings.h"
+#include "package/pkg_policy.h"
+#include "package/pkg_properties.h"
+#include "package/zip/msdos_time.h"
+
+namespace pkg::zip {
+namespace {
+
+constexpr uint32_t kMaxPiece = 1u << 30;
+
+void WriteAll(IPkgFSFileCommon& target, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const uint32_t n = static_cast<uint32_t>(std::min<size_t>(bytes.size() - done, kMaxPiece));
+        target.Write(bytes.data() + done, n);
+        done += n;
+    }
+}
+
+bool HasHeaderProperties(std::string_view name) { return !name.empty() && name != kPackageRootPath; }
+
+bool GetHex16(PkgPropertyMgr& properties, std::string_view name, int32_t key, uint16_t& value) {
+    std::string text;
+    properties.GetProperty(text, name, key, nullptr);
+    if (text.empty()) return false;
+    GetPkgHexStrings()->FromHex(text, value);
+    return true;
+}
+
+}  // namespace
+
+uint64_t PkgFileSource::Size() {
+    file_.Seek(0, 2);
+    const int64_t end = file_.Tell();
+    return end < 0 ? 0 : static_cast<uint64_t>(end);
+}
+
+size_t PkgFileSource::ReadAt(uint64_t offset, void* buffer, size_t length) {
+    if (offset > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return 0;
+    file_.Seek(static_cast<int64_t>(offset), 0);
+    size_t done = 0;
+    while (done < length) {
+        const uint32_t want = static_cast<uint32_t>(std::min<size_t>(length - done, kMaxPiece));
+        const uint32_t got = file_.Read(static_cast<uint8_t*>(buffer) + done, want);
+        if (got == 0) break;
+        done += got;
+    }
+    return done;
+}
+
+ZpHeaderProperties GetHeaderProperties(PkgPropertyMgr& properties, std::string_view name) {
+    ZpHeaderProperties p;
+    if (!HasHeaderProperties(name)) return p;
+    p.hasDate = GetHex16(properties, name, kPropDosDate, p.date);
+    p.hasTime = GetHex16(properties, name, kPropDosTime, p.time);
+    std::string text;
+    properties.GetProperty(text, name, kPropZipExtra, nullptr);
+    if (!text.empty()) {
+        size_t capacity = p.packageField.size();
+        GetPkgHexStrings()->HexToBytes(text, p.packageField.data(), &capacity);
+        p.hasPackageField = true;
+    }
+    return p;
+}
+
+void SetRecordProperties(PkgPropertyMgr& properties, const ZpCentralDirEntry& record) {
+    const std::string& name = record.fileName;
+    if (!HasHeaderProperties(name)) return;
+    IPkgHexStrings* hex = GetPkgHexStrings();
+    properties.SetProperty(name, kPropDosDate, hex->ToHex(record.modDate), 0);
+    properties.SetProperty(name, kPropDosTime, hex->ToHex(record.modTime), 0);
+    PackageFieldValue value;
+    if (FindPackageField(record.extra, value)) {
+        properties.SetProperty(name, kPropZipExtra, hex->BytesToHex(value.data(), value.size()), 0);
+    }
+}
+
+std::shared_ptr<ZpCentralDirEntry> MakeEntryRecord(PkgPropertyMgr& properties, std::string_view name,
+                                                   uint32_t method, uint64_t localHeaderOffset) {
+    uint32_t stamp = 0;
+    uint16_t date = 0;
+    uint16_t time = 0;
+    if (HasHeaderProperties(name) && GetHex16(properties, name, kPropDosDate, date) &&
+        GetHex16(properties, name, kPropDosTime, time)) {
+        stamp = MakeDosDateTime(date, time);
+    } else {
+        stamp = GetCurrentDosDateTime();
+        if (HasHeaderProperties(name)) {
+            IPkgHexStrings* hex = GetPkgHexStrings();
+            properties.SetProperty(name, kPropDosDate, hex->ToHex(DosDateOf(stamp)), 0);
+            properties.SetProperty(name, kPropDosTime, hex->ToHex(DosTimeOf(stamp)), 0);
+        }
+    }
+    return MakeNewCentralRecord(name, method, localHeaderOffset, stamp);
+}
+
+std::unique_ptr<ZpLocalFileEntry> BuildLocalHeader(BasePackage& package, ZpCentralDirEntry& record,
+                                                   bool targetSeekable, uint32_t knownCrc32) {
+    LocalHeaderPolicy policy;
+    policy.descriptorAnswer = package.QueryPolicy(kPolicyDataDescriptor, nullptr);
+    policy.targetSeekable = targetSeekable;
+    if (!targetSeekable) policy.crcAnswer = package.QueryPolicy(kPolicyCrc, nullptr);
+    policy.knownCrc32 = knownCrc32;
+    return BuildLocalHeader(record, GetHeaderProperties(package.GetPropertyManager(), record.fileName), policy);
+}
+
+void WriteLocalFileHeader(IPkgFSFileCommon& target, ZpLocalFileEntry& local, PkgPropertyMgr& properties) {
+    std::string bytes;
+    AppendLocalFileHeader(bytes, local, GetHeaderProperties(properties, local.fileName));
+    WriteAll(target, bytes);
+}
+
+void WriteDataDescriptor(IPkgFSFileCommon& target, const ZpLocalFileEntry& local) {
+    std::string bytes;
+    AppendDataDescriptor(bytes, local);
+    WriteAll(target, bytes);
+}
+
+uint64_t WriteCentralDirectoryHeader(IPkgFSFileCommon& target, ZpCentralDirEntry& record,
+                                     PkgPropertyMgr& properties) {
+    std::string bytes;
+    AppendCentralDirectoryHeader(bytes, record, GetHeaderProperties(properties, record.fileName));
+    WriteAll(target, bytes);
+    return bytes.size();
+}
+
+void WriteCentralDirectory(IPkgFSFileCommon& target, ZpCentralDir& dir, PkgPropertyMgr& properties) {
+    const int64_t start = target.Tell();
+    dir.centralDirOffset = start < 0 ? 0 : static_cast<uint64_t>(start);
+    uint64_t size = 0;
+    for (const auto& record : dir.records) size += WriteCentralDirectoryHeader(target, *record, properties);
+    dir.centralDirSize = size;
+    dir.entryCount = dir.records.size();
+    std::string comment;
+    properties.GetProperty(comment, kPackageRootPath, kPropComment, nullptr);
+    std::string bytes;
+    AppendEndOfCentralDirectory(bytes, dir, dir.centralDirOffset + size, comment);
+    WriteAll(target, bytes);
+}
+
+}  // namespace pkg::zip
