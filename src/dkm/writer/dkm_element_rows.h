@@ -4,3 +4,4 @@
 
 #include "dkm/writer/rows_class_items.h"
 #include "dkm/writer/rows_timeline.h"
+#include "dkm/writer/text_elements.h"
