@@ -160,6 +160,12 @@ FileIdentity LocalPathIdentity(const std::string& path) noexcept {
     return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true};
 }
 
+FileIdentity LocalFileIdentity(const std::string& path) noexcept {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true};
+}
+
 std::string TemporaryFolder() {
     const char* dir = ::secure_getenv("TMPDIR");
     std::string folder = (dir != nullptr && *dir != '\0') ? dir : "/tmp";

@@ -85,6 +85,9 @@ int RemoveLocalFile(const std::string& path) noexcept;
 // The identity of the file a name refers to (the link itself for a symbolic
 // link); invalid when there is none.
 FileIdentity LocalPathIdentity(const std::string& path) noexcept;
+// The identity of the file a name opens (symbolic links followed); invalid
+// when there is none.
+FileIdentity LocalFileIdentity(const std::string& path) noexcept;
 // The folder for temporary files: $TMPDIR when set and not empty, else /tmp,
 // always ending with '/'.
 std::string TemporaryFolder();

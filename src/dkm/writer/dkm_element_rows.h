@@ -3,5 +3,11 @@
 #pragma once
 
 #include "dkm/writer/rows_class_items.h"
+#include "dkm/writer/rows_drawing.h"
+#include "dkm/writer/rows_ik.h"
+#include "dkm/writer/rows_instances.h"
+#include "dkm/writer/rows_items.h"
+#include "dkm/writer/rows_publishing.h"
+#include "dkm/writer/rows_scripts_eases.h"
 #include "dkm/writer/rows_timeline.h"
 #include "dkm/writer/text_elements.h"

@@ -96,8 +96,6 @@ uint32_t ZipPkgFile::GetCRC32() {
     return r != nullptr && r->crc32 != 0 ? r->crc32 : ownCrc32_;
 }
 
-void ZipPkgFile::CloseStreamsAndSpool() {}
-
 // -- The package's entry operations ----------------------------------------------
 
 IPkgFSFile& ZipPackage::PackageFile() {
@@ -110,8 +108,11 @@ std::shared_ptr<IPkgEntry> ZipPackage::MakeEntry(const std::string& path, uint32
     std::unique_ptr<ZpLocalFileEntry> local;
     uint32_t method = kPkgDeflated;
     if (record != nullptr) {
-        PkgFileSource source(PackageFile());
         const uint64_t dataLimit = centralDir_ ? centralDir_->centralDirOffset : 0;
+        // The central directory lies inside the file, so its end bounds the
+        // reads without asking the file for its size each time.
+        PkgFileSource source(PackageFile(), centralDir_ ? centralDir_->centralDirOffset + centralDir_->centralDirSize
+                                                        : 0);
         local = ReadLocalHeaderRecord(source, record->localHeaderOffset64, record->compressedSize64, dataLimit);
         method = record->compression == kMethodStored ? kPkgStored : kPkgDeflated;
     } else {

@@ -3,16 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "package/pkg_entry.h"
 #include "package/zip/zip_entry.h"
+#include "package/zip/zip_stream_spool.h"
 
 namespace pkg::zip {
 
 class ZipPackage;
+class ZipPkgStream;
 
 // A directory entry. Directories need no record of their own; one without a
 // record is new and not yet created until Create.
@@ -28,7 +31,11 @@ public:
     void AsDirectory(std::shared_ptr<IPkgDirectory>& out) override;
     // Throws 25 unless the directory is new and not yet created, or deleted.
     void Create() override;
+    // Records prepared (copied unless the directory is new), sizes 0, its
+    // local header written at the target.
     void WriteToUpdate() override;
+    // The new flag takes the value of the not-yet-created flag.
+    void CommitUpdate() override;
 
     bool IsNew() const { return new_; }
     bool IsNotYetCreated() const { return notYetCreated_; }
@@ -65,22 +72,60 @@ public:
     uint32_t GetCRC32() override;
     void SetCRC32(uint32_t crc) override { ownCrc32_ = crc; }
 
-    // The entry's data streams and reference resolution belong to the entry
-    // streams, which this build does not have yet (19).
+    // The entry's data streams (zip_file_stream.cpp): mode 1 reads, 2 or 18
+    // writes anew; raw passes the stored bytes as they are. Output goes
+    // straight into the running update's target when no other entry streams
+    // there, otherwise into the entry's spool file.
     void OpenStream(std::shared_ptr<IPkgStream>& out, uint32_t mode, bool raw) override;
     void ResolveRelativePath(std::string& out, std::string_view reference) override;
+    // Copies the entry into the running update's target: the stored bytes as
+    // they are when it is unchanged, otherwise its data from the spool.
     void WriteToUpdate() override;
 
     // Closes the entry's open streams and its spool file (when the package
-    // closes).
+    // closes); failures are swallowed.
     void CloseStreamsAndSpool();
+
+    // For the package's updates and the entry's streams.
+    ZipPackage& Owner() const { return *Package(); }
+    ZipSpoolFile& Spool() { return spool_; }
+    // Closes every open stream; the first failure passes on after all closed.
+    void CloseStreams();
+    // Ends the streams writing straight into the update target without
+    // writing more (the update is being rolled back).
+    void AbandonTargetStreams() noexcept;
+    bool HasOpenOutput() const;
+    // The current and the pending records (21 and 24 without them) and where
+    // the data begin after their local headers.
+    ZpCentralDirEntry& CurrentRecord() const;
+    ZpCentralDirEntry& PendingRecord() const;
+    uint64_t CurrentHeaderLength() const;
+    uint64_t PendingHeaderLength() const;
+    // Writes the pending local header at its offset in the target.
+    void WritePendingLocalHeader();
+    // The data of a stream straight into the target are complete: sizes,
+    // Zip64 form and, when no byte was written, the local header.
+    void CompleteTargetRecords(bool raw, uint64_t size, uint64_t compressedSize, bool headerWritten);
+    // A write failed: the spool's data, or the running update, can no longer
+    // be committed.
+    void WriteFailed(bool spooled);
+    // Decompresses the entry into its spool file, so that reading can seek.
+    void ExpandIntoSpool();
+    // A stream closed (ok: its buffer closed without failure).
+    void StreamClosed(ZipPkgStream& stream, bool ok);
 
 private:
     ZipPackage* Package() const;
     const ZpCentralDirEntry* SizeRecord() const;
+    std::string EncodePendingLocalHeader() const;
+    // The local header brought in line with the completed record: rewritten
+    // in place, or followed by a data descriptor.
+    void FinishLocalHeader();
 
     uint64_t ownSize_ = 0;
     uint32_t ownCrc32_ = 0;
+    std::list<ZipPkgStream*> streams_;
+    ZipSpoolFile spool_;
 };
 
 // The first whitespace-delimited word of a file entry's content.

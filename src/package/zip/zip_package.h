@@ -34,6 +34,10 @@ std::shared_ptr<IPackage> MakeZipPackage(const std::shared_ptr<IPkgFSFile>& file
 std::shared_ptr<IPackage> MakeZipPackage(IPkgFileSystem* fileSystem, const std::shared_ptr<IPkgFSFileName>& name,
                                          uint32_t mode, IPkgPolicy* policy, IXMLParser* xmlParser);
 
+// Whether two path texts name one file: the same text, or, for local files,
+// one file (links followed).
+bool SameFileNames(const std::string& a, const std::string& b);
+
 class ZipPackage : public BasePackage {
 public:
     ZipPackage(const std::shared_ptr<IPkgFSFile>& file, IPkgPolicy* policy, IXMLParser* xmlParser);
@@ -97,6 +101,28 @@ public:
     // has one), then opens the package.
     void OpenPackageFile(uint32_t mode);
 
+    // Updates (zip_update.cpp) and the entry streams' part in them.
+    ZipPkgFile* ActiveWriter() const { return activeWriter_; }
+    void SetActiveWriter(ZipPkgFile* file) { activeWriter_ = file; }
+    void ClearActiveWriter(const ZipPkgFile* file) {
+        if (activeWriter_ == file) activeWriter_ = nullptr;
+    }
+    const std::shared_ptr<IPkgFSFile>& UpdateTarget() const { return updateTarget_; }
+    // The package file for the entry streams that read it (24 when closed).
+    std::shared_ptr<IPkgFSFile> SharedPackageFile() {
+        PackageFile();
+        return file_;
+    }
+    // The entry's new records for the running update: a copy of its current
+    // ones (copyExisting, when it has them) or new ones, the local header at
+    // the target's end.
+    void PrepareEntryRecords(ZipPkgEntry& entry, bool copyExisting);
+    void SetWritten() { written_ = true; }
+    // Something written in this update failed: it cannot be committed.
+    void MarkUpdateBroken() { updateBroken_ = true; }
+    bool MimetypeWritten() const { return mimetypeWritten_; }
+    void SetMimetypeWritten() { mimetypeWritten_ = true; }
+
 private:
     using EntryList = std::list<std::shared_ptr<IPkgEntry>>;
 
@@ -113,6 +139,14 @@ private:
                                          bool mustExist, bool checkPath);
     // Whether an iterator over the whole package would deliver nothing.
     bool HasNoEntries();
+    // Update state for a new update into the target.
+    void StartUpdate(std::shared_ptr<IPkgFSFile> target, uint32_t mode, bool separate);
+    void WriteCreatedEntries();
+    // Ends the running update without committing it and cuts the target back
+    // to its length before the update; a failed cut passes on when asked.
+    void RollBack(bool reportTruncation);
+    // Opens the package file again with input (and output when it had it).
+    void ReopenForReading();
 
     std::unique_ptr<ZpCentralDir> centralDir_;        // the records as last read or committed
     std::shared_ptr<IPkgDirectory> rootDirectory_;    // "/", opened with the package
@@ -128,6 +162,9 @@ private:
     bool mimetypeWritten_ = false;
     uint32_t conformanceStatus_ = 0;                  // 0, 46 or 47
     bool mimetypeRepair_ = false;                     // rewrite "mimetype" first at the next save-as
+    bool updateBroken_ = false;                       // a write of this update failed
+    int64_t targetLengthBefore_ = -1;                 // the target's length when the update began
+    std::shared_ptr<IPkgFSFileName> updateTargetName_;  // the save-as file's name
 };
 
 }  // namespace pkg::zip

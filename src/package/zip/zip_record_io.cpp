@@ -37,6 +37,7 @@ bool GetHex16(PkgPropertyMgr& properties, std::string_view name, int32_t key, ui
 }  // namespace
 
 uint64_t PkgFileSource::Size() {
+    if (sized_) return knownSize_;
     file_.Seek(0, 2);
     const int64_t end = file_.Tell();
     return end < 0 ? 0 : static_cast<uint64_t>(end);

@@ -22,12 +22,18 @@ namespace pkg::zip {
 class PkgFileSource : public ZipByteSource {
 public:
     explicit PkgFileSource(IPkgFSFileCommon& file) : file_(file) {}
+    // A source that answers a size known to lie within the file (the end of
+    // the central directory, for local headers), so that reading asks the
+    // file for nothing but the bytes.
+    PkgFileSource(IPkgFSFileCommon& file, uint64_t knownSize) : file_(file), knownSize_(knownSize), sized_(true) {}
     bool IsSeekable() override { return file_.IsSeekable(); }
     uint64_t Size() override;
     size_t ReadAt(uint64_t offset, void* buffer, size_t length) override;
 
 private:
     IPkgFSFileCommon& file_;
+    uint64_t knownSize_ = 0;
+    bool sized_ = false;
 };
 
 // Entry properties 0 (MS-DOS date), 1 (time) and 2 (the package field's

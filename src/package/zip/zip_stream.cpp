@@ -1,0 +1,247 @@
+#include "package/zip/zip_stream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <limits>
+
+#include "package/package_exception.h"
+#include "package/zip/zip_entries.h"
+#include "package/zip/zip_package.h"
+#include "package/zip/zip_records.h"
+
+namespace pkg::zip {
+
+// ---------------------------------------------------------------- buffer
+
+ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled)
+    : file_(file), mode_(mode), raw_(raw), spooled_(spooled) {
+    char* const get = area_ + kPutBack;
+    setg(get, get, get);
+    const bool output = IsOutput();
+    if (spooled) {
+        const std::shared_ptr<IPkgFSFile>& handle = file.Spool().Open();
+        if (!handle->IsSeekable()) ThrowPackageError(kPkgErrUnsupported);
+        const int64_t length = file.Spool().Length();
+        size_ = output ? 0 : length;
+        data_ = std::make_unique<ZipPkgStreamData>(handle, kPkgStored, 0, output ? 0 : length, output);
+        return;
+    }
+    const uint32_t method = raw ? static_cast<uint32_t>(kPkgStored) : file.GetCompressionMethod();
+    if (output) {
+        ZpCentralDirEntry& record = file.PendingRecord();
+        const int64_t start = static_cast<int64_t>(record.localHeaderOffset64 + file.PendingHeaderLength());
+        // Raw data keep the CRC-32 of the record they come with, or the one
+        // the caller declared.
+        record.crc32 = raw ? file.GetCRC32() : static_cast<uint32_t>(crc32(0, nullptr, 0));
+        data_ = std::make_unique<ZipPkgStreamData>(file.Owner().UpdateTarget(), method, start, start, true);
+        return;
+    }
+    const ZpCentralDirEntry& record = file.CurrentRecord();
+    // The data are as their record says, whatever method the entry is set to
+    // use for its next write.
+    const uint32_t stored = raw || record.compression == kMethodStored ? kPkgStored : kPkgDeflated;
+    uint64_t start = 0;
+    uint64_t end = 0;
+    if (__builtin_add_overflow(record.localHeaderOffset64, file.CurrentHeaderLength(), &start) ||
+        __builtin_add_overflow(start, record.compressedSize64, &end) ||
+        end > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+        ThrowPackageError(kPkgErrDecompressing);
+    }
+    size_ = static_cast<int64_t>(raw ? record.compressedSize64 : record.uncompressedSize64);
+    data_ = std::make_unique<ZipPkgStreamData>(file.Owner().SharedPackageFile(), stored, static_cast<int64_t>(start),
+                                               static_cast<int64_t>(end), false);
+    if (!raw) data_->Expect(record.uncompressedSize64, record.crc32, true);
+}
+
+ZipPkgStreamBuf::~ZipPkgStreamBuf() = default;
+
+void ZipPkgStreamBuf::WriteBytes(const void* data, uint64_t length) {
+    if (!open_ || !IsOutput()) ThrowPackageError(kPkgErrUnsupported);
+    if (length == 0) return;
+    try {
+        if (!spooled_ && !headerWritten_) {
+            file_.WritePendingLocalHeader();
+            headerWritten_ = true;
+        }
+        if (!spooled_ && !raw_) {
+            ZpCentralDirEntry& record = file_.PendingRecord();
+            record.crc32 = static_cast<uint32_t>(crc32_z(record.crc32, static_cast<const Bytef*>(data), length));
+        }
+        const size_t accepted = data_->Write(data, length);
+        transferred_ += static_cast<int64_t>(accepted);
+        size_ = std::max(size_, transferred_);
+        if (accepted < length) ThrowPackageError(kPkgErrDeflateWrite);
+    } catch (...) {
+        file_.WriteFailed(spooled_);
+        throw;
+    }
+}
+
+void ZipPkgStreamBuf::Close() {
+    if (!open_) return;
+    open_ = false;
+    data_->Finish();
+    if (!IsOutput()) return;
+    if (spooled_) {
+        file_.SetSize(static_cast<uint64_t>(data_->End() - data_->Start()));
+        return;
+    }
+    file_.CompleteTargetRecords(raw_, static_cast<uint64_t>(size_),
+                                static_cast<uint64_t>(data_->End() - data_->Start()), headerWritten_);
+    headerWritten_ = true;
+}
+
+void ZipPkgStreamBuf::Abandon() noexcept {
+    open_ = false;
+    data_.reset();
+}
+
+ZipPkgStreamBuf::int_type ZipPkgStreamBuf::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return 0;
+    const char byte = traits_type::to_char_type(c);
+    WriteBytes(&byte, 1);
+    return c;
+}
+
+std::streamsize ZipPkgStreamBuf::xsputn(const char* s, std::streamsize n) {
+    if (n <= 0) return 0;
+    WriteBytes(s, static_cast<uint64_t>(n));
+    return n;
+}
+
+ZipPkgStreamBuf::int_type ZipPkgStreamBuf::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (!open_ || IsOutput()) return traits_type::eof();
+    char* const get = area_ + kPutBack;
+    // Keep the last bytes consumed in front of the get buffer.
+    const auto keep = static_cast<size_t>(std::min<std::ptrdiff_t>(gptr() - eback(), kPutBack));
+    std::memmove(get - keep, gptr() - keep, keep);
+    const size_t got = data_->Read(get, kGetBuffer);
+    transferred_ += static_cast<int64_t>(got);
+    setg(get - keep, get, get + got);
+    return got == 0 ? traits_type::eof() : traits_type::to_int_type(*gptr());
+}
+
+std::streamsize ZipPkgStreamBuf::xsgetn(char* s, std::streamsize n) {
+    if (n <= 0) return 0;
+    std::streamsize done = std::min<std::streamsize>(n, egptr() - gptr());
+    if (done > 0) {
+        std::memcpy(s, gptr(), static_cast<size_t>(done));
+        gbump(static_cast<int>(done));
+    }
+    if (done == n || !open_ || IsOutput()) return done;
+    const std::streamsize before = done;
+    while (done < n) {
+        const size_t got = data_->Read(s + done, static_cast<size_t>(n - done));
+        if (got == 0) break;
+        done += static_cast<std::streamsize>(got);
+        transferred_ += static_cast<int64_t>(got);
+    }
+    if (done > before) {
+        char* const get = area_ + kPutBack;
+        const auto keep = static_cast<size_t>(std::min<std::streamsize>(done, kPutBack));
+        std::memcpy(get - keep, s + done - static_cast<std::streamsize>(keep), keep);
+        setg(get - keep, get, get);
+    }
+    return done;
+}
+
+void ZipPkgStreamBuf::SwitchToSpool() {
+    if (!file_.Spool().IsComplete()) file_.ExpandIntoSpool();
+    const std::shared_ptr<IPkgFSFile>& handle = file_.Spool().Open();
+    if (!handle->IsSeekable()) ThrowPackageError(kPkgErrUnsupported);
+    const int64_t length = file_.Spool().Length();
+    data_->Repoint(handle, 0, LogicalPosition(), length);
+    size_ = length;
+    spooled_ = true;
+}
+
+ZipPkgStreamBuf::pos_type ZipPkgStreamBuf::seekoff(off_type offset, std::ios_base::seekdir direction,
+                                                   std::ios_base::openmode) {
+    if (!open_) return pos_type(off_type(-1));
+    const int64_t position = LogicalPosition();
+    if ((direction == std::ios_base::beg && offset == position) || (direction == std::ios_base::cur && offset == 0)) {
+        return pos_type(position);
+    }
+    if (direction != std::ios_base::beg && direction != std::ios_base::cur && direction != std::ios_base::end) {
+        ThrowPackageError(kPkgErrBadArgument);
+    }
+    if (!spooled_) {
+        // Compressed data cannot be entered in the middle, and the data of an
+        // entry written straight into the update target are checksummed in
+        // the order written, so that stream only ever appends.
+        if (IsOutput()) ThrowPackageError(kPkgErrUnsupported);
+        if (data_->Method() != kPkgStored) SwitchToSpool();
+    }
+    int64_t target = 0;
+    const int64_t base = direction == std::ios_base::beg ? 0 : direction == std::ios_base::cur ? position : size_;
+    if (__builtin_add_overflow(base, static_cast<int64_t>(offset), &target) || target < 0 || target > size_) {
+        ThrowPackageError(kPkgErrBadArgument);
+    }
+    transferred_ = target;
+    data_->SetPosition(data_->Start() + target);
+    data_->StopChecking();
+    char* const get = area_ + kPutBack;
+    setg(get, get, get);
+    return pos_type(target);
+}
+
+ZipPkgStreamBuf::pos_type ZipPkgStreamBuf::seekpos(pos_type position, std::ios_base::openmode which) {
+    return seekoff(off_type(position), std::ios_base::beg, which);
+}
+
+// ---------------------------------------------------------------- stream
+
+ZipPkgStream::ZipPkgStream(std::shared_ptr<IPkgFile> keep, ZipPkgFile& file, uint32_t mode, bool raw, bool spooled)
+    : BasePkgStream(nullptr),
+      keep_(std::move(keep)),
+      file_(file),
+      buffer_(std::make_unique<ZipPkgStreamBuf>(file, mode, raw, spooled)) {
+    rdbuf(buffer_.get());
+    exceptions(std::ios_base::badbit);
+}
+
+ZipPkgStream::~ZipPkgStream() {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void ZipPkgStream::Close() {
+    if (!buffer_) return;
+    std::exception_ptr failure;
+    try {
+        buffer_->Close();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        file_.StreamClosed(*this, failure == nullptr);
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    exceptions(std::ios_base::goodbit);
+    rdbuf(nullptr);
+    buffer_.reset();
+    if (failure) std::rethrow_exception(failure);
+}
+
+IPkgFile* ZipPkgStream::GetFile() { return &file_; }
+
+void ZipPkgStream::Abandon() noexcept {
+    if (!buffer_) return;
+    buffer_->Abandon();
+    exceptions(std::ios_base::goodbit);
+    rdbuf(nullptr);
+    buffer_.reset();
+}
+
+void ZipPkgStream::DirectWrite(const void* data, uint64_t length) {
+    if (!buffer_) ThrowPackageError(kPkgErrIllegalState);
+    buffer_->WriteBytes(data, length);
+}
+
+}  // namespace pkg::zip
+

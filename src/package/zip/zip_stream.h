@@ -1,0 +1,99 @@
+// Entry streams of zip file entries: standard streams whose buffer reads and
+// writes the entry's bytes through a ZipPkgStreamData.
+//
+// Reading copies stored data or inflates deflated data and checks them
+// against the entry's record; writing stores or deflates, keeps the CRC-32
+// and the sizes, writes the entry's local header before its first byte and
+// completes the entry's records when the stream closes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <streambuf>
+
+#include "package/pkg_stream.h"
+#include "package/zip/zip_stream_data.h"
+
+namespace pkg::zip {
+
+class ZipPkgFile;
+class ZpCentralDirEntry;
+class ZpLocalFileEntry;
+
+class ZipPkgStreamBuf : public std::streambuf {
+public:
+    static constexpr int kPutBack = 4;
+    static constexpr int kGetBuffer = 6;
+
+    // spooled: the stream works on the entry's spool file. Throws what making
+    // the data object throws.
+    ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled);
+    ~ZipPkgStreamBuf() override;
+
+    bool IsOpen() const { return open_; }
+    bool IsOutput() const { return (mode_ & kPkgModeOut) != 0; }
+    bool IsSpooled() const { return spooled_; }
+    bool IsRaw() const { return raw_; }
+    int64_t Size() const { return size_; }
+    const ZipPkgStreamData& Data() const { return *data_; }
+
+    // The write path: local header before the first byte, CRC-32, data.
+    // Fewer bytes taken than given is error 27.
+    void WriteBytes(const void* data, uint64_t length);
+    // Finishes the data and, for a stream straight into the update target,
+    // completes the entry's records. The open flag clears even when it fails.
+    void Close();
+    // Ends the stream without writing anything more (an aborted update).
+    void Abandon() noexcept;
+
+protected:
+    int_type overflow(int_type c) override;
+    int_type underflow() override;
+    std::streamsize xsgetn(char* s, std::streamsize n) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override;
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
+
+private:
+    int64_t LogicalPosition() const { return transferred_ - (egptr() - gptr()); }
+    // Moves a compressed input stream onto the entry's expanded spool.
+    void SwitchToSpool();
+
+    ZipPkgFile& file_;
+    uint32_t mode_;
+    bool raw_;
+    bool open_ = true;
+    bool spooled_;
+    bool headerWritten_ = false;
+    char area_[kPutBack + kGetBuffer] = {};
+    int64_t transferred_ = 0;
+    int64_t size_ = 0;
+    std::unique_ptr<ZipPkgStreamData> data_;
+};
+
+class ZipPkgStream : public BasePkgStream {
+public:
+    // Holds a share of the file; failures of the buffer throw out of the
+    // stream's operations (the bad bit rethrows).
+    ZipPkgStream(std::shared_ptr<IPkgFile> keep, ZipPkgFile& file, uint32_t mode, bool raw, bool spooled);
+    // Closes; failures are swallowed (the entry is then left unfinished).
+    ~ZipPkgStream() override;
+
+    // Closes the buffer, tells the file, detaches the buffer and leaves the
+    // stream bad for good. The first failure passes on after all three.
+    void Close() override;
+    // Ends the stream without writing more; the file forgets it.
+    void Abandon() noexcept;
+    IPkgFile* GetFile() override;
+    bool SupportsDirectWrite() override { return true; }
+    void DirectWrite(const void* data, uint64_t length) override;
+
+    ZipPkgStreamBuf* Buffer() const { return buffer_.get(); }
+
+private:
+    std::shared_ptr<IPkgFile> keep_;
+    ZipPkgFile& file_;
+    std::unique_ptr<ZipPkgStreamBuf> buffer_;
+};
+
+}  // namespace pkg::zip
