@@ -8,9 +8,11 @@
  * 28 return null for success or the writer's error record. A failure of
  * severity 2 or 3 stays in the record: every later call returns the record
  * at once, without writing. A warning (severity 1) is returned by the call
- * that recorded it and cleared by the next call. When a call ends in a
- * failure the writer closes its output stream and keeps the failure's code
- * in the record's caughtCode field; the writer then refuses every later call.
+ * that recorded it and cleared by the next call. A failure that ends a call
+ * (a refused element, a failing output stream, a value without a keyword)
+ * also closes the writer's output stream and leaves its code in the
+ * record's caughtCode field; the writer then refuses every later call. An
+ * invalid argument (such as a null real) is code 9, severity 3.
  *
  * The table is also the layout of the TLF event table through which the TLF
  * reader (and the DKM and FXG readers for embedded markup) deliver TLF
