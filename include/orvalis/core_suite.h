@@ -8,12 +8,6 @@
 extern "C" {
 #endif
 
-/* Library objects the host holds only by pointer. */
-typedef struct OrvalisInstance OrvalisInstance;   /* made by CreateInstance */
-typedef struct OrvalisWriter OrvalisWriter;       /* a writer context */
-typedef struct OrvalisParser OrvalisParser;       /* a reader's parser, as handed to SetParser */
-typedef struct OrvalisDKMFile OrvalisDKMFile;     /* an open DKM document */
-typedef struct OrvalisXmlTree OrvalisXmlTree;     /* a loaded XML tree */
 
 #define ORVALIS_CORE_SUITE_WORDS 24
 

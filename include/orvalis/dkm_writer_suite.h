@@ -13,18 +13,9 @@
  * with the host's handle in place of the writer handle, so a writer's own
  * table can be passed as an event table to copy a document. */
 #ifndef ORVALIS_DKM_WRITER_SUITE_H
+#define ORVALIS_DKM_WRITER_SUITE_H
 
 #include "orvalis/orvalis.h"
-#include "orvalis/core_suite.h"
-#include "orvalis/priv_attrs_suite.h"
-
-/* The entries take the handle types of the core and private-attribute
- * suites. While one of those headers is still being read (it includes
- * orvalis.h, which includes this header) nothing is declared here yet; the
- * declarations come with the next inclusion. */
-#if !defined(ORVALIS_DKM_WRITER_SUITE_H) && defined(ORVALIS_CORE_SUITE_WORDS) && \
-    defined(ORVALIS_PRIV_ATTRS_SUITE_WORDS)
-#define ORVALIS_DKM_WRITER_SUITE_H
 
 #ifdef __cplusplus
 extern "C" {
@@ -64,5 +55,4 @@ extern "C" {
 }
 #endif
 
-#endif
 #endif

@@ -117,6 +117,17 @@ typedef struct OrvalisAllocator OrvalisAllocator;
 #define ORVALIS_NS_XMLNS "http://www.w3.org/2000/xmlns/"
 #define ORVALIS_EXPORT_PROPERTY_PREFIX ORVALIS_NAMESPACE_BASE "/orvalis/export/property/"
 
+/* Library objects the host holds only by pointer. Every suite header uses
+ * only these and the records above, so the suite headers can be included in
+ * any order. */
+typedef struct OrvalisInstance OrvalisInstance;         /* made by CreateInstance */
+typedef struct OrvalisWriter OrvalisWriter;             /* a writer context */
+typedef struct OrvalisParser OrvalisParser;             /* a reader's parser, as handed to SetParser */
+typedef struct OrvalisDKMFile OrvalisDKMFile;           /* an open DKM document */
+typedef struct OrvalisXmlTree OrvalisXmlTree;           /* a loaded XML tree */
+typedef struct OrvalisPrivAttrs OrvalisPrivAttrs;       /* made by CreatePrivAttrs */
+typedef struct OrvalisPrivChecksum OrvalisPrivChecksum; /* made by CreatePrivChecksum */
+
 /* Version number: major << 24 | minor << 16 | build. */
 #define ORVALIS_VERSION_NUMBER 0x02040192u
 #define ORVALIS_VERSION_TEXT "2.4.402"

@@ -21,8 +21,6 @@
 extern "C" {
 #endif
 
-typedef struct OrvalisPrivAttrs OrvalisPrivAttrs;       /* made by CreatePrivAttrs */
-typedef struct OrvalisPrivChecksum OrvalisPrivChecksum; /* made by CreatePrivChecksum */
 
 #define ORVALIS_PRIV_ATTRS_SUITE_WORDS 9
 #define ORVALIS_PRIV_CHECKSUM_SUITE_WORDS 6

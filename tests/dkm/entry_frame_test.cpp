@@ -76,7 +76,7 @@ TEST(DKMFrame, AWarningIsTheCallsResultAndTheNextCallClearsIt) {
 
 TEST(DKMFrame, EntriesWithoutRowsRecordCode11) {
     Writer w(false);
-    EXPECT_EQ(Of(Suite().BeginDOMTimeline(w.handle(), "Scene 1", 0, nullptr)), (Outcome{11, 2}));
+    EXPECT_EQ(Of(Suite().BeginDOMTextRun(w.handle())), (Outcome{11, 2}));
     EXPECT_EQ(Of(Suite().BeginSwcItem(w.handle(), "a", nullptr, 0, 0, nullptr, nullptr)),
               (Outcome{11, 2}));  // refused: the failure sticks
     EXPECT_EQ(w.text(), "");

@@ -1,4 +1,4 @@
-// Rows of the layer and frame entries.
+// Rows of the timeline, layer and frame entries.
 #pragma once
 
 #include "dkm/writer/dkm_rows.h"
@@ -8,6 +8,8 @@
 namespace orvl {
 
 namespace dkm_rows {
+inline constexpr DKMNames kTimeline{DKMTimelineAttrName};
+inline constexpr uint32_t kTimelineId = DKMElementId("DOMTimeline");
 inline constexpr DKMNames kLayer{DKMLayerAttrName};
 inline constexpr DKMNames kFrame{DKMFrameAttrName};
 inline constexpr uint32_t kLayerId = DKMElementId("DOMLayer");
@@ -15,6 +17,26 @@ inline constexpr uint32_t kFrameId = DKMElementId("DOMFrame");
 // 2 to the power 30, minus 1.
 inline constexpr int kOutPoint44Default = 1073741823;
 }  // namespace dkm_rows
+
+ORVL_DKM_ROWS(BeginDOMTimeline,
+    RequireText(1),
+    Open(dkm_rows::kTimelineId),
+    Text(dkm_rows::kTimeline("name"), 1),
+    UInt(dkm_rows::kTimeline("currentFrame"), 2).Default(0),
+    Text(dkm_rows::kTimeline("guides"), 3));
+
+ORVL_DKM_ROWS(EndDOMTimeline, Close(dkm_rows::kTimelineId));
+
+ORVL_DKM_ROWS(BeginDOMTimeline2,
+    RequireText(1),
+    Gate(DKMGate::V2_1),
+    Open(dkm_rows::kTimelineId),
+    Text(dkm_rows::kTimeline("name"), 1),
+    UInt(dkm_rows::kTimeline("currentFrame"), 2).Default(0),
+    Text(dkm_rows::kTimeline("guides"), 3),
+    Text(dkm_rows::kTimeline("hrefDataBindingsFile"), 4));
+
+ORVL_DKM_ROWS(EndDOMTimeline2, Gate(DKMGate::V2_1), Close(dkm_rows::kTimelineId));
 
 ORVL_DKM_ROWS(BeginDOMLayer,
     Open(dkm_rows::kLayerId),

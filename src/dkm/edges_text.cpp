@@ -1,0 +1,216 @@
+#include "dkm/edges_text.h"
+
+#include "dkm/writer/dkm_suite_traits.h"
+#include "frame/vocabulary/dkm_coordinates.h"
+#include "frame/xmlwriter/number_text.h"
+
+namespace orvl {
+namespace {
+
+// Command indexes of LookupEdgesCommand ("!S/|][") and LookupCubicsCommand
+// ("!()QqPp").
+enum EdgesCommand : uint32_t {
+    kEdgesMove,
+    kEdgesStyle,
+    kEdgesSlash,
+    kEdgesBar,
+    kEdgesCloseBracket,
+    kEdgesOpenBracket
+};
+enum CubicsCommand : uint32_t {
+    kCubicsMove,
+    kCubicsBegin,
+    kCubicsEnd,
+    kCubicsQ,
+    kCubicsLowerQ,
+    kCubicsP,
+    kCubicsLowerP
+};
+
+constexpr char kPairEnd = ';';
+constexpr uint32_t kMaxCoordinates = 6;
+
+// Whether a coordinate token starts after the blanks at pos (looked at, not
+// consumed).
+bool CoordinateFollows(const char* text, std::size_t pos, std::size_t end) {
+    pos = SkipBlanks(text, pos, end, true);
+    if (pos >= end) return false;
+    const char c = text[pos];
+    return c == '#' || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+bool ReadCoordinates(const char* text, std::size_t& pos, std::size_t end, int32_t* out,
+                     uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i)
+        if (!ParseDKMCoordinate(text, pos, end, out[i])) return false;
+    return true;
+}
+
+// The optional pair of a group begin or end and its ";": nothing but the
+// ";" (has false), or two coordinates and the ";" (has true).
+bool ReadOptionalPair(const char* text, std::size_t& pos, std::size_t end, int32_t (&pair)[2],
+                      bool& has) {
+    std::size_t p = SkipBlanks(text, pos, end, true);
+    has = !(p < end && text[p] == kPairEnd);
+    if (has) {
+        if (!ReadCoordinates(text, p, end, pair, 2)) return false;
+        p = SkipBlanks(text, p, end, true);
+        if (p >= end || text[p] != kPairEnd) return false;
+    }
+    pos = p + 1;
+    return true;
+}
+
+// The style index an "S" sets, from its number read as a coordinate.
+uint32_t StyleIndex(int32_t value) { return ((static_cast<uint32_t>(value) + 128u) >> 8) & 7u; }
+
+// ---- Replay through a table in the writer suite's layout ------------------------
+
+class EdgesTableReceiver final : public DKMEdgesReceiver {
+public:
+    EdgesTableReceiver(OrvalisWriter* handle, const void* table) : handle_(handle), table_(table) {}
+    void MoveTo(int32_t x, int32_t y) override {
+        CallDKMEvent<dkm::entry::EdgesMoveTo>(table_, handle_, x, y);
+    }
+    void LineTo(int32_t x, int32_t y, uint32_t kind, uint32_t style) override {
+        CallDKMEvent<dkm::entry::EdgesLineTo>(table_, handle_, x, y, kind, style);
+    }
+    void CurveTo(int32_t cx, int32_t cy, int32_t x, int32_t y, uint32_t kind,
+                 uint32_t style) override {
+        CallDKMEvent<dkm::entry::EdgesCurveTo>(table_, handle_, cx, cy, x, y, kind, style);
+    }
+
+private:
+    OrvalisWriter* handle_;
+    const void* table_;
+};
+
+class CubicsTableReceiver final : public DKMCubicsReceiver {
+public:
+    CubicsTableReceiver(OrvalisWriter* handle, const void* table)
+        : handle_(handle), table_(table) {}
+    void MoveTo(int32_t x, int32_t y) override {
+        CallDKMEvent<dkm::entry::CubicsMoveTo>(table_, handle_, x, y);
+    }
+    void BeginGroup(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                    const int32_t* anchorX, const int32_t* anchorY) override {
+        CallDKMEvent<dkm::entry::CubicsBeginGroup>(table_, handle_, x1, y1, x2, y2, x3, y3, anchorX,
+                                                   anchorY);
+    }
+    void EndGroup(const int32_t* x, const int32_t* y) override {
+        CallDKMEvent<dkm::entry::CubicsEndGroup>(table_, handle_, x, y);
+    }
+    void Point(int32_t x, int32_t y, uint32_t upper, uint32_t pointKind) override {
+        CallDKMEvent<dkm::entry::CubicsPoint>(table_, handle_, x, y, upper, pointKind);
+    }
+
+private:
+    OrvalisWriter* handle_;
+    const void* table_;
+};
+
+}  // namespace
+
+int32_t ParseDKMEdgesString(const char* text, std::size_t length, DKMEdgesReceiver* receiver) {
+    if (length == 0) return 0;
+    if (text == nullptr) return kDKMGeometryTextRefused;
+    std::size_t pos = 0;
+    bool first = true;
+    uint32_t style = 0;
+    for (;;) {
+        pos = SkipBlanks(text, pos, length, true);
+        if (pos >= length) return 0;
+        uint32_t command = 0;
+        uint32_t count = 0;
+        if (!LookupEdgesCommand(text[pos], command, count)) return kDKMGeometryTextRefused;
+        if (first && command != kEdgesMove) return kDKMGeometryTextRefused;
+        first = false;
+        ++pos;
+        do {
+            int32_t v[kMaxCoordinates] = {};
+            if (!ReadCoordinates(text, pos, length, v, count)) return kDKMGeometryTextRefused;
+            if (command == kEdgesStyle) {
+                style = StyleIndex(v[0]);
+                continue;
+            }
+            if (receiver == nullptr) continue;
+            switch (command) {
+                case kEdgesMove:
+                    receiver->MoveTo(v[0], v[1]);
+                    break;
+                case kEdgesSlash:
+                case kEdgesBar:
+                    receiver->LineTo(v[0], v[1], command == kEdgesSlash ? 1 : 0, style);
+                    break;
+                default:
+                    receiver->CurveTo(v[0], v[1], v[2], v[3], command == kEdgesCloseBracket ? 1 : 0,
+                                      style);
+                    break;
+            }
+        } while (CoordinateFollows(text, pos, length));
+    }
+}
+
+int32_t ParseDKMCubicsString(const char* text, std::size_t length, DKMCubicsReceiver* receiver) {
+    if (length == 0) return 0;
+    if (text == nullptr) return kDKMGeometryTextRefused;
+    std::size_t pos = 0;
+    bool first = true;
+    bool inGroup = false;
+    for (;;) {
+        pos = SkipBlanks(text, pos, length, true);
+        if (pos >= length) return inGroup ? kDKMGeometryTextRefused : 0;
+        uint32_t command = 0;
+        uint32_t count = 0;
+        if (!LookupCubicsCommand(text[pos], command, count)) return kDKMGeometryTextRefused;
+        if (first && command != kCubicsMove) return kDKMGeometryTextRefused;
+        first = false;
+        ++pos;
+        if (command == kCubicsBegin || command == kCubicsEnd) {
+            if (inGroup != (command == kCubicsEnd)) return kDKMGeometryTextRefused;
+            int32_t pair[2] = {};
+            bool has = false;
+            if (!ReadOptionalPair(text, pos, length, pair, has)) return kDKMGeometryTextRefused;
+            const int32_t* px = has ? &pair[0] : nullptr;
+            const int32_t* py = has ? &pair[1] : nullptr;
+            if (command == kCubicsBegin) {
+                int32_t v[kMaxCoordinates] = {};
+                if (!ReadCoordinates(text, pos, length, v, count)) return kDKMGeometryTextRefused;
+                if (receiver != nullptr)
+                    receiver->BeginGroup(v[0], v[1], v[2], v[3], v[4], v[5], px, py);
+            } else if (receiver != nullptr) {
+                receiver->EndGroup(px, py);
+            }
+            inGroup = command == kCubicsBegin;
+            continue;
+        }
+        do {
+            int32_t v[2] = {};
+            if (!ReadCoordinates(text, pos, length, v, count)) return kDKMGeometryTextRefused;
+            if (receiver == nullptr) continue;
+            if (command == kCubicsMove) {
+                receiver->MoveTo(v[0], v[1]);
+            } else {
+                const uint32_t upper = command == kCubicsQ || command == kCubicsP ? 1 : 0;
+                const uint32_t pointKind = command == kCubicsP || command == kCubicsLowerP ? 1 : 0;
+                receiver->Point(v[0], v[1], upper, pointKind);
+            }
+        } while (CoordinateFollows(text, pos, length));
+    }
+}
+
+int32_t ParseDKMEdgesString(const char* text, std::size_t length, OrvalisWriter* handle,
+                            const void* table) {
+    if (table == nullptr) return ParseDKMEdgesString(text, length, nullptr);
+    EdgesTableReceiver receiver(handle, table);
+    return ParseDKMEdgesString(text, length, &receiver);
+}
+
+int32_t ParseDKMCubicsString(const char* text, std::size_t length, OrvalisWriter* handle,
+                             const void* table) {
+    if (table == nullptr) return ParseDKMCubicsString(text, length, nullptr);
+    CubicsTableReceiver receiver(handle, table);
+    return ParseDKMCubicsString(text, length, &receiver);
+}
+
+}  // namespace orvl

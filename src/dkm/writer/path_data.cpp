@@ -1,0 +1,212 @@
+#include "dkm/writer/path_data.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "dkm/writer/dkm_suite_traits.h"
+#include "dkm/writer/dkm_writer_core.h"
+#include "frame/records/tagged_real.h"
+#include "frame/xmlwriter/number_text.h"
+
+namespace orvl {
+namespace {
+
+constexpr uint32_t kRequiredMissing = 2;
+constexpr uint32_t kPathDataState = 38;
+
+constexpr char kLetters[] = "MmLlHhVvQqTtCcSsZz";
+constexpr uint32_t kMove = 0, kLine = 2, kHorizontal = 4, kVertical = 6, kQuad = 8,
+                   kSmoothQuad = 10, kCubic = 12, kSmoothCubic = 14;
+// No letter: the numbers continue the previous command.
+constexpr uint32_t kContinue = 0xFFFFFFFFu;
+
+// ---- Parse --------------------------------------------------------------------------
+
+// How the parse hands a command to the table: the numbers read go to the
+// entry's coordinates from `offset` on (the others stay 0); `flag` is the
+// line kind or the has-control flag.
+enum class Segment : uint8_t { Move, Line, Quad, Cubic, Close };
+struct CommandForm {
+    Segment segment;
+    uint8_t offset;
+    uint8_t flag;
+};
+// By letter index / 2.
+constexpr CommandForm kForms[] = {
+    {Segment::Move, 0, 0},  {Segment::Line, 0, 0},  {Segment::Line, 0, 1},
+    {Segment::Line, 1, 2},  {Segment::Quad, 0, 1},  {Segment::Quad, 2, 0},
+    {Segment::Cubic, 0, 1}, {Segment::Cubic, 2, 0}, {Segment::Close, 0, 0},
+};
+
+bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
+
+void Deliver(OrvalisWriter* handle, const void* table, const CommandForm& form,
+             const double (&c)[6], uint32_t relative) {
+    TaggedReal r[6];
+    for (int i = 0; i < 6; ++i) r[i] = TaggedReal{c[i], 0, 0, nullptr};
+    switch (form.segment) {
+        case Segment::Move:
+            CallDKMEvent<dkm::entry::PathMoveTo>(table, handle, &r[0], &r[1], relative);
+            break;
+        case Segment::Line:
+            CallDKMEvent<dkm::entry::PathLineTo>(table, handle, &r[0], &r[1], uint32_t{form.flag},
+                                                 relative);
+            break;
+        case Segment::Quad:
+            CallDKMEvent<dkm::entry::PathQuadCurveTo>(table, handle, &r[0], &r[1], &r[2], &r[3],
+                                                      uint32_t{form.flag}, relative);
+            break;
+        case Segment::Cubic:
+            CallDKMEvent<dkm::entry::PathCubicCurveTo>(table, handle, &r[0], &r[1], &r[2], &r[3],
+                                                       &r[4], &r[5], uint32_t{form.flag}, relative);
+            break;
+        case Segment::Close:
+            CallDKMEvent<dkm::entry::PathClosePath>(table, handle);
+            break;
+    }
+}
+
+// ---- Building --------------------------------------------------------------------
+
+void AppendWrapped(OrvalisDKMWriterData& w, std::string_view text) { AppendPathText(w, text); }
+
+// One command: its letter (left out when it repeats the last command, none
+// at all for kContinue) and its numbers separated by blanks.
+void AppendCommand(OrvalisDKMWriterData& w, uint32_t code, bool needsMove,
+                   std::initializer_list<const TaggedReal*> numbers) {
+    ThrowIf(w.lastPathCommand == kDKMPathNoCommand, kCodeInvalidParameter);
+    ThrowIf(needsMove && w.lastPathCommand == kDKMPathBegun, kCodeInvalidParameter);
+    for (const TaggedReal* n : numbers) ThrowIf(n == nullptr, kRequiredMissing);
+
+    if (code == kContinue || code == w.lastPathCommand) {
+        AppendWrapped(w, " ");
+    } else {
+        AppendWrapped(w, std::string_view(&kLetters[code], 1));
+        w.lastPathCommand = code;
+    }
+    bool first = true;
+    for (const TaggedReal* n : numbers) {
+        if (!first) AppendWrapped(w, " ");
+        first = false;
+        w.pathBuffer += RealValueText(w, RealFromTaggedReal(*n));
+    }
+}
+
+// The code of a command pair (upper-case code `base`) by the relative flag.
+uint32_t CodeOf(uint32_t base, uint32_t relative) {
+    return relative <= 1 ? base + relative : kContinue;
+}
+
+}  // namespace
+
+int32_t ParseDKMPathData(const char* text, std::size_t length, OrvalisWriter* handle,
+                         const void* table) {
+    constexpr int32_t kRefused = 9;
+    if (length == 0) return 0;
+    if (text == nullptr) return kRefused;
+    std::size_t pos = 0;
+    bool first = true;
+    for (;;) {
+        pos = SkipBlanks(text, pos, length, true);
+        if (pos >= length) return 0;
+        uint32_t index = 0;
+        uint32_t count = 0;
+        if (!LookupPathCommand(text[pos++], index, count)) return kRefused;
+        if (first && index > kMove + 1) return kRefused;
+        first = false;
+        const CommandForm& form = kForms[index / 2];
+        for (;;) {
+            double c[6] = {};
+            for (uint32_t i = 0; i < count; ++i)
+                if (!ParseDecimalToken(text, pos, length, c[form.offset + i])) return kRefused;
+            if (table != nullptr) Deliver(handle, table, form, c, index & 1u);
+            if (count == 0) break;
+            const std::size_t next = SkipBlanks(text, pos, length, true);
+            if (next >= length || !StartsNumber(text[next])) break;
+        }
+    }
+}
+
+void BeginDKMPathText(OrvalisDKMWriterData& w, const char* data) {
+    w.pathBuffer.clear();
+    w.pathState = kDKMPathTagOpen;
+    if (data == nullptr || *data == '\0') return;
+    ThrowIf(ParseDKMPathData(data, std::strlen(data), nullptr, nullptr) != 0,
+            kCodeInvalidValue);
+    w.pathBuffer = data;
+}
+
+void BeginDKMPathData(OrvalisDKMWriterData& w) {
+    ThrowUnless(w.pathState == kDKMPathTagOpen, kPathDataState);
+    w.pathState = kDKMPathDataOpen;
+    w.lastPathCommand = kDKMPathBegun;
+    w.pathLineStart = 0;
+}
+
+void EndDKMPathData(OrvalisDKMWriterData& w) {
+    ThrowUnless(w.pathState == kDKMPathDataOpen, kPathDataState);
+    w.pathState = kDKMPathIdle;
+    if (w.pathBuffer.empty()) return;
+    const ElementRecord* top = TopOpenElement(w);
+    const bool tagOpen =
+        top != nullptr && top->id == static_cast<uint32_t>(kDKMPathId) && w.writerState == 1;
+    if (tagOpen) {
+        std::string& out = w.OutputBuffer();
+        out += " data=\"";
+        out += w.pathBuffer;
+        out += "\" ";
+        w.MaybeFlushOutput();
+    }
+    w.pathBuffer.clear();
+    w.lastPathCommand = kDKMPathNoCommand;
+    if (!tagOpen) RecordWriterWarning(w, kCodeInvalidValue);
+}
+
+void DKMPathMoveTo(OrvalisDKMWriterData& w, const TaggedReal* x, const TaggedReal* y,
+                   uint32_t relative) {
+    AppendCommand(w, CodeOf(kMove, relative), false, {x, y});
+}
+
+void DKMPathLineTo(OrvalisDKMWriterData& w, const TaggedReal* x, const TaggedReal* y, uint32_t kind,
+                   uint32_t relative) {
+    switch (kind) {
+        case 0:
+            return AppendCommand(w, CodeOf(kLine, relative), true, {x, y});
+        case 1:
+            return AppendCommand(w, CodeOf(kHorizontal, relative), true, {x});
+        case 2:
+            return AppendCommand(w, CodeOf(kVertical, relative), true, {y});
+        default:
+            return AppendCommand(w, kContinue, true, {x, y});
+    }
+}
+
+void DKMPathQuadCurveTo(OrvalisDKMWriterData& w, const TaggedReal* controlX,
+                        const TaggedReal* controlY, const TaggedReal* x, const TaggedReal* y,
+                        uint32_t hasControl, uint32_t relative) {
+    if (hasControl != 0)
+        AppendCommand(w, CodeOf(kQuad, relative), true, {controlX, controlY, x, y});
+    else
+        AppendCommand(w, CodeOf(kSmoothQuad, relative), true, {x, y});
+}
+
+void DKMPathCubicCurveTo(OrvalisDKMWriterData& w, const TaggedReal* control1X,
+                         const TaggedReal* control1Y, const TaggedReal* control2X,
+                         const TaggedReal* control2Y, const TaggedReal* x, const TaggedReal* y,
+                         uint32_t hasControl1, uint32_t relative) {
+    if (hasControl1 != 0)
+        AppendCommand(w, CodeOf(kCubic, relative), true,
+                      {control1X, control1Y, control2X, control2Y, x, y});
+    else
+        AppendCommand(w, CodeOf(kSmoothCubic, relative), true, {control2X, control2Y, x, y});
+}
+
+void DKMPathClose(OrvalisDKMWriterData& w) {
+    ThrowUnless(w.pathState == kDKMPathDataOpen && w.lastPathCommand != kDKMPathNoCommand &&
+                    w.lastPathCommand != kDKMPathBegun,
+                kCodeInvalidParameter);
+    if (!w.pathBuffer.empty() && w.lastPathCommand != kDKMPathClose) w.pathBuffer += 'Z';
+    w.lastPathCommand = kDKMPathClose;
+}
+
+}  // namespace orvl
