@@ -39,12 +39,6 @@
 extern "C" {
 #endif
 
-/* The writer handle, a reader's parser (orvalis/core_suite.h) and a
- * private-attribute map (orvalis/priv_attrs_suite.h). */
-struct OrvalisWriter;
-struct OrvalisParser;
-struct OrvalisPrivAttrs;
-
 #define ORVALIS_TLF_WRITER_SUITE_WORDS 29
 
 /* The baselineShift kind word of a number with the percent flag set. */

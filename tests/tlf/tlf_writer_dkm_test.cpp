@@ -32,8 +32,14 @@ struct DKMTextWriter : dkmtest::Writer {
         context.tlf.baseId = 353;
         PushNamespaceURI(context, kDKMNamespaceURI);
     }
-    void Open(const char* container) { BeginDKMElement(&context, Container(container)); }
-    void Close(const char* container) { EndDKMElement(&context, Container(container)); }
+    // Containers through the DKM writer suite, which switches raw XML on in
+    // "markup".
+    ::TRSError* Open(const char* container) {
+        return dkmtest::Suite().BeginElementById(handle(), Container(container));
+    }
+    ::TRSError* Close(const char* container) {
+        return dkmtest::Suite().EndElementById(handle(), Container(container));
+    }
 };
 
 ::TRSError* BeginTLFText(OrvalisWriter* w) {
@@ -51,13 +57,44 @@ struct DKMTextWriter : dkmtest::Writer {
                                                1, 1, 0, 0, 0, 0, nullptr);
 }
 
-TEST(TLFWriterInDKMTest, TextObjectHoldsWellFormedMarkup) {
+::TRSError* BeginStaticText(OrvalisWriter* w) {
+    const TaggedReal width = dkmtest::Real(120), height = dkmtest::Real(30),
+                     zero = dkmtest::Real(0);
+    return dkmtest::Suite().BeginDOMStaticText2(w, &width, &height, nullptr, 0, &zero, &zero, 0,
+                                                3, &zero, &zero, nullptr, 0, 1, nullptr, nullptr,
+                                                nullptr, 0, 0, 0, 1, 0, 0, 0, 0, nullptr, 0, 0);
+}
+
+::TRSError* WriteTextAttrs(OrvalisWriter* w) {
+    const TaggedReal one = dkmtest::Real(1), zero = dkmtest::Real(0), two = dkmtest::Real(2),
+                     size = dkmtest::Real(18);
+    return dkmtest::Suite().WriteDOMTextAttrs(w, 1, 1, 1, 1, 0, "Serif", nullptr, 0, 0, 255,
+                                              &one, &zero, 0, &zero, &zero, &two, &zero, &zero,
+                                              &size, -1, nullptr, nullptr, 0, 0);
+}
+
+// A frame's elements: a static text with one run, and a text-layout object
+// whose markup is written through the TLF writer suite.
+TEST(TLFWriterInDKMTest, TextElementsMakeWellFormedXml) {
     DKMTextWriter w;
     TLFCalls tlf(w.handle());
-    w.Open("elements");
+    ASSERT_EQ(w.Open("elements"), nullptr);
+    ASSERT_EQ(BeginStaticText(w.handle()), nullptr);
+    ASSERT_EQ(w.Open("textRuns"), nullptr);
+    ASSERT_EQ(dkmtest::Suite().BeginDOMTextRun(w.handle()), nullptr);
+    ASSERT_EQ(w.Open("characters"), nullptr);
+    ASSERT_EQ(dkmtest::Suite().WriteCharacters(w.handle(), "Static & <text>", 0), nullptr);
+    ASSERT_EQ(w.Close("characters"), nullptr);
+    ASSERT_EQ(w.Open("textAttrs"), nullptr);
+    ASSERT_EQ(WriteTextAttrs(w.handle()), nullptr);
+    ASSERT_EQ(w.Close("textAttrs"), nullptr);
+    ASSERT_EQ(dkmtest::Suite().EndDOMTextRun(w.handle()), nullptr);
+    ASSERT_EQ(w.Close("textRuns"), nullptr);
+    ASSERT_EQ(dkmtest::Suite().EndDOMStaticText(w.handle()), nullptr);
+
     ASSERT_EQ(BeginTLFText(w.handle()), nullptr);
-    w.Open("markup");
-    w.context.rawXml = 1;  // an XML-valued container
+    ASSERT_EQ(w.Open("markup"), nullptr);
+    EXPECT_EQ(w.context.rawXml, 1);
     ASSERT_EQ(BeginTextObject(w.handle()), nullptr);
 
     CTLFTextLeafAttrs chars;
@@ -80,14 +117,14 @@ TEST(TLFWriterInDKMTest, TextObjectHoldsWellFormedMarkup) {
     ASSERT_EQ(tlf.EndTextFlow(), nullptr);
 
     ASSERT_EQ(dkmtest::Suite().EndtlfTextObject(w.handle()), nullptr);
-    w.Close("markup");
-    w.context.rawXml = 0;
-    w.Open("markupElements");
+    ASSERT_EQ(w.Close("markup"), nullptr);
+    EXPECT_EQ(w.context.rawXml, 0);
+    ASSERT_EQ(w.Open("markupElements"), nullptr);
     ASSERT_EQ(dkmtest::Suite().BeginMarkupElement(w.handle(), kGuid, 0, 0), nullptr);
     ASSERT_EQ(dkmtest::Suite().EndMarkupElement(w.handle()), nullptr);
-    w.Close("markupElements");
+    ASSERT_EQ(w.Close("markupElements"), nullptr);
     ASSERT_EQ(dkmtest::Suite().EndDOMTLFText(w.handle()), nullptr);
-    w.Close("elements");
+    ASSERT_EQ(w.Close("elements"), nullptr);
 
     const std::string text = w.text();
     // The TLF elements are the DKM writer's, at their DKM ids, indented as
@@ -110,10 +147,9 @@ TEST(TLFWriterInDKMTest, TextObjectHoldsWellFormedMarkup) {
 TEST(TLFWriterInDKMTest, DKMContentModelChecksTheTLFElements) {
     DKMTextWriter w;
     TLFCalls tlf(w.handle());
-    w.Open("elements");
+    ASSERT_EQ(w.Open("elements"), nullptr);
     ASSERT_EQ(BeginTLFText(w.handle()), nullptr);
-    w.Open("markup");
-    w.context.rawXml = 1;
+    ASSERT_EQ(w.Open("markup"), nullptr);
     ASSERT_EQ(BeginTextObject(w.handle()), nullptr);
     ASSERT_EQ(tlf.BeginTextFlow(), nullptr);
     EXPECT_EQ(TopOpenElement(w.context)->id, 353u);
