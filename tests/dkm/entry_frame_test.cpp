@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "dkm/writer/dkm_attribute_writers.h"
 #include "dkm/writer/dkm_entry_frame.h"
@@ -219,7 +220,11 @@ TEST(DKMEventTable, SlotsAreCalledWithTheEntrysTypesAndOnlyWhenPresent) {
     EXPECT_NE(w.text().find("<DOMLayer name=\"L\" color=\"#000000\"/>"), std::string::npos);
 
     // A host table whose count word leaves the slot out is not read past it.
-    uint64_t shortTable[21] = {21};
+    // Storage for the whole layout, but a count word of 21: the count alone
+    // must keep the calls from reading later slots (which hold garbage).
+    std::vector<uint64_t> storage(ORVALIS_DKM_WRITER_SUITE_WORDS, 0xDEADBEEFDEADBEEFull);
+    uint64_t* shortTable = storage.data();
+    shortTable[0] = 21;
     std::memcpy(shortTable + 1, reinterpret_cast<const uint64_t*>(&Suite()) + 1, 20 * 8);
     EXPECT_NE(orvl::DKMEventSlot<20>(shortTable), nullptr);
     EXPECT_EQ(orvl::DKMEventSlot<21>(shortTable), nullptr);

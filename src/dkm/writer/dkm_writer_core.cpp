@@ -127,8 +127,4 @@ void EndDKMElement(OrvalisTLFWriterData* writer, int32_t id) {
     EndDKMElement(AsDKMWriter(writer), id);
 }
 
-void DiscardOpenElements(OrvalisDKMWriterData& writer) {
-    while (TopOpenElement(writer) != nullptr) PopOpenElement(writer);
-}
-
 }  // namespace orvl

@@ -29,10 +29,6 @@ void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id);
 void BeginDKMElement(OrvalisTLFWriterData* writer, int32_t id);
 void EndDKMElement(OrvalisTLFWriterData* writer, int32_t id);
 
-// Drops every open element without writing end tags (a DOMDocument begins
-// from an empty element stack).
-void DiscardOpenElements(OrvalisDKMWriterData& writer);
-
 // Path element id and the "no path command" code of the pending path data.
 inline constexpr int32_t kDKMPathId = 305;
 inline constexpr uint32_t kDKMNoPathCommand = 18;

@@ -1,0 +1,162 @@
+// The stand-alone TLF reader into an event table of empty handlers against
+// expat alone with empty handlers, on the same generated TLF document (about
+// 64 MB), both fed in 16,192-byte pieces.
+#include <benchmark/benchmark.h>
+#include <expat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+
+#include "tlf/tlf_reader_driver.h"
+#include "tlf/tlf_reader_interim.h"
+
+namespace {
+
+const std::string& Document() {
+    static const std::string doc = [] {
+        std::string d =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<TextFlow xmlns=\"http://ns.orvalis.org/textLayout/2008\" "
+            "fontFamily=\"Arial\" fontSize=\"12\" paddingLeft=\"4\">\n";
+        const std::string record =
+            "  <p textAlign=\"center\" lineHeight=\"120%\" paragraphSpaceAfter=\"6\">"
+            "<span fontWeight=\"bold\" color=\"#336699\">Heading text</span></p>\n"
+            "  <p><span>The quick brown fox jumps over the lazy dog, </span>"
+            "<span fontStyle=\"italic\" textDecoration=\"underline\">again and again</span>"
+            " and some bare text<br/>after a break.</p>\n"
+            "  <div columnCount=\"2\"><p>Caf\xC3\xA9 &amp; more <a href=\"http://example.org/\""
+            " target=\"_blank\">a link</a><tab/><tcy>12</tcy><img source=\"pic.png\""
+            " width=\"20\" height=\"auto\"/></p></div>\n";
+        while (d.size() < (size_t{64} << 20)) d += record;
+        d += "</TextFlow>\n";
+        return d;
+    }();
+    return doc;
+}
+
+constexpr size_t kChunk = orvl::XmlParser::kDefaultChunkSize;
+
+struct Empty {
+    static void XMLCALL Start(void*, const XML_Char*, const XML_Char**) {}
+    static void XMLCALL End(void*, const XML_Char*) {}
+    static void XMLCALL Text(void*, const XML_Char*, int) {}
+    static void XMLCALL Cdata(void*) {}
+    static void XMLCALL Pi(void*, const XML_Char*, const XML_Char*) {}
+    static void XMLCALL Comment(void*, const XML_Char*) {}
+};
+
+void ExpatAlone(benchmark::State& state) {
+    const std::string& doc = Document();
+    for (auto _ : state) {
+        XML_Parser p = XML_ParserCreateNS(nullptr, '^');
+        XML_SetReturnNSTriplet(p, XML_TRUE);
+        XML_SetElementHandler(p, Empty::Start, Empty::End);
+        XML_SetCharacterDataHandler(p, Empty::Text);
+        XML_SetCdataSectionHandler(p, Empty::Cdata, Empty::Cdata);
+        XML_SetProcessingInstructionHandler(p, Empty::Pi);
+        XML_SetCommentHandler(p, Empty::Comment);
+        bool ok = true;
+        for (size_t at = 0; ok && at < doc.size(); at += kChunk) {
+            const size_t n = std::min(kChunk, doc.size() - at);
+            ok = XML_Parse(p, doc.data() + at, static_cast<int>(n), at + n == doc.size()) ==
+                 XML_STATUS_OK;
+        }
+        if (!ok) state.SkipWithError("expat rejected the document");
+        XML_ParserFree(p);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+}
+
+// An event table whose every entry returns at once.
+template <class F>
+struct Nothing;
+template <class... P>
+struct Nothing<TRSError* (*)(P...)> {
+    static TRSError* Call(P...) { return nullptr; }
+};
+
+orvl::tlf_interim::TLFEventTable EmptyTable() {
+    orvl::tlf_interim::TLFEventTable t{};
+    t.count = orvl::tlf_interim::kTLFEventTableWords;
+#define ORVL_TLF_FILL(k, entry, params) \
+    t.entry = &Nothing<decltype(orvl::tlf_interim::TLFEventTable::entry)>::Call;
+    ORVL_TLF_EVENT_LIST(ORVL_TLF_FILL)
+#undef ORVL_TLF_FILL
+    return t;
+}
+
+class MemorySource final : public orvl::XmlInputSource {
+public:
+    explicit MemorySource(const std::string& text) : text_(text) {}
+    size_t Read(char* buffer, size_t size) override {
+        const size_t n = std::min(size, text_.size() - at_);
+        std::copy_n(text_.data() + at_, n, buffer);
+        at_ += n;
+        return n;
+    }
+
+private:
+    const std::string& text_;
+    size_t at_ = 0;
+};
+
+void TLFReader(benchmark::State& state) {
+    const std::string& doc = Document();
+    const auto table = EmptyTable();
+    for (auto _ : state) {
+        MemorySource source(doc);
+        vtrs::TRSError out;
+        if (orvl::ParseTLF(source, &table, nullptr, out) != nullptr) {
+            state.SkipWithError("the TLF reader rejected the document");
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+}
+
+BENCHMARK(ExpatAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(TLFReader)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Prints MB/s of both and how many times expat's time the reader takes.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const auto it = run.counters.find("bytes_per_second");
+            if (it == run.counters.end()) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            const std::string& name = run.run_name.function_name;
+            if (median || !medians_.count(name)) rates_[name] = it->second;
+            if (median) medians_.insert(name);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const double expat = rates_["ExpatAlone"];
+        const double reader = rates_["TLFReader"];
+        if (expat > 0 && reader > 0) {
+            std::printf(
+                "expat alone: %.1f MB/s, TLF reader: %.1f MB/s, "
+                "reader cost / expat cost: %.3f (target at most 1.5)\n",
+                expat / 1e6, reader / 1e6, expat / reader);
+        }
+    }
+
+private:
+    std::map<std::string, double> rates_;
+    std::set<std::string> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,600 @@
+// The TLF reader's element handling and diagnostics.
+#include "tlf/tlf_reader.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "frame/error.h"
+#include "frame/vocabulary/tlf_fxg_names.h"
+#include "frame/xmlwriter/element_stack.h"
+#include "tlf/tlf_reader_attributes.h"
+#include "tlf/tlf_reader_checksum.h"
+#include "tlf/tlf_reader_internal.h"
+#include "xml/xml_parser.h"
+
+namespace orvl {
+
+using namespace tlf_reader;
+
+namespace {
+
+constexpr uint32_t kDomain = ORVALIS_DOMAIN_FXG_READER;
+
+// Reader codes.
+constexpr uint32_t kUserAbort = 1;
+constexpr uint32_t kRequiredAttributeMissing = 3;
+constexpr uint32_t kInvalidElementTag = 8;
+constexpr uint32_t kWrongChild = 11;
+constexpr uint32_t kMismatchedTag = 14;
+constexpr uint32_t kUnableToOutputText = 23;
+
+// Severities of the domain-1 codes 0..30; later codes are fatal.
+constexpr std::array<uint8_t, 31> kSeverities = {
+    3, 3, 3, 3, 1, 3, 3, 2, 2, 1, 2, 1, 1, 3, 2, 2,  // 0..15
+    2, 1, 2, 2, 2, 1, 2, 2, 1, 1, 2, 2, 3, 3, 2,     // 16..30
+};
+
+XmlParser* ParserOf(const OrvalisTLFReaderData& context) {
+    return static_cast<XmlParser*>(context.parser);
+}
+
+bool IsTLFElement(int32_t id) { return id >= kTextFlow && id <= kImg; }
+
+// The innermost format of a stack (the base entry is never popped).
+template <class Stack>
+void PopFormat(Stack& stack) {
+    if (stack.size() > 1) stack.pop_back();
+}
+
+void PopAllFormats(OrvalisTLFData& tlf) {
+    PopFormat(tlf.characterStack);
+    PopFormat(tlf.paragraphStack);
+    PopFormat(tlf.textFlowStack);
+}
+
+// The reals of a pushed format keep their values but not their texts, which
+// belong to the start tag that is being read.
+void DropTexts(CKTReal& real) {
+    if (real.GetText() != nullptr) real = CKTReal(real.GetValue());
+}
+
+void DropTexts(CTLFTextFlowAttrs& f) {
+    for (CKTReal* r : {&f.paddingLeft, &f.paddingRight, &f.paddingTop, &f.paddingBottom,
+                       &f.columnGap, &f.columnWidth, &f.firstBaselineOffset})
+        DropTexts(*r);
+}
+void DropTexts(CTLFParagraphAttrs& p) {
+    for (CKTReal* r : {&p.textIndent, &p.paragraphStartIndent, &p.paragraphEndIndent,
+                       &p.paragraphSpaceBefore, &p.paragraphSpaceAfter})
+        DropTexts(*r);
+}
+void DropTexts(CTLFTextLeafAttrs& l) {
+    for (CKTReal* r :
+         {&l.fontSize, &l.lineHeight, &l.textAlpha, &l.backgroundAlpha, &l.lineSpacing.value,
+          &l.baselineShift.value, &l.trackingLeft.value, &l.trackingRight.value})
+        DropTexts(*r);
+}
+
+// The character entry an element pushes: its own record assigned onto the
+// inherited one (the record assignment of the owning records: the line
+// height and background stay the inherited entry's), without real texts.
+void PushLeaf(OrvalisTLFData& tlf, const CTLFTextLeafAttrs& record,
+              const CTLFTextLeafAttrs& inherited) {
+    // The five members are taken before the push may move the inherited entry.
+    CTLFDoublePercentUnion lineSpacing = inherited.lineSpacing;
+    const uint32_t alphaKind = inherited.backgroundAlphaKind;
+    const CKTReal alpha(inherited.backgroundAlpha.GetValue());
+    const uint32_t colorKind = inherited.backgroundColorKind;
+    const CKTColor color = inherited.backgroundColor;
+    CTLFTextLeafAttrs& pushed = tlf.characterStack.emplace_back(record);
+    pushed.lineSpacing = lineSpacing;
+    pushed.backgroundAlphaKind = alphaKind;
+    pushed.backgroundAlpha = alpha;
+    pushed.backgroundColorKind = colorKind;
+    pushed.backgroundColor = color;
+    DropTexts(pushed);
+}
+
+void PushParagraph(OrvalisTLFData& tlf, const CTLFParagraphAttrs& record) {
+    DropTexts(tlf.paragraphStack.emplace_back(record));
+}
+
+// No URI, or the document's.
+bool InDocumentNamespace(const OrvalisTLFReaderData& context, const NameParts& name) {
+    return name.uri.empty() || name.uri == std::string_view(CurrentNamespaceURI(context));
+}
+
+void FlushOrThrow(OrvalisTLFReaderData& context) {
+    if (FlushTLFCharacterData(context) != nullptr) ThrowError(kUnableToOutputText);
+}
+
+// Re-reports a host record: its own code and domain, the element's key.
+void ReportHostRecord(OrvalisTLFReaderData& context, const ::TRSError* record,
+                      const NameParts& name) {
+    const uint32_t code = static_cast<uint32_t>(record->code);
+    const uint32_t domain = static_cast<uint32_t>(record->domain);
+    const std::string key = name.Key();
+    ReportTLFError(context, code, key.c_str(), nullptr, domain);
+}
+
+// The pending record is the element's digest only while digests are kept;
+// otherwise its id and name alone go onto the stack.
+void ResetPendingRecord(OrvalisTLFReaderData& context) {
+    if (context.checksumStream.IsHashing()) {
+        ResetElementRecord(context.recordTemplate);
+    } else {
+        context.recordTemplate.id = kNoElementId;
+        context.recordTemplate.name.clear();
+    }
+}
+
+void PushPendingRecord(OrvalisTLFReaderData& context) {
+    if (context.checksumStream.IsHashing()) {
+        PushOpenElement(context, std::move(context.recordTemplate));
+        return;
+    }
+    ElementRecord& pushed = context.elementStack.emplace_back();
+    pushed.id = context.recordTemplate.id;
+    pushed.name.swap(context.recordTemplate.name);
+    context.lastDigest.fill(0);
+}
+
+// The innermost element leaves the stack; its digest is finished only while
+// element digests are kept.
+void PopElement(OrvalisTLFReaderData& context) {
+    if (context.checksumStream.IsHashing()) {
+        PopOpenElement(context);
+    } else if (!context.elementStack.empty()) {
+        context.elementStack.pop_back();
+    }
+}
+
+// ---- Start --------------------------------------------------------------------
+
+void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const char** attributes) {
+    ResetPendingRecord(context);
+    const bool inDocumentNamespace = InDocumentNamespace(context, name);
+    if (TextContentState(context) == 1) FlushOrThrow(context);
+
+    const char* local = name.LocalName();
+    uint32_t found = context.tlfTable.Lookup(local);
+    if (found != kHashAbsent && !IsTLFElement(static_cast<int32_t>(found))) found = kHashAbsent;
+    const int32_t id = found == kHashAbsent ? kNoTLFElement : static_cast<int32_t>(found);
+    context.tlfElementId = id;
+    context.recordTemplate.id = found;
+
+    ::TRSError* result = nullptr;
+    if (id == kNoTLFElement) {
+        if (!IsDocumentNewer(context)) {
+            ReportTLFError(context, kInvalidElementTag, local, nullptr, kDomain);
+        }
+        if (inDocumentNamespace) {
+            OVPrivAttrs priv;
+            const uint32_t code = CollectUnknownElementAttributes(context, attributes, priv, false);
+            if (code != 0) ReportTLFError(context, code, "private attributes", nullptr, kDomain);
+            result =
+                CallEvent<&TLFEventTable::BeginUnknownElement>(context, local, PrivArgument(priv));
+            context.tlfElementId = kUnknownElement;
+            context.recordTemplate.id = kUnknownElement;
+            context.recordTemplate.name.assign(name.whole);
+        }
+    } else {
+        const uint32_t refused = tlf_interim::CheckTLFContentModel(id, context, true);
+        if (refused != 0) {
+            ReportTLFError(context, refused, local, nullptr, kDomain);
+            context.recordTemplate.id = kNoElementId;
+            PushPendingRecord(context);
+            return;
+        }
+        if (id != kTextLayoutFormat) {
+            const bool closeSpan =
+                id != kBr && id != kTab && Flag(context, kSpanOpen) && Flag(context, kSpanImplicit);
+            const bool closeParagraph = (id == kDiv || id == kP) && Flag(context, kParagraphOpen) &&
+                                        Flag(context, kParagraphImplicit);
+            ClosePendingParagraphAndSpan(context, closeParagraph, closeSpan);
+        }
+        result = TLFStartElement(context, attributes, id);
+    }
+    if (result != nullptr) ReportHostRecord(context, result, name);
+    if (context.tlfElementId != kNoTLFElement) PushPendingRecord(context);
+}
+
+// ---- End ----------------------------------------------------------------------
+
+void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
+    const ElementRecord* top = TopOpenElement(context);
+    const bool hadTop = top != nullptr;
+    const uint32_t topId = hadTop ? top->id : kNoElementId;
+
+    // Most end tags close the innermost TLF element: its name decides first.
+    uint32_t found = kHashAbsent;
+    if (topId >= kTextFlow && topId <= kImg && name.local == TLFElementName.names[topId]) {
+        found = topId;
+    } else {
+        found = context.tlfTable.Lookup(name.LocalName());
+        if (found != kHashAbsent && !IsTLFElement(static_cast<int32_t>(found))) found = kHashAbsent;
+    }
+    const int32_t id = found == kHashAbsent ? kNoTLFElement : static_cast<int32_t>(found);
+    context.tlfElementId = id;
+
+    ::TRSError* result = nullptr;
+    if (id != kNoTLFElement) {
+        if (id <= kTcy) {
+            if (TextContentState(context) == 1) FlushOrThrow(context);
+            const bool implicitSpan = Flag(context, kSpanOpen) && Flag(context, kSpanImplicit);
+            if (id == kTextFlow || id == kDiv) {
+                ClosePendingParagraphAndSpan(
+                    context, Flag(context, kParagraphOpen) && Flag(context, kParagraphImplicit),
+                    implicitSpan);
+            } else if (id != kSpan) {
+                ClosePendingParagraphAndSpan(context, false, implicitSpan);
+            }
+        }
+        if (!hadTop || topId != found) ThrowError(kMismatchedTag);
+        result = TLFEndElement(context, id);
+    } else {
+        if (!hadTop) ThrowError(kWrongChild);
+        if (!InDocumentNamespace(context, name)) {
+            context.tlfElementId = kNoTLFElement;
+        } else {
+            if (topId != kUnknownElement || std::string_view(top->name) != name.whole) {
+                ThrowError(kMismatchedTag);
+            }
+            result = CallEvent<&TLFEventTable::EndUnknownElement>(context, name.LocalName());
+            context.tlfElementId = kUnknownElement;
+        }
+    }
+    if (result != nullptr) ReportHostRecord(context, result, name);
+    if (!context.elementStack.empty() && context.tlfElementId != kNoTLFElement) {
+        PopElement(context);
+    }
+}
+
+}  // namespace
+
+// ---- Public -------------------------------------------------------------------
+
+bool IsAcceptedTLFEventTable(const void* table) {
+    return table == nullptr ||
+           static_cast<const TLFEventTable*>(table)->count == tlf_interim::kTLFEventTableWords;
+}
+
+bool IsDocumentNewer(const OrvalisUserData& context) {
+    return context.documentMajor > context.supportedMajor ||
+           (context.documentMajor == context.supportedMajor &&
+            context.documentMinor > context.supportedMinor);
+}
+
+uint32_t TLFReaderSeverity(uint32_t code) {
+    return code < kSeverities.size() ? kSeverities[code] : uint32_t{ORVALIS_SEVERITY_FATAL};
+}
+
+void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* name,
+                    const char* value, uint32_t domain) {
+    context.errorAttributeName.assign(name != nullptr ? name : "");
+    context.errorAttributeValue.assign(value != nullptr ? value : "");
+    vtrs::TRSError& record = context.record;
+    record.ClearError();
+    record.domain = domain;
+    record.code = code;
+    const XmlParser* parser = ParserOf(context);
+    record.line = parser != nullptr ? static_cast<int64_t>(parser->CurrentLine()) : -1;
+    record.column = parser != nullptr ? parser->CurrentColumn() : 0;
+    record.message = GetErrorMessage(domain, code);
+    record.severity = ORVALIS_SEVERITY_FATAL;
+    const int32_t started = context.tlfSecondElementId;
+    record.elementName = context.tlfElementId == kNoTLFElement ? "Invalid TLF tag"
+                         : (started >= 0 && started < TLFElementName.count)
+                             ? TLFElementName(started)
+                             : "";
+    if (name != nullptr && value != nullptr) {
+        const NameParts parts(name);
+        if (!parts.prefix.empty()) {
+            std::string qualified(parts.prefix);
+            qualified.append(1, ':').append(parts.local);
+            context.errorAttributeName = std::move(qualified);
+        }
+    }
+    record.attributeName = context.errorAttributeName.c_str();
+    record.attributeValue = context.errorAttributeValue.c_str();
+    if (domain == kDomain) record.severity = TLFReaderSeverity(code);
+
+    const uint32_t severity = static_cast<uint32_t>(record.severity);
+    const ::TRSError* answer =
+        CallEvent<&TLFEventTable::OnError>(context, severity, vtrs::ToHost(&record));
+    if (answer != nullptr || severity == ORVALIS_SEVERITY_FATAL) {
+        if (XmlParser* p = ParserOf(context)) p->Stop(kXmlStopCode);
+    }
+}
+
+::TRSError* TLFStartElement(OrvalisTLFReaderData& context, const char** attributes, int32_t id) {
+    OrvalisTLFData& tlf = context.tlf;
+    const bool textFlow = id == kTextFlow;
+    // The inherited formats; a TextFlow inherits nothing.
+    const CTLFTextFlowAttrs& inheritedContainer =
+        textFlow ? tlf.defaultTextFlow : tlf.textFlowStack.back();
+    const CTLFParagraphAttrs& inheritedParagraph =
+        textFlow ? static_cast<const CTLFParagraphAttrs&>(tlf.defaultParagraph)
+                 : tlf.paragraphStack.back();
+    const CTLFTextLeafAttrs& inheritedLeaf =
+        textFlow ? static_cast<const CTLFTextLeafAttrs&>(tlf.defaultCharacter)
+                 : tlf.characterStack.back();
+    context.tlfSecondElementId = id;
+
+    if ((id == kA && Flag(context, kInLink)) || (id == kTcy && Flag(context, kInTcy))) {
+        ReportTLFError(context, kWrongChild, nullptr, nullptr, kDomain);
+    }
+
+    // Everything but the line height and the background, which are never
+    // inherited.
+    TLFWorkingRecords w(inheritedLeaf);
+    Deferred<CFXGGroupAttributes> groupRecord;
+    Deferred<CTLFTextFlowAttrs> containerRecord;
+    Deferred<CTLFParagraphAttrs> paragraphRecord;
+    if (textFlow) w.group = &groupRecord.Make();
+    if (id == kTextFlow || id == kDiv) {
+        CTLFTextFlowAttrs& c = containerRecord.Make();
+        c.blockProgression = inheritedContainer.blockProgression;
+        c.firstBaselineOffsetKind = inheritedContainer.firstBaselineOffsetKind;
+        c.firstBaselineOffset = inheritedContainer.firstBaselineOffset;
+        w.container = &c;
+    }
+    if (id == kTextFlow || id == kDiv || id == kP) {
+        w.paragraph = &paragraphRecord.Make(inheritedParagraph);
+    }
+
+    switch (id) {
+        case kP:
+            FlushOrThrow(context);
+            ClosePendingParagraphAndSpan(context, Flag(context, kParagraphOpen),
+                                         Flag(context, kSpanOpen));
+            break;
+        case kSpan:
+            FlushOrThrow(context);
+            ClosePendingParagraphAndSpan(context, false, Flag(context, kSpanOpen));
+            if (!Flag(context, kParagraphOpen)) OpenImplicitParagraphAndSpan(context, true, false);
+            break;
+        case kA:
+        case kTcy:
+            tlf_interim::SetInlineDepth(tlf, tlf_interim::InlineDepth(tlf) + 1);
+            break;
+        case kBr:
+        case kTab:
+            OpenImplicitParagraphAndSpan(context, !Flag(context, kParagraphOpen),
+                                         !Flag(context, kSpanOpen));
+            break;
+        case kImg:
+            OpenImplicitParagraphAndSpan(context, !Flag(context, kParagraphOpen), false);
+            break;
+        default:
+            break;
+    }
+
+    TLFPrivAttrs priv;
+    ParseTLFAttributes(context, attributes, id, w, priv);
+    if (context.checksumStream.IsHashing()) {
+        AddTLFElementToChecksum(id, w, context.checksumStream, inheritedContainer,
+                                inheritedParagraph, inheritedLeaf);
+    }
+    if (id == kA && (w.href == nullptr || *w.href == '\0')) {
+        ReportTLFError(context, kRequiredAttributeMissing, "href", "", kDomain);
+    }
+
+    OrvalisPrivAttrs* const privArg = priv.Argument();
+    const FlatLeaf leaf(w.Leaf());
+    ::TRSError* result = nullptr;
+    switch (id) {
+        case kTextFlow:
+        case kDiv: {
+            const FlatContainer container(*w.container);
+            const FlatParagraph paragraph(*w.paragraph);
+            if (textFlow) {
+                const FlatGroup group(*w.group);
+                result = CallEventWith<&TLFEventTable::BeginTextFlow>(
+                    context, std::tuple_cat(group.Args(), container.Args(), paragraph.Args(),
+                                            leaf.Args(), std::make_tuple(privArg)));
+            } else {
+                result = CallEventWith<&TLFEventTable::Begindiv>(
+                    context, std::tuple_cat(container.Args(), paragraph.Args(), leaf.Args(),
+                                            std::make_tuple(privArg)));
+            }
+            if (result == nullptr) {
+                CTLFTextFlowAttrs pushedFlow(inheritedContainer);
+                pushedFlow.blockProgression = w.container->blockProgression;
+                pushedFlow.firstBaselineOffsetKind = w.container->firstBaselineOffsetKind;
+                pushedFlow.firstBaselineOffset = w.container->firstBaselineOffset;
+                DropTexts(pushedFlow);
+                PushLeaf(tlf, w.Leaf(), inheritedLeaf);
+                PushParagraph(tlf, *w.paragraph);
+                tlf.textFlowStack.push_back(pushedFlow);
+                if (textFlow) SetTextContentState(context, 1);
+            }
+            break;
+        }
+        case kP: {
+            SetFlag(context, kParagraphOpen, true);
+            SetFlag(context, kParagraphImplicit, false);
+            const FlatParagraph paragraph(*w.paragraph);
+            result = CallEventWith<&TLFEventTable::Beginp>(
+                context, std::tuple_cat(paragraph.Args(), leaf.Args(),
+                                        std::make_tuple(privArg, uint32_t{0})));
+            if (result == nullptr) {
+                PushLeaf(tlf, w.Leaf(), inheritedLeaf);
+                PushParagraph(tlf, *w.paragraph);
+            }
+            break;
+        }
+        case kSpan:
+        case kA:
+        case kTcy: {
+            if (id == kSpan) {
+                SetFlag(context, kSpanOpen, true);
+                SetFlag(context, kSpanImplicit, false);
+                result = CallEventWith<&TLFEventTable::Beginspan>(
+                    context, std::tuple_cat(leaf.Args(), std::make_tuple(privArg, uint32_t{0})));
+            } else if (id == kA) {
+                result = CallEventWith<&TLFEventTable::Begina>(
+                    context,
+                    std::tuple_cat(leaf.Args(), std::make_tuple(w.href, w.target, privArg)));
+            } else {
+                result = CallEventWith<&TLFEventTable::Begintcy>(
+                    context, std::tuple_cat(leaf.Args(), std::make_tuple(privArg)));
+            }
+            if (result == nullptr) {
+                PushLeaf(tlf, w.Leaf(), inheritedLeaf);
+                if (id == kA) SetFlag(context, kInLink, true);
+                if (id == kTcy) SetFlag(context, kInTcy, true);
+            }
+            break;
+        }
+        case kTextLayoutFormat:
+            result = CallEventWith<&TLFEventTable::WriteTextLayoutFormat>(
+                context, std::tuple_cat(leaf.Args(), std::make_tuple(privArg)));
+            break;
+        case kLinkNormalFormat:
+            SetTextContentState(context, -1);
+            result = CallEvent<&TLFEventTable::BeginlinkNormalFormat>(context, privArg);
+            break;
+        case kLinkHoverFormat:
+            SetTextContentState(context, -1);
+            result = CallEvent<&TLFEventTable::BeginlinkHoverFormat>(context, privArg);
+            break;
+        case kLinkActiveFormat:
+            SetTextContentState(context, -1);
+            result = CallEvent<&TLFEventTable::BeginlinkActiveFormat>(context, privArg);
+            break;
+        case kBr:
+            result = CallEvent<&TLFEventTable::Writebr>(context, privArg);
+            break;
+        case kTab:
+            result = CallEvent<&TLFEventTable::Writetab>(context, privArg);
+            break;
+        case kImg: {
+            const TaggedReal width = Tagged(w.width.value);
+            const TaggedReal height = Tagged(w.height.value);
+            result = CallEventWith<&TLFEventTable::Writeimg>(
+                context,
+                std::tuple_cat(
+                    leaf.Args(),
+                    std::make_tuple(w.widthKind, &width, Word(w.width.percent), w.heightKind,
+                                    &height, Word(w.height.percent), w.source, privArg)));
+            break;
+        }
+        default:
+            break;
+    }
+    return result;
+}
+
+::TRSError* TLFEndElement(OrvalisTLFReaderData& context, int32_t id) {
+    OrvalisTLFData& tlf = context.tlf;
+    ::TRSError* result = nullptr;
+    switch (id) {
+        case kTextFlow:
+            result = CallEvent<&TLFEventTable::EndTextFlow>(context);
+            if (result == nullptr) {
+                PopAllFormats(tlf);
+                SetTextContentState(context, 0);
+            }
+            break;
+        case kDiv:
+            ClosePendingParagraphAndSpan(
+                context, Flag(context, kParagraphOpen) && Flag(context, kParagraphImplicit),
+                Flag(context, kSpanOpen) && Flag(context, kSpanImplicit));
+            result = CallEvent<&TLFEventTable::Enddiv>(context);
+            if (result == nullptr) PopAllFormats(tlf);
+            break;
+        case kP:
+            ClosePendingParagraphAndSpan(context, false,
+                                         Flag(context, kSpanOpen) && Flag(context, kSpanImplicit));
+            result = CallEvent<&TLFEventTable::Endp>(context, uint32_t{0});
+            if (result == nullptr) {
+                SetFlag(context, kParagraphOpen, false);
+                PopFormat(tlf.characterStack);
+                PopFormat(tlf.paragraphStack);
+            }
+            break;
+        case kSpan:
+            result = CallEvent<&TLFEventTable::Endspan>(context, uint32_t{0});
+            if (result == nullptr) {
+                SetFlag(context, kSpanOpen, false);
+                PopFormat(tlf.characterStack);
+            }
+            break;
+        case kA:
+        case kTcy: {
+            result = id == kA ? CallEvent<&TLFEventTable::Enda>(context)
+                              : CallEvent<&TLFEventTable::Endtcy>(context);
+            if (result == nullptr) PopFormat(tlf.characterStack);
+            SetFlag(context, id == kA ? kInLink : kInTcy, false);
+            const uint32_t depth = tlf_interim::InlineDepth(tlf);
+            tlf_interim::SetInlineDepth(tlf, depth > 0 ? depth - 1 : 0);
+            break;
+        }
+        case kLinkNormalFormat:
+            result = CallEvent<&TLFEventTable::EndlinkNormalFormat>(context);
+            SetTextContentState(context, 1);
+            break;
+        case kLinkHoverFormat:
+            result = CallEvent<&TLFEventTable::EndlinkHoverFormat>(context);
+            SetTextContentState(context, 1);
+            break;
+        case kLinkActiveFormat:
+            result = CallEvent<&TLFEventTable::EndlinkActiveFormat>(context);
+            SetTextContentState(context, 1);
+            break;
+        default:
+            break;
+    }
+    return result;
+}
+
+namespace tlf_reader {
+
+void ReportCaught(OrvalisTLFReaderData& context, const NameParts* name) {
+    const std::string key = name != nullptr ? name->Key() : std::string();
+    const char* text = name != nullptr ? key.c_str() : nullptr;
+    try {
+        throw;
+    } catch (const error& e) {
+        ReportTLFError(context, e.code(), text, nullptr, kDomain);
+    } catch (...) {
+        ReportTLFError(context, kUserAbort, text, nullptr, kDomain);
+    }
+}
+
+}  // namespace tlf_reader
+
+// ---- Stand-alone callbacks ------------------------------------------------------
+
+void TLFReader_StartElementHandler(OrvalisTLFReaderData& context, const char* name,
+                                   const char** attributes) {
+    const NameParts parts(name, CurrentNamespaceURI(context));
+    try {
+        StartElement(context, parts, attributes);
+    } catch (...) {
+        ReportCaught(context, &parts);
+    }
+}
+
+void TLFReader_EndElementHandler(OrvalisTLFReaderData& context, const char* name) {
+    const NameParts parts(name, CurrentNamespaceURI(context));
+    const ElementRecord* top = TopOpenElement(context);
+    const bool placeholder = top != nullptr && top->id == kNoElementId;
+    try {
+        EndElement(context, parts);
+    } catch (...) {
+        ReportCaught(context, &parts);
+        // A refused element's placeholder leaves with its end tag.
+        if (placeholder && !context.elementStack.empty() &&
+            context.elementStack.back().id == kNoElementId) {
+            PopElement(context);
+        }
+    }
+}
+
+void TLFReader_ProcessingInstructionHandler(OrvalisTLFReaderData&, const char*, const char*) {}
+void TLFReader_CommentHandler(OrvalisTLFReaderData&, const char*) {}
+
+}  // namespace orvl

@@ -1,0 +1,212 @@
+// TLF text runs: pending character data, white-space collapsing, implicit
+// paragraphs and spans.
+#include <string>
+
+#include "frame/xmlwriter/xml_text.h"
+#include "tlf/tlf_reader.h"
+#include "tlf/tlf_reader_internal.h"
+
+namespace orvl {
+
+using namespace tlf_reader;
+
+namespace {
+
+constexpr uint32_t kUnableToOutputText = 23;
+constexpr uint32_t kCdataCollapsed = 24;
+constexpr uint32_t kCollapse = 2;  // whiteSpaceCollapse "collapse"
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsBlankText(const std::string& text) {
+    for (char c : text)
+        if (!IsBlank(c)) return false;
+    return true;
+}
+
+// Every TAB, CR and LF becomes a space and every run of spaces one space
+// (TrimText's double-space rule), in one pass. True when the text is blank.
+bool CollapseBlanks(std::string& text) {
+    char* const data = text.data();
+    const size_t size = text.size();
+    // Up to the first byte that changes, nothing is rewritten.
+    size_t i = 0;
+    bool blank = true;
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (static_cast<unsigned char>(c) > ' ') {
+            blank = false;
+            continue;
+        }
+        if (c == ' ' && (i == 0 || data[i - 1] != ' ')) continue;
+        if (IsBlank(c)) break;
+        blank = false;
+    }
+    if (i == size) return blank;
+    size_t out = i;
+    bool afterSpace = out > 0 && data[out - 1] == ' ';
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (IsBlank(c)) {
+            if (afterSpace) continue;
+            afterSpace = true;
+            data[out++] = ' ';
+        } else {
+            afterSpace = false;
+            blank = false;
+            data[out++] = c;
+        }
+    }
+    text.resize(out);
+    return blank;
+}
+
+void FlushOrThrow(OrvalisTLFReaderData& context) {
+    if (FlushTLFCharacterData(context) != nullptr) ThrowError(kUnableToOutputText);
+}
+
+}  // namespace
+
+void TrimText(std::string& text, uint32_t flags) {
+    if ((flags & kTrimDoubleSpaces) != 0) {
+        size_t out = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == ' ' && out > 0 && text[out - 1] == ' ') continue;
+            text[out++] = text[i];
+        }
+        text.resize(out);
+    }
+    if ((flags & kTrimTrailingSpaces) != 0) {
+        const size_t end = text.find_last_not_of(' ');
+        text.resize(end == std::string::npos ? 0 : end + 1);
+    }
+    if ((flags & kTrimLeadingSpaces) != 0) {
+        const size_t first = text.find_first_not_of(' ');
+        text.erase(0, first == std::string::npos ? text.size() : first);
+    }
+}
+
+::TRSError* OpenImplicitParagraphAndSpan(OrvalisTLFReaderData& context, bool openParagraph,
+                                         bool openSpan) {
+    if (TextContentState(context) != 1 || context.tlfEventTable == nullptr) return nullptr;
+    if (!openParagraph && !openSpan) return nullptr;
+    const OrvalisTLFData& tlf = context.tlf;
+    const FlatLeaf leaf(tlf.characterStack.back());
+    ::TRSError* paragraphResult = nullptr;
+    if (openParagraph && tlf_interim::InlineDepth(tlf) == 0) {
+        const FlatParagraph paragraph(tlf.paragraphStack.back());
+        paragraphResult = CallEventWith<&TLFEventTable::Beginp>(
+            context,
+            std::tuple_cat(paragraph.Args(), leaf.Args(),
+                           std::make_tuple(static_cast<OrvalisPrivAttrs*>(nullptr), uint32_t{1})));
+        if (paragraphResult == nullptr) {
+            SetFlag(context, kParagraphOpen, true);
+            SetFlag(context, kParagraphImplicit, true);
+        }
+    }
+    if (!openSpan) return paragraphResult;
+    ::TRSError* spanResult = CallEventWith<&TLFEventTable::Beginspan>(
+        context,
+        std::tuple_cat(leaf.Args(),
+                       std::make_tuple(static_cast<OrvalisPrivAttrs*>(nullptr), uint32_t{1})));
+    if (spanResult == nullptr) {
+        SetFlag(context, kSpanOpen, true);
+        SetFlag(context, kSpanImplicit, true);
+    }
+    return spanResult;
+}
+
+::TRSError* ClosePendingParagraphAndSpan(OrvalisTLFReaderData& context, bool closeParagraph,
+                                         bool closeSpan) {
+    ::TRSError* result = nullptr;
+    if (closeSpan) {
+        result = CallEvent<&TLFEventTable::Endspan>(context, uint32_t{1});
+        SetFlag(context, kSpanOpen, false);
+        SetFlag(context, kSpanImplicit, false);
+    }
+    if (closeParagraph && tlf_interim::InlineDepth(context.tlf) == 0) {
+        result = CallEvent<&TLFEventTable::Endp>(context, uint32_t{1});
+        SetFlag(context, kParagraphOpen, false);
+        SetFlag(context, kParagraphImplicit, false);
+    }
+    return result;
+}
+
+::TRSError* FlushTLFCharacterData(OrvalisTLFReaderData& context) {
+    std::string& text = context.pendingCharacterData;
+    if (text.empty() || context.elementStack.empty()) return nullptr;
+
+    bool blank = true;
+    if (context.tlf.characterStack.back().whiteSpaceCollapse == kCollapse) {
+        const size_t before = text.size();
+        blank = CollapseBlanks(text);
+        if (context.inCData != 0 && text.size() != before) {
+            ReportTLFError(context, kCdataCollapsed, nullptr, nullptr, ORVALIS_DOMAIN_FXG_READER);
+        }
+    } else {
+        blank = IsBlankText(text);
+    }
+
+    ::TRSError* result = nullptr;
+    const bool paragraphOpen = Flag(context, kParagraphOpen);
+    const bool spanOpen = Flag(context, kSpanOpen);
+    if (!(paragraphOpen && spanOpen)) {
+        if (blank && (!paragraphOpen || Flag(context, kParagraphImplicit)) &&
+            (!spanOpen || Flag(context, kSpanImplicit))) {
+            text.clear();
+            return nullptr;
+        }
+        if (TextContentState(context) == 1) {
+            result = OpenImplicitParagraphAndSpan(context, !paragraphOpen, !spanOpen);
+        }
+    }
+    if (!text.empty()) {
+        const bool hashing = context.checksumStream.IsHashing() && !blank;
+        if (context.inCData != 0) {
+            if (hashing) context.checksumStream.WriteBytes(text.data(), text.size());
+            result = CallEvent<&TLFEventTable::WriteRawText>(context, text.c_str());
+        } else {
+            if (hashing) FeedTextToChecksum(context.checksumStream, text.data(), text.size());
+            result = CallEvent<&TLFEventTable::WriteCharacters>(context, text.c_str());
+        }
+        text.clear();
+    }
+    return result;
+}
+
+void TLFReader_CharacterDataHandler(OrvalisTLFReaderData& context, const char* text,
+                                    size_t length) {
+    try {
+        if (!context.elementStack.empty() && text != nullptr) {
+            context.pendingCharacterData.append(text, length);
+        }
+    } catch (...) {
+        ReportCaught(context, nullptr);
+    }
+}
+
+void TLFReader_StartCdataSectionHandler(OrvalisTLFReaderData& context) {
+    try {
+        const uint32_t top =
+            context.elementStack.empty() ? kNoElementId : context.elementStack.back().id;
+        if (!context.pendingCharacterData.empty() &&
+            (top == static_cast<uint32_t>(kTextFlow) || top == static_cast<uint32_t>(kP) ||
+             top == static_cast<uint32_t>(kSpan))) {
+            FlushOrThrow(context);
+        }
+        context.inCData = 1;
+    } catch (...) {
+        ReportCaught(context, nullptr);
+    }
+}
+
+void TLFReader_EndCdataSectionHandler(OrvalisTLFReaderData& context) {
+    try {
+        if (!context.pendingCharacterData.empty()) FlushOrThrow(context);
+        context.inCData = 0;
+    } catch (...) {
+        ReportCaught(context, nullptr);
+    }
+}
+
+}  // namespace orvl
