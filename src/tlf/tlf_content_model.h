@@ -3,7 +3,9 @@
 // state (OrvalisTLFData::stateFlags).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <tuple>
 
 #include "frame/context.h"
 
@@ -49,14 +51,17 @@ uint32_t CheckTLFChild(uint32_t id, bool hasParent, uint32_t parentId, bool stri
 // The same with the innermost open element of the context as the parent.
 uint32_t CheckTLFContentModel(uint32_t id, const OrvalisUserData& context, bool strict);
 
-// Indexes into OrvalisTLFData::stateFlags.
+// Indexes into OrvalisTLFData::stateFlags. Bytes 0 to 3 hold the TLF
+// reader's inline depth (open a and tcy elements, a u32); one byte per flag
+// follows.
 enum TLFStateFlag : std::size_t {
-    kTLFSpanImplicit = 0,       // the open span was opened by a reader for bare text
-    kTLFParagraphImplicit = 1,  // the open paragraph was opened by a reader
-    kTLFSpanOpen = 2,
-    kTLFParagraphOpen = 3,
-    kTLFInTcy = 4,
-    kTLFInLink = 5,
+    kTLFSpanImplicit = 4,       // the open span was opened by a reader for bare text
+    kTLFParagraphImplicit = 5,  // the open paragraph was opened by a reader
+    kTLFSpanOpen = 6,
+    kTLFParagraphOpen = 7,
+    kTLFInTcy = 8,
+    kTLFInLink = 9,
 };
+static_assert(kTLFInLink < std::tuple_size_v<decltype(OrvalisTLFData::stateFlags)>);
 
 }  // namespace orvl
