@@ -3,6 +3,8 @@
 // state (OrvalisTLFData::stateFlags).
 #pragma once
 
+#include <cstring>
+
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
@@ -63,5 +65,21 @@ enum TLFStateFlag : std::size_t {
     kTLFInLink = 9,
 };
 static_assert(kTLFInLink < std::tuple_size_v<decltype(OrvalisTLFData::stateFlags)>);
+
+inline bool GetTLFStateFlag(const OrvalisTLFData& tlf, TLFStateFlag flag) {
+    return tlf.stateFlags[flag] != 0;
+}
+inline void SetTLFStateFlag(OrvalisTLFData& tlf, TLFStateFlag flag, bool value) {
+    tlf.stateFlags[flag] = value ? 1 : 0;
+}
+// The reader's inline depth (open a and tcy elements), bytes 0 to 3.
+inline uint32_t TLFInlineDepth(const OrvalisTLFData& tlf) {
+    uint32_t depth = 0;
+    std::memcpy(&depth, tlf.stateFlags.data(), sizeof depth);
+    return depth;
+}
+inline void SetTLFInlineDepth(OrvalisTLFData& tlf, uint32_t depth) {
+    std::memcpy(tlf.stateFlags.data(), &depth, sizeof depth);
+}
 
 }  // namespace orvl
