@@ -11,7 +11,7 @@
 #include <string>
 
 #include "tlf/tlf_reader_driver.h"
-#include "tlf/tlf_reader_interim.h"
+#include "tlf/tlf_reader_internal.h"
 
 namespace {
 
@@ -78,13 +78,13 @@ struct Nothing<TRSError* (*)(P...)> {
     static TRSError* Call(P...) { return nullptr; }
 };
 
-orvl::tlf_interim::TLFEventTable EmptyTable() {
-    orvl::tlf_interim::TLFEventTable t{};
-    t.count = orvl::tlf_interim::kTLFEventTableWords;
-#define ORVL_TLF_FILL(k, entry, params) \
-    t.entry = &Nothing<decltype(orvl::tlf_interim::TLFEventTable::entry)>::Call;
-    ORVL_TLF_EVENT_LIST(ORVL_TLF_FILL)
-#undef ORVL_TLF_FILL
+orvl::tlf_reader::TLFEventTable EmptyTable() {
+    orvl::tlf_reader::TLFEventTable t{};
+    t.count = orvl::tlf_reader::kTLFEventTableWords;
+#define ORVALIS_ENTRY(k, ret, entry, params) \
+    t.entry = &Nothing<decltype(orvl::tlf_reader::TLFEventTable::entry)>::Call;
+    #include "orvalis/tlf_writer_suite.def"
+#undef ORVALIS_ENTRY
     return t;
 }
 

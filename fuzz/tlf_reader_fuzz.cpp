@@ -14,11 +14,11 @@
 #include "frame/records/priv_attrs.h"
 #include "frame/records/tagged_real.h"
 #include "tlf/tlf_reader_driver.h"
-#include "tlf/tlf_reader_interim.h"
+#include "tlf/tlf_reader_internal.h"
 
 namespace {
 
-using orvl::tlf_interim::TLFEventTable;
+using orvl::tlf_reader::TLFEventTable;
 
 struct Host {
     int refusedEntry = 0;  // 0: none
@@ -62,16 +62,16 @@ void TouchAny(Host& h, T v) {
 template <int K, class F>
 struct Entry;
 template <int K, class... P>
-struct Entry<K, ::TRSError* (*)(void*, P...)> {
-    static ::TRSError* Call(void* handle, P... args) {
-        Host& h = *static_cast<Host*>(handle);
+struct Entry<K, ::TRSError* (*)(OrvalisWriter*, P...)> {
+    static ::TRSError* Call(OrvalisWriter* handle, P... args) {
+        Host& h = *reinterpret_cast<Host*>(handle);
         (TouchAny(h, args), ...);
         return K == h.refusedEntry ? vtrs::ToHost(&h.refusal) : nullptr;
     }
 };
 
-::TRSError* OnError(void* handle, uint32_t severity, ::TRSError* e) {
-    Host& h = *static_cast<Host*>(handle);
+::TRSError* OnError(OrvalisWriter* handle, uint32_t severity, const ::TRSError* e) {
+    Host& h = *reinterpret_cast<Host*>(handle);
     Touch(h, severity);
     Touch(h, e->message);
     Touch(h, e->elementName);
@@ -82,10 +82,10 @@ struct Entry<K, ::TRSError* (*)(void*, P...)> {
 
 TLFEventTable MakeTable() {
     TLFEventTable t{};
-    t.count = orvl::tlf_interim::kTLFEventTableWords;
-#define ORVL_TLF_FILL(k, entry, params) t.entry = &Entry<k, decltype(TLFEventTable::entry)>::Call;
-    ORVL_TLF_EVENT_LIST(ORVL_TLF_FILL)
-#undef ORVL_TLF_FILL
+    t.count = orvl::tlf_reader::kTLFEventTableWords;
+#define ORVALIS_ENTRY(k, ret, entry, params) t.entry = &Entry<k, decltype(TLFEventTable::entry)>::Call;
+    #include "orvalis/tlf_writer_suite.def"
+#undef ORVALIS_ENTRY
     t.OnError = &OnError;
     return t;
 }

@@ -157,6 +157,7 @@ typedef uint32_t (*Orvalis_GetAPI_fn)(uint32_t, const void**);
 #include "orvalis/priv_attrs_suite.h"
 #include "orvalis/edge_list_suite.h"
 #include "orvalis/dkm_writer_suite.h"
+#include "orvalis/tlf_writer_suite.h"
 #include "orvalis/dkm_file_suite.h"
 
 #endif

@@ -5,6 +5,7 @@
 #include "frame/context.h"
 #include "frame/xmlwriter/element_stack.h"
 #include "frame/xmlwriter/namespaces.h"
+#include "tlf/tlf_writer_core.h"
 
 namespace orvl {
 namespace {
@@ -23,6 +24,9 @@ vtrs::TRSError* CreateStreamWriter(DKMFile& document, OrvalisWriter** out, void*
         ThrowUnless(out != nullptr && outputHandle != nullptr, kCodeNullArgument);
         auto writer = std::make_unique<OrvalisDKMWriterData>(0);
         writer->BindHostOutput(outputHandle, outputTable, false);
+        writer->tlf.startElement = &BeginTLFElement;
+        writer->tlf.endElement = &EndTLFElement;
+        writer->tlf.baseId = 1;
         PushNamespaceURI(*writer, kDKMNamespaceURI);
         writer->rootBegun = 1;
         writer->defaultsWritten = IsFlagSet(writeDefaults) ? 1 : 0;

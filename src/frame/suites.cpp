@@ -20,6 +20,7 @@ constexpr SuiteRow kSuites[] = {
     {ORVALIS_SUITE_PRIV_CHECKSUM, &GetPrivChecksumSuite},
     {ORVALIS_SUITE_DKM_WRITER, &GetDKMWriterSuite},
     {ORVALIS_SUITE_EDGE_LIST, &GetEdgeListSuite},
+    {ORVALIS_SUITE_TLF_WRITER, &GetTLFWriterSuite},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@ const void* GetPrivAttrsSuite();
 const void* GetPrivChecksumSuite();
 const void* GetEdgeListSuite();
 const void* GetDKMWriterSuite();
+const void* GetTLFWriterSuite();
 const void* GetDKMFileSuite();
 
 // Compares two texts: equal when both are the same pointer or hold the same

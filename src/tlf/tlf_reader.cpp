@@ -180,7 +180,7 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
             context.recordTemplate.name.assign(name.whole);
         }
     } else {
-        const uint32_t refused = tlf_interim::CheckTLFContentModel(id, context, true);
+        const uint32_t refused = CheckTLFContentModel(static_cast<uint32_t>(id), context, true);
         if (refused != 0) {
             ReportTLFError(context, refused, local, nullptr, kDomain);
             context.recordTemplate.id = kNoElementId;
@@ -257,7 +257,7 @@ void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
 
 bool IsAcceptedTLFEventTable(const void* table) {
     return table == nullptr ||
-           static_cast<const TLFEventTable*>(table)->count == tlf_interim::kTLFEventTableWords;
+           static_cast<const TLFEventTable*>(table)->count == kTLFEventTableWords;
 }
 
 bool IsDocumentNewer(const OrvalisUserData& context) {
@@ -357,7 +357,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             break;
         case kA:
         case kTcy:
-            tlf_interim::SetInlineDepth(tlf, tlf_interim::InlineDepth(tlf) + 1);
+            SetTLFInlineDepth(tlf, TLFInlineDepth(tlf) + 1);
             break;
         case kBr:
         case kTab:
@@ -528,8 +528,8 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                               : CallEvent<&TLFEventTable::Endtcy>(context);
             if (result == nullptr) PopFormat(tlf.characterStack);
             SetFlag(context, id == kA ? kInLink : kInTcy, false);
-            const uint32_t depth = tlf_interim::InlineDepth(tlf);
-            tlf_interim::SetInlineDepth(tlf, depth > 0 ? depth - 1 : 0);
+            const uint32_t depth = TLFInlineDepth(tlf);
+            SetTLFInlineDepth(tlf, depth > 0 ? depth - 1 : 0);
             break;
         }
         case kLinkNormalFormat:

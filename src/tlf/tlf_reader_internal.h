@@ -17,11 +17,14 @@
 #include "frame/records/tlf_records.h"
 #include "frame/static_records.h"
 #include "tlf/tlf_reader.h"
-#include "tlf/tlf_reader_interim.h"
+#include "orvalis/orvalis.h"
+#include "tlf/tlf_content_model.h"
 
 namespace orvl::tlf_reader {
 
-using tlf_interim::TLFEventTable;
+// The host's TLF event table has the TLF writer suite's layout.
+using TLFEventTable = ::OrvalisTLFWriterSuite;
+inline constexpr uint64_t kTLFEventTableWords = ORVALIS_TLF_WRITER_SUITE_WORDS;
 
 // TLF element ids.
 enum TLFElementId : int32_t {
@@ -121,7 +124,7 @@ template <auto Entry, class... Args>
     }
     const auto function = table->*Entry;
     if (function == nullptr) return nullptr;
-    return function(context.tlfEventHandle, std::forward<Args>(args)...);
+    return function(static_cast<OrvalisWriter*>(context.tlfEventHandle), std::forward<Args>(args)...);
 }
 
 // The same with the arguments after the handle as one tuple.
@@ -257,18 +260,18 @@ inline OrvalisPrivAttrs* PrivArgument(OVPrivAttrs& map) {
 
 // ---- State ----------------------------------------------------------------------
 
-using tlf_interim::kInLink;
-using tlf_interim::kInTcy;
-using tlf_interim::kParagraphImplicit;
-using tlf_interim::kParagraphOpen;
-using tlf_interim::kSpanImplicit;
-using tlf_interim::kSpanOpen;
+inline constexpr TLFStateFlag kInLink = kTLFInLink;
+inline constexpr TLFStateFlag kInTcy = kTLFInTcy;
+inline constexpr TLFStateFlag kParagraphImplicit = kTLFParagraphImplicit;
+inline constexpr TLFStateFlag kParagraphOpen = kTLFParagraphOpen;
+inline constexpr TLFStateFlag kSpanImplicit = kTLFSpanImplicit;
+inline constexpr TLFStateFlag kSpanOpen = kTLFSpanOpen;
 
-inline bool Flag(const OrvalisTLFReaderData& c, tlf_interim::TLFStateFlag f) {
-    return tlf_interim::GetFlag(c.tlf, f);
+inline bool Flag(const OrvalisTLFReaderData& c, TLFStateFlag f) {
+    return GetTLFStateFlag(c.tlf, f);
 }
-inline void SetFlag(OrvalisTLFReaderData& c, tlf_interim::TLFStateFlag f, bool value) {
-    tlf_interim::SetFlag(c.tlf, f, value);
+inline void SetFlag(OrvalisTLFReaderData& c, TLFStateFlag f, bool value) {
+    SetTLFStateFlag(c.tlf, f, value);
 }
 
 }  // namespace orvl::tlf_reader

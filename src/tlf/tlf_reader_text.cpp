@@ -93,7 +93,7 @@ void TrimText(std::string& text, uint32_t flags) {
     const OrvalisTLFData& tlf = context.tlf;
     const FlatLeaf leaf(tlf.characterStack.back());
     ::TRSError* paragraphResult = nullptr;
-    if (openParagraph && tlf_interim::InlineDepth(tlf) == 0) {
+    if (openParagraph && TLFInlineDepth(tlf) == 0) {
         const FlatParagraph paragraph(tlf.paragraphStack.back());
         paragraphResult = CallEventWith<&TLFEventTable::Beginp>(
             context,
@@ -124,7 +124,7 @@ void TrimText(std::string& text, uint32_t flags) {
         SetFlag(context, kSpanOpen, false);
         SetFlag(context, kSpanImplicit, false);
     }
-    if (closeParagraph && tlf_interim::InlineDepth(context.tlf) == 0) {
+    if (closeParagraph && TLFInlineDepth(context.tlf) == 0) {
         result = CallEvent<&TLFEventTable::Endp>(context, uint32_t{1});
         SetFlag(context, kParagraphOpen, false);
         SetFlag(context, kParagraphImplicit, false);

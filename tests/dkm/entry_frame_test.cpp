@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "dkm/writer/dkm_attribute_writers.h"
@@ -75,14 +76,25 @@ TEST(DKMFrame, AWarningIsTheCallsResultAndTheNextCallClearsIt) {
     EXPECT_EQ(Of(w.record()), (Outcome{}));
 }
 
-TEST(DKMFrame, EntriesWithoutRowsRecordCode11) {
-    Writer w(false);
-    EXPECT_EQ(Of(Suite().BeginDOMTextRun(w.handle())), (Outcome{11, 2}));
-    EXPECT_EQ(Of(Suite().BeginSwcItem(w.handle(), "a", nullptr, 0, 0, nullptr, nullptr)),
-              (Outcome{11, 2}));  // refused: the failure sticks
-    EXPECT_EQ(w.text(), "");
+// Every framed entry has rows: none is left to record code 11 for want of
+// them.
+template <uint32_t K>
+constexpr bool HasRowsIfFramed() {
+    constexpr auto frame = orvl::DKMEntry<K>::kFrame;
+    if constexpr (frame == orvl::DKMFrameKind::Frame11 || frame == orvl::DKMFrameKind::Frame9 ||
+                  frame == orvl::DKMFrameKind::ReducedFrame9)
+        return !orvl::kDKMRows<K>.empty();
+    return true;
+}
+template <std::size_t... I>
+constexpr bool AllFramedEntriesHaveRows(std::index_sequence<I...>) {
+    return (HasRowsIfFramed<static_cast<uint32_t>(I + 1)>() && ...);
+}
+static_assert(AllFramedEntriesHaveRows(std::make_index_sequence<orvl::kDKMEntryCount>()));
 
-    // An older form runs its newer form's frame.
+// An older form runs its newer form's frame: a null real is that frame's
+// unexpected failure, code 11.
+TEST(DKMFrame, OlderFormRunsItsNewerFormsFrame) {
     Writer older(false);
     EXPECT_EQ(Of(Suite().BeginDOMFontItem(older.handle(), "font", 0, 0, 0, 1, nullptr, nullptr,
                                           nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0,

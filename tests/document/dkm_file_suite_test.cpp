@@ -10,6 +10,7 @@
 #include "frame/io/host_fakes.h"
 #include "frame/suites.h"
 #include "frame/xmlwriter/namespaces.h"
+#include "tlf/tlf_writer_core.h"
 
 namespace {
 
@@ -170,6 +171,8 @@ TEST_F(DocumentFileSuite, StreamWriterIsATLFWriterOnItsOwn) {
         EXPECT_EQ(c.supportedMajor, 2.0);
         EXPECT_EQ(c.supportedMinor, 4.0);
         EXPECT_EQ(c.tlf.baseId, 1u);
+        EXPECT_EQ(c.tlf.startElement, &orvl::BeginTLFElement);
+        EXPECT_EQ(c.tlf.endElement, &orvl::EndTLFElement);
         EXPECT_EQ(c.hostOutput.handle(), &stream);
         EXPECT_FALSE(c.hostOutput.owns());
         EXPECT_EQ(suite.CloseDocumentWriter(doc, w), nullptr);

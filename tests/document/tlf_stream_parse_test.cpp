@@ -9,11 +9,10 @@
 #include "document/dkm_file.h"
 #include "frame/io/host_fakes.h"
 #include "frame/suites.h"
-#include "tlf/tlf_reader_interim.h"
 
 namespace {
 
-using EventTable = orvl::tlf_interim::TLFEventTable;
+using EventTable = OrvalisTLFWriterSuite;
 
 // Keeps the entry numbers of the events it receives, the texts of entry 25
 // and the severity and code of the reports of entry 1.
@@ -35,7 +34,7 @@ struct Slot<K, ::TRSError* (*)(H, A...)> {
         if constexpr (K == 25) Text(*r, args...);
         return nullptr;
     }
-    static void Report(Recorder& r, uint32_t severity, ::TRSError* report) {
+    static void Report(Recorder& r, uint32_t severity, const ::TRSError* report) {
         r.severities.push_back(severity);
         r.reportCodes.push_back(report != nullptr ? report->code : 0);
     }
@@ -45,9 +44,9 @@ struct Slot<K, ::TRSError* (*)(H, A...)> {
 EventTable RecordingTable() {
     EventTable t{};
     t.count = 29;
-#define ORVL_SLOT(k, name, params) t.name = &Slot<k, decltype(t.name)>::Call;
-    ORVL_TLF_EVENT_LIST(ORVL_SLOT)
-#undef ORVL_SLOT
+#define ORVALIS_ENTRY(k, ret, name, params) t.name = &Slot<k, decltype(t.name)>::Call;
+#include "orvalis/tlf_writer_suite.def"
+#undef ORVALIS_ENTRY
     return t;
 }
 

@@ -124,10 +124,10 @@ Arg ConvertAny(T v) {
 template <int K, class F>
 struct Thunk;
 template <int K, class... P>
-struct Thunk<K, ::TRSError* (*)(void*, P...)> {
+struct Thunk<K, ::TRSError* (*)(OrvalisWriter*, P...)> {
     static const char* name;
-    static ::TRSError* Call(void* handle, P... args) {
-        auto& recorder = *static_cast<Recorder*>(handle);
+    static ::TRSError* Call(OrvalisWriter* handle, P... args) {
+        auto& recorder = *reinterpret_cast<Recorder*>(handle);
         test::Call call;
         call.entry = K;
         call.name = name;
@@ -137,10 +137,10 @@ struct Thunk<K, ::TRSError* (*)(void*, P...)> {
     }
 };
 template <int K, class... P>
-const char* Thunk<K, ::TRSError* (*)(void*, P...)>::name = "";
+const char* Thunk<K, ::TRSError* (*)(OrvalisWriter*, P...)>::name = "";
 
-::TRSError* OnErrorThunk(void* handle, uint32_t severity, ::TRSError* e) {
-    auto& recorder = *static_cast<Recorder*>(handle);
+::TRSError* OnErrorThunk(OrvalisWriter* handle, uint32_t severity, const ::TRSError* e) {
+    auto& recorder = *reinterpret_cast<Recorder*>(handle);
     Diagnostic d;
     d.severity = severity;
     d.domain = e->domain;
@@ -193,16 +193,16 @@ const Arg& Call::Get(std::string_view member) const {
 TLFEventTable Recorder::MakeTable(uint64_t count) {
     TLFEventTable t{};
     t.count = count;
-#define ORVL_TLF_FILL(k, entry, params)                                          \
-    Thunk<k, decltype(TLFEventTable::entry)>::name = #entry;                     \
+#define ORVALIS_ENTRY(k, ret, entry, params)                 \
+    Thunk<k, decltype(TLFEventTable::entry)>::name = #entry; \
     t.entry = &Thunk<k, decltype(TLFEventTable::entry)>::Call;
-    ORVL_TLF_EVENT_LIST(ORVL_TLF_FILL)
-#undef ORVL_TLF_FILL
+#include "orvalis/tlf_writer_suite.def"
+#undef ORVALIS_ENTRY
     t.OnError = &OnErrorThunk;
     return t;
 }
 
-Recorder::Recorder() : table_(MakeTable(tlf_interim::kTLFEventTableWords)) {}
+Recorder::Recorder() : table_(MakeTable(kTLFEventTableWords)) {}
 
 vtrs::TRSError* Recorder::Parse(std::string_view document, const XmlLimits& limits) {
     MemorySource source(document);

@@ -17,11 +17,12 @@
 #include "frame/records/priv_attrs.h"
 #include "frame/records/tagged_real.h"
 #include "tlf/tlf_reader_driver.h"
-#include "tlf/tlf_reader_interim.h"
+#include "tlf/tlf_reader_internal.h"
 
 namespace orvl::test {
 
-using tlf_interim::TLFEventTable;
+using tlf_reader::TLFEventTable;
+using tlf_reader::kTLFEventTableWords;
 
 // One argument of a call.
 struct Arg {

@@ -14,3 +14,4 @@
 #include "dkm/writer/rows_publishing.h"
 #include "dkm/writer/rows_scripts_eases.h"
 #include "dkm/writer/rows_timeline.h"
+#include "dkm/writer/text_elements.h"

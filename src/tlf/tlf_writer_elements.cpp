@@ -1,0 +1,498 @@
+#include "tlf/tlf_writer_elements.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "frame/vocabulary/tlf_fxg_names.h"
+#include "frame/xmlwriter/attribute_writers.h"
+#include "frame/xmlwriter/element_stack.h"
+#include "frame/xmlwriter/namespaces.h"
+#include "frame/xmlwriter/writer_errors.h"
+#include "frame/xmlwriter/xml_text.h"
+#include "tlf/tlf_content_model.h"
+#include "tlf/tlf_writer_core.h"
+#include "tlf/tlf_writer_flat.h"
+
+namespace orvl {
+namespace {
+
+constexpr int32_t kCodeMismatchedTag = 12;
+constexpr int32_t kCodeWrongChild = 13;
+constexpr int32_t kCodeGraphicTagMissing = 33;
+
+// "inherit" kind words of the container members a TextFlow cannot inherit.
+constexpr uint32_t kInheritNumber = 1;   // TLFNumberInheritValue
+constexpr uint32_t kInheritOfThree = 2;  // TLFLineBreakValue, TLFIntegerAutoInheritValue, ...
+constexpr uint32_t kInheritVerticalAlign = 4;
+constexpr uint32_t kInheritBackgroundColor = 2;
+
+// ---- Format stacks -------------------------------------------------------------
+
+CTLFTextFlowAttrs InheritedContainer(const OrvalisTLFWriterData& w) {
+    const auto& stack = w.tlf.textFlowStack;
+    return stack.empty() ? w.tlf.defaultTextFlow : stack.back();
+}
+CompTLFParagraphAttrs InheritedParagraph(const OrvalisTLFWriterData& w) {
+    const auto& stack = w.tlf.paragraphStack;
+    return stack.empty() ? w.tlf.defaultParagraph : stack.back();
+}
+CompTLFTextLeafAttrs InheritedCharacter(const OrvalisTLFWriterData& w) {
+    const auto& stack = w.tlf.characterStack;
+    return stack.empty() ? w.tlf.defaultCharacter : stack.back();
+}
+
+// Stack entries outlive the call, the texts of the reals they were built
+// from do not; only the values are ever compared.
+void DropText(CKTReal& real) { real = CKTReal(real.GetValue()); }
+
+void DropRealTexts(CTLFTextFlowAttrs& r) {
+    for (CKTReal* real : {&r.paddingLeft, &r.paddingRight, &r.paddingTop, &r.paddingBottom,
+                          &r.columnGap, &r.columnWidth, &r.firstBaselineOffset})
+        DropText(*real);
+}
+void DropRealTexts(CTLFParagraphAttrs& r) {
+    for (CKTReal* real : {&r.textIndent, &r.paragraphStartIndent, &r.paragraphEndIndent,
+                          &r.paragraphSpaceBefore, &r.paragraphSpaceAfter})
+        DropText(*real);
+}
+void DropRealTexts(CTLFTextLeafAttrs& r) {
+    for (CKTReal* real : {&r.fontSize, &r.lineHeight, &r.lineSpacing.value, &r.textAlpha,
+                          &r.backgroundAlpha, &r.baselineShift.value, &r.trackingLeft.value,
+                          &r.trackingRight.value})
+        DropText(*real);
+}
+
+// The container entry an element pushes: the inherited one with the new
+// block progression and first baseline offset.
+void PushContainer(OrvalisTLFWriterData& w, CTLFTextFlowAttrs inherited,
+                   const CTLFTextFlowAttrs& record) {
+    inherited.blockProgression = record.blockProgression;
+    inherited.firstBaselineOffsetKind = record.firstBaselineOffsetKind;
+    inherited.firstBaselineOffset = record.firstBaselineOffset;
+    DropRealTexts(inherited);
+    w.tlf.textFlowStack.push_back(std::move(inherited));
+}
+
+void PushParagraph(OrvalisTLFWriterData& w, const CTLFParagraphAttrs& record) {
+    CompTLFParagraphAttrs entry(record);
+    DropRealTexts(entry);
+    w.tlf.paragraphStack.push_back(entry);
+}
+
+// The comparison record with the new record assigned onto it: lineHeight,
+// backgroundAlpha and backgroundColor keep the comparison record's values.
+void PushCharacter(OrvalisTLFWriterData& w, const CompTLFTextLeafAttrs& comparison,
+                   const CTLFTextLeafAttrs& record) {
+    CompTLFTextLeafAttrs entry(comparison);
+    entry = record;
+    DropRealTexts(entry);
+    w.tlf.characterStack.push_back(entry);
+}
+
+// Pops never remove the entry each stack starts with.
+template <class Stack>
+void PopFormat(Stack& stack) {
+    if (stack.size() > 1) stack.pop_back();
+}
+
+void UpdateWhiteSpaceMode(OrvalisTLFWriterData& w) {
+    const auto* top = w.tlf.TopTextLeafAttrs();
+    w.tlf.whiteSpaceMode = top != nullptr ? top->whiteSpaceCollapse : 0;
+}
+
+// ---- Attributes --------------------------------------------------------------
+
+void WriteCharacterFormat(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& record,
+                          const CTLFTextLeafAttrs& comparison) {
+    WriteTLFCharacterAttributes(w, record, comparison);
+    w.tlf.whiteSpaceMode = record.whiteSpaceCollapse;
+}
+
+void WritePrivateAttributes(OrvalisTLFWriterData& w, OVPrivAttrs* priv,
+                            const NamespaceScope* initial = nullptr) {
+    WriteNamespaceAttributes(w, priv, initial, false);
+}
+
+void SetFlag(OrvalisTLFWriterData& w, TLFStateFlag flag, bool value) {
+    w.tlf.stateFlags[flag] = value ? 1 : 0;
+}
+bool Flag(const OrvalisTLFWriterData& w, TLFStateFlag flag) { return w.tlf.stateFlags[flag] != 0; }
+
+void RequireDKMNamespace(OrvalisTLFWriterData& w) {
+    RequireTLF(CurrentNamespaceURI(w) == kDKMNamespaceURI, w, kCodeWrongChild);
+}
+
+// A TextFlow inherits nothing: an "inherit" keyword leaves the member at its
+// default.
+void DropInheritKinds(CTLFTextFlowAttrs& r, const CTLFTextFlowAttrs& d) {
+    struct NumberMember {
+        uint32_t CTLFTextFlowAttrs::*kind;
+        CKTReal CTLFTextFlowAttrs::*value;
+        uint32_t inherit;
+    };
+    static constexpr NumberMember kMembers[] = {
+        {&CTLFTextFlowAttrs::paddingLeftKind, &CTLFTextFlowAttrs::paddingLeft, kInheritNumber},
+        {&CTLFTextFlowAttrs::paddingRightKind, &CTLFTextFlowAttrs::paddingRight, kInheritNumber},
+        {&CTLFTextFlowAttrs::paddingTopKind, &CTLFTextFlowAttrs::paddingTop, kInheritNumber},
+        {&CTLFTextFlowAttrs::paddingBottomKind, &CTLFTextFlowAttrs::paddingBottom,
+         kInheritNumber},
+        {&CTLFTextFlowAttrs::columnGapKind, &CTLFTextFlowAttrs::columnGap, kInheritNumber},
+        {&CTLFTextFlowAttrs::columnWidthKind, &CTLFTextFlowAttrs::columnWidth, kInheritOfThree},
+    };
+    for (const NumberMember& m : kMembers) {
+        if (r.*m.kind == m.inherit) {
+            r.*m.kind = d.*m.kind;
+            r.*m.value = d.*m.value;
+        }
+    }
+    if (r.lineBreak == kInheritOfThree) r.lineBreak = d.lineBreak;
+    if (r.columnCountKind == kInheritOfThree) {
+        r.columnCountKind = d.columnCountKind;
+        r.columnCount = d.columnCount;
+    }
+    if (r.verticalAlign == kInheritVerticalAlign) r.verticalAlign = d.verticalAlign;
+}
+
+void DropInheritKinds(CTLFTextLeafAttrs& r, const CTLFTextLeafAttrs& d) {
+    if (r.backgroundAlphaKind == kInheritNumber) {
+        r.backgroundAlphaKind = d.backgroundAlphaKind;
+        r.backgroundAlpha = d.backgroundAlpha;
+    }
+    if (r.backgroundColorKind == kInheritBackgroundColor) {
+        r.backgroundColorKind = d.backgroundColorKind;
+        r.backgroundColor = d.backgroundColor;
+    }
+}
+
+void WriteImageDimension(OrvalisTLFWriterData& w, const char* name,
+                         const TLFImageDimension& dimension) {
+    if (dimension.kind == 0) {
+        const CTLFDoublePercentUnion value(RealFromArgument(dimension.value), dimension.percent);
+        WriteNumberOrPercentAttribute(w, name, value, nullptr);
+        return;
+    }
+    // "auto" is the default: written only with the defaults-written switch.
+    const char* word = TLFNumberAutoValue(static_cast<int32_t>(dimension.kind));
+    WriteKeywordAttribute(w, name, word, dimension.kind, TLFNumberAutoValue(1));
+}
+
+bool IsBlankText(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// prefix:local or local, each an XML name without a colon.
+bool IsQualifiedName(std::string_view name) {
+    const auto colon = name.find(':');
+    if (colon == std::string_view::npos) return IsNCName(name);
+    return IsNCName(name.substr(0, colon)) && IsNCName(name.substr(colon + 1));
+}
+
+// Whether a scope binds the prefix to a namespace ("xml" always is).
+bool IsPrefixBound(const OrvalisUserData& context, std::string_view prefix) {
+    if (prefix == "xml") return true;
+    for (auto scope = context.namespaceScopes.rbegin(); scope != context.namespaceScopes.rend();
+         ++scope) {
+        const auto found = scope->find(prefix);
+        if (found != scope->end()) return !found->second.empty();
+    }
+    return false;
+}
+
+void TakePendingText(OrvalisWriterUserData& w, std::string& out) {
+    out += w.pendingText;
+    w.pendingText.clear();
+}
+
+}  // namespace
+
+// ---- Containers -------------------------------------------------------------------
+
+void WriteTLFBeginTextFlow(OrvalisTLFWriterData& w, const CFXGGroupAttributes& group,
+                           CTLFTextFlowAttrs container, const CTLFParagraphAttrs& paragraph,
+                           CTLFTextLeafAttrs character, OVPrivAttrs* priv) {
+    const OrvalisTLFData& tlf = w.tlf;
+    DropInheritKinds(container, tlf.defaultTextFlow);
+    DropInheritKinds(character, tlf.defaultCharacter);
+    RequireDKMNamespace(w);
+    StartTLFElementAt(w, kTLFIndexTextFlow);
+    WriteGroupAttributes(w, group, false);
+    WriteTLFContainerAttributes(w, container, tlf.defaultTextFlow);
+    WriteTLFParagraphAttributes(w, paragraph, tlf.defaultParagraph);
+    WriteCharacterFormat(w, character, tlf.defaultCharacter);
+    const NamespaceScope declarations{{"", kTLFNamespaceURI}};
+    WritePrivateAttributes(w, priv, &declarations);
+    w.tlfMarkupMode = 1;
+    PushContainer(w, w.tlf.defaultTextFlow, container);
+    PushParagraph(w, paragraph);
+    PushCharacter(w, w.tlf.defaultCharacter, character);
+}
+
+void WriteTLFEndTextFlow(OrvalisTLFWriterData& w) {
+    RequireDKMNamespace(w);
+    EndTLFElementAt(w, kTLFIndexTextFlow);
+    PopFormat(w.tlf.characterStack);
+    PopFormat(w.tlf.paragraphStack);
+    PopFormat(w.tlf.textFlowStack);
+    w.tlfMarkupMode = 0;
+}
+
+void WriteTLFBegindiv(OrvalisTLFWriterData& w, const CTLFTextFlowAttrs& container,
+                      const CTLFParagraphAttrs& paragraph, const CTLFTextLeafAttrs& character,
+                      OVPrivAttrs* priv) {
+    StartTLFElementAt(w, kTLFIndexDiv);
+    const CTLFTextFlowAttrs inheritedContainer = InheritedContainer(w);
+    const CompTLFParagraphAttrs inheritedParagraph = InheritedParagraph(w);
+    const CompTLFTextLeafAttrs inheritedCharacter = InheritedCharacter(w);
+    WriteTLFContainerAttributes(w, container, inheritedContainer);
+    WriteTLFParagraphAttributes(w, paragraph, inheritedParagraph);
+    WriteCharacterFormat(w, character, inheritedCharacter);
+    WritePrivateAttributes(w, priv);
+    PushContainer(w, inheritedContainer, container);
+    PushParagraph(w, paragraph);
+    PushCharacter(w, inheritedCharacter, character);
+}
+
+void WriteTLFEnddiv(OrvalisTLFWriterData& w) {
+    EndTLFElementAt(w, kTLFIndexDiv);
+    PopFormat(w.tlf.characterStack);
+    PopFormat(w.tlf.paragraphStack);
+    PopFormat(w.tlf.textFlowStack);
+    UpdateWhiteSpaceMode(w);
+}
+
+void WriteTLFBeginp(OrvalisTLFWriterData& w, const CTLFParagraphAttrs& paragraph,
+                    const CTLFTextLeafAttrs& character, OVPrivAttrs* priv) {
+    StartTLFElementAt(w, kTLFIndexParagraph);
+    const CompTLFParagraphAttrs inheritedParagraph = InheritedParagraph(w);
+    const CompTLFTextLeafAttrs inheritedCharacter = InheritedCharacter(w);
+    WriteTLFParagraphAttributes(w, paragraph, inheritedParagraph);
+    WriteCharacterFormat(w, character, inheritedCharacter);
+    WritePrivateAttributes(w, priv);
+    SetFlag(w, kTLFParagraphOpen, true);
+    SetFlag(w, kTLFParagraphImplicit, false);
+    PushParagraph(w, paragraph);
+    PushCharacter(w, inheritedCharacter, character);
+}
+
+void WriteTLFEndp(OrvalisTLFWriterData& w) {
+    EndTLFElementAt(w, kTLFIndexParagraph);
+    PopFormat(w.tlf.characterStack);
+    PopFormat(w.tlf.paragraphStack);
+    SetFlag(w, kTLFParagraphOpen, false);
+    UpdateWhiteSpaceMode(w);
+}
+
+// ---- Character runs -----------------------------------------------------------------
+
+void WriteTLFBeginspan(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& character,
+                       OVPrivAttrs* priv) {
+    StartTLFElementAt(w, kTLFIndexSpan);
+    const CompTLFTextLeafAttrs inherited = InheritedCharacter(w);
+    WriteCharacterFormat(w, character, inherited);
+    WritePrivateAttributes(w, priv);
+    SetFlag(w, kTLFSpanOpen, true);
+    SetFlag(w, kTLFSpanImplicit, false);
+    PushCharacter(w, inherited, character);
+}
+
+void WriteTLFEndspan(OrvalisTLFWriterData& w) {
+    EndTLFElementAt(w, kTLFIndexSpan);
+    PopFormat(w.tlf.characterStack);
+    SetFlag(w, kTLFSpanOpen, false);
+    UpdateWhiteSpaceMode(w);
+}
+
+void WriteTLFBegina(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& character,
+                    const char* href, const char* target, OVPrivAttrs* priv) {
+    RequireTLF(!Flag(w, kTLFInLink), w, kCodeWrongChild);
+    StartTLFElementAt(w, kTLFIndexLink);
+    const CompTLFTextLeafAttrs inherited = InheritedCharacter(w);
+    WriteCharacterFormat(w, character, inherited);
+    WriteEscapedStringAttribute(w, TLFLinkAttrName(0), href, nullptr);
+    WriteEscapedStringAttribute(w, TLFLinkAttrName(1), target, nullptr);
+    WritePrivateAttributes(w, priv);
+    SetFlag(w, kTLFInLink, true);
+    PushCharacter(w, inherited, character);
+}
+
+void WriteTLFEnda(OrvalisTLFWriterData& w) {
+    EndTLFElementAt(w, kTLFIndexLink);
+    PopFormat(w.tlf.characterStack);
+    SetFlag(w, kTLFInLink, false);
+    UpdateWhiteSpaceMode(w);
+}
+
+void WriteTLFBegintcy(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& character,
+                      OVPrivAttrs* priv) {
+    RequireTLF(!Flag(w, kTLFInTcy), w, kCodeWrongChild);
+    StartTLFElementAt(w, kTLFIndexTcy);
+    const CompTLFTextLeafAttrs inherited = InheritedCharacter(w);
+    WriteCharacterFormat(w, character, inherited);
+    WritePrivateAttributes(w, priv);
+    SetFlag(w, kTLFInTcy, true);
+    PushCharacter(w, inherited, character);
+}
+
+void WriteTLFEndtcy(OrvalisTLFWriterData& w) {
+    EndTLFElementAt(w, kTLFIndexTcy);
+    PopFormat(w.tlf.characterStack);
+    SetFlag(w, kTLFInTcy, false);
+    UpdateWhiteSpaceMode(w);
+}
+
+// ---- Formats and whole elements ---------------------------------------------------------
+
+void WriteTLFTextLayoutFormat(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& character,
+                              OVPrivAttrs* priv) {
+    StartTLFElementAt(w, kTLFIndexTextLayoutFormat);
+    WriteCharacterFormat(w, character, InheritedCharacter(w));
+    WritePrivateAttributes(w, priv);
+    EndTLFElementAt(w, kTLFIndexTextLayoutFormat);
+}
+
+void WriteTLFBeginLinkFormat(OrvalisTLFWriterData& w, uint32_t k, OVPrivAttrs* priv) {
+    RequireTLF(w.tlfMarkupMode == 1, w, kCodeWrongChild);
+    StartTLFElementAt(w, k);
+    WritePrivateAttributes(w, priv);
+    w.tlfMarkupMode = -1;
+}
+
+void WriteTLFEndLinkFormat(OrvalisTLFWriterData& w, uint32_t k) {
+    EndTLFElementAt(w, k);
+    w.tlfMarkupMode = 1;
+}
+
+void WriteTLFEmptyElement(OrvalisTLFWriterData& w, uint32_t k, OVPrivAttrs* priv) {
+    StartTLFElementAt(w, k);
+    WritePrivateAttributes(w, priv);
+    EndTLFElementAt(w, k);
+}
+
+void WriteTLFImage(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& character,
+                   const TLFImageDimension& width, const TLFImageDimension& height,
+                   const char* source, OVPrivAttrs* priv) {
+    StartTLFElementAt(w, kTLFIndexImage);
+    WriteCharacterFormat(w, character, InheritedCharacter(w));
+    WriteImageDimension(w, TLFImgAttrName(0), width);
+    WriteImageDimension(w, TLFImgAttrName(1), height);
+    WriteEscapedStringAttribute(w, TLFImgAttrName(2), source, nullptr);
+    WritePrivateAttributes(w, priv);
+    EndTLFElementAt(w, kTLFIndexImage);
+}
+
+// ---- Text -------------------------------------------------------------------------
+
+void WriteTLFCharacters(OrvalisTLFWriterData& w, const char* text) {
+    RequireTLF(text != nullptr && *text != '\0', w, kCodeInvalidParameter);
+    if (w.tlfMarkupMode == 1) {
+        WriteEscapedText(w, text);
+        return;
+    }
+    // Outside text content only blanks may stand between elements.
+    RequireTLF(IsBlankText(text), w, kCodeInvalidParameter);
+    if (w.preserveSpace != 0) {
+        w.pendingText += text;
+        return;
+    }
+    RequireTLF(w.rootBegun == 0, w, kCodeInvalidParameter);
+    WriteCString(w, text);
+}
+
+void WriteTLFRawText(OrvalisTLFWriterData& w, const char* text) {
+    RequireTLF(w.tlfMarkupMode == 1, w, kCodeWrongChild);
+    const std::size_t length = text != nullptr ? std::strlen(text) : 0;
+    // Raw text may hold markup characters (a copy delivers CDATA content
+    // this way): it goes into a CDATA section, so the output stays
+    // well-formed.
+    std::string section;
+    if (length != 0) ThrowEscapeFailure(w, BuildCDataSection(section, text, length));
+    std::string& out = w.OutputBuffer();
+    bool wrote = false;
+    if (w.writerState == kStateStartTagOpen) {
+        out += '>';
+        if (w.preserveSpace != 0) TakePendingText(w, out);
+        wrote = true;
+    }
+    if (length != 0) {
+        out += section;
+        if (w.checksumStream.IsHashing()) w.checksumStream.WriteBytes(text, length);
+        wrote = true;
+    }
+    w.MaybeFlushOutput();
+    if (wrote) w.writerState = kStateNothingPending;
+}
+
+// ---- Unknown elements ----------------------------------------------------------------
+
+void WriteTLFBeginUnknownElement(OrvalisTLFWriterData& w, const char* name, OVPrivAttrs* priv) {
+    RequireTLF(w.rootBegun != 0, w, kCodeGraphicTagMissing);
+    RequireTLF(name != nullptr, w, kCodeInvalidNamespace);
+    // The name is written as it is: it must be an XML name (a prefix, a colon
+    // and a local name, or a local name), so that no markup gets in with it.
+    const std::string_view qualified(name);
+    RequireTLF(IsQualifiedName(qualified), w, kCodeInvalidElement);
+
+    if (w.checksumStream.IsHashing()) w.checksumStream.WriteString(name);
+    WriteNamespaceAttributes(w, priv, nullptr, true);
+    // A prefix must be declared, here or by an enclosing element.
+    const auto colon = qualified.find(':');
+    if (colon != std::string_view::npos && !IsPrefixBound(w, qualified.substr(0, colon))) {
+        PopNamespaceScope(w);
+        w.pendingAttributes.clear();
+        RequireTLF(false, w, kCodeInvalidNamespace);
+    }
+
+    std::string tag;
+    if (w.writerState == kStateStartTagOpen) {
+        tag += StartTagEnd(w, true);
+        if (w.preserveSpace != 0) TakePendingText(w, tag);
+        ++w.depth;
+    } else if (w.preserveSpace != 0) {
+        TakePendingText(w, tag);
+    } else {
+        tag += w.lineBreak;
+    }
+    AppendIndentation(w, tag);
+    tag += '<';
+    tag += qualified;
+    tag += w.pendingAttributes;
+    w.pendingAttributes.clear();
+    w.Write(tag);
+
+    w.writerState = kStateStartTagOpen;
+    ResetElementRecord(w.recordTemplate);
+    w.recordTemplate.id = kTLFWriterUnknownElementId;
+    w.recordTemplate.name = qualified;
+    PushOpenElement(w, ElementRecord(w.recordTemplate));
+    ++w.elementCounter;
+}
+
+void WriteTLFEndUnknownElement(OrvalisTLFWriterData& w, const char* name) {
+    RequireTLF(name != nullptr, w, kCodeInvalidNamespace);
+    const ElementRecord* top = TopOpenElement(w);
+    RequireTLF(
+        top != nullptr && top->id == kTLFWriterUnknownElementId && top->name == name, w,
+        kCodeMismatchedTag);
+    std::string tag;
+    if (w.writerState == kStateStartTagOpen) {
+        if (w.preserveSpace != 0) TakePendingText(w, tag);
+        tag += "/>";
+    } else {
+        if (w.writerState == kStateAfterEndTag) {
+            w.DecrementDepth();
+            if (w.preserveSpace != 0) TakePendingText(w, tag);
+            else tag += w.lineBreak;
+            AppendIndentation(w, tag);
+        }
+        tag += "</";
+        tag += name;
+        tag += '>';
+    }
+    w.Write(tag);
+    PopOpenElement(w);
+    w.writerState = kStateAfterEndTag;
+    PopNamespaceScope(w);
+}
+
+}  // namespace orvl
