@@ -1,9 +1,13 @@
 /* A small host: loads liborvalis.so at run time, prints the version and the
- * suites it hands out, then does the library's main job: it writes a small
- * but complete DKM document (DOMDocument.xml: a scene with a layer, a frame,
- * a shape with fills, strokes and an edge, and an instance of a symbol) and
- * the symbol it places (Star.xml) into files, through its own output-stream
- * table.
+ * suites it hands out, then does the library's main job through the
+ * document-file suite (4) and the DKM and TLF writer suites (6, 10):
+ *   - it writes a small but complete DKM document, DOMDocument.xml (a scene
+ *     with a layer and a frame holding a shape with fills, strokes and an
+ *     edge, an instance of a symbol and a text field), and the symbol it
+ *     places, Star.xml, into files through its own output-stream table;
+ *   - it writes a TLF document, TextFlow.xml, the same way, and reads it
+ *     back through its own input-stream table into an event table that
+ *     prints every event it receives.
  *
  * Every call that returns an error record is checked: the first record
  * ends the program with its domain, code and message, so the example never
@@ -32,6 +36,7 @@ static const char* const kSuiteNames[] = {
 
 /* Ids of the DKM containers the document uses (BeginElementById). */
 enum {
+    kCharacters = 4,
     kEdges = 9,
     kElements = 10,
     kFill = 13,
@@ -41,6 +46,8 @@ enum {
     kMatrix = 21,
     kStrokes = 32,
     kSymbols = 37,
+    kTextAttrs = 39,
+    kTextRuns = 40,
     kTimeline = 41,
     kTimelines = 42
 };
@@ -76,6 +83,16 @@ static uint32_t FileClose(void* stream) { return fflush((FILE*)stream) == 0 ? 0 
 static const OrvalisOutputStreamTable kFileOutput = {
     ORVALIS_OUTPUT_STREAM_FUNCTIONS, FileRelease, FileWrite, FileFlush, FileTell, FileTell,
     FileClose};
+
+static void FileReleaseIn(void* stream) { (void)stream; }
+static uint32_t FileRead(void* stream, void* buffer, uint64_t size, uint64_t* read) {
+    *read = fread(buffer, 1, (size_t)size, (FILE*)stream);
+    return ferror((FILE*)stream) ? 1 : 0;
+}
+
+/* The reader calls only Read; the other functions stay absent. */
+static const OrvalisInputStreamTable kFileInput = {2, FileReleaseIn, FileRead, NULL, NULL,
+                                                   NULL, NULL, NULL, NULL, NULL};
 
 static TaggedReal Real(double value) {
     TaggedReal r;
@@ -166,10 +183,33 @@ static void WriteSymbolInstance(const OrvalisDKMWriterSuite* s, OrvalisWriter* w
     CHECK(s->EndDOMSymbolInstance(w));
 }
 
+/* A static text field with one run of text and its attributes. TLF markup
+ * inside a DKM text object needs a writer whose TLF elements are DKM
+ * elements: the writers on document entries of a container do that, while
+ * a writer on a host stream writes TLF markup on its own (below). */
+static void WriteTextField(const OrvalisDKMWriterSuite* s, OrvalisWriter* w) {
+    const TaggedReal width = Real(200), height = Real(30), zero = Real(0), one = Real(1),
+                     two = Real(2), size = Real(18), left = Real(10), top = Real(180);
+    CHECK(s->BeginDOMStaticText(w, &width, &height, "caption", 0, &top, &left, 0, 3, &zero, &zero,
+                                NULL, 0, 1, NULL, NULL, NULL, 0, 0, 0, 1, 0, 0, 0, 0, NULL, 0));
+    CHECK(s->BeginElementById(w, kTextRuns));
+    CHECK(s->BeginDOMTextRun(w));
+    CHECK(s->BeginElementById(w, kCharacters));
+    CHECK(s->WriteCharacters(w, "Shapes & symbols", -1));
+    CHECK(s->EndElementById(w, kCharacters));
+    CHECK(s->BeginElementById(w, kTextAttrs));
+    CHECK(s->WriteDOMTextAttrs(w, 1, 1, 1, 1, 0, "Serif", NULL, 0x33, 0x33, 0x33, &one, &zero, 0,
+                               &zero, &zero, &two, &zero, &zero, &size, -1, NULL, NULL, 0, 0));
+    CHECK(s->EndElementById(w, kTextAttrs));
+    CHECK(s->EndDOMTextRun(w));
+    CHECK(s->EndElementById(w, kTextRuns));
+    CHECK(s->EndDOMStaticText(w));
+}
+
 /* A timeline of one layer whose one frame holds the shape and, in the
- * document's own timeline, an instance of the symbol. */
+ * document's own timeline, an instance of the symbol and a text field. */
 static void WriteTimeline(const OrvalisDKMWriterSuite* s, OrvalisWriter* w, const char* name,
-                          int withInstance) {
+                          int inDocument) {
     CHECK(s->BeginDOMTimeline(w, name, 0, NULL));
     CHECK(s->BeginElementById(w, kLayers));
     BeginLayer(s, w, "Layer 1");
@@ -177,7 +217,10 @@ static void WriteTimeline(const OrvalisDKMWriterSuite* s, OrvalisWriter* w, cons
     BeginFrame(s, w, 24);
     CHECK(s->BeginElementById(w, kElements));
     WriteShape(s, w);
-    if (withInstance) WriteSymbolInstance(s, w);
+    if (inDocument) {
+        WriteSymbolInstance(s, w);
+        WriteTextField(s, w);
+    }
     CHECK(s->EndElementById(w, kElements));
     CHECK(s->EndDOMFrame(w));
     CHECK(s->EndElementById(w, kFrames));
@@ -210,44 +253,222 @@ static void WriteSymbol(const OrvalisDKMWriterSuite* s, OrvalisWriter* w) {
     CHECK(s->EndDOMSymbolItem(w));
 }
 
+/* ---- TLF markup: format arguments at their defaults ---------------------------- */
+
+static const TaggedReal kR0 = {0.0, 0, 0, NULL}, kR1 = {1.0, 0, 0, NULL},
+                        kR14 = {14.0, 0, 0, NULL}, kR20 = {20.0, 0, 0, NULL},
+                        kR120 = {120.0, 0, 0, NULL};
+
+/* Display attributes of a TextFlow: no rotation, scale 1, visible. */
+#define TLF_GROUP_DEFAULTS &kR0, &kR1, &kR1, &kR0, &kR0, 0, &kR1, NULL, 0, 1, 0, 0
+/* Container attributes: no padding, column gap 20, columns "auto". */
+#define TLF_CONTAINER_DEFAULTS \
+    0, 0, &kR0, 0, &kR0, 0, &kR0, 0, &kR0, 0, 0, &kR20, 1, 0, 1, &kR0, 1, &kR0, 0
+/* Paragraph attributes: start-aligned, no indents, no tab stops. */
+#define TLF_PARAGRAPH_DEFAULTS 0, 0, &kR0, &kR0, &kR0, &kR0, &kR0, 0, 0, 0, 0, 0, NULL
+/* Character attributes with a font family (null: "Arial"), a size, a weight
+ * (0 normal, 1 bold) and a colour; line height 120%, the rest at defaults. */
+#define TLF_CHARACTERS(family, size, weight, red, green, blue)                                   \
+    NULL, family, size, 0, weight, 2, &kR120, 1, 0, 0, red, green, blue, &kR1, 2, 0, &kR1, 1, 0, \
+        0, 0, 0, &kR0, 0, 0, 0, 0, 0, 1, NULL, 0, &kR0, 0, &kR0, 0, 0
+#define TLF_CHARACTER_DEFAULTS TLF_CHARACTERS(NULL, &kR14, 0, 0, 0, 0)
+
+/* One text flow: a paragraph with a plain and a bold span and a line break,
+ * a second paragraph with a link. */
+static void WriteTextFlow(const OrvalisTLFWriterSuite* t, OrvalisWriter* w) {
+    CHECK(t->BeginTextFlow(w, TLF_GROUP_DEFAULTS, TLF_CONTAINER_DEFAULTS, TLF_PARAGRAPH_DEFAULTS,
+                           TLF_CHARACTER_DEFAULTS, NULL));
+    CHECK(t->Beginp(w, TLF_PARAGRAPH_DEFAULTS, TLF_CHARACTER_DEFAULTS, NULL, 0));
+    CHECK(t->Beginspan(w, TLF_CHARACTER_DEFAULTS, NULL, 0));
+    CHECK(t->WriteCharacters(w, "Written by a host, "));
+    CHECK(t->Endspan(w, 0));
+    CHECK(t->Beginspan(w, TLF_CHARACTERS("Georgia", &kR20, 1, 0xCC, 0x33, 0x00), NULL, 0));
+    CHECK(t->WriteCharacters(w, "read back <by> the same host."));
+    CHECK(t->Endspan(w, 0));
+    CHECK(t->Writebr(w, NULL));
+    CHECK(t->Endp(w, 0));
+    CHECK(t->Beginp(w, TLF_PARAGRAPH_DEFAULTS, TLF_CHARACTER_DEFAULTS, NULL, 0));
+    CHECK(t->Begina(w, TLF_CHARACTER_DEFAULTS, "http://example.org/", "_blank", NULL));
+    CHECK(t->WriteCharacters(w, "A link"));
+    CHECK(t->Enda(w));
+    CHECK(t->Endp(w, 0));
+    CHECK(t->EndTextFlow(w));
+}
+
+/* ---- TLF markup read back: an event table that prints what it receives ---------- */
+
+/* The handle the reader passes to every event: the indentation depth. */
+typedef struct Printer {
+    int depth;
+} Printer;
+
+static Printer* PrinterOf(OrvalisWriter* handle) { return (Printer*)(void*)handle; }
+
+static void Line(OrvalisWriter* handle, int change, const char* what, const char* detail) {
+    Printer* p = PrinterOf(handle);
+    if (change < 0) --p->depth;
+    printf("  %*s%s%s\n", 2 * p->depth, "", what, detail != NULL ? detail : "");
+    if (change > 0) ++p->depth;
+}
+
+static TRSError* OnError(OrvalisWriter* h, uint32_t severity, const TRSError* report) {
+    (void)h;
+    fprintf(stderr, "reader report, severity %u: %s\n", (unsigned)severity,
+            report != NULL && report->message != NULL ? report->message : "");
+    return NULL;
+}
+static TRSError* OnBeginTextFlow(OrvalisWriter* h, ORVALIS_TLF_GROUP_PARAMS,
+                                 ORVALIS_TLF_CONTAINER_PARAMS, ORVALIS_TLF_PARAGRAPH_PARAMS,
+                                 ORVALIS_TLF_CHARACTER_PARAMS, OrvalisPrivAttrs* priv) {
+    Line(h, 1, "TextFlow", NULL);
+    return NULL;
+}
+static TRSError* OnEndTextFlow(OrvalisWriter* h) {
+    Line(h, -1, "end TextFlow", NULL);
+    return NULL;
+}
+static TRSError* OnBeginp(OrvalisWriter* h, ORVALIS_TLF_PARAGRAPH_PARAMS,
+                          ORVALIS_TLF_CHARACTER_PARAMS, OrvalisPrivAttrs* priv,
+                          uint32_t implicit) {
+    Line(h, 1, "p", implicit == 1 ? " (implicit)" : NULL);
+    return NULL;
+}
+static TRSError* OnEndp(OrvalisWriter* h, uint32_t implicit) {
+    Line(h, -1, "end p", NULL);
+    return NULL;
+}
+static TRSError* OnBeginspan(OrvalisWriter* h, ORVALIS_TLF_CHARACTER_PARAMS,
+                             OrvalisPrivAttrs* priv, uint32_t implicit) {
+    char detail[256];
+    snprintf(detail, sizeof detail, " (%s, %g, %s, #%02X%02X%02X)%s",
+             fontFamily != NULL ? fontFamily : "", fontSize != NULL ? fontSize->value : 0.0,
+             fontWeight == 1 ? "bold" : "normal", (unsigned)(colorRed & 0xFF),
+             (unsigned)(colorGreen & 0xFF), (unsigned)(colorBlue & 0xFF),
+             implicit == 1 ? " (implicit)" : "");
+    Line(h, 1, "span", detail);
+    return NULL;
+}
+static TRSError* OnEndspan(OrvalisWriter* h, uint32_t implicit) {
+    Line(h, -1, "end span", NULL);
+    return NULL;
+}
+static TRSError* OnBegina(OrvalisWriter* h, ORVALIS_TLF_CHARACTER_PARAMS, const char* href,
+                          const char* target, OrvalisPrivAttrs* priv) {
+    Line(h, 1, "a ", href);
+    return NULL;
+}
+static TRSError* OnEnda(OrvalisWriter* h) {
+    Line(h, -1, "end a", NULL);
+    return NULL;
+}
+static TRSError* OnWritebr(OrvalisWriter* h, OrvalisPrivAttrs* priv) {
+    Line(h, 0, "br", NULL);
+    return NULL;
+}
+static TRSError* OnWriteCharacters(OrvalisWriter* h, const char* text) {
+    char detail[512];
+    snprintf(detail, sizeof detail, "\"%s\"", text != NULL ? text : "");
+    Line(h, 0, "text ", detail);
+    return NULL;
+}
+
+/* Entries left null are not called. The count word is the layout's own. */
+static OrvalisTLFWriterSuite PrintingTable(void) {
+    OrvalisTLFWriterSuite t;
+    memset(&t, 0, sizeof t);
+    t.count = ORVALIS_TLF_WRITER_SUITE_WORDS;
+    t.OnError = OnError;
+    t.BeginTextFlow = OnBeginTextFlow;
+    t.EndTextFlow = OnEndTextFlow;
+    t.Beginp = OnBeginp;
+    t.Endp = OnEndp;
+    t.Beginspan = OnBeginspan;
+    t.Endspan = OnEndspan;
+    t.Begina = OnBegina;
+    t.Enda = OnEnda;
+    t.Writebr = OnWritebr;
+    t.WriteCharacters = OnWriteCharacters;
+    return t;
+}
+
+static void ReadTextFlow(const OrvalisDKMFileSuite* files, OrvalisDKMFile* doc,
+                         const char* path) {
+    FILE* in = fopen(path, "rb");
+    if (in == NULL) {
+        fprintf(stderr, "cannot read %s\n", path);
+        exit(1);
+    }
+    const OrvalisTLFWriterSuite events = PrintingTable();
+    Printer printer = {0};
+    printf("read %s:\n", path);
+    CHECK(files->ParseTLFFromStream(doc, &events, &printer, in, &kFileInput));
+    fclose(in);
+}
+
 /* ---- The library's main job ------------------------------------------------------ */
 
-/* Writes one DKM file: a writer on the host's own output stream, the
- * elements, and the release that hands the stream the text still buffered. */
-static void WriteFile(const OrvalisDKMFileSuite* files, OrvalisDKMFile* doc,
-                      const OrvalisDKMWriterSuite* dkm, const char* folder, const char* name,
-                      void (*write)(const OrvalisDKMWriterSuite*, OrvalisWriter*)) {
+/* A file written through a writer on the host's own output stream. */
+typedef struct Output {
     char path[4096];
-    snprintf(path, sizeof path, "%s/%s", folder, name);
-    FILE* out = fopen(path, "wb");
-    if (out == NULL) {
-        fprintf(stderr, "cannot write %s\n", path);
+    FILE* file;
+    OrvalisWriter* writer;
+} Output;
+
+static void OpenOutput(const OrvalisDKMFileSuite* files, OrvalisDKMFile* doc, const char* folder,
+                       const char* name, Output* out) {
+    snprintf(out->path, sizeof out->path, "%s/%s", folder, name);
+    out->file = fopen(out->path, "wb");
+    if (out->file == NULL) {
+        fprintf(stderr, "cannot write %s\n", out->path);
         exit(1);
     }
-    OrvalisWriter* writer = NULL;
-    CHECK(files->CreateStreamDocumentWriter(doc, &writer, out, &kFileOutput, 0));
-    write(dkm, writer);
-    CHECK(files->CloseDocumentWriter(doc, writer));
-    if (fclose(out) != 0) {
-        fprintf(stderr, "cannot finish %s\n", path);
+    out->writer = NULL;
+    CHECK(files->CreateStreamDocumentWriter(doc, &out->writer, out->file, &kFileOutput, 0));
+}
+
+/* Releasing the writer hands the stream the text still buffered. */
+static void CloseOutput(const OrvalisDKMFileSuite* files, OrvalisDKMFile* doc, Output* out) {
+    CHECK(files->CloseDocumentWriter(doc, out->writer));
+    if (fclose(out->file) != 0) {
+        fprintf(stderr, "cannot finish %s\n", out->path);
         exit(1);
     }
-    printf("wrote %s\n", path);
+    printf("wrote %s\n", out->path);
+}
+
+static const void* RequireSuite(Orvalis_GetAPI_fn get_api, uint32_t id) {
+    const void* suite = NULL;
+    if (get_api(id, &suite) != ORVALIS_OK) {
+        fprintf(stderr, "suite %u is required\n", (unsigned)id);
+        exit(1);
+    }
+    return suite;
 }
 
 static void Run(Orvalis_GetAPI_fn get_api, const char* folder) {
-    const OrvalisDKMFileSuite* files = NULL;
-    const OrvalisDKMWriterSuite* dkm = NULL;
-    if (get_api(ORVALIS_SUITE_DKM_FILE, (const void**)&files) != ORVALIS_OK ||
-        get_api(ORVALIS_SUITE_DKM_WRITER, (const void**)&dkm) != ORVALIS_OK) {
-        fprintf(stderr, "the document-file and DKM writer suites are required\n");
-        exit(1);
-    }
-    /* A document without a container serves writers on host streams. */
+    const OrvalisDKMFileSuite* files = RequireSuite(get_api, ORVALIS_SUITE_DKM_FILE);
+    const OrvalisDKMWriterSuite* dkm = RequireSuite(get_api, ORVALIS_SUITE_DKM_WRITER);
+    const OrvalisTLFWriterSuite* tlf = RequireSuite(get_api, ORVALIS_SUITE_TLF_WRITER);
+
+    /* A document without a container serves writers and readers on host
+     * streams. */
     OrvalisDKMFile* doc = NULL;
     CHECK(files->CreateDKMFile(&doc));
-    WriteFile(files, doc, dkm, folder, "DOMDocument.xml", WriteDocument);
-    WriteFile(files, doc, dkm, folder, "Star.xml", WriteSymbol);
+    Output out;
+
+    OpenOutput(files, doc, folder, "DOMDocument.xml", &out);
+    WriteDocument(dkm, out.writer);
+    CloseOutput(files, doc, &out);
+
+    OpenOutput(files, doc, folder, "Star.xml", &out);
+    WriteSymbol(dkm, out.writer);
+    CloseOutput(files, doc, &out);
+
+    OpenOutput(files, doc, folder, "TextFlow.xml", &out);
+    WriteTextFlow(tlf, out.writer);
+    CloseOutput(files, doc, &out);
+    ReadTextFlow(files, doc, out.path);
+
     CHECK(files->ReleaseDKMFileObject(doc));
 }
 
