@@ -3,7 +3,9 @@
 // driven through the DKM writer suite, and their release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "frame/io/host_fakes.h"
 #include "support/external_tools.h"
@@ -80,6 +82,7 @@ TEST_F(HostDocumentFile, WriterOnTheHostsStream) {
 
 // Container ids of the DKM vocabulary (BeginElementById).
 enum : int32_t {
+    kCharacters = 4,
     kEdges = 9,
     kElements = 10,
     kFill = 13,
@@ -89,6 +92,9 @@ enum : int32_t {
     kMatrix = 21,
     kStrokes = 32,
     kSymbols = 37,
+    kTextAttrs = 39,
+    kTextRuns = 40,
+    kTimeline = 41,
     kTimelines = 42,
 };
 
@@ -154,6 +160,23 @@ void WriteDocument(const OrvalisDKMWriterSuite& s, OrvalisWriter* w) {
     OK(s.EndElementById(w, kMatrix));
     OK(s.EndDOMSymbolInstance(w));
 
+    const TaggedReal textWidth = Real(200), textHeight = Real(30), size = Real(18);
+    OK(s.BeginDOMStaticText(w, &textWidth, &textHeight, "caption", 0, &zero, &zero, 0, 3, &zero,
+                            &zero, nullptr, 0, 1, nullptr, nullptr, nullptr, 0, 0, 0, 1, 0, 0, 0,
+                            0, nullptr, 0));
+    OK(s.BeginElementById(w, kTextRuns));
+    OK(s.BeginDOMTextRun(w));
+    OK(s.BeginElementById(w, kCharacters));
+    OK(s.WriteCharacters(w, "Shapes & <symbols>", -1));
+    OK(s.EndElementById(w, kCharacters));
+    OK(s.BeginElementById(w, kTextAttrs));
+    OK(s.WriteDOMTextAttrs(w, 1, 1, 1, 1, 0, "Serif", nullptr, 0x33, 0x33, 0x33, &one, &zero, 0,
+                           &zero, &zero, &two, &zero, &zero, &size, -1, nullptr, nullptr, 0, 0));
+    OK(s.EndElementById(w, kTextAttrs));
+    OK(s.EndDOMTextRun(w));
+    OK(s.EndElementById(w, kTextRuns));
+    OK(s.EndDOMStaticText(w));
+
     OK(s.EndElementById(w, kElements));
     OK(s.EndDOMFrame(w));
     OK(s.EndElementById(w, kFrames));
@@ -178,11 +201,142 @@ TEST_F(HostDocumentFile, ACompleteDocumentOnTheHostsStream) {
                   std::string::npos)
             << stream.data;
         EXPECT_NE(stream.data.find("libraryItemName=\"Star &amp; Moon\""), std::string::npos);
+        EXPECT_NE(stream.data.find("<characters>Shapes &amp; &lt;symbols&gt;</characters>"),
+                  std::string::npos)
+            << stream.data;
         // Attributes at their defaults appear only with the flag.
         EXPECT_EQ(stream.data.find("frameRate=\"24\"") != std::string::npos, writeDefaults == 1)
             << stream.data;
         ExpectXml(stream.data);
     }
+}
+
+// ---- TLF markup on the host's streams ------------------------------------------------
+
+const TaggedReal kR0{0, 0, 0, nullptr}, kR1{1, 0, 0, nullptr}, kR14{14, 0, 0, nullptr},
+    kR20{20, 0, 0, nullptr}, kR120{120, 0, 0, nullptr};
+
+// The format groups at the defaults of their records.
+#define GROUP &kR0, &kR1, &kR1, &kR0, &kR0, 0, &kR1, nullptr, 0, 1, 0, 0
+#define CONTAINER 0, 0, &kR0, 0, &kR0, 0, &kR0, 0, &kR0, 0, 0, &kR20, 1, 0, 1, &kR0, 1, &kR0, 0
+#define PARAGRAPH 0, 0, &kR0, &kR0, &kR0, &kR0, &kR0, 0, 0, 0, 0, 0, nullptr
+#define CHARACTERS(family, size, weight)                                                    \
+    nullptr, family, size, 0, weight, 2, &kR120, 1, 0, 0, 0, 0, 0, &kR1, 2, 0, &kR1, 1, 0, 0, \
+        0, 0, &kR0, 0, 0, 0, 0, 0, 1, nullptr, 0, &kR0, 0, &kR0, 0, 0
+
+void WriteTextFlow(const OrvalisTLFWriterSuite& t, OrvalisWriter* w) {
+    OK(t.BeginTextFlow(w, GROUP, CONTAINER, PARAGRAPH, CHARACTERS(nullptr, &kR14, 0), nullptr));
+    OK(t.Beginp(w, PARAGRAPH, CHARACTERS(nullptr, &kR14, 0), nullptr, 0));
+    OK(t.Beginspan(w, CHARACTERS("Georgia", &kR20, 1), nullptr, 0));
+    OK(t.WriteCharacters(w, "read back <by> & written"));
+    OK(t.Endspan(w, 0));
+    OK(t.Writebr(w, nullptr));
+    OK(t.Begina(w, CHARACTERS(nullptr, &kR14, 0), "http://example.org/?a=1&b=2", nullptr,
+                nullptr));
+    OK(t.WriteCharacters(w, "link"));
+    OK(t.Enda(w));
+    OK(t.Endp(w, 0));
+    OK(t.EndTextFlow(w));
+}
+
+// Keeps the entry numbers of the events it receives and the text of the
+// explicit character events.
+struct Recorder {
+    std::vector<int> events;
+    std::string text;
+};
+
+template <int K, typename Fn>
+struct Slot;
+template <int K, typename H, typename... A>
+struct Slot<K, ::TRSError* (*)(H, A...)> {
+    static ::TRSError* Call(H handle, A... args) {
+        auto* r = static_cast<Recorder*>(static_cast<void*>(handle));
+        r->events.push_back(K);
+        if constexpr (K == 25) Text(*r, args...);
+        return nullptr;
+    }
+    static void Text(Recorder& r, const char* text) { r.text += text; }
+};
+
+OrvalisTLFWriterSuite RecordingTable() {
+    OrvalisTLFWriterSuite t{};
+    t.count = ORVALIS_TLF_WRITER_SUITE_WORDS;
+#define ORVALIS_ENTRY(k, ret, name, params) t.name = &Slot<k, decltype(t.name)>::Call;
+#include "orvalis/tlf_writer_suite.def"
+#undef ORVALIS_ENTRY
+    return t;
+}
+
+TEST_F(HostDocumentFile, TLFMarkupWrittenAndReadBackOnTheHostsStreams) {
+    const auto* tlf = lib.suite<OrvalisTLFWriterSuite>(ORVALIS_SUITE_TLF_WRITER);
+    ASSERT_NE(tlf, nullptr);
+    std::string withDefaults;
+    for (uint32_t writeDefaults : {0u, 1u}) {
+        fake::OutStream out;
+        OrvalisWriter* w = nullptr;
+        OK(files->CreateStreamDocumentWriter(doc, &w, &out, out.Table(), writeDefaults));
+        WriteTextFlow(*tlf, w);
+        if (HasFatalFailure()) return;
+        OK(files->CloseDocumentWriterB(doc, w));
+        ASSERT_EQ(out.data.rfind("<TextFlow ", 0), 0u) << out.data;
+        EXPECT_NE(out.data.find("xmlns=\"" ORVALIS_NS_TLF "\""), std::string::npos);
+        EXPECT_NE(out.data.find("href=\"http://example.org/?a=1&amp;b=2\""), std::string::npos);
+        ExpectXml(out.data);
+        if (writeDefaults == 1) withDefaults = out.data;
+
+        // Read back through the reader into the host's event table.
+        Recorder recorder;
+        const OrvalisTLFWriterSuite events = RecordingTable();
+        fake::InStream in;
+        in.data = out.data;
+        OK(files->ParseTLFFromStream(doc, &events, &recorder, &in, in.Table()));
+        ASSERT_GE(recorder.events.size(), 4u);
+        EXPECT_EQ(recorder.events[0], 2) << "the parser first";
+        EXPECT_EQ(recorder.events[1], 3) << "then the TextFlow";
+        EXPECT_EQ(recorder.events.back(), 4);
+        for (int k : {7, 9, 22, 11, 12, 10, 8})
+            EXPECT_NE(std::find(recorder.events.begin(), recorder.events.end(), k),
+                      recorder.events.end())
+                << k;
+        EXPECT_NE(recorder.text.find("read back <by> & written"), std::string::npos)
+            << recorder.text;
+        EXPECT_NE(recorder.text.find("link"), std::string::npos);
+    }
+    // The flag writes attributes at their defaults too.
+    EXPECT_NE(withDefaults.find("kerning=\"auto\""), std::string::npos) << withDefaults;
+}
+
+TEST_F(HostDocumentFile, TLFEventTablesOfAnotherSizeAndFailingStreams) {
+    fake::InStream in;
+    in.data = "<TextFlow xmlns=\"" ORVALIS_NS_TLF "\"><p>text</p></TextFlow>";
+    Recorder recorder;
+    for (uint64_t count : {28u, 30u}) {
+        OrvalisTLFWriterSuite events = RecordingTable();
+        events.count = count;
+        const TRSError* e = files->ParseTLFFromStream(doc, &events, &recorder, &in, in.Table());
+        ASSERT_NE(e, nullptr) << count;
+        EXPECT_EQ(e->domain, uint64_t{ORVALIS_DOMAIN_INTERFACE});
+        EXPECT_EQ(e->code, 3u);
+        EXPECT_STREQ(e->message, "Invalid initialization");
+    }
+    EXPECT_EQ(in.n[2], 0) << "nothing was read";
+    EXPECT_TRUE(recorder.events.empty());
+
+    const OrvalisTLFWriterSuite events = RecordingTable();
+    in.fail[2] = 9;
+    const TRSError* e = files->ParseTLFFromStream(doc, &events, &recorder, &in, in.Table());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->domain, uint64_t{ORVALIS_DOMAIN_INTERFACE});
+    EXPECT_EQ(e->code, 2u);
+
+    in.fail[2] = 0;
+    in.data = "<TextFlow xmlns=\"" ORVALIS_NS_TLF "\"><p>text</TextFlow>";
+    e = files->ParseTLFFromStream(doc, &events, &recorder, &in, in.Table());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->domain, uint64_t{ORVALIS_DOMAIN_XML_PARSER});
+    EXPECT_EQ(e->code, 7u);
+    EXPECT_EQ(recorder.events.back(), 1) << "the report reached OnError";
 }
 
 TEST_F(HostDocumentFile, FailuresOfTheHostsStream) {
