@@ -1,6 +1,7 @@
 // Suite 4, the document-file suite: its bodies, the frame every entry shares
 // and the constant table made from the suite list.
 #include <new>
+#include <type_traits>
 
 #include "document/dkm_file.h"
 #include "document/stream_parse.h"
