@@ -19,6 +19,8 @@
 //                                    groups as tuples).
 #pragma once
 
+#include "frame/event_slots.h"
+
 #include <cstdint>
 #include <cstring>
 #include <tuple>
@@ -50,28 +52,11 @@ struct TLFEntry;
 
 template <uint32_t K>
 typename TLFEntry<K>::Fn TLFEventSlot(const void* table) {
-    using Fn = typename TLFEntry<K>::Fn;
-    if (table == nullptr) return nullptr;
-    const auto* words = static_cast<const unsigned char*>(table);
-    uint64_t count = 0;
-    std::memcpy(&count, words, sizeof count);
-    if (count <= K) return nullptr;
-    Fn fn = nullptr;
-    static_assert(sizeof fn == sizeof(uint64_t));
-    std::memcpy(&fn, words + K * sizeof(uint64_t), sizeof fn);
-    return fn;
+    return EventSlot<K, typename TLFEntry<K>::Fn>(table);
 }
 
-template <uint32_t K, typename Fn = typename TLFEntry<K>::Fn>
-struct TLFEventCall;
-
-template <uint32_t K, typename... P>
-struct TLFEventCall<K, ::TRSError* (*)(P...)> {
-    static ::TRSError* Call(const void* table, P... args) {
-        const auto fn = TLFEventSlot<K>(table);
-        return fn != nullptr ? fn(args...) : nullptr;
-    }
-};
+template <uint32_t K>
+using TLFEventCall = EventCall<K, typename TLFEntry<K>::Fn>;
 
 template <uint32_t K, typename... A>
 ::TRSError* CallTLFEvent(const void* table, A&&... args) {

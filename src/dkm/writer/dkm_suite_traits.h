@@ -18,6 +18,8 @@
 //                                    missing.
 #pragma once
 
+#include "frame/event_slots.h"
+
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -58,28 +60,11 @@ struct DKMEntry;
 
 template <uint32_t K>
 typename DKMEntry<K>::Fn DKMEventSlot(const void* table) {
-    using Fn = typename DKMEntry<K>::Fn;
-    if (table == nullptr) return nullptr;
-    const auto* words = static_cast<const unsigned char*>(table);
-    uint64_t count = 0;
-    std::memcpy(&count, words, sizeof count);
-    if (count <= K) return nullptr;
-    Fn fn = nullptr;
-    static_assert(sizeof fn == sizeof(uint64_t));
-    std::memcpy(&fn, words + K * sizeof(uint64_t), sizeof fn);
-    return fn;
+    return EventSlot<K, typename DKMEntry<K>::Fn>(table);
 }
 
-template <uint32_t K, typename Fn = typename DKMEntry<K>::Fn>
-struct DKMEventCall;
-
-template <uint32_t K, typename... P>
-struct DKMEventCall<K, ::TRSError* (*)(P...)> {
-    static ::TRSError* Call(const void* table, P... args) {
-        const auto fn = DKMEventSlot<K>(table);
-        return fn != nullptr ? fn(args...) : nullptr;
-    }
-};
+template <uint32_t K>
+using DKMEventCall = EventCall<K, typename DKMEntry<K>::Fn>;
 
 template <uint32_t K, typename... A>
 ::TRSError* CallDKMEvent(const void* table, A&&... args) {
