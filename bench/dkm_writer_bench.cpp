@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "dkm/writer/dkm_writer_core.h"
 #include "frame/vocabulary/dkm_attribute_names.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
@@ -229,49 +230,18 @@ void BM_Document_LibXml2(benchmark::State& state) {
 BENCHMARK(BM_Document_DKMWriter);
 BENCHMARK(BM_Document_LibXml2);
 
-// Prints the usual table and keeps each benchmark's rates (the median when
-// repetitions are asked for) for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type != Run::RT_Iteration && !median) continue;
-            const auto bytes = run.counters.find("bytes_per_second");
-            const auto elements = run.counters.find("elements_per_second");
-            if (bytes == run.counters.end() || elements == run.counters.end()) continue;
-            rates_[run.run_name.function_name] = {elements->second.value, bytes->second.value};
-        }
-    }
-
-    void PrintRatio() const {
-        const auto ours = rates_.find("BM_Document_DKMWriter");
-        const auto theirs = rates_.find("BM_Document_LibXml2");
-        if (ours == rates_.end() || theirs == rates_.end() || theirs->second.elements <= 0) return;
-        for (const auto* r : {&*ours, &*theirs})
-            std::printf("%-22s %10.0f elements/s %8.1f MB/s\n", r->first.c_str(),
-                        r->second.elements, r->second.bytes / 1e6);
-        std::printf("ratio (elements/s, DKM writer / libxml2): %.2f\n",
-                    ours->second.elements / theirs->second.elements);
-    }
-
-private:
-    struct Rates {
-        double elements = 0, bytes = 0;
-    };
-    std::map<std::string, Rates> rates_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
-    return 0;
+    return orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter& r) {
+        const char* names[] = {"BM_Document_DKMWriter", "BM_Document_LibXml2"};
+        const double ours = r.Rate(names[0], "elements_per_second");
+        const double theirs = r.Rate(names[1], "elements_per_second");
+        if (ours <= 0 || theirs <= 0) return;
+        for (const char* name : names)
+            std::printf("%-22s %10.0f elements/s %8.1f MB/s\n", name,
+                        r.Rate(name, "elements_per_second"), r.Rate(name) / 1e6);
+        std::printf("ratio (elements/s, DKM writer / libxml2): %.2f\n", ours / theirs);
+    });
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "frame/xmlwriter/md5.h"
 
 namespace {
@@ -120,43 +121,17 @@ BENCHMARK(BM_Large_OpenSSL);
 BENCHMARK(BM_Small_Orvalis);
 BENCHMARK(BM_Small_OpenSSL);
 
-// Prints the usual table and keeps each benchmark's throughput (the median
-// when repetitions are asked for) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const auto it = run.counters.find("bytes_per_second");
-            if (it == run.counters.end()) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median) rates_[run.run_name.function_name] = it->second.value;
-        }
-    }
-
-    void PrintRatios() const {
-        for (const char* workload : {"Large", "Small"}) {
-            const auto ours = rates_.find(std::string("BM_") + workload + "_Orvalis");
-            const auto theirs = rates_.find(std::string("BM_") + workload + "_OpenSSL");
-            if (ours == rates_.end() || theirs == rates_.end() || theirs->second <= 0) continue;
-            std::printf("%-6s writes: MD5 stream %.1f MB/s, OpenSSL %.1f MB/s, ratio %.3f\n", workload,
-                        ours->second / 1e6, theirs->second / 1e6, ours->second / theirs->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> rates_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter& r) {
+        for (const char* workload : {"Large", "Small"}) {
+            const double ours = r.Rate(std::string("BM_") + workload + "_Orvalis");
+            const double theirs = r.Rate(std::string("BM_") + workload + "_OpenSSL");
+            if (ours <= 0 || theirs <= 0) continue;
+            std::printf("%-6s writes: MD5 stream %.1f MB/s, OpenSSL %.1f MB/s, ratio %.3f\n",
+                        workload, ours / 1e6, theirs / 1e6, ours / theirs);
+        }
+    });
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "bench_support.h"
 #include "xml/xml_parser.h"
 
 namespace {
@@ -38,33 +39,12 @@ const std::string& Document() {
 
 constexpr size_t kChunk = orvl::XmlParser::kDefaultChunkSize;
 
-struct Empty {
-    static void XMLCALL Start(void*, const XML_Char*, const XML_Char**) {}
-    static void XMLCALL End(void*, const XML_Char*) {}
-    static void XMLCALL Text(void*, const XML_Char*, int) {}
-    static void XMLCALL Cdata(void*) {}
-    static void XMLCALL Pi(void*, const XML_Char*, const XML_Char*) {}
-    static void XMLCALL Comment(void*, const XML_Char*) {}
-};
 
 void ExpatAlone(benchmark::State& state) {
     const std::string& doc = Document();
     for (auto _ : state) {
-        XML_Parser p = XML_ParserCreateNS(nullptr, '^');
-        XML_SetReturnNSTriplet(p, XML_TRUE);
-        XML_SetElementHandler(p, Empty::Start, Empty::End);
-        XML_SetCharacterDataHandler(p, Empty::Text);
-        XML_SetCdataSectionHandler(p, Empty::Cdata, Empty::Cdata);
-        XML_SetProcessingInstructionHandler(p, Empty::Pi);
-        XML_SetCommentHandler(p, Empty::Comment);
-        bool ok = true;
-        for (size_t at = 0; ok && at < doc.size(); at += kChunk) {
-            const size_t n = std::min(kChunk, doc.size() - at);
-            ok = XML_Parse(p, doc.data() + at, static_cast<int>(n), at + n == doc.size()) ==
-                 XML_STATUS_OK;
-        }
-        if (!ok) state.SkipWithError("expat rejected the document");
-        XML_ParserFree(p);
+        if (!orvl::bench::ParseWithExpatAlone(doc, kChunk))
+            state.SkipWithError("expat rejected the document");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
 }
@@ -85,42 +65,14 @@ BENCHMARK(ExpatAlone)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Wrapper)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Prints MB/s of both and the wrapper's throughput relative to expat's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // The median when repetitions are asked for, else the single run.
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("bytes_per_second");
-            if (it == run.counters.end()) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            const std::string& name = run.run_name.function_name;
-            if (median || !medians_.count(name)) rates_[name] = it->second;
-            if (median) medians_.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double expat = rates_["ExpatAlone"];
-        const double wrapper = rates_["Wrapper"];
-        if (expat > 0 && wrapper > 0) {
-            std::printf("expat alone: %.1f MB/s, wrapper: %.1f MB/s, ratio wrapper/expat: %.3f\n",
-                        expat / 1e6, wrapper / 1e6, wrapper / expat);
-        }
-    }
-
-private:
-    std::map<std::string, double> rates_;
-    std::set<std::string> medians_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter& r) {
+        const double expat = r.Rate("ExpatAlone"), wrapper = r.Rate("Wrapper");
+        if (expat > 0 && wrapper > 0)
+            std::printf("expat alone: %.1f MB/s, wrapper: %.1f MB/s, ratio wrapper/expat: %.3f\n",
+                        expat / 1e6, wrapper / 1e6, wrapper / expat);
+    });
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "frame/context.h"
 #include "frame/xmlwriter/attribute_writers.h"
 #include "frame/xmlwriter/element_stack.h"
@@ -151,43 +152,14 @@ void BM_LibXml2(benchmark::State& state) {
 BENCHMARK(BM_Orvalis);
 BENCHMARK(BM_LibXml2);
 
-// Prints the usual table and keeps each benchmark's throughput (the median
-// when repetitions are asked for) for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const auto it = run.counters.find("bytes_per_second");
-            if (it == run.counters.end()) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median) {
-                rates_[run.run_name.function_name] = it->second.value;
-            }
-        }
-    }
-
-    void PrintRatio() const {
-        const auto ours = rates_.find("BM_Orvalis");
-        const auto theirs = rates_.find("BM_LibXml2");
-        if (ours == rates_.end() || theirs == rates_.end() || theirs->second <= 0) return;
-        std::printf("XML writer core %.1f MB/s, libxml2 xmlTextWriter %.1f MB/s, ratio %.3f\n",
-                    ours->second / 1e6, theirs->second / 1e6, ours->second / theirs->second);
-    }
-
-private:
-    std::map<std::string, double> rates_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
-    return 0;
+    return orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter& r) {
+        const double ours = r.Rate("BM_Orvalis"), theirs = r.Rate("BM_LibXml2");
+        if (ours > 0 && theirs > 0)
+            std::printf("XML writer core %.1f MB/s, libxml2 xmlTextWriter %.1f MB/s, ratio %.3f\n",
+                        ours / 1e6, theirs / 1e6, ours / theirs);
+    });
 }
