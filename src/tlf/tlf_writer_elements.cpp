@@ -296,12 +296,16 @@ void WriteTLFBeginspan(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& charact
     PushCharacter(w, inherited, character);
 }
 
-void WriteTLFEndspan(OrvalisTLFWriterData& w) {
-    EndTLFElementAt(w, kTLFIndexSpan);
+// Ends a span, a or tcy: its character format leaves the stack and its open
+// flag is cleared.
+static void EndCharacterRun(OrvalisTLFWriterData& w, uint32_t index, TLFStateFlag open) {
+    EndTLFElementAt(w, index);
     PopFormat(w.tlf.characterStack);
-    SetFlag(w, kTLFSpanOpen, false);
+    SetFlag(w, open, false);
     UpdateWhiteSpaceMode(w);
 }
+
+void WriteTLFEndspan(OrvalisTLFWriterData& w) { EndCharacterRun(w, kTLFIndexSpan, kTLFSpanOpen); }
 
 void WriteTLFBegina(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& character,
                     const char* href, const char* target, OVPrivAttrs* priv) {
@@ -316,12 +320,7 @@ void WriteTLFBegina(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& character,
     PushCharacter(w, inherited, character);
 }
 
-void WriteTLFEnda(OrvalisTLFWriterData& w) {
-    EndTLFElementAt(w, kTLFIndexLink);
-    PopFormat(w.tlf.characterStack);
-    SetFlag(w, kTLFInLink, false);
-    UpdateWhiteSpaceMode(w);
-}
+void WriteTLFEnda(OrvalisTLFWriterData& w) { EndCharacterRun(w, kTLFIndexLink, kTLFInLink); }
 
 void WriteTLFBegintcy(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& character,
                       OVPrivAttrs* priv) {
@@ -334,12 +333,7 @@ void WriteTLFBegintcy(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& characte
     PushCharacter(w, inherited, character);
 }
 
-void WriteTLFEndtcy(OrvalisTLFWriterData& w) {
-    EndTLFElementAt(w, kTLFIndexTcy);
-    PopFormat(w.tlf.characterStack);
-    SetFlag(w, kTLFInTcy, false);
-    UpdateWhiteSpaceMode(w);
-}
+void WriteTLFEndtcy(OrvalisTLFWriterData& w) { EndCharacterRun(w, kTLFIndexTcy, kTLFInTcy); }
 
 // ---- Formats and whole elements ---------------------------------------------------------
 

@@ -68,6 +68,15 @@ void CallHost(Fn fn, Args... args) {
     if (status != 0) throw status_error(status);
 }
 
+// Calls a host function whose result comes through its last out-parameter
+// (cleared before the call) and returns that result.
+template <typename Out, typename Fn, typename... Args>
+Out HostResult(Fn fn, Args... args) {
+    Out out{};
+    CallHost(fn, args..., &out);
+    return out;
+}
+
 // Releases a handle through function 1 of a table taken in by CopyHostTable;
 // an absent function does nothing, and nothing it does escapes.
 template <typename Table>

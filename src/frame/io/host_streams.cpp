@@ -23,28 +23,14 @@ void PrivateOrvalisITRSInputStream::Bind(void* handle, const OrvalisInputStreamT
     handle_ = handle;
 }
 
-uint64_t PrivateOrvalisITRSInputStream::Tell() {
-    uint64_t out = 0;
-    CallHost(host_.Tell, handle_, &out);
-    return out;
-}
+uint64_t PrivateOrvalisITRSInputStream::Tell() { return io::HostResult<uint64_t>(host_.Tell, handle_); }
 
-uint64_t PrivateOrvalisITRSInputStream::GetSize() {
-    uint64_t out = 0;
-    CallHost(host_.GetSize, handle_, &out);
-    return out;
-}
+uint64_t PrivateOrvalisITRSInputStream::GetSize() { return io::HostResult<uint64_t>(host_.GetSize, handle_); }
 
-uint64_t PrivateOrvalisITRSInputStream::GetRemaining() {
-    uint64_t out = 0;
-    CallHost(host_.GetRemaining, handle_, &out);
-    return out;
-}
+uint64_t PrivateOrvalisITRSInputStream::GetRemaining() { return io::HostResult<uint64_t>(host_.GetRemaining, handle_); }
 
 bool PrivateOrvalisITRSInputStream::IsEOF() {
-    uint32_t out = 0;
-    CallHost(host_.IsEOF, handle_, &out);
-    return out == 1;
+    return io::HostResult<uint32_t>(host_.IsEOF, handle_) == 1;
 }
 
 uint64_t PrivateOrvalisITRSInputStream::Read(void* buffer, uint64_t size) {
@@ -59,9 +45,7 @@ uint64_t PrivateOrvalisITRSInputStream::Read(void* buffer, uint64_t size) {
 void PrivateOrvalisITRSInputStream::Close(uint32_t how) { CallHost(host_.Close, handle_, how); }
 
 uint64_t PrivateOrvalisITRSInputStream::Skip(uint64_t count) {
-    uint64_t out = 0;
-    CallHost(host_.Skip, handle_, count, &out);
-    return out;
+    return io::HostResult<uint64_t>(host_.Skip, handle_, count);
 }
 
 void PrivateOrvalisITRSInputStream::Reset() { CallHost(host_.Reset, handle_); }
@@ -91,17 +75,9 @@ uint64_t PrivateOrvalisITRSOutputStream::Write(const void* data, uint64_t size) 
 
 void PrivateOrvalisITRSOutputStream::Flush() { CallHost(host_.Flush, handle_); }
 
-uint64_t PrivateOrvalisITRSOutputStream::Tell() {
-    uint64_t out = 0;
-    CallHost(host_.Tell, handle_, &out);
-    return out;
-}
+uint64_t PrivateOrvalisITRSOutputStream::Tell() { return io::HostResult<uint64_t>(host_.Tell, handle_); }
 
-uint64_t PrivateOrvalisITRSOutputStream::GetSize() {
-    uint64_t out = 0;
-    CallHost(host_.GetSize, handle_, &out);
-    return out;
-}
+uint64_t PrivateOrvalisITRSOutputStream::GetSize() { return io::HostResult<uint64_t>(host_.GetSize, handle_); }
 
 void PrivateOrvalisITRSOutputStream::Close() { CallHost(host_.Close, handle_); }
 
