@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,22 @@ inline bool XmllintAccepts(std::string_view document, std::string& report) {
     TempFile file(document);
     return RunCommand(std::string(ORVALIS_XMLLINT) + " --noout " + Quoted(file.path()), report) == 0 &&
            report.empty();
+}
+
+// The canonical form (xmllint --c14n) of a document into `canonical`; false
+// with xmllint's report when it fails.
+inline bool XmllintCanonical(std::string_view document, std::string& canonical,
+                             std::string& report) {
+    TempFile input(document);
+    TempFile output("");
+    canonical.clear();
+    if (RunCommand(std::string(ORVALIS_XMLLINT) + " --c14n " + Quoted(input.path()) + " > " +
+                       Quoted(output.path()),
+                   report) != 0)
+        return false;
+    std::ifstream file(output.path(), std::ios::binary);
+    canonical.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
 }
 
 // Runs a Python script on a file holding `input`; the script finds the

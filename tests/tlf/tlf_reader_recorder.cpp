@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "support/test_input.h"
+
 namespace orvl::test {
 
 namespace {
@@ -154,22 +156,6 @@ const char* Thunk<K, ::TRSError* (*)(OrvalisWriter*, P...)>::name = "";
     recorder.diagnostics.push_back(d);
     return recorder.onErrorAnswer;
 }
-
-// The document in memory, in pieces as asked for.
-class MemorySource final : public XmlInputSource {
-public:
-    explicit MemorySource(std::string_view text) : text_(text) {}
-    size_t Read(char* buffer, size_t size) override {
-        const size_t n = std::min(size, text_.size() - at_);
-        std::memcpy(buffer, text_.data() + at_, n);
-        at_ += n;
-        return n;
-    }
-
-private:
-    std::string_view text_;
-    size_t at_ = 0;
-};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "frame/records/tlf_records.h"
 #include "orvalis/orvalis.h"
+#include "support/test_input.h"
 #include "tlf/tlf_reader_recorder.h"
 
 namespace orvl::test {
@@ -365,19 +366,8 @@ TEST(TLFReader, EventTableCountWordIsChecked) {
 namespace orvl::test {
 namespace {
 
-std::string ReadFixture(const char* name) {
-    std::string path = std::string(ORVALIS_TEST_DATA) + "/tlf/" + name;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return {};
-    std::string text;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-    std::fclose(f);
-    return text;
-}
-
 TEST(TLFReader, FixtureWithEveryElementAndFormat) {
-    const std::string doc = ReadFixture("all_elements.xml");
+    const std::string doc = ReadTestData("tlf/all_elements.xml");
     ASSERT_FALSE(doc.empty());
     Recorder r;
     EXPECT_EQ(r.Parse(doc), nullptr);

@@ -2,37 +2,30 @@
 // and written again, the copy a reader makes of a writer's output.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "orvalis/dkm_writer_suite.h"
 #include "support/external_tools.h"
+#include "support/test_input.h"
 #include "tlf/tlf_reader_driver.h"
 #include "tlf/tlf_writer_setup.h"
 
 namespace orvl::test {
 namespace {
 
-class TextSource : public XmlInputSource {
-public:
-    explicit TextSource(std::string_view text) : text_(text) {}
-    size_t Read(char* buffer, size_t size) override {
-        const size_t n = std::min(size, text_.size() - position_);
-        std::memcpy(buffer, text_.data() + position_, n);
-        position_ += n;
-        return n;
-    }
-
-private:
-    std::string_view text_;
-    size_t position_ = 0;
-};
-
-// Reads the markup into a TLF writer on its own.
-std::string Copy(const std::string& markup) {
+// Reads the markup into a TLF writer on its own; `preserveSpace` sets the
+// export property that keeps the writer from adding line breaks and
+// indentation.
+std::string Copy(const std::string& markup, bool preserveSpace = false) {
     StandaloneTLFWriter w;
-    TextSource source(markup);
+    if (preserveSpace) {
+        const uint8_t on = 1;
+        const auto& dkm = *static_cast<const OrvalisDKMWriterSuite*>(GetDKMWriterSuite());
+        EXPECT_EQ(dkm.SetExportProperty(w.handle(), ORVALIS_DKM_PROPERTY_PRESERVE_SPACE, &on),
+                  nullptr);
+    }
+    MemorySource source(markup);
     vtrs::TRSError out;
     const vtrs::TRSError* e = ParseTLF(source, &TLFSuite(), w.handle(), out);
     EXPECT_EQ(e, nullptr) << "code " << out.code << " domain " << out.domain << " line "
@@ -85,6 +78,22 @@ TEST(TLFWriterCopyTest, ReadingAWritersMarkupWritesItAgain) {
     if (!HaveXmllint()) GTEST_SKIP() << "xmllint not available";
     std::string report;
     EXPECT_TRUE(XmllintAccepts(copy, report)) << report << "\n" << copy;
+}
+
+// A document in the form the writer gives it when it adds no white space
+// (every text in an explicit span, a font family on every format, no
+// attribute that repeats an inherited value) reads into the same events it
+// was written from, so its copy is the same document. It uses every TLF
+// element and format, private attributes, CDATA and unknown elements.
+TEST(TLFWriterCopyTest, CopyOfEveryElementAndFormatIsCanonicallyEqual) {
+    const std::string original = ReadTestData("tlf/round_trip.xml");
+    ASSERT_FALSE(original.empty());
+    const std::string copy = Copy(original, true);
+    if (!HaveXmllint()) GTEST_SKIP() << "xmllint not available";
+    std::string expected, actual, report;
+    ASSERT_TRUE(XmllintCanonical(original, expected, report)) << report;
+    ASSERT_TRUE(XmllintCanonical(copy, actual, report)) << report << "\n" << copy;
+    EXPECT_EQ(actual, expected);
 }
 
 }  // namespace
