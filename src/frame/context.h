@@ -39,6 +39,7 @@
 #include "frame/io/file_system.h"
 #include "frame/io/host_streams.h"
 #include "frame/io/streams.h"
+#include "frame/records/format_stack.h"
 #include "frame/records/tlf_records.h"
 #include "frame/vocabulary/keyword_hash.h"
 #include "frame/xmlwriter/checksum_stream.h"
@@ -223,9 +224,9 @@ public:
         return characterStack.empty() ? nullptr : &characterStack.back();
     }
 
-    std::vector<CTLFTextFlowAttrs> textFlowStack;
-    std::vector<CompTLFParagraphAttrs> paragraphStack;
-    std::vector<CompTLFTextLeafAttrs> characterStack;
+    FormatStack<CTLFTextFlowAttrs> textFlowStack;
+    FormatStack<CompTLFParagraphAttrs> paragraphStack;
+    FormatStack<CompTLFTextLeafAttrs> characterStack;
     ElementCallback startElement = nullptr;
     ElementCallback endElement = nullptr;
     uint32_t baseId = 1;

@@ -53,52 +53,56 @@ void PopAllFormats(OrvalisTLFData& tlf) {
     PopFormat(tlf.textFlowStack);
 }
 
-// The reals of a pushed format keep their values but not their texts, which
-// belong to the start tag that is being read.
-void DropTexts(CKTReal& real) {
-    if (real.GetText() != nullptr) real = CKTReal(real.GetValue());
-}
+// The working records an element's attributes went into sit on the format
+// stacks from their first change. The element keeps them there when its
+// Begin entry succeeds and it has such a format; otherwise they leave again.
+class WorkingEntries {
+public:
+    WorkingEntries(OrvalisTLFData& tlf, const TLFWorkingRecords& w) : tlf_(tlf), w_(w) {}
+    WorkingEntries(const WorkingEntries&) = delete;
+    WorkingEntries& operator=(const WorkingEntries&) = delete;
+    ~WorkingEntries() {
+        if (!keptLeaf_ && w_.PushedLeaf() != nullptr) tlf_.characterStack.pop_back();
+        if (!keptParagraph_ && w_.PushedParagraph() != nullptr) tlf_.paragraphStack.pop_back();
+    }
 
-void DropTexts(CTLFTextFlowAttrs& f) {
-    for (CKTReal* r : {&f.paddingLeft, &f.paddingRight, &f.paddingTop, &f.paddingBottom,
-                       &f.columnGap, &f.columnWidth, &f.firstBaselineOffset})
-        DropTexts(*r);
-}
-void DropTexts(CTLFParagraphAttrs& p) {
-    for (CKTReal* r : {&p.textIndent, &p.paragraphStartIndent, &p.paragraphEndIndent,
-                       &p.paragraphSpaceBefore, &p.paragraphSpaceAfter})
-        DropTexts(*r);
-}
-void DropTexts(CTLFTextLeafAttrs& l) {
-    for (CKTReal* r :
-         {&l.fontSize, &l.lineHeight, &l.textAlpha, &l.backgroundAlpha, &l.lineSpacing.value,
-          &l.baselineShift.value, &l.trackingLeft.value, &l.trackingRight.value})
-        DropTexts(*r);
-}
+    // The element's character entry: its own record with the inherited line
+    // height and background (the record assignment of the owning records),
+    // without real texts; the inherited entry again when nothing changed.
+    void KeepLeaf(const CTLFTextLeafAttrs& inherited, bool textFlow) {
+        keptLeaf_ = true;
+        CompTLFTextLeafAttrs* pushed = w_.PushedLeaf();
+        if (pushed == nullptr) {
+            if (textFlow) tlf_.characterStack.push_back(tlf_.defaultCharacter);
+            else tlf_.characterStack.PushRepeat();
+            return;
+        }
+        pushed->lineSpacing = inherited.lineSpacing;
+        pushed->backgroundAlphaKind = inherited.backgroundAlphaKind;
+        pushed->backgroundAlpha = CKTReal(inherited.backgroundAlpha.GetValue());
+        pushed->backgroundColorKind = inherited.backgroundColorKind;
+        pushed->backgroundColor = inherited.backgroundColor;
+        DropRealTexts(*pushed);
+        pushed->OwnTexts();
+    }
+    void KeepParagraph(bool textFlow) {
+        keptParagraph_ = true;
+        CompTLFParagraphAttrs* pushed = w_.PushedParagraph();
+        if (pushed == nullptr) {
+            if (textFlow) tlf_.paragraphStack.push_back(tlf_.defaultParagraph);
+            else tlf_.paragraphStack.PushRepeat();
+            return;
+        }
+        DropRealTexts(*pushed);
+        pushed->OwnTexts();
+    }
 
-// The character entry an element pushes: its own record assigned onto the
-// inherited one (the record assignment of the owning records: the line
-// height and background stay the inherited entry's), without real texts.
-void PushLeaf(OrvalisTLFData& tlf, const CTLFTextLeafAttrs& record,
-              const CTLFTextLeafAttrs& inherited) {
-    // The five members are taken before the push may move the inherited entry.
-    CTLFDoublePercentUnion lineSpacing = inherited.lineSpacing;
-    const uint32_t alphaKind = inherited.backgroundAlphaKind;
-    const CKTReal alpha(inherited.backgroundAlpha.GetValue());
-    const uint32_t colorKind = inherited.backgroundColorKind;
-    const CKTColor color = inherited.backgroundColor;
-    CTLFTextLeafAttrs& pushed = tlf.characterStack.emplace_back(record);
-    pushed.lineSpacing = lineSpacing;
-    pushed.backgroundAlphaKind = alphaKind;
-    pushed.backgroundAlpha = alpha;
-    pushed.backgroundColorKind = colorKind;
-    pushed.backgroundColor = color;
-    DropTexts(pushed);
-}
-
-void PushParagraph(OrvalisTLFData& tlf, const CTLFParagraphAttrs& record) {
-    DropTexts(tlf.paragraphStack.emplace_back(record));
-}
+private:
+    OrvalisTLFData& tlf_;
+    const TLFWorkingRecords& w_;
+    bool keptLeaf_ = false;
+    bool keptParagraph_ = false;
+};
 
 // No URI, or the document's.
 bool InDocumentNamespace(const OrvalisTLFReaderData& context, const NameParts& name) {
@@ -328,10 +332,9 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
 
     // Everything but the line height and the background, which are never
     // inherited.
-    TLFWorkingRecords w(inheritedLeaf);
+    TLFWorkingRecords w(inheritedLeaf, &tlf.characterStack);
     Deferred<CFXGGroupAttributes> groupRecord;
     Deferred<CTLFTextFlowAttrs> containerRecord;
-    Deferred<CTLFParagraphAttrs> paragraphRecord;
     if (textFlow) w.group = &groupRecord.Make();
     if (id == kTextFlow || id == kDiv) {
         CTLFTextFlowAttrs& c = containerRecord.Make();
@@ -340,9 +343,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         c.firstBaselineOffset = inheritedContainer.firstBaselineOffset;
         w.container = &c;
     }
-    if (id == kTextFlow || id == kDiv || id == kP) {
-        w.paragraph = &paragraphRecord.Make(inheritedParagraph);
-    }
+    if (id == kTextFlow || id == kDiv || id == kP) w.SetParagraph(inheritedParagraph, &tlf.paragraphStack);
 
     switch (id) {
         case kP:
@@ -372,6 +373,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
     }
 
     TLFPrivAttrs priv;
+    WorkingEntries entries(tlf, w);
     ParseTLFAttributes(context, attributes, id, w, priv);
     if (context.checksumStream.IsHashing()) {
         AddTLFElementToChecksum(id, w, context.checksumStream, inheritedContainer,
@@ -388,7 +390,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         case kTextFlow:
         case kDiv: {
             const FlatContainer container(*w.container);
-            const FlatParagraph paragraph(*w.paragraph);
+            const FlatParagraph paragraph(w.Paragraph());
             if (textFlow) {
                 const FlatGroup group(*w.group);
                 result = CallEventWith<&TLFEventTable::BeginTextFlow>(
@@ -404,9 +406,9 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                 pushedFlow.blockProgression = w.container->blockProgression;
                 pushedFlow.firstBaselineOffsetKind = w.container->firstBaselineOffsetKind;
                 pushedFlow.firstBaselineOffset = w.container->firstBaselineOffset;
-                DropTexts(pushedFlow);
-                PushLeaf(tlf, w.Leaf(), inheritedLeaf);
-                PushParagraph(tlf, *w.paragraph);
+                DropRealTexts(pushedFlow);
+                entries.KeepLeaf(inheritedLeaf, textFlow);
+                entries.KeepParagraph(textFlow);
                 tlf.textFlowStack.push_back(pushedFlow);
                 if (textFlow) SetTextContentState(context, 1);
             }
@@ -415,13 +417,13 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         case kP: {
             SetFlag(context, kParagraphOpen, true);
             SetFlag(context, kParagraphImplicit, false);
-            const FlatParagraph paragraph(*w.paragraph);
+            const FlatParagraph paragraph(w.Paragraph());
             result = CallEventWith<&TLFEventTable::Beginp>(
                 context, std::tuple_cat(paragraph.Args(), leaf.Args(),
                                         std::make_tuple(privArg, uint32_t{0})));
             if (result == nullptr) {
-                PushLeaf(tlf, w.Leaf(), inheritedLeaf);
-                PushParagraph(tlf, *w.paragraph);
+                entries.KeepLeaf(inheritedLeaf, false);
+                entries.KeepParagraph(false);
             }
             break;
         }
@@ -442,7 +444,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                     context, std::tuple_cat(leaf.Args(), std::make_tuple(privArg)));
             }
             if (result == nullptr) {
-                PushLeaf(tlf, w.Leaf(), inheritedLeaf);
+                entries.KeepLeaf(inheritedLeaf, false);
                 if (id == kA) SetFlag(context, kInLink, true);
                 if (id == kTcy) SetFlag(context, kInTcy, true);
             }

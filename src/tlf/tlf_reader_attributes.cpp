@@ -166,30 +166,30 @@ constexpr Row kRows[] = {
             TLFVerticalAlignValue),
 
     // Paragraph attributes (TextFlow, div, p).
-    Keyword("textAlign", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->textAlign),
+    Keyword("textAlign", kParagraphAttrs, ORVL_AT(uint32_t, MutableParagraph().textAlign),
             TLFTextAlignValue),
-    Keyword("textAlignLast", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->textAlignLast),
+    Keyword("textAlignLast", kParagraphAttrs, ORVL_AT(uint32_t, MutableParagraph().textAlignLast),
             TLFTextAlignValue),
-    Real("textIndent", kParagraphAttrs, ORVL_AT(CKTReal, paragraph->textIndent), -1000, 1000),
-    Real("paragraphStartIndent", kParagraphAttrs, ORVL_AT(CKTReal, paragraph->paragraphStartIndent),
+    Real("textIndent", kParagraphAttrs, ORVL_AT(CKTReal, MutableParagraph().textIndent), -1000, 1000),
+    Real("paragraphStartIndent", kParagraphAttrs, ORVL_AT(CKTReal, MutableParagraph().paragraphStartIndent),
          0, 1000),
-    Real("paragraphEndIndent", kParagraphAttrs, ORVL_AT(CKTReal, paragraph->paragraphEndIndent), 0,
+    Real("paragraphEndIndent", kParagraphAttrs, ORVL_AT(CKTReal, MutableParagraph().paragraphEndIndent), 0,
          1000),
-    Real("paragraphSpaceBefore", kParagraphAttrs, ORVL_AT(CKTReal, paragraph->paragraphSpaceBefore),
+    Real("paragraphSpaceBefore", kParagraphAttrs, ORVL_AT(CKTReal, MutableParagraph().paragraphSpaceBefore),
          0, 1000),
-    Real("paragraphSpaceAfter", kParagraphAttrs, ORVL_AT(CKTReal, paragraph->paragraphSpaceAfter),
+    Real("paragraphSpaceAfter", kParagraphAttrs, ORVL_AT(CKTReal, MutableParagraph().paragraphSpaceAfter),
          0, 1000),
-    Keyword("direction", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->direction),
+    Keyword("direction", kParagraphAttrs, ORVL_AT(uint32_t, MutableParagraph().direction),
             TLFDirectionValue),
-    Keyword("justificationRule", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->justificationRule),
+    Keyword("justificationRule", kParagraphAttrs, ORVL_AT(uint32_t, MutableParagraph().justificationRule),
             TLFJustificationRuleValue),
-    Keyword("justificationStyle", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->justificationStyle),
+    Keyword("justificationStyle", kParagraphAttrs, ORVL_AT(uint32_t, MutableParagraph().justificationStyle),
             TLFJustificationStyleValue),
-    Keyword("textJustify", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->textJustify),
+    Keyword("textJustify", kParagraphAttrs, ORVL_AT(uint32_t, MutableParagraph().textJustify),
             TLFTextJustifyValue),
-    Keyword("leadingModel", kParagraphAttrs, ORVL_AT(uint32_t, paragraph->leadingModel),
+    Keyword("leadingModel", kParagraphAttrs, ORVL_AT(uint32_t, MutableParagraph().leadingModel),
             TLFLeadingModelValue),
-    Simple("tabStops", kParagraphAttrs, Kind::kText, ORVL_AT(const char*, paragraph->tabStops)),
+    Simple("tabStops", kParagraphAttrs, Kind::kText, ORVL_AT(const char*, MutableParagraph().tabStops)),
 
     // Character attributes.
     Simple("fontFamily", kCharacterAttrs, Kind::kText,
@@ -455,7 +455,9 @@ bool Keep(const tlf_reader::NameParts& name, const char* value, OVPrivAttrs& pri
 CTLFTextLeafAttrs& TLFWorkingRecords::MutableLeaf() {
     if (ownLeaf_ == nullptr) {
         static const CTLFTextLeafAttrs defaults;
-        CTLFTextLeafAttrs& own = ownLeafStorage_.Make(*leaf_);
+        if (leafStack_ != nullptr) pushedLeaf_ = &leafStack_->PushCopy(*leaf_);
+        CTLFTextLeafAttrs& own =
+            pushedLeaf_ != nullptr ? *pushedLeaf_ : ownLeafStorage_.Make(*leaf_);
         own.lineSpacing = defaults.lineSpacing;
         own.backgroundAlphaKind = defaults.backgroundAlphaKind;
         own.backgroundAlpha = defaults.backgroundAlpha;
@@ -465,6 +467,16 @@ CTLFTextLeafAttrs& TLFWorkingRecords::MutableLeaf() {
         leaf_ = &own;
     }
     return *ownLeaf_;
+}
+
+CTLFParagraphAttrs& TLFWorkingRecords::MutableParagraph() {
+    if (ownParagraph_ == nullptr) {
+        if (paragraphStack_ != nullptr) pushedParagraph_ = &paragraphStack_->PushCopy(*paragraph_);
+        ownParagraph_ =
+            pushedParagraph_ != nullptr ? pushedParagraph_ : &ownParagraphStorage_.Make(*paragraph_);
+        paragraph_ = ownParagraph_;
+    }
+    return *ownParagraph_;
 }
 
 uint32_t HandleUnlistedAttribute(const OrvalisTLFReaderData& context, const char* name,

@@ -9,6 +9,7 @@
 
 #include "frame/context.h"
 #include "frame/records/attribute_records.h"
+#include "frame/records/format_stack.h"
 #include "frame/records/priv_attrs.h"
 #include "frame/records/tlf_records.h"
 
@@ -42,13 +43,20 @@ private:
 };
 
 // The records one element's attributes are read into. Texts and the texts
-// of reals borrow from the parser's attribute list. The group, container and
-// paragraph records are the caller's, set for the elements that have them.
+// of reals borrow from the parser's attribute list. The group and container
+// records are the caller's, set for the elements that have them.
+//
+// The character and paragraph records start as the inherited ones and are
+// copied on the first attribute that changes them: onto the given format
+// stack, as the entry the element will push (the caller pops it again when
+// the element pushes nothing), or into storage of their own without a stack.
 struct TLFWorkingRecords {
-    // The character record starts as the inherited one, which holds the
-    // defaults of the members that are never inherited (line height and
-    // background), as every entry of a character stack does.
-    explicit TLFWorkingRecords(const CTLFTextLeafAttrs& inheritedLeaf) : leaf_(&inheritedLeaf) {}
+    // The inherited character record holds the defaults of the members that
+    // are never inherited (line height and background), as every entry of a
+    // character stack does.
+    explicit TLFWorkingRecords(const CTLFTextLeafAttrs& inheritedLeaf,
+                               FormatStack<CompTLFTextLeafAttrs>* leafStack = nullptr)
+        : leaf_(&inheritedLeaf), leafStack_(leafStack) {}
     TLFWorkingRecords(const TLFWorkingRecords&) = delete;
     TLFWorkingRecords& operator=(const TLFWorkingRecords&) = delete;
 
@@ -56,11 +64,23 @@ struct TLFWorkingRecords {
     // The element's own character record, copied from the inherited one
     // (with the line height and background at their defaults) on first use.
     CTLFTextLeafAttrs& MutableLeaf();
+    // The record MutableLeaf pushed onto the character stack, or null.
+    CompTLFTextLeafAttrs* PushedLeaf() const { return pushedLeaf_; }
 
-    CFXGGroupAttributes* group = nullptr;     // TextFlow
-    CTLFTextFlowAttrs* container = nullptr;   // TextFlow, div
-    CTLFParagraphAttrs* paragraph = nullptr;  // TextFlow, div, p
-    const char* href = nullptr;               // absent
+    // For the elements with paragraph attributes (TextFlow, div, p).
+    void SetParagraph(const CTLFParagraphAttrs& inherited,
+                      FormatStack<CompTLFParagraphAttrs>* stack = nullptr) {
+        paragraph_ = &inherited;
+        paragraphStack_ = stack;
+    }
+    bool HasParagraph() const { return paragraph_ != nullptr; }
+    const CTLFParagraphAttrs& Paragraph() const { return *paragraph_; }
+    CTLFParagraphAttrs& MutableParagraph();
+    CompTLFParagraphAttrs* PushedParagraph() const { return pushedParagraph_; }
+
+    CFXGGroupAttributes* group = nullptr;    // TextFlow
+    CTLFTextFlowAttrs* container = nullptr;  // TextFlow, div
+    const char* href = nullptr;              // absent
     const char* target = "";
     uint32_t widthKind = 1;  // TLFNumberAutoValue "auto"
     CTLFDoublePercentUnion width;
@@ -71,7 +91,14 @@ struct TLFWorkingRecords {
 private:
     const CTLFTextLeafAttrs* leaf_;
     CTLFTextLeafAttrs* ownLeaf_ = nullptr;
+    FormatStack<CompTLFTextLeafAttrs>* leafStack_;
+    CompTLFTextLeafAttrs* pushedLeaf_ = nullptr;
     Deferred<CTLFTextLeafAttrs> ownLeafStorage_;
+    const CTLFParagraphAttrs* paragraph_ = nullptr;
+    CTLFParagraphAttrs* ownParagraph_ = nullptr;
+    FormatStack<CompTLFParagraphAttrs>* paragraphStack_ = nullptr;
+    CompTLFParagraphAttrs* pushedParagraph_ = nullptr;
+    Deferred<CTLFParagraphAttrs> ownParagraphStorage_;
 };
 
 // The private-attribute map of one element, made when the first attribute

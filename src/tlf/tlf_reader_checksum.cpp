@@ -168,7 +168,7 @@ void AddTLFElementToChecksum(int32_t id, const TLFWorkingRecords& w, ChecksumStr
             AddTLFContainerAttributesToChecksum(*w.container, s, inheritedContainer);
             [[fallthrough]];
         case kP:
-            AddTLFParagraphAttributesToChecksum(*w.paragraph, s, inheritedParagraph);
+            AddTLFParagraphAttributesToChecksum(w.Paragraph(), s, inheritedParagraph);
             [[fallthrough]];
         case kSpan:
         case kA:

@@ -42,27 +42,6 @@ CompTLFTextLeafAttrs InheritedCharacter(const OrvalisTLFWriterData& w) {
     return stack.empty() ? w.tlf.defaultCharacter : stack.back();
 }
 
-// Stack entries outlive the call, the texts of the reals they were built
-// from do not; only the values are ever compared.
-void DropText(CKTReal& real) { real = CKTReal(real.GetValue()); }
-
-void DropRealTexts(CTLFTextFlowAttrs& r) {
-    for (CKTReal* real : {&r.paddingLeft, &r.paddingRight, &r.paddingTop, &r.paddingBottom,
-                          &r.columnGap, &r.columnWidth, &r.firstBaselineOffset})
-        DropText(*real);
-}
-void DropRealTexts(CTLFParagraphAttrs& r) {
-    for (CKTReal* real : {&r.textIndent, &r.paragraphStartIndent, &r.paragraphEndIndent,
-                          &r.paragraphSpaceBefore, &r.paragraphSpaceAfter})
-        DropText(*real);
-}
-void DropRealTexts(CTLFTextLeafAttrs& r) {
-    for (CKTReal* real : {&r.fontSize, &r.lineHeight, &r.lineSpacing.value, &r.textAlpha,
-                          &r.backgroundAlpha, &r.baselineShift.value, &r.trackingLeft.value,
-                          &r.trackingRight.value})
-        DropText(*real);
-}
-
 // The container entry an element pushes: the inherited one with the new
 // block progression and first baseline offset.
 void PushContainer(OrvalisTLFWriterData& w, CTLFTextFlowAttrs inherited,

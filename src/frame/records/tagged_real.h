@@ -21,7 +21,7 @@ inline constexpr uint32_t kTaggedRealTag2 = 0x02FE7A5Eu;
 // Members and default tables that hold it carry no text.
 inline constexpr double kUndefinedReal = std::bit_cast<double>(uint64_t{0x7FF8000000000000});
 
-class CKTReal {
+class CKTReal final {
 public:
     CKTReal() = default;
     CKTReal(double value) : value_(value) {}  // implicit: records default their reals from doubles

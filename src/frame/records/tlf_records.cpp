@@ -44,6 +44,10 @@ void CompTLFParagraphAttrs::CopyFrom(const CTLFParagraphAttrs& from) {
     tabStops = tabStopsText_.c_str();
 }
 
+void CompTLFParagraphAttrs::OwnTexts() {
+    if (tabStops != tabStopsText_.c_str()) CopyFrom(*this);
+}
+
 // ---- CompTLFTextLeafAttrs ---------------------------------------------------
 
 CompTLFTextLeafAttrs::CompTLFTextLeafAttrs() { OwnTexts(fontFamily, locale); }
@@ -87,11 +91,47 @@ CompTLFTextLeafAttrs& CompTLFTextLeafAttrs::operator=(const CTLFTextLeafAttrs& f
     return *this;
 }
 
+void CompTLFTextLeafAttrs::OwnTexts() {
+    if (fontFamily == fontFamilyText_.c_str() && locale == localeText_.c_str()) return;
+    const std::string family = fontFamily != nullptr ? fontFamily : "";
+    const std::string localeText = locale != nullptr ? locale : "";
+    OwnTexts(family.c_str(), localeText.c_str());
+}
+
 void CompTLFTextLeafAttrs::OwnTexts(const char* family, const char* localeText) {
     fontFamilyText_.assign(family != nullptr ? family : "");
     localeText_.assign(localeText != nullptr ? localeText : "");
     fontFamily = fontFamilyText_.c_str();
     locale = localeText_.c_str();
+}
+
+// ---- Real texts ---------------------------------------------------------------
+
+namespace {
+
+void DropText(CKTReal& real) {
+    if (real.GetText() != nullptr) real = CKTReal(real.GetValue());
+}
+
+}  // namespace
+
+void DropRealTexts(CTLFTextFlowAttrs& r) {
+    for (CKTReal* real : {&r.paddingLeft, &r.paddingRight, &r.paddingTop, &r.paddingBottom,
+                          &r.columnGap, &r.columnWidth, &r.firstBaselineOffset})
+        DropText(*real);
+}
+
+void DropRealTexts(CTLFParagraphAttrs& r) {
+    for (CKTReal* real : {&r.textIndent, &r.paragraphStartIndent, &r.paragraphEndIndent,
+                          &r.paragraphSpaceBefore, &r.paragraphSpaceAfter})
+        DropText(*real);
+}
+
+void DropRealTexts(CTLFTextLeafAttrs& r) {
+    for (CKTReal* real : {&r.fontSize, &r.lineHeight, &r.lineSpacing.value, &r.textAlpha,
+                          &r.backgroundAlpha, &r.baselineShift.value, &r.trackingLeft.value,
+                          &r.trackingRight.value})
+        DropText(*real);
 }
 
 }  // namespace orvl

@@ -131,6 +131,10 @@ public:
     CompTLFParagraphAttrs& operator=(const CTLFParagraphAttrs& from);
     CompTLFParagraphAttrs& operator=(const CompTLFParagraphAttrs& from);
 
+    // Takes a copy of the text tabStops points at now (a record changed in
+    // place may point it elsewhere).
+    void OwnTexts();
+
 private:
     void CopyFrom(const CTLFParagraphAttrs& from);
     std::string tabStopsText_;
@@ -152,6 +156,10 @@ public:
     CompTLFTextLeafAttrs& operator=(const CTLFTextLeafAttrs& from);
     CompTLFTextLeafAttrs& operator=(const CompTLFTextLeafAttrs& from);
 
+    // Takes copies of the texts fontFamily and locale point at now (a record
+    // changed in place may point them elsewhere).
+    void OwnTexts();
+
 private:
     void OwnTexts(const char* family, const char* localeText);
     std::string fontFamilyText_;
@@ -161,6 +169,12 @@ private:
 // The baselineShift kind word of the TLF writer suite and event table: it
 // also carries the value's percent flag, 0x3FFFFFFF meaning kind 0 (a
 // number) with the flag set; any other word is the kind with the flag clear.
+// Format-stack entries outlive the attribute texts their reals were read
+// from: these keep every real's value and drop its text.
+void DropRealTexts(CTLFTextFlowAttrs& record);
+void DropRealTexts(CTLFParagraphAttrs& record);
+void DropRealTexts(CTLFTextLeafAttrs& record);
+
 inline constexpr uint32_t kBaselineShiftPercentWord = 0x3FFFFFFFu;
 
 inline uint32_t BaselineShiftKindWord(uint32_t kind, bool percent) {
