@@ -3,6 +3,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "frame/vocabulary/tlf_fxg_names.h"
 #include "frame/xmlwriter/element_stack.h"
 
 namespace orvl {
@@ -40,6 +41,17 @@ constexpr std::array<uint32_t, 15> kAllowedParents = {
 };
 
 }  // namespace
+
+uint32_t FindTLFElementId(std::string_view localName) {
+    // Names are told apart by length and first letter before any comparison.
+    for (uint32_t id = kTLFTextFlow; id <= kTLFImage; ++id) {
+        const std::string_view name = TLFElementName.names[id];
+        if (name.size() == localName.size() && name[0] == localName[0] &&
+            name.compare(1, std::string_view::npos, localName.substr(1)) == 0)
+            return id;
+    }
+    return 0;
+}
 
 uint32_t CheckTLFChild(uint32_t id, bool hasParent, uint32_t parentId, bool strict) {
     if (id < kTLFTextFlow || id > kTLFUnknownElement)

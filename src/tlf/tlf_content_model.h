@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <tuple>
 
 #include "frame/context.h"
@@ -32,6 +33,11 @@ enum TLFElementId : uint32_t {
     kTLFImage = 13,
     kTLFUnknownElement = 14,  // an element outside the vocabulary, as the TLF reader keeps it
 };
+
+// The TLF element (1..13) a local name names, or 0: the answer of the TLF
+// hash table for these names, found without hashing (readers look up every
+// start tag).
+uint32_t FindTLFElementId(std::string_view localName);
 
 // The parent id a reader pushes for an element it refused: every TLF child
 // of it is refused in turn.

@@ -39,8 +39,6 @@ XmlParser* ParserOf(const OrvalisTLFReaderData& context) {
     return static_cast<XmlParser*>(context.parser);
 }
 
-bool IsTLFElement(int32_t id) { return id >= kTextFlow && id <= kImg; }
-
 // The innermost format of a stack (the base entry is never popped).
 template <class Stack>
 void PopFormat(Stack& stack) {
@@ -162,9 +160,9 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
     if (TextContentState(context) == 1) FlushOrThrow(context);
 
     const char* local = name.LocalName();
-    uint32_t found = context.tlfTable.Lookup(local);
-    if (found != kHashAbsent && !IsTLFElement(static_cast<int32_t>(found))) found = kHashAbsent;
-    const int32_t id = found == kHashAbsent ? kNoTLFElement : static_cast<int32_t>(found);
+    const uint32_t tlfId = FindTLFElementId(name.local);
+    const uint32_t found = tlfId != 0 ? tlfId : kHashAbsent;
+    const int32_t id = tlfId != 0 ? static_cast<int32_t>(tlfId) : kNoTLFElement;
     context.tlfElementId = id;
     context.recordTemplate.id = found;
 
@@ -216,8 +214,8 @@ void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
     if (topId >= kTextFlow && topId <= kImg && name.local == TLFElementName.names[topId]) {
         found = topId;
     } else {
-        found = context.tlfTable.Lookup(name.LocalName());
-        if (found != kHashAbsent && !IsTLFElement(static_cast<int32_t>(found))) found = kHashAbsent;
+        const uint32_t tlfId = FindTLFElementId(name.local);
+        found = tlfId != 0 ? tlfId : kHashAbsent;
     }
     const int32_t id = found == kHashAbsent ? kNoTLFElement : static_cast<int32_t>(found);
     context.tlfElementId = id;

@@ -3,47 +3,59 @@
 //
 // Most elements pass their enclosing element's format on unchanged; pushing
 // the innermost record again only counts, so that such an element neither
-// copies a record nor frees one when it ends.
+// copies a record nor frees one when it ends. Records stay where they were
+// made until they are popped (an element may hold on to its enclosing
+// element's record while it pushes its own), and the room of popped records
+// is used again, so a stack allocates only when it grows deeper than before.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace orvl {
 
 template <class T>
 class FormatStack {
 public:
+    FormatStack() = default;
+    FormatStack(const FormatStack&) = delete;
+    FormatStack& operator=(const FormatStack&) = delete;
+    ~FormatStack() {
+        while (used_ > 0) At(--used_).~Entry();
+    }
+
     bool empty() const { return depth_ == 0; }
     // The number of pushes not yet popped, repeated ones included.
     std::size_t size() const { return depth_; }
     // The innermost record. Repeated pushes share it, so it is read-only.
-    const T& back() const { return entries_.back().record; }
+    const T& back() const { return At(used_ - 1).record; }
 
-    // References to records stay valid until their entry is popped, so an
-    // element may hold on to its enclosing element's record.
-    void push_back(const T& record) {
-        entries_.emplace_back(record, 1u);
-        ++depth_;
-    }
+    void push_back(const T& record) { PushCopy(record); }
     // The innermost record once more (the stack must not be empty).
     void PushRepeat() {
-        ++entries_.back().count;
+        ++At(used_ - 1).count;
         ++depth_;
     }
     // Pushes a record made from `record` (which may be an entry of this
-    // stack) and
-    // returns it for the caller to change: it is not shared until the next
-    // PushRepeat.
+    // stack) and returns it for the caller to change: it is not shared until
+    // the next PushRepeat.
     template <class From>
     T& PushCopy(const From& record) {
-        entries_.emplace_back(record, 1u);
+        if (used_ == slots_.size()) slots_.push_back(std::make_unique<Slot>());
+        Entry* entry = new (slots_[used_]->bytes) Entry{T(record), 1};
+        ++used_;
         ++depth_;
-        return entries_.back().record;
+        return entry->record;
     }
     void pop_back() {
-        if (--entries_.back().count == 0) entries_.pop_back();
+        Entry& top = At(used_ - 1);
+        if (--top.count == 0) {
+            top.~Entry();
+            --used_;
+        }
         --depth_;
     }
 
@@ -52,8 +64,14 @@ private:
         T record;
         uint32_t count;
     };
+    struct Slot {
+        alignas(Entry) unsigned char bytes[sizeof(Entry)];
+    };
 
-    std::deque<Entry> entries_;  // entries keep their places while others come and go
+    Entry& At(std::size_t i) const { return *std::launder(reinterpret_cast<Entry*>(slots_[i]->bytes)); }
+
+    std::vector<std::unique_ptr<Slot>> slots_;  // the first used_ hold entries
+    std::size_t used_ = 0;
     std::size_t depth_ = 0;
 };
 

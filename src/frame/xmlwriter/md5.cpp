@@ -174,7 +174,6 @@ void MD5BinBufferedOutputStream::Clear() {
     started_ = false;
     finished_ = false;
     buffered_ = 0;
-    context_ = {};
 }
 
 void MD5BinBufferedOutputStream::StartDigest() {

@@ -69,8 +69,10 @@ private:
     bool started_ = false;
     bool finished_ = false;
     uint64_t buffered_ = 0;  // bytes waiting in staging_
-    uint8_t staging_[orvl::kMD5BlockSize] = {};
-    orvl::MD5Context context_ = {};
+    // Both are set when the digest starts (element records make many streams
+    // that never start).
+    uint8_t staging_[orvl::kMD5BlockSize];
+    orvl::MD5Context context_;
 };
 
 }  // namespace vtrs
