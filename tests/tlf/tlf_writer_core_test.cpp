@@ -7,6 +7,8 @@
 
 #include "frame/io/host_fakes.h"
 #include "frame/suites.h"
+#include "frame/vocabulary/keyword_hash.h"
+#include "frame/vocabulary/tlf_fxg_names.h"
 #include "tlf/tlf_content_model.h"
 #include "tlf/tlf_writer_setup.h"
 
@@ -185,6 +187,17 @@ TEST(TLFContentModelTest, ParentsByElement) {
         EXPECT_EQ(CheckTLFChild(c.id, c.hasParent, c.parent, true), c.reader)
             << c.id << " in " << c.parent;
     }
+}
+
+// The readers' lookup of TLF element names gives what the TLF hash table
+// gives for the vocabulary, and nothing for other names.
+TEST(TLFContentModel, ElementNamesAreFoundAsTheHashTableFindsThem) {
+    const TLF_Hash_Table table;
+    for (int32_t id = 1; id <= 13; ++id)
+        EXPECT_EQ(FindTLFElementId(TLFElementName(id)), table.Lookup(TLFElementName(id)));
+    for (const char* other : {"", "%UnknownElement", "P", "spa", "spans", "TextFlowX", "linkFormat",
+                              "textflow", "b"})
+        EXPECT_EQ(FindTLFElementId(other), 0u) << other;
 }
 
 // A writer over a host stream whose Write fails: the entry closes the stream,
