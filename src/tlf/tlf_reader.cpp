@@ -382,22 +382,21 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
     }
 
     OrvalisPrivAttrs* const privArg = priv.Argument();
-    const FlatLeaf leaf(w.Leaf());
+    const CTLFTextLeafAttrs& leafRecord = w.Leaf();
     ::TRSError* result = nullptr;
     switch (id) {
         case kTextFlow:
         case kDiv: {
             const FlatContainer container(*w.container);
             const FlatParagraph paragraph(w.Paragraph());
+            const FlatLeaf leaf(leafRecord);
             if (textFlow) {
                 const FlatGroup group(*w.group);
-                result = CallEventWith<&TLFEventTable::BeginTextFlow>(
-                    context, std::tuple_cat(group.Args(), container.Args(), paragraph.Args(),
-                                            leaf.Args(), std::make_tuple(privArg)));
+                result = CallEventAfter<&TLFEventTable::BeginTextFlow>(context, group, container,
+                                                                       paragraph, leaf)(privArg);
             } else {
-                result = CallEventWith<&TLFEventTable::Begindiv>(
-                    context, std::tuple_cat(container.Args(), paragraph.Args(), leaf.Args(),
-                                            std::make_tuple(privArg)));
+                result = CallEventAfter<&TLFEventTable::Begindiv>(context, container, paragraph,
+                                                                  leaf)(privArg);
             }
             if (result == nullptr) {
                 CTLFTextFlowAttrs pushedFlow(inheritedContainer);
@@ -416,9 +415,9 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             SetFlag(context, kParagraphOpen, true);
             SetFlag(context, kParagraphImplicit, false);
             const FlatParagraph paragraph(w.Paragraph());
-            result = CallEventWith<&TLFEventTable::Beginp>(
-                context, std::tuple_cat(paragraph.Args(), leaf.Args(),
-                                        std::make_tuple(privArg, uint32_t{0})));
+            const FlatLeaf leaf(leafRecord);
+            result = CallEventAfter<&TLFEventTable::Beginp>(context, paragraph, leaf)(privArg,
+                                                                                     uint32_t{0});
             if (result == nullptr) {
                 entries.KeepLeaf(inheritedLeaf, false);
                 entries.KeepParagraph(false);
@@ -428,18 +427,17 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         case kSpan:
         case kA:
         case kTcy: {
+            const FlatLeaf leaf(leafRecord);
             if (id == kSpan) {
                 SetFlag(context, kSpanOpen, true);
                 SetFlag(context, kSpanImplicit, false);
-                result = CallEventWith<&TLFEventTable::Beginspan>(
-                    context, std::tuple_cat(leaf.Args(), std::make_tuple(privArg, uint32_t{0})));
+                result = CallEventAfter<&TLFEventTable::Beginspan>(context, leaf)(privArg,
+                                                                                 uint32_t{0});
             } else if (id == kA) {
-                result = CallEventWith<&TLFEventTable::Begina>(
-                    context,
-                    std::tuple_cat(leaf.Args(), std::make_tuple(w.href, w.target, privArg)));
+                result =
+                    CallEventAfter<&TLFEventTable::Begina>(context, leaf)(w.href, w.target, privArg);
             } else {
-                result = CallEventWith<&TLFEventTable::Begintcy>(
-                    context, std::tuple_cat(leaf.Args(), std::make_tuple(privArg)));
+                result = CallEventAfter<&TLFEventTable::Begintcy>(context, leaf)(privArg);
             }
             if (result == nullptr) {
                 entries.KeepLeaf(inheritedLeaf, false);
@@ -448,10 +446,11 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             }
             break;
         }
-        case kTextLayoutFormat:
-            result = CallEventWith<&TLFEventTable::WriteTextLayoutFormat>(
-                context, std::tuple_cat(leaf.Args(), std::make_tuple(privArg)));
+        case kTextLayoutFormat: {
+            const FlatLeaf leaf(leafRecord);
+            result = CallEventAfter<&TLFEventTable::WriteTextLayoutFormat>(context, leaf)(privArg);
             break;
+        }
         case kLinkNormalFormat:
             SetTextContentState(context, -1);
             result = CallEvent<&TLFEventTable::BeginlinkNormalFormat>(context, privArg);
@@ -471,14 +470,12 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             result = CallEvent<&TLFEventTable::Writetab>(context, privArg);
             break;
         case kImg: {
-            const TaggedReal width = Tagged(w.width.value);
-            const TaggedReal height = Tagged(w.height.value);
-            result = CallEventWith<&TLFEventTable::Writeimg>(
-                context,
-                std::tuple_cat(
-                    leaf.Args(),
-                    std::make_tuple(w.widthKind, &width, Word(w.width.percent), w.heightKind,
-                                    &height, Word(w.height.percent), w.source, privArg)));
+            const FlatLeaf leaf(leafRecord);
+            const TaggedReal width = TaggedRealFromReal(w.width.value);
+            const TaggedReal height = TaggedRealFromReal(w.height.value);
+            result = CallEventAfter<&TLFEventTable::Writeimg>(context, leaf)(
+                w.widthKind, &width, FlagArgument(w.width.percent), w.heightKind, &height,
+                FlagArgument(w.height.percent), w.source, privArg);
             break;
         }
         default:

@@ -19,6 +19,7 @@
 #include "tlf/tlf_reader.h"
 #include "orvalis/orvalis.h"
 #include "tlf/tlf_content_model.h"
+#include "tlf/tlf_writer_flat.h"
 
 namespace orvl::tlf_reader {
 
@@ -127,131 +128,22 @@ template <auto Entry, class... Args>
     return function(static_cast<OrvalisWriter*>(context.tlfEventHandle), std::forward<Args>(args)...);
 }
 
-// The same with the arguments after the handle as one tuple.
-template <auto Entry, class Tuple>
-::TRSError* CallEventWith(OrvalisTLFReaderData& context, Tuple&& arguments) {
-    return std::apply(
-        [&](auto&&... a) { return CallEvent<Entry>(context, std::forward<decltype(a)>(a)...); },
-        std::forward<Tuple>(arguments));
-}
-
 // ---- Flat formats -------------------------------------------------------------
-// Each keeps the TaggedReal records of one format alive for the call that
-// its Args() tuple is passed to.
 
-inline uint32_t Word(bool flag) { return flag ? 1u : 0u; }
+using FlatGroup = FlatTLFGroup;
+using FlatContainer = FlatTLFContainer;
+using FlatParagraph = FlatTLFParagraph;
+using FlatLeaf = FlatTLFCharacter;
 
-// TaggedRealFromReal, inline so that the calls on record members need no
-// virtual dispatch.
-inline TaggedReal Tagged(const CKTReal& real) {
-    TaggedReal t;
-    t.value = real.GetValue();
-    t.tag1 = kTaggedRealTag1;
-    t.tag2 = kTaggedRealTag2;
-    t.text = real.GetText();
-    return t;
+// CallEventAfter<Entry>(context, groups...)(rest...) calls entry `Entry` with
+// the flat groups' arguments followed by `rest`.
+template <auto Entry, class... Groups>
+auto CallEventAfter(OrvalisTLFReaderData& context, const Groups&... groups) {
+    return [&context, &groups...](auto... rest) {
+        return WithTLFGroups([&](auto... a) { return CallEvent<Entry>(context, a..., rest...); },
+                             groups...);
+    };
 }
-
-class FlatGroup {
-public:
-    explicit FlatGroup(const CFXGGroupAttributes& g)
-        : g_(g),
-          rotation_(Tagged(g.rotation)),
-          scaleX_(Tagged(g.scaleX)),
-          scaleY_(Tagged(g.scaleY)),
-          x_(Tagged(g.x)),
-          y_(Tagged(g.y)),
-          alpha_(Tagged(g.alpha)) {}
-    auto Args() const {
-        return std::make_tuple(&rotation_, &scaleX_, &scaleY_, &x_, &y_, g_.blendMode, &alpha_,
-                               g_.id, g_.maskType, Word(g_.visible), Word(g_.luminosityInvert),
-                               Word(g_.luminosityClip));
-    }
-
-private:
-    const CFXGGroupAttributes& g_;
-    TaggedReal rotation_, scaleX_, scaleY_, x_, y_, alpha_;
-};
-
-class FlatContainer {
-public:
-    explicit FlatContainer(const CTLFTextFlowAttrs& f)
-        : f_(f),
-          paddingLeft_(Tagged(f.paddingLeft)),
-          paddingRight_(Tagged(f.paddingRight)),
-          paddingTop_(Tagged(f.paddingTop)),
-          paddingBottom_(Tagged(f.paddingBottom)),
-          columnGap_(Tagged(f.columnGap)),
-          columnWidth_(Tagged(f.columnWidth)),
-          firstBaselineOffset_(Tagged(f.firstBaselineOffset)) {}
-    auto Args() const {
-        return std::make_tuple(f_.blockProgression, f_.paddingLeftKind, &paddingLeft_,
-                               f_.paddingRightKind, &paddingRight_, f_.paddingTopKind, &paddingTop_,
-                               f_.paddingBottomKind, &paddingBottom_, f_.lineBreak,
-                               f_.columnGapKind, &columnGap_, f_.columnCountKind, f_.columnCount,
-                               f_.columnWidthKind, &columnWidth_, f_.firstBaselineOffsetKind,
-                               &firstBaselineOffset_, f_.verticalAlign);
-    }
-
-private:
-    const CTLFTextFlowAttrs& f_;
-    TaggedReal paddingLeft_, paddingRight_, paddingTop_, paddingBottom_, columnGap_, columnWidth_,
-        firstBaselineOffset_;
-};
-
-class FlatParagraph {
-public:
-    explicit FlatParagraph(const CTLFParagraphAttrs& p)
-        : p_(p),
-          textIndent_(Tagged(p.textIndent)),
-          startIndent_(Tagged(p.paragraphStartIndent)),
-          endIndent_(Tagged(p.paragraphEndIndent)),
-          spaceBefore_(Tagged(p.paragraphSpaceBefore)),
-          spaceAfter_(Tagged(p.paragraphSpaceAfter)) {}
-    auto Args() const {
-        return std::make_tuple(p_.textAlign, p_.textAlignLast, &textIndent_, &startIndent_,
-                               &endIndent_, &spaceBefore_, &spaceAfter_, p_.direction,
-                               p_.justificationRule, p_.justificationStyle, p_.textJustify,
-                               p_.leadingModel, p_.tabStops);
-    }
-
-private:
-    const CTLFParagraphAttrs& p_;
-    TaggedReal textIndent_, startIndent_, endIndent_, spaceBefore_, spaceAfter_;
-};
-
-// The character group, led by its reserved word (0).
-class FlatLeaf {
-public:
-    explicit FlatLeaf(const CTLFTextLeafAttrs& l)
-        : l_(l),
-          fontSize_(Tagged(l.fontSize)),
-          lineSpacing_(Tagged(l.lineSpacing.value)),
-          textAlpha_(Tagged(l.textAlpha)),
-          backgroundAlpha_(Tagged(l.backgroundAlpha)),
-          baselineShift_(Tagged(l.baselineShift.value)),
-          trackingLeft_(Tagged(l.trackingLeft.value)),
-          trackingRight_(Tagged(l.trackingRight.value)) {}
-    auto Args() const {
-        return std::make_tuple(
-            static_cast<const void*>(nullptr), l_.fontFamily, &fontSize_, l_.fontStyle,
-            l_.fontWeight, l_.kerning, &lineSpacing_, Word(l_.lineSpacing.percent),
-            l_.textDecoration, Word(l_.lineThrough), l_.color.red, l_.color.green, l_.color.blue,
-            &textAlpha_, l_.whiteSpaceCollapse, l_.backgroundAlphaKind, &backgroundAlpha_,
-            l_.backgroundColorKind, l_.backgroundColor.red, l_.backgroundColor.green,
-            l_.backgroundColor.blue,
-            BaselineShiftKindWord(l_.baselineShiftKind, l_.baselineShift.percent), &baselineShift_,
-            l_.breakOpportunity, l_.digitCase, l_.digitWidth, l_.dominantBaseline,
-            l_.alignmentBaseline, l_.ligatureLevel, l_.locale, l_.typographicCase, &trackingLeft_,
-            Word(l_.trackingLeft.percent), &trackingRight_, Word(l_.trackingRight.percent),
-            l_.textRotation);
-    }
-
-private:
-    const CTLFTextLeafAttrs& l_;
-    TaggedReal fontSize_, lineSpacing_, textAlpha_, backgroundAlpha_, baselineShift_, trackingLeft_,
-        trackingRight_;
-};
 
 // A private-attribute map as an argument: null when it is empty.
 inline OrvalisPrivAttrs* PrivArgument(OVPrivAttrs& map) {

@@ -95,20 +95,16 @@ void TrimText(std::string& text, uint32_t flags) {
     ::TRSError* paragraphResult = nullptr;
     if (openParagraph && TLFInlineDepth(tlf) == 0) {
         const FlatParagraph paragraph(tlf.paragraphStack.back());
-        paragraphResult = CallEventWith<&TLFEventTable::Beginp>(
-            context,
-            std::tuple_cat(paragraph.Args(), leaf.Args(),
-                           std::make_tuple(static_cast<OrvalisPrivAttrs*>(nullptr), uint32_t{1})));
+        paragraphResult = CallEventAfter<&TLFEventTable::Beginp>(context, paragraph, leaf)(
+            static_cast<OrvalisPrivAttrs*>(nullptr), uint32_t{1});
         if (paragraphResult == nullptr) {
             SetFlag(context, kParagraphOpen, true);
             SetFlag(context, kParagraphImplicit, true);
         }
     }
     if (!openSpan) return paragraphResult;
-    ::TRSError* spanResult = CallEventWith<&TLFEventTable::Beginspan>(
-        context,
-        std::tuple_cat(leaf.Args(),
-                       std::make_tuple(static_cast<OrvalisPrivAttrs*>(nullptr), uint32_t{1})));
+    ::TRSError* spanResult = CallEventAfter<&TLFEventTable::Beginspan>(context, leaf)(
+        static_cast<OrvalisPrivAttrs*>(nullptr), uint32_t{1});
     if (spanResult == nullptr) {
         SetFlag(context, kSpanOpen, true);
         SetFlag(context, kSpanImplicit, true);

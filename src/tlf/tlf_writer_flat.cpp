@@ -13,8 +13,6 @@ CTLFDoublePercentUnion NumberOrPercent(const TaggedReal* value, uint32_t percent
     return CTLFDoublePercentUnion(RealFromArgument(value), FlagFromArgument(percent));
 }
 
-uint32_t Flag(bool value) { return value ? 1u : 0u; }
-
 }  // namespace
 
 CKTReal RealFromArgument(const TaggedReal* real) {
@@ -137,81 +135,5 @@ CTLFTextLeafAttrs CharacterFromArgs(const TLFCharacterArgs& args) {
 }
 
 // ---- Records to flat groups ---------------------------------------------------
-
-FlatTLFGroup::FlatTLFGroup(const CFXGGroupAttributes& r)
-    : record_(r),
-      rotation_(TaggedRealFromReal(r.rotation)),
-      scaleX_(TaggedRealFromReal(r.scaleX)),
-      scaleY_(TaggedRealFromReal(r.scaleY)),
-      x_(TaggedRealFromReal(r.x)),
-      y_(TaggedRealFromReal(r.y)),
-      alpha_(TaggedRealFromReal(r.alpha)) {}
-
-TLFGroupArgs FlatTLFGroup::Args() const {
-    const auto& r = record_;
-    return TLFGroupArgs(&rotation_, &scaleX_, &scaleY_, &x_, &y_, r.blendMode, &alpha_, r.id,
-                        r.maskType, Flag(r.visible), Flag(r.luminosityInvert),
-                        Flag(r.luminosityClip));
-}
-
-FlatTLFContainer::FlatTLFContainer(const CTLFTextFlowAttrs& r)
-    : record_(r),
-      paddingLeft_(TaggedRealFromReal(r.paddingLeft)),
-      paddingRight_(TaggedRealFromReal(r.paddingRight)),
-      paddingTop_(TaggedRealFromReal(r.paddingTop)),
-      paddingBottom_(TaggedRealFromReal(r.paddingBottom)),
-      columnGap_(TaggedRealFromReal(r.columnGap)),
-      columnWidth_(TaggedRealFromReal(r.columnWidth)),
-      firstBaselineOffset_(TaggedRealFromReal(r.firstBaselineOffset)) {}
-
-TLFContainerArgs FlatTLFContainer::Args() const {
-    const auto& r = record_;
-    return TLFContainerArgs(r.blockProgression, r.paddingLeftKind, &paddingLeft_,
-                            r.paddingRightKind, &paddingRight_, r.paddingTopKind, &paddingTop_,
-                            r.paddingBottomKind, &paddingBottom_, r.lineBreak, r.columnGapKind,
-                            &columnGap_, r.columnCountKind, r.columnCount, r.columnWidthKind,
-                            &columnWidth_, r.firstBaselineOffsetKind, &firstBaselineOffset_,
-                            r.verticalAlign);
-}
-
-FlatTLFParagraph::FlatTLFParagraph(const CTLFParagraphAttrs& r)
-    : record_(r),
-      textIndent_(TaggedRealFromReal(r.textIndent)),
-      paragraphStartIndent_(TaggedRealFromReal(r.paragraphStartIndent)),
-      paragraphEndIndent_(TaggedRealFromReal(r.paragraphEndIndent)),
-      paragraphSpaceBefore_(TaggedRealFromReal(r.paragraphSpaceBefore)),
-      paragraphSpaceAfter_(TaggedRealFromReal(r.paragraphSpaceAfter)) {}
-
-TLFParagraphArgs FlatTLFParagraph::Args() const {
-    const auto& r = record_;
-    return TLFParagraphArgs(r.textAlign, r.textAlignLast, &textIndent_, &paragraphStartIndent_,
-                            &paragraphEndIndent_, &paragraphSpaceBefore_, &paragraphSpaceAfter_,
-                            r.direction, r.justificationRule, r.justificationStyle,
-                            r.textJustify, r.leadingModel, r.tabStops);
-}
-
-FlatTLFCharacter::FlatTLFCharacter(const CTLFTextLeafAttrs& r)
-    : record_(r),
-      fontSize_(TaggedRealFromReal(r.fontSize)),
-      lineHeight_(TaggedRealFromReal(r.lineSpacing.value)),
-      textAlpha_(TaggedRealFromReal(r.textAlpha)),
-      backgroundAlpha_(TaggedRealFromReal(r.backgroundAlpha)),
-      baselineShift_(TaggedRealFromReal(r.baselineShift.value)),
-      trackingLeft_(TaggedRealFromReal(r.trackingLeft.value)),
-      trackingRight_(TaggedRealFromReal(r.trackingRight.value)) {}
-
-TLFCharacterArgs FlatTLFCharacter::Args() const {
-    const auto& r = record_;
-    return TLFCharacterArgs(
-        nullptr, r.fontFamily, &fontSize_, r.fontStyle, r.fontWeight, r.kerning, &lineHeight_,
-        Flag(r.lineSpacing.percent), r.textDecoration, Flag(r.lineThrough), r.color.red,
-        r.color.green, r.color.blue, &textAlpha_, r.whiteSpaceCollapse, r.backgroundAlphaKind,
-        &backgroundAlpha_, r.backgroundColorKind, r.backgroundColor.red, r.backgroundColor.green,
-        r.backgroundColor.blue, BaselineShiftKindWord(r.baselineShiftKind, r.baselineShift.percent),
-        &baselineShift_, r.breakOpportunity, r.digitCase, r.digitWidth, r.dominantBaseline,
-        r.alignmentBaseline, r.ligatureLevel, r.locale, r.typographicCase, &trackingLeft_,
-        Flag(r.trackingLeft.percent), &trackingRight_, Flag(r.trackingRight.percent),
-        r.textRotation);
-}
 
 }  // namespace orvl

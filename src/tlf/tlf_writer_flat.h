@@ -17,12 +17,12 @@
 //                     reals' texts) from the arguments. A null real throws
 //                     TLFInvalidArgument.
 //   FlatTLFGroup, FlatTLFContainer, FlatTLFParagraph, FlatTLFCharacter
-//                     the other way: built from a record, they hold its reals
-//                     as TaggedReal and hand out the flat group (Args()),
-//                     whose pointers stay valid while the object lives and
-//                     the record's texts do. A reader calls an event-table slot
-//                     with them through CallTLFEventFlat (tlf_writer_slots.h)
-//                     and std::tuple_cat.
+//                     the other way: built from a record (which must outlive
+//                     them), they hold its reals as TaggedReal and pass the
+//                     flat group to a function (With(f)) or hand it out as a
+//                     tuple (Args()); its pointers stay valid while the object
+//                     and the record's texts live. The TLF readers call their
+//                     event tables with them.
 //   SliceArgs<Group, Offset>(args)
 //                     the group at Offset of an entry's argument tuple; the
 //                     types are checked at compile time.
@@ -72,48 +72,137 @@ CTLFTextLeafAttrs CharacterFromArgs(const TLFCharacterArgs& args);
 // A real argument: its value and text; null throws TLFInvalidArgument.
 CKTReal RealFromArgument(const TaggedReal* real);
 
+// A flag argument: 1 or 0.
+inline uint32_t FlagArgument(bool flag) { return flag ? 1u : 0u; }
+
+// Each keeps the TaggedReal records of one format, borrowing everything else
+// from the record, for the call its arguments are passed to. With(f) calls f
+// with the group's arguments in order; Args() gives them as a tuple.
 class FlatTLFGroup {
 public:
-    explicit FlatTLFGroup(const CFXGGroupAttributes& record);
-    TLFGroupArgs Args() const;
+    explicit FlatTLFGroup(const CFXGGroupAttributes& g)
+        : g_(g),
+          rotation_(TaggedRealFromReal(g.rotation)),
+          scaleX_(TaggedRealFromReal(g.scaleX)),
+          scaleY_(TaggedRealFromReal(g.scaleY)),
+          x_(TaggedRealFromReal(g.x)),
+          y_(TaggedRealFromReal(g.y)),
+          alpha_(TaggedRealFromReal(g.alpha)) {}
+    template <class F>
+    decltype(auto) With(F&& f) const {
+        return f(&rotation_, &scaleX_, &scaleY_, &x_, &y_, g_.blendMode, &alpha_, g_.id,
+                 g_.maskType, FlagArgument(g_.visible), FlagArgument(g_.luminosityInvert),
+                 FlagArgument(g_.luminosityClip));
+    }
+    TLFGroupArgs Args() const {
+        return With([](auto... a) { return TLFGroupArgs(a...); });
+    }
 
 private:
-    CFXGGroupAttributes record_;
+    const CFXGGroupAttributes& g_;
     TaggedReal rotation_, scaleX_, scaleY_, x_, y_, alpha_;
 };
 
 class FlatTLFContainer {
 public:
-    explicit FlatTLFContainer(const CTLFTextFlowAttrs& record);
-    TLFContainerArgs Args() const;
+    explicit FlatTLFContainer(const CTLFTextFlowAttrs& f)
+        : f_(f),
+          paddingLeft_(TaggedRealFromReal(f.paddingLeft)),
+          paddingRight_(TaggedRealFromReal(f.paddingRight)),
+          paddingTop_(TaggedRealFromReal(f.paddingTop)),
+          paddingBottom_(TaggedRealFromReal(f.paddingBottom)),
+          columnGap_(TaggedRealFromReal(f.columnGap)),
+          columnWidth_(TaggedRealFromReal(f.columnWidth)),
+          firstBaselineOffset_(TaggedRealFromReal(f.firstBaselineOffset)) {}
+    template <class F>
+    decltype(auto) With(F&& fn) const {
+        return fn(f_.blockProgression, f_.paddingLeftKind, &paddingLeft_, f_.paddingRightKind,
+                  &paddingRight_, f_.paddingTopKind, &paddingTop_, f_.paddingBottomKind,
+                  &paddingBottom_, f_.lineBreak, f_.columnGapKind, &columnGap_, f_.columnCountKind,
+                  f_.columnCount, f_.columnWidthKind, &columnWidth_, f_.firstBaselineOffsetKind,
+                  &firstBaselineOffset_, f_.verticalAlign);
+    }
+    TLFContainerArgs Args() const {
+        return With([](auto... a) { return TLFContainerArgs(a...); });
+    }
 
 private:
-    CTLFTextFlowAttrs record_;
-    TaggedReal paddingLeft_, paddingRight_, paddingTop_, paddingBottom_, columnGap_,
-        columnWidth_, firstBaselineOffset_;
+    const CTLFTextFlowAttrs& f_;
+    TaggedReal paddingLeft_, paddingRight_, paddingTop_, paddingBottom_, columnGap_, columnWidth_,
+        firstBaselineOffset_;
 };
 
 class FlatTLFParagraph {
 public:
-    explicit FlatTLFParagraph(const CTLFParagraphAttrs& record);
-    TLFParagraphArgs Args() const;
+    explicit FlatTLFParagraph(const CTLFParagraphAttrs& p)
+        : p_(p),
+          textIndent_(TaggedRealFromReal(p.textIndent)),
+          startIndent_(TaggedRealFromReal(p.paragraphStartIndent)),
+          endIndent_(TaggedRealFromReal(p.paragraphEndIndent)),
+          spaceBefore_(TaggedRealFromReal(p.paragraphSpaceBefore)),
+          spaceAfter_(TaggedRealFromReal(p.paragraphSpaceAfter)) {}
+    template <class F>
+    decltype(auto) With(F&& f) const {
+        return f(p_.textAlign, p_.textAlignLast, &textIndent_, &startIndent_, &endIndent_,
+                 &spaceBefore_, &spaceAfter_, p_.direction, p_.justificationRule,
+                 p_.justificationStyle, p_.textJustify, p_.leadingModel, p_.tabStops);
+    }
+    TLFParagraphArgs Args() const {
+        return With([](auto... a) { return TLFParagraphArgs(a...); });
+    }
 
 private:
-    CTLFParagraphAttrs record_;
-    TaggedReal textIndent_, paragraphStartIndent_, paragraphEndIndent_, paragraphSpaceBefore_,
-        paragraphSpaceAfter_;
+    const CTLFParagraphAttrs& p_;
+    TaggedReal textIndent_, startIndent_, endIndent_, spaceBefore_, spaceAfter_;
 };
 
+// The character group, led by its reserved word (null).
 class FlatTLFCharacter {
 public:
-    explicit FlatTLFCharacter(const CTLFTextLeafAttrs& record);
-    TLFCharacterArgs Args() const;
+    explicit FlatTLFCharacter(const CTLFTextLeafAttrs& l)
+        : l_(l),
+          fontSize_(TaggedRealFromReal(l.fontSize)),
+          lineSpacing_(TaggedRealFromReal(l.lineSpacing.value)),
+          textAlpha_(TaggedRealFromReal(l.textAlpha)),
+          backgroundAlpha_(TaggedRealFromReal(l.backgroundAlpha)),
+          baselineShift_(TaggedRealFromReal(l.baselineShift.value)),
+          trackingLeft_(TaggedRealFromReal(l.trackingLeft.value)),
+          trackingRight_(TaggedRealFromReal(l.trackingRight.value)) {}
+    template <class F>
+    decltype(auto) With(F&& f) const {
+        return f(static_cast<const void*>(nullptr), l_.fontFamily, &fontSize_, l_.fontStyle,
+                 l_.fontWeight, l_.kerning, &lineSpacing_, FlagArgument(l_.lineSpacing.percent),
+                 l_.textDecoration, FlagArgument(l_.lineThrough), l_.color.red, l_.color.green,
+                 l_.color.blue, &textAlpha_, l_.whiteSpaceCollapse, l_.backgroundAlphaKind,
+                 &backgroundAlpha_, l_.backgroundColorKind, l_.backgroundColor.red,
+                 l_.backgroundColor.green, l_.backgroundColor.blue,
+                 BaselineShiftKindWord(l_.baselineShiftKind, l_.baselineShift.percent),
+                 &baselineShift_, l_.breakOpportunity, l_.digitCase, l_.digitWidth,
+                 l_.dominantBaseline, l_.alignmentBaseline, l_.ligatureLevel, l_.locale,
+                 l_.typographicCase, &trackingLeft_, FlagArgument(l_.trackingLeft.percent),
+                 &trackingRight_, FlagArgument(l_.trackingRight.percent), l_.textRotation);
+    }
+    TLFCharacterArgs Args() const {
+        return With([](auto... a) { return TLFCharacterArgs(a...); });
+    }
 
 private:
-    CTLFTextLeafAttrs record_;
-    TaggedReal fontSize_, lineHeight_, textAlpha_, backgroundAlpha_, baselineShift_,
+    const CTLFTextLeafAttrs& l_;
+    TaggedReal fontSize_, lineSpacing_, textAlpha_, backgroundAlpha_, baselineShift_,
         trackingLeft_, trackingRight_;
 };
+
+// Calls f with the arguments of the flat groups, one group after another.
+template <class F>
+decltype(auto) WithTLFGroups(F&& f) {
+    return f();
+}
+template <class F, class Group, class... Groups>
+decltype(auto) WithTLFGroups(F&& f, const Group& group, const Groups&... groups) {
+    return group.With([&](auto... first) {
+        return WithTLFGroups([&](auto... rest) { return f(first..., rest...); }, groups...);
+    });
+}
 
 namespace detail {
 template <class Group, std::size_t Offset, class Args, std::size_t... I>

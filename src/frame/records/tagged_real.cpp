@@ -2,15 +2,6 @@
 
 namespace orvl {
 
-TaggedReal TaggedRealFromReal(const CKTReal& real) {
-    TaggedReal tagged;
-    tagged.value = real.GetValue();
-    tagged.tag1 = kTaggedRealTag1;
-    tagged.tag2 = kTaggedRealTag2;
-    tagged.text = real.GetText();
-    return tagged;
-}
-
 const char* TaggedRealText(const TaggedReal& tagged) {
     return (tagged.tag1 == kTaggedRealTag1 && tagged.tag2 == kTaggedRealTag2) ? tagged.text
                                                                               : nullptr;

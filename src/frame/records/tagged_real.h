@@ -49,7 +49,14 @@ inline CKTReal UndefinedReal() { return CKTReal(kUndefinedReal); }
 
 // The flat form of a real: both tags set, the value, and its text (an empty
 // text becomes null).
-TaggedReal TaggedRealFromReal(const CKTReal& real);
+inline TaggedReal TaggedRealFromReal(const CKTReal& real) {
+    TaggedReal tagged;
+    tagged.value = real.GetValue();
+    tagged.tag1 = kTaggedRealTag1;
+    tagged.tag2 = kTaggedRealTag2;
+    tagged.text = real.GetText();
+    return tagged;
+}
 // The text of a flat real: its text pointer when both tags hold their
 // values, else null.
 const char* TaggedRealText(const TaggedReal& tagged);
