@@ -40,12 +40,21 @@ constexpr std::array<uint32_t, 15> kAllowedParents = {
     kAnyParent,                                               // unknown element
 };
 
+// The names of ids 1..13 with their lengths.
+constexpr std::array<std::string_view, kTLFImage + 1> kTLFNames = [] {
+    std::array<std::string_view, kTLFImage + 1> names{};
+    for (uint32_t id = kTLFTextFlow; id <= kTLFImage; ++id) names[id] = TLFElementName.names[id];
+    return names;
+}();
+
 }  // namespace
+
+std::string_view TLFElementLocalName(uint32_t id) { return kTLFNames[id]; }
 
 uint32_t FindTLFElementId(std::string_view localName) {
     // Names are told apart by length and first letter before any comparison.
     for (uint32_t id = kTLFTextFlow; id <= kTLFImage; ++id) {
-        const std::string_view name = TLFElementName.names[id];
+        const std::string_view name = kTLFNames[id];
         if (name.size() == localName.size() && name[0] == localName[0] &&
             name.compare(1, std::string_view::npos, localName.substr(1)) == 0)
             return id;

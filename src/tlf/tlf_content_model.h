@@ -34,6 +34,9 @@ enum TLFElementId : uint32_t {
     kTLFUnknownElement = 14,  // an element outside the vocabulary, as the TLF reader keeps it
 };
 
+// The name of TLF element `id` (1..13).
+std::string_view TLFElementLocalName(uint32_t id);
+
 // The TLF element (1..13) a local name names, or 0: the answer of the TLF
 // hash table for these names, found without hashing (readers look up every
 // start tag).

@@ -104,7 +104,8 @@ private:
 
 // No URI, or the document's.
 bool InDocumentNamespace(const OrvalisTLFReaderData& context, const NameParts& name) {
-    return name.uri.empty() || name.uri == std::string_view(CurrentNamespaceURI(context));
+    return name.inExpectedUri || name.uri.empty() ||
+           name.uri == std::string_view(CurrentNamespaceURI(context));
 }
 
 void FlushOrThrow(OrvalisTLFReaderData& context) {
@@ -211,7 +212,7 @@ void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
 
     // Most end tags close the innermost TLF element: its name decides first.
     uint32_t found = kHashAbsent;
-    if (topId >= kTextFlow && topId <= kImg && name.local == TLFElementName.names[topId]) {
+    if (topId >= kTextFlow && topId <= kImg && name.local == TLFElementLocalName(topId)) {
         found = topId;
     } else {
         const uint32_t tlfId = FindTLFElementId(name.local);

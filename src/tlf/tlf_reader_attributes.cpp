@@ -310,7 +310,8 @@ bool InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
 // The index of the text among the words from `first` on.
 bool FindWord(const NameTable& words, const char* text, int32_t first, uint32_t& index) {
     for (int32_t i = first; i < words.count; ++i) {
-        if (std::strcmp(words.names[i], text) == 0) {
+        const char* word = words.names[i];
+        if (word[0] == text[0] && std::strcmp(word, text) == 0) {
             index = static_cast<uint32_t>(i);
             return true;
         }

@@ -57,6 +57,7 @@ struct NameParts {
     std::string_view prefix;
     std::string localCopy;  // the local name, when it is not NUL-terminated in place
     bool copied = false;
+    bool inExpectedUri = false;  // the URI is the expected one
 
     // `expectedUri` is the URI the name most likely has (the document's
     // namespace): a name that starts with it is split without reading the
@@ -69,6 +70,7 @@ struct NameParts {
             name[expectedUri.size()] == '^') {
             uri = std::string_view(name, expectedUri.size());
             localStart = name + expectedUri.size() + 1;
+            inExpectedUri = true;
         } else {
             const char* separator = strchrnul(name, '^');
             if (*separator == '\0') {

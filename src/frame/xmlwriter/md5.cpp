@@ -167,8 +167,6 @@ MD5BinBufferedOutputStream& MD5BinBufferedOutputStream::operator=(const MD5BinBu
     return *this;
 }
 
-MD5BinBufferedOutputStream::~MD5BinBufferedOutputStream() = default;
-
 void MD5BinBufferedOutputStream::Clear() {
     capacity = orvl::kMD5BlockSize;
     started_ = false;

@@ -45,7 +45,7 @@ public:
     MD5BinBufferedOutputStream() : ITRSBinBufferedOutputStream(orvl::kMD5BlockSize) {}
     MD5BinBufferedOutputStream(const MD5BinBufferedOutputStream& other);
     MD5BinBufferedOutputStream& operator=(const MD5BinBufferedOutputStream& other);
-    ~MD5BinBufferedOutputStream() override;
+    ~MD5BinBufferedOutputStream() override = default;
 
     uint64_t FlushBuffer(uint64_t count) override;
     uint64_t WriteByte(uint8_t value) override;
