@@ -23,7 +23,8 @@ public:
             if (run.error_occurred) continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median) continue;
-            const std::string& name = run.run_name.function_name;
+            const std::string name = run.run_name.function_name +
+                                     (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             if (!median && medians_.count(name) != 0) continue;
             if (median) medians_.insert(name);
             for (const auto& [counter, value] : run.counters) rates_[name][counter] = value.value;
@@ -31,7 +32,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // The counter of a benchmark, 0 when it did not run.
+    // The counter of a benchmark ("Name", or "Name/argument"), 0 when it did
+    // not run.
     double Rate(const std::string& name, const std::string& counter = "bytes_per_second") const {
         const auto run = rates_.find(name);
         if (run == rates_.end()) return 0;

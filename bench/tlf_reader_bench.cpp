@@ -16,33 +16,67 @@
 
 namespace {
 
-const std::string& Document() {
-    static const std::string doc = [] {
-        std::string d =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+// Running text of `length` bytes or a little more, from a fixed word list.
+std::string Prose(size_t length, size_t& seed) {
+    static const char* const kWords[] = {
+        "the", "layout", "of", "a", "text", "flow", "follows", "its", "container", "and",
+        "every", "paragraph", "keeps", "spacing", "between", "lines", "while", "columns",
+        "balance", "their", "height", "so", "that", "readers", "see", "an", "even", "page",
+        "Caf\xC3\xA9", "&amp;", "m\xC3\xBCnchen", "with", "figures", "like", "12.5", "percent"};
+    std::string out;
+    while (out.size() < length) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        if (!out.empty()) out += ' ';
+        out += kWords[(seed >> 33) % std::size(kWords)];
+    }
+    return out;
+}
+
+// Text flows as an authoring tool writes them: paragraphs of running text in
+// spans, now and then a span of other formatting or a link.
+std::string ProseRecord(size_t& seed) {
+    return "  <p><span>" + Prose(300, seed) + "</span></p>\n" +
+           "  <p textIndent=\"12\"><span>" + Prose(250, seed) +
+           " </span><span fontWeight=\"bold\">" + Prose(20, seed) + "</span><span> " +
+           Prose(200, seed) + "</span></p>\n" + "  <p><span>" + Prose(150, seed) +
+           " </span><a href=\"http://example.org/page\"><span>" + Prose(15, seed) +
+           "</span></a><span> " + Prose(180, seed) + "</span></p>\n" +
+           "  <p><span fontStyle=\"italic\" color=\"#336699\">" + Prose(200, seed) +
+           "</span></p>\n";
+}
+
+// Markup with little text: short runs, many formats, every kind of element.
+std::string MarkupRecord(size_t&) {
+    return "  <p textAlign=\"center\" lineHeight=\"120%\" paragraphSpaceAfter=\"6\">"
+           "<span fontWeight=\"bold\" color=\"#336699\">Heading text</span></p>\n"
+           "  <p><span>The quick brown fox jumps over the lazy dog, </span>"
+           "<span fontStyle=\"italic\" textDecoration=\"underline\">again and again</span>"
+           " and some bare text<br/>after a break.</p>\n"
+           "  <div columnCount=\"2\"><p>Caf\xC3\xA9 &amp; more <a href=\"http://example.org/\""
+           " target=\"_blank\">a link</a><tab/><tcy>12</tcy><img source=\"pic.png\""
+           " width=\"20\" height=\"auto\"/></p></div>\n";
+}
+
+// The generated documents, about 64 MB each: 0 prose, 1 markup.
+const std::string& Document(int64_t kind) {
+    static std::map<int64_t, std::string> made;
+    std::string& d = made[kind];
+    if (d.empty()) {
+        d = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<TextFlow xmlns=\"http://ns.orvalis.org/textLayout/2008\" "
             "fontFamily=\"Arial\" fontSize=\"12\" paddingLeft=\"4\">\n";
-        const std::string record =
-            "  <p textAlign=\"center\" lineHeight=\"120%\" paragraphSpaceAfter=\"6\">"
-            "<span fontWeight=\"bold\" color=\"#336699\">Heading text</span></p>\n"
-            "  <p><span>The quick brown fox jumps over the lazy dog, </span>"
-            "<span fontStyle=\"italic\" textDecoration=\"underline\">again and again</span>"
-            " and some bare text<br/>after a break.</p>\n"
-            "  <div columnCount=\"2\"><p>Caf\xC3\xA9 &amp; more <a href=\"http://example.org/\""
-            " target=\"_blank\">a link</a><tab/><tcy>12</tcy><img source=\"pic.png\""
-            " width=\"20\" height=\"auto\"/></p></div>\n";
-        while (d.size() < (size_t{64} << 20)) d += record;
+        size_t seed = 1;
+        while (d.size() < (size_t{64} << 20)) d += kind == 0 ? ProseRecord(seed) : MarkupRecord(seed);
         d += "</TextFlow>\n";
-        return d;
-    }();
-    return doc;
+    }
+    return d;
 }
 
 constexpr size_t kChunk = orvl::XmlParser::kDefaultChunkSize;
 
 
 void ExpatAlone(benchmark::State& state) {
-    const std::string& doc = Document();
+    const std::string& doc = Document(state.range(0));
     for (auto _ : state) {
         if (!orvl::bench::ParseWithExpatAlone(doc, kChunk))
             state.SkipWithError("expat rejected the document");
@@ -84,7 +118,7 @@ private:
 };
 
 void TLFReader(benchmark::State& state) {
-    const std::string& doc = Document();
+    const std::string& doc = Document(state.range(0));
     const auto table = EmptyTable();
     for (auto _ : state) {
         MemorySource source(doc);
@@ -96,8 +130,9 @@ void TLFReader(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
 }
 
-BENCHMARK(ExpatAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(TLFReader)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Argument 0: prose, 1: markup.
+BENCHMARK(ExpatAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(TLFReader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Prints MB/s of both and how many times expat's time the reader takes.
 
@@ -105,11 +140,15 @@ BENCHMARK(TLFReader)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
     return orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter& r) {
-        const double expat = r.Rate("ExpatAlone"), reader = r.Rate("TLFReader");
-        if (expat > 0 && reader > 0)
-            std::printf(
-                "expat alone: %.1f MB/s, TLF reader: %.1f MB/s, "
-                "reader cost / expat cost: %.3f (target at most 1.5)\n",
-                expat / 1e6, reader / 1e6, expat / reader);
+        for (const char* kind : {"0", "1"}) {
+            const double expat = r.Rate(std::string("ExpatAlone/") + kind);
+            const double reader = r.Rate(std::string("TLFReader/") + kind);
+            if (expat > 0 && reader > 0)
+                std::printf(
+                    "%s: expat alone %.1f MB/s, TLF reader %.1f MB/s, "
+                    "reader cost / expat cost %.3f (target at most 1.5)\n",
+                    kind[0] == '0' ? "prose " : "markup", expat / 1e6, reader / 1e6,
+                    expat / reader);
+        }
     });
 }

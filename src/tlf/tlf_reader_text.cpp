@@ -2,6 +2,10 @@
 // paragraphs and spans.
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "frame/xmlwriter/xml_text.h"
 #include "tlf/tlf_reader.h"
 #include "tlf/tlf_reader_internal.h"
@@ -24,24 +28,54 @@ bool IsBlankText(const std::string& text) {
     return true;
 }
 
+// The offset of the first byte from `at` on that collapsing changes (a TAB,
+// CR or LF, or a space after a space), or `size`; `blank` is cleared when a
+// byte other than those four comes before it. Runs of text hold few such
+// bytes, so whole blocks of them are passed over at once.
+size_t FirstChange(const char* data, size_t size, size_t at, bool& blank) {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; at + 16 <= size; at += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, space)));
+        const unsigned controls = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, lf)), _mm_cmpeq_epi8(x, cr))));
+        const unsigned afterSpace = (spaces << 1) | (at > 0 && data[at - 1] == ' ' ? 1u : 0u);
+        const unsigned stop = controls | (spaces & afterSpace);
+        const unsigned others = ~(spaces | controls) & 0xFFFFu;
+        if (stop == 0) {
+            if (others != 0) blank = false;
+            continue;
+        }
+        const unsigned before = (1u << __builtin_ctz(stop)) - 1;
+        if ((others & before) != 0) blank = false;
+        return at + static_cast<size_t>(__builtin_ctz(stop));
+    }
+#endif
+    for (; at < size; ++at) {
+        const char c = data[at];
+        if (c == ' ') {
+            if (at > 0 && data[at - 1] == ' ') return at;
+        } else if (IsBlank(c)) {
+            return at;
+        } else {
+            blank = false;
+        }
+    }
+    return size;
+}
+
 // Every TAB, CR and LF becomes a space and every run of spaces one space
 // (TrimText's double-space rule), in one pass. True when the text is blank.
 bool CollapseBlanks(std::string& text) {
     char* const data = text.data();
     const size_t size = text.size();
     // Up to the first byte that changes, nothing is rewritten.
-    size_t i = 0;
     bool blank = true;
-    for (; i < size; ++i) {
-        const char c = data[i];
-        if (static_cast<unsigned char>(c) > ' ') {
-            blank = false;
-            continue;
-        }
-        if (c == ' ' && (i == 0 || data[i - 1] != ' ')) continue;
-        if (IsBlank(c)) break;
-        blank = false;
-    }
+    size_t i = FirstChange(data, size, 0, blank);
     if (i == size) return blank;
     size_t out = i;
     bool afterSpace = out > 0 && data[out - 1] == ' ';

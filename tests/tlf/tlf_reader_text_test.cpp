@@ -50,6 +50,33 @@ TEST(TLFReaderText, WhiteSpaceCollapse) {
     }
 }
 
+// Long runs are scanned in blocks: a blank to collapse at any offset, on and
+// across block edges, comes out as a simple collapse gives it.
+TEST(TLFReaderText, CollapsingLongRunsMatchesASimpleCollapse) {
+    const auto collapse = [](std::string text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+            if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+            out += c;
+        }
+        return out;
+    };
+    for (const std::string blank : {"\t", "\n", "  ", "\r\n", " \t ", "x"}) {
+        for (size_t at = 0; at <= 40; ++at) {
+            std::string text;
+            for (size_t i = 0; i < at; ++i) text += (i % 5 == 4) ? ' ' : char('a' + i % 26);
+            text += blank;
+            text += "tail text that runs past two blocks";
+            SCOPED_TRACE(testing::Message() << "blank " << int(blank[0]) << " at " << at);
+            Recorder r;
+            EXPECT_EQ(r.Parse(Flow("<p><span>" + text + "</span></p>")), nullptr);
+            ASSERT_EQ(r.Calls("WriteCharacters").size(), 1u);
+            EXPECT_EQ(r.First("WriteCharacters").Text("text"), collapse(text));
+        }
+    }
+}
+
 TEST(TLFReaderText, BlankTextInsideAnExplicitParagraphIsSent) {
     Recorder r;
     EXPECT_EQ(r.Parse(Flow("<p><span>a</span> <span>b</span></p>")), nullptr);
