@@ -30,6 +30,10 @@ enum ElementFlag : int {
 };
 
 struct ElementRecord {
+    // Made for every open element: the digest stream's buffers are left as
+    // they are until it starts, rather than cleared first.
+    ElementRecord() noexcept {}
+
     uint32_t id = kNoElementId;
     std::string name;
     std::array<uint8_t, kElementFlagCount> flags{1};
