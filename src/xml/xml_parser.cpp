@@ -148,7 +148,9 @@ struct XmlParser::Callbacks {
     };
 
     // True when the event may be delivered.
-    static bool Deliver(XmlParser& s) { return !s.stopped_ && !s.ReachedPending(); }
+    static bool Deliver(XmlParser& s) {
+        return !s.stopped_ && !(s.pending_.set && s.ReachedPending());
+    }
 
     static void XMLCALL Start(void* p, const XML_Char* name, const XML_Char** atts) {
         XmlParser& s = Self(p);
@@ -157,10 +159,13 @@ struct XmlParser::Callbacks {
             // The element and the depth are counted before the references of
             // the tag's attributes; the references of an expansion that never
             // should have happened come first.
-            if (!s.pending_.atTag && s.ReachedPending()) return;
-            if (!s.ChargeReal(kXmlBudgetElements, s.elements_)) return;
-            if (!s.ChargeReal(kXmlBudgetDepth, s.depth_)) return;
-            if (s.ReachedPending()) return;
+            if (s.pending_.set && !s.pending_.atTag && s.ReachedPending()) return;
+            // Within the limits, counting is all there is to do.
+            if (s.elements_ < s.elementLimit_) ++s.elements_;
+            else if (!s.ChargeReal(kXmlBudgetElements, s.elements_)) return;
+            if (s.depth_ < s.depthLimit_) ++s.depth_;
+            else if (!s.ChargeReal(kXmlBudgetDepth, s.depth_)) return;
+            if (s.pending_.set && s.ReachedPending()) return;
             AttributesInScope scope(s.userData_, atts);
             s.handler_.StartElement(name, atts);
         } catch (...) {
