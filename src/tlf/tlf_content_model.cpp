@@ -51,13 +51,26 @@ constexpr std::array<std::string_view, kTLFImage + 1> kTLFNames = [] {
 
 std::string_view TLFElementLocalName(uint32_t id) { return kTLFNames[id]; }
 
-uint32_t FindTLFElementId(std::string_view localName) {
-    // Names are told apart by length and first letter before any comparison.
+// The ids of the names of each length, first letters apart.
+constexpr size_t kLongestTLFName = 16;
+constexpr size_t kMostTLFNamesOfALength = 4;
+constexpr auto kTLFNamesByLength = [] {
+    std::array<std::array<uint8_t, kMostTLFNamesOfALength>, kLongestTLFName + 1> byLength{};
     for (uint32_t id = kTLFTextFlow; id <= kTLFImage; ++id) {
-        const std::string_view name = kTLFNames[id];
-        if (name.size() == localName.size() && name[0] == localName[0] &&
-            name.compare(1, std::string_view::npos, localName.substr(1)) == 0)
-            return id;
+        auto& ids = byLength[kTLFNames[id].size()];
+        size_t at = 0;
+        while (ids[at] != 0) ++at;
+        ids[at] = static_cast<uint8_t>(id);
+    }
+    return byLength;
+}();
+static_assert(kTLFNames[kTLFLinkActiveFormat].size() == kLongestTLFName);
+
+uint32_t FindTLFElementId(std::string_view localName) {
+    if (localName.empty() || localName.size() > kLongestTLFName) return 0;
+    for (const uint8_t id : kTLFNamesByLength[localName.size()]) {
+        if (id == 0) break;
+        if (kTLFNames[id] == localName) return id;
     }
     return 0;
 }

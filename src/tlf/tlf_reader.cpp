@@ -258,11 +258,6 @@ void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
 
 // ---- Public -------------------------------------------------------------------
 
-bool IsAcceptedTLFEventTable(const void* table) {
-    return table == nullptr ||
-           static_cast<const TLFEventTable*>(table)->count == kTLFEventTableWords;
-}
-
 bool IsDocumentNewer(const OrvalisUserData& context) {
     return context.documentMajor > context.supportedMajor ||
            (context.documentMajor == context.supportedMajor &&

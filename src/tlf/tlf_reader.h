@@ -42,6 +42,7 @@
 
 #include "frame/context.h"
 #include "orvalis/orvalis.h"
+#include "orvalis/tlf_writer_suite.h"
 
 namespace orvl {
 
@@ -108,7 +109,10 @@ void TrimText(std::string& text, uint32_t flags);
 // the reader calls, and no more than the layout has). A null table is
 // accepted (no events are sent). The reader calls no entry of a refused
 // table: each event then fails with domain 4, code 3.
-bool IsAcceptedTLFEventTable(const void* table);
+inline bool IsAcceptedTLFEventTable(const void* table) {
+    return table == nullptr ||
+           static_cast<const OrvalisTLFWriterSuite*>(table)->count == ORVALIS_TLF_WRITER_SUITE_WORDS;
+}
 
 // The text content state held in the context's in-content word.
 inline int32_t TextContentState(const OrvalisTLFReaderData& context) {
