@@ -69,33 +69,36 @@ public:
     // without real texts; the inherited entry again when nothing changed.
     void KeepLeaf(const CTLFTextLeafAttrs& inherited, bool textFlow) {
         keptLeaf_ = true;
-        CompTLFTextLeafAttrs* pushed = w_.PushedLeaf();
-        if (pushed == nullptr) {
-            if (textFlow) tlf_.characterStack.push_back(tlf_.defaultCharacter);
-            else tlf_.characterStack.PushRepeat();
-            return;
-        }
+        CompTLFTextLeafAttrs* pushed =
+            Keep(tlf_.characterStack, w_.PushedLeaf(), tlf_.defaultCharacter, textFlow);
+        if (pushed == nullptr) return;
         pushed->lineSpacing = inherited.lineSpacing;
         pushed->backgroundAlphaKind = inherited.backgroundAlphaKind;
         pushed->backgroundAlpha = CKTReal(inherited.backgroundAlpha.GetValue());
         pushed->backgroundColorKind = inherited.backgroundColorKind;
         pushed->backgroundColor = inherited.backgroundColor;
-        DropRealTexts(*pushed);
-        pushed->OwnTexts();
     }
     void KeepParagraph(bool textFlow) {
         keptParagraph_ = true;
-        CompTLFParagraphAttrs* pushed = w_.PushedParagraph();
-        if (pushed == nullptr) {
-            if (textFlow) tlf_.paragraphStack.push_back(tlf_.defaultParagraph);
-            else tlf_.paragraphStack.PushRepeat();
-            return;
-        }
-        DropRealTexts(*pushed);
-        pushed->OwnTexts();
+        Keep(tlf_.paragraphStack, w_.PushedParagraph(), tlf_.defaultParagraph, textFlow);
     }
 
 private:
+    // The entry the attributes went into, made to outlive them; without one
+    // the enclosing element's entry again (a TextFlow's is the default).
+    template <class T>
+    static T* Keep(FormatStack<T>& stack, T* pushed, const T& defaults, bool textFlow) {
+        if (pushed != nullptr) {
+            DropRealTexts(*pushed);
+            pushed->OwnTexts();
+        } else if (textFlow) {
+            stack.push_back(defaults);
+        } else {
+            stack.PushRepeat();
+        }
+        return pushed;
+    }
+
     OrvalisTLFData& tlf_;
     const TLFWorkingRecords& w_;
     bool keptLeaf_ = false;
