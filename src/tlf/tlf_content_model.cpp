@@ -70,7 +70,9 @@ uint32_t FindTLFElementId(std::string_view localName) {
     if (localName.empty() || localName.size() > kLongestTLFName) return 0;
     for (const uint8_t id : kTLFNamesByLength[localName.size()]) {
         if (id == 0) break;
-        if (kTLFNames[id] == localName) return id;
+        const std::string_view name = kTLFNames[id];
+        if (name[0] == localName[0] && name.back() == localName.back() && name == localName)
+            return id;
     }
     return 0;
 }

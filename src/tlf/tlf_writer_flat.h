@@ -80,6 +80,8 @@ inline uint32_t FlagArgument(bool flag) { return flag ? 1u : 0u; }
 // with the group's arguments in order; Args() gives them as a tuple.
 class FlatTLFGroup {
 public:
+    // The record is borrowed: a temporary would be gone before the call.
+    explicit FlatTLFGroup(const CFXGGroupAttributes&&) = delete;
     explicit FlatTLFGroup(const CFXGGroupAttributes& g)
         : g_(g),
           rotation_(TaggedRealFromReal(g.rotation)),
@@ -105,6 +107,8 @@ private:
 
 class FlatTLFContainer {
 public:
+    // The record is borrowed: a temporary would be gone before the call.
+    explicit FlatTLFContainer(const CTLFTextFlowAttrs&&) = delete;
     explicit FlatTLFContainer(const CTLFTextFlowAttrs& f)
         : f_(f),
           paddingLeft_(TaggedRealFromReal(f.paddingLeft)),
@@ -134,6 +138,8 @@ private:
 
 class FlatTLFParagraph {
 public:
+    // The record is borrowed: a temporary would be gone before the call.
+    explicit FlatTLFParagraph(const CTLFParagraphAttrs&&) = delete;
     explicit FlatTLFParagraph(const CTLFParagraphAttrs& p)
         : p_(p),
           textIndent_(TaggedRealFromReal(p.textIndent)),
@@ -159,6 +165,8 @@ private:
 // The character group, led by its reserved word (null).
 class FlatTLFCharacter {
 public:
+    // The record is borrowed: a temporary would be gone before the call.
+    explicit FlatTLFCharacter(const CTLFTextLeafAttrs&&) = delete;
     explicit FlatTLFCharacter(const CTLFTextLeafAttrs& l)
         : l_(l),
           fontSize_(TaggedRealFromReal(l.fontSize)),

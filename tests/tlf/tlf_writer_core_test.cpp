@@ -259,7 +259,8 @@ TEST(TLFWriterCoreTest, NullRealIsAnInvalidParameter) {
     StandaloneTLFWriter w;
     TLFCalls tlf(w.handle());
     ASSERT_EQ(tlf.BeginTextFlow(), nullptr);
-    FlatTLFCharacter flat{CTLFTextLeafAttrs()};
+    const CTLFTextLeafAttrs leaf;
+    FlatTLFCharacter flat(leaf);
     auto args = flat.Args();
     std::get<2>(args) = nullptr;  // fontSize
     const ::TRSError* e = CallTLFEventFlat<tlf::entry::Beginspan>(
