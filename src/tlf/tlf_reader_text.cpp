@@ -34,25 +34,24 @@ bool IsBlankText(const std::string& text) {
 // bytes, so whole blocks of them are passed over at once.
 size_t FirstChange(const char* data, size_t size, size_t at, bool& blank) {
 #if defined(__SSE2__)
+    // Bytes below 0x20 stop the scan: in XML text only TAB, LF and CR can be
+    // among them, and the bytewise rewrite copes with any other.
     const __m128i space = _mm_set1_epi8(' ');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    unsigned spaceBefore = at > 0 && data[at - 1] == ' ' ? 1u : 0u;
     for (; at + 16 <= size; at += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
         const unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, space)));
-        const unsigned controls = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, lf)), _mm_cmpeq_epi8(x, cr))));
-        const unsigned afterSpace = (spaces << 1) | (at > 0 && data[at - 1] == ' ' ? 1u : 0u);
-        const unsigned stop = controls | (spaces & afterSpace);
-        const unsigned others = ~(spaces | controls) & 0xFFFFu;
-        if (stop == 0) {
-            if (others != 0) blank = false;
-            continue;
+        const unsigned controls = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, lastControl), x)));
+        const unsigned stop = controls | (spaces & ((spaces << 1) | spaceBefore));
+        if (stop != 0) {
+            const unsigned before = (1u << __builtin_ctz(stop)) - 1;
+            if ((~(spaces | controls) & before) != 0) blank = false;
+            return at + static_cast<size_t>(__builtin_ctz(stop));
         }
-        const unsigned before = (1u << __builtin_ctz(stop)) - 1;
-        if ((others & before) != 0) blank = false;
-        return at + static_cast<size_t>(__builtin_ctz(stop));
+        if (spaces != 0xFFFFu) blank = false;
+        spaceBefore = spaces >> 15;
     }
 #endif
     for (; at < size; ++at) {
