@@ -318,9 +318,8 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
     const CTLFParagraphAttrs& inheritedParagraph =
         textFlow ? static_cast<const CTLFParagraphAttrs&>(tlf.defaultParagraph)
                  : tlf.paragraphStack.back();
-    const CTLFTextLeafAttrs& inheritedLeaf =
-        textFlow ? static_cast<const CTLFTextLeafAttrs&>(tlf.defaultCharacter)
-                 : tlf.characterStack.back();
+    const CompTLFTextLeafAttrs& inheritedLeaf =
+        textFlow ? tlf.defaultCharacter : tlf.characterStack.back();
     context.tlfSecondElementId = id;
 
     if ((id == kA && Flag(context, kInLink)) || (id == kTcy && Flag(context, kInTcy))) {
@@ -329,7 +328,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
 
     // Everything but the line height and the background, which are never
     // inherited.
-    TLFWorkingRecords w(inheritedLeaf, &tlf.characterStack);
+    TLFWorkingRecords w(inheritedLeaf, tlf.characterStack);
     Deferred<CFXGGroupAttributes> groupRecord;
     Deferred<CTLFTextFlowAttrs> containerRecord;
     if (textFlow) w.group = &groupRecord.Make();

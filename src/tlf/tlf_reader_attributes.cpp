@@ -254,16 +254,25 @@ constexpr Row kRows[] = {
 #undef ORVL_AT
 #undef ORVL_KIND
 
-// The rows by name: an open-addressing table filled at compile time.
+// The rows by name: an open-addressing table filled at compile time, hashed
+// on a name's length and three of its letters (enough to spread the
+// vocabulary; a probe compares whole names).
 constexpr uint32_t NameHash(std::string_view name) {
-    uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    return h;
+    const auto at = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(name[i])); };
+    const size_t n = name.size();
+    return static_cast<uint32_t>(n) * 97u + at(0) * 31u + at(n / 2) * 7u + at(n - 1);
 }
 
 constexpr size_t kRowCount = sizeof kRows / sizeof kRows[0];
 constexpr uint32_t kSlots = 256;
 static_assert(kRowCount < kSlots / 2);
+
+constexpr std::array<uint8_t, kRowCount> kRowLengths = [] {
+    std::array<uint8_t, kRowCount> lengths{};
+    for (size_t i = 0; i < kRowCount; ++i)
+        lengths[i] = static_cast<uint8_t>(std::string_view(kRows[i].name).size());
+    return lengths;
+}();
 
 constexpr std::array<int16_t, kSlots> kRowSlots = [] {
     std::array<int16_t, kSlots> slots{};
@@ -277,16 +286,14 @@ constexpr std::array<int16_t, kSlots> kRowSlots = [] {
 }();
 
 const Row* FindRow(const char* name) {
-    uint32_t h = 2166136261u;
-    size_t length = 0;
-    for (; name[length] != '\0'; ++length) h = (h ^ static_cast<uint8_t>(name[length])) * 16777619u;
-    for (uint32_t at = h % kSlots;; at = (at + 1) % kSlots) {
+    const std::string_view key(name);
+    if (key.empty()) return nullptr;
+    for (uint32_t at = NameHash(key) % kSlots;; at = (at + 1) % kSlots) {
         const int16_t row = kRowSlots[at];
         if (row < 0) return nullptr;
-        const char* candidate = kRows[row].name;
-        if (std::strncmp(candidate, name, length) == 0 && candidate[length] == '\0') {
+        if (kRowLengths[row] == key.size() &&
+            std::memcmp(kRows[row].name, key.data(), key.size()) == 0)
             return &kRows[row];
-        }
     }
 }
 
@@ -456,7 +463,7 @@ bool Keep(const tlf_reader::NameParts& name, const char* value, OVPrivAttrs& pri
 CTLFTextLeafAttrs& TLFWorkingRecords::MutableLeaf() {
     if (ownLeaf_ == nullptr) {
         static const CTLFTextLeafAttrs defaults;
-        if (leafStack_ != nullptr) pushedLeaf_ = &leafStack_->PushCopy(*leaf_);
+        if (leafStack_ != nullptr) pushedLeaf_ = &leafStack_->PushCopy(*inheritedOwned_);
         CTLFTextLeafAttrs& own =
             pushedLeaf_ != nullptr ? *pushedLeaf_ : ownLeafStorage_.Make(*leaf_);
         own.lineSpacing = defaults.lineSpacing;

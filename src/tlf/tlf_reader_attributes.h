@@ -54,9 +54,13 @@ struct TLFWorkingRecords {
     // The inherited character record holds the defaults of the members that
     // are never inherited (line height and background), as every entry of a
     // character stack does.
-    explicit TLFWorkingRecords(const CTLFTextLeafAttrs& inheritedLeaf,
-                               FormatStack<CompTLFTextLeafAttrs>* leafStack = nullptr)
-        : leaf_(&inheritedLeaf), leafStack_(leafStack) {}
+    explicit TLFWorkingRecords(const CTLFTextLeafAttrs& inheritedLeaf)
+        : leaf_(&inheritedLeaf), leafStack_(nullptr) {}
+    // With the stack the element's own record goes onto; the inherited
+    // record is an entry of a stack, or its base.
+    TLFWorkingRecords(const CompTLFTextLeafAttrs& inheritedLeaf,
+                      FormatStack<CompTLFTextLeafAttrs>& leafStack)
+        : leaf_(&inheritedLeaf), inheritedOwned_(&inheritedLeaf), leafStack_(&leafStack) {}
     TLFWorkingRecords(const TLFWorkingRecords&) = delete;
     TLFWorkingRecords& operator=(const TLFWorkingRecords&) = delete;
 
@@ -90,6 +94,7 @@ struct TLFWorkingRecords {
 
 private:
     const CTLFTextLeafAttrs* leaf_;
+    const CompTLFTextLeafAttrs* inheritedOwned_ = nullptr;
     CTLFTextLeafAttrs* ownLeaf_ = nullptr;
     FormatStack<CompTLFTextLeafAttrs>* leafStack_;
     CompTLFTextLeafAttrs* pushedLeaf_ = nullptr;

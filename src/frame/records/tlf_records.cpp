@@ -59,7 +59,15 @@ CompTLFTextLeafAttrs::CompTLFTextLeafAttrs(const CTLFTextLeafAttrs& from)
 
 CompTLFTextLeafAttrs::CompTLFTextLeafAttrs(const CompTLFTextLeafAttrs& from)
     : CTLFTextLeafAttrs(from) {
-    OwnTexts(from.fontFamily, from.locale);
+    if (from.fontFamily != from.fontFamilyText_.c_str() || from.locale != from.localeText_.c_str()) {
+        OwnTexts(from.fontFamily, from.locale);
+        return;
+    }
+    // The texts are the record's own: their lengths are known.
+    fontFamilyText_ = from.fontFamilyText_;
+    localeText_ = from.localeText_;
+    fontFamily = fontFamilyText_.c_str();
+    locale = localeText_.c_str();
 }
 
 CompTLFTextLeafAttrs& CompTLFTextLeafAttrs::operator=(const CompTLFTextLeafAttrs& from) {
