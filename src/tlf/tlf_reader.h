@@ -86,15 +86,26 @@ uint32_t TLFReaderSeverity(uint32_t code);
 // Sends the pending text (collapsed when the innermost character format
 // asks for it) with WriteCharacters, or WriteRawText inside a CDATA
 // section, opening an implicit paragraph and span when none is open.
-::TRSError* FlushTLFCharacterData(OrvalisTLFReaderData& context);
+::TRSError* FlushPendingTLFText(OrvalisTLFReaderData& context);
+// Every element start and end flushes; most find nothing to send.
+inline ::TRSError* FlushTLFCharacterData(OrvalisTLFReaderData& context) {
+    return context.pendingCharacterData.empty() ? nullptr : FlushPendingTLFText(context);
+}
 // Opens an implicit paragraph (never inside `a` or `tcy`) and/or span with
 // the innermost formats, only inside TLF text content.
 ::TRSError* OpenImplicitParagraphAndSpan(OrvalisTLFReaderData& context, bool openParagraph,
                                          bool openSpan);
 // Ends the implicit span and/or paragraph (the paragraph never inside `a`
 // or `tcy`), clearing their flags whatever the host answers.
-::TRSError* ClosePendingParagraphAndSpan(OrvalisTLFReaderData& context, bool closeParagraph,
-                                         bool closeSpan);
+::TRSError* CloseImplicitParagraphAndSpan(OrvalisTLFReaderData& context, bool closeParagraph,
+                                          bool closeSpan);
+// Most elements have nothing implicit to close.
+inline ::TRSError* ClosePendingParagraphAndSpan(OrvalisTLFReaderData& context, bool closeParagraph,
+                                                bool closeSpan) {
+    return closeParagraph || closeSpan
+               ? CloseImplicitParagraphAndSpan(context, closeParagraph, closeSpan)
+               : nullptr;
+}
 
 // Text trimming flags.
 inline constexpr uint32_t kTrimLeadingSpaces = 1;

@@ -1,5 +1,6 @@
 // TLF text runs: pending character data, white-space collapsing, implicit
 // paragraphs and spans.
+#include <cstring>
 #include <string>
 
 #if defined(__SSE2__)
@@ -53,7 +54,26 @@ size_t FirstChange(const char* data, size_t size, size_t at, bool& blank) {
         if (spaces != 0xFFFFu) blank = false;
         spaceBefore = spaces >> 15;
     }
-#endif
+    if (at < size) {
+        // The last bytes, padded with a letter, which changes nothing.
+        const size_t left = size - at;
+        alignas(16) char tail[16];
+        std::memset(tail, 'x', sizeof tail);
+        std::memcpy(tail, data + at, left);
+        const unsigned valid = (1u << left) - 1;
+        const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+        const unsigned spaces =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, space))) & valid;
+        const unsigned controls = static_cast<unsigned>(_mm_movemask_epi8(
+                                      _mm_cmpeq_epi8(_mm_min_epu8(x, lastControl), x))) &
+                                  valid;
+        const unsigned stop = controls | (spaces & ((spaces << 1) | spaceBefore));
+        const unsigned upTo = stop != 0 ? (1u << __builtin_ctz(stop)) - 1 : valid;
+        if ((~(spaces | controls) & upTo) != 0) blank = false;
+        return stop != 0 ? at + static_cast<size_t>(__builtin_ctz(stop)) : size;
+    }
+    return size;
+#else
     for (; at < size; ++at) {
         const char c = data[at];
         if (c == ' ') {
@@ -65,6 +85,7 @@ size_t FirstChange(const char* data, size_t size, size_t at, bool& blank) {
         }
     }
     return size;
+#endif
 }
 
 // Every TAB, CR and LF becomes a space and every run of spaces one space
@@ -145,8 +166,8 @@ void TrimText(std::string& text, uint32_t flags) {
     return spanResult;
 }
 
-::TRSError* ClosePendingParagraphAndSpan(OrvalisTLFReaderData& context, bool closeParagraph,
-                                         bool closeSpan) {
+::TRSError* CloseImplicitParagraphAndSpan(OrvalisTLFReaderData& context, bool closeParagraph,
+                                          bool closeSpan) {
     ::TRSError* result = nullptr;
     if (closeSpan) {
         result = CallEvent<&TLFEventTable::Endspan>(context, uint32_t{1});
@@ -161,7 +182,7 @@ void TrimText(std::string& text, uint32_t flags) {
     return result;
 }
 
-::TRSError* FlushTLFCharacterData(OrvalisTLFReaderData& context) {
+::TRSError* FlushPendingTLFText(OrvalisTLFReaderData& context) {
     std::string& text = context.pendingCharacterData;
     if (text.empty() || context.elementStack.empty()) return nullptr;
 
