@@ -71,8 +71,7 @@ uint32_t FindTLFElementId(std::string_view localName) {
     for (const uint8_t id : kTLFNamesByLength[localName.size()]) {
         if (id == 0) break;
         const std::string_view name = kTLFNames[id];
-        if (name[0] == localName[0] && name.back() == localName.back() && name == localName)
-            return id;
+        if (name[0] == localName[0] && SameName(name, localName)) return id;
     }
     return 0;
 }

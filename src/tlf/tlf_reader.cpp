@@ -215,7 +215,7 @@ void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
 
     // Most end tags close the innermost TLF element: its name decides first.
     uint32_t found = kHashAbsent;
-    if (topId >= kTextFlow && topId <= kImg && name.local == TLFElementLocalName(topId)) {
+    if (topId >= kTextFlow && topId <= kImg && SameName(name.local, TLFElementLocalName(topId))) {
         found = topId;
     } else {
         const uint32_t tlfId = FindTLFElementId(name.local);

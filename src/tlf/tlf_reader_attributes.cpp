@@ -292,7 +292,7 @@ const Row* FindRow(const char* name) {
         const int16_t row = kRowSlots[at];
         if (row < 0) return nullptr;
         if (kRowLengths[row] == key.size() &&
-            std::memcmp(kRows[row].name, key.data(), key.size()) == 0)
+            SameName(std::string_view(kRows[row].name, key.size()), key))
             return &kRows[row];
     }
 }

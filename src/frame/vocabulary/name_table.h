@@ -26,6 +26,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -99,6 +100,22 @@ consteval int32_t IndexOf(const NameTable& table, std::string_view name) {
     for (int32_t i = 0; i < table.count; ++i)
         if (std::string_view(table.names[i]) == name) return i;
     throw "name not in table";
+}
+
+// Whether two names are the same, compared in place: vocabulary names are
+// short, and readers compare one with every tag and attribute they meet.
+inline bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 }  // namespace orvl
