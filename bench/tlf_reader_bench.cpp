@@ -1,6 +1,9 @@
 // The stand-alone TLF reader into an event table of empty handlers against
-// expat alone with empty handlers, on the same generated TLF document (about
-// 64 MB), both fed in 16,192-byte pieces.
+// expat alone with empty handlers, on the same generated TLF documents (about
+// 64 MB each: running prose in paragraphs and spans, and markup with little
+// text and every kind of element), both fed in 16,192-byte pieces. Run with
+// --benchmark_repetitions=4 --benchmark_enable_random_interleaving=true for
+// ratios that drift less with the machine's load.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
