@@ -321,6 +321,9 @@ public:
     TLF_Hash_Table tlfTable;
     OrvalisTLFData tlf;
     uint32_t inContent = 0;
+    // The stand-alone reader's record of each open XML element: the size of
+    // the element stack its start tag left, or 0 when it pushed nothing.
+    std::vector<size_t> tlfStackSizes;
 };
 
 class OrvalisFXGReaderData : public OrvalisTLFReaderData {

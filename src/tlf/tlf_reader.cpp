@@ -208,6 +208,24 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
 
 // ---- End ----------------------------------------------------------------------
 
+// The end tag of TLF element `id`: the pending text and what is implicit in
+// it end first; then its End entry, when it is the innermost open element.
+::TRSError* EndTaggedTLFElement(OrvalisTLFReaderData& context, int32_t id, bool innermost) {
+    if (id <= kTcy) {
+        if (TextContentState(context) == 1) FlushOrThrow(context);
+        const bool implicitSpan = Flag(context, kSpanOpen) && Flag(context, kSpanImplicit);
+        if (id == kTextFlow || id == kDiv) {
+            ClosePendingParagraphAndSpan(
+                context, Flag(context, kParagraphOpen) && Flag(context, kParagraphImplicit),
+                implicitSpan);
+        } else if (id != kSpan) {
+            ClosePendingParagraphAndSpan(context, false, implicitSpan);
+        }
+    }
+    if (!innermost) ThrowError(kMismatchedTag);
+    return TLFEndElement(context, id);
+}
+
 void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
     const ElementRecord* top = TopOpenElement(context);
     const bool hadTop = top != nullptr;
@@ -226,19 +244,7 @@ void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
 
     ::TRSError* result = nullptr;
     if (id != kNoTLFElement) {
-        if (id <= kTcy) {
-            if (TextContentState(context) == 1) FlushOrThrow(context);
-            const bool implicitSpan = Flag(context, kSpanOpen) && Flag(context, kSpanImplicit);
-            if (id == kTextFlow || id == kDiv) {
-                ClosePendingParagraphAndSpan(
-                    context, Flag(context, kParagraphOpen) && Flag(context, kParagraphImplicit),
-                    implicitSpan);
-            } else if (id != kSpan) {
-                ClosePendingParagraphAndSpan(context, false, implicitSpan);
-            }
-        }
-        if (!hadTop || topId != found) ThrowError(kMismatchedTag);
-        result = TLFEndElement(context, id);
+        result = EndTaggedTLFElement(context, id, hadTop && topId == found);
     } else {
         if (!hadTop) ThrowError(kWrongChild);
         if (!InDocumentNamespace(context, name)) {
@@ -566,16 +572,42 @@ void ReportCaught(OrvalisTLFReaderData& context, const NameParts* name) {
 void TLFReader_StartElementHandler(OrvalisTLFReaderData& context, const char* name,
                                    const char** attributes) {
     const NameParts parts(name, CurrentNamespaceURI(context));
+    const size_t before = context.elementStack.size();
     try {
         StartElement(context, parts, attributes);
     } catch (...) {
         ReportCaught(context, &parts);
     }
+    const size_t after = context.elementStack.size();
+    context.tlfStackSizes.push_back(after > before ? after : 0);
 }
 
 void TLFReader_EndElementHandler(OrvalisTLFReaderData& context, const char* name) {
-    const NameParts parts(name, CurrentNamespaceURI(context));
+    // The parser matches end tags with start tags: when this element's start
+    // pushed the innermost open element, and it is a TLF element, the tag
+    // ends it whatever its name.
+    size_t pushedSize = 0;
+    if (!context.tlfStackSizes.empty()) {
+        pushedSize = context.tlfStackSizes.back();
+        context.tlfStackSizes.pop_back();
+    }
     const ElementRecord* top = TopOpenElement(context);
+    if (pushedSize != 0 && pushedSize == context.elementStack.size() && top->id >= kTextFlow &&
+        top->id <= kImg) {
+        const auto id = static_cast<int32_t>(top->id);
+        try {
+            context.tlfElementId = id;
+            ::TRSError* result = EndTaggedTLFElement(context, id, true);
+            if (result != nullptr) ReportHostRecord(context, result, NameParts(name));
+            PopElement(context);
+        } catch (...) {
+            const NameParts parts(name, CurrentNamespaceURI(context));
+            ReportCaught(context, &parts);
+        }
+        return;
+    }
+
+    const NameParts parts(name, CurrentNamespaceURI(context));
     const bool placeholder = top != nullptr && top->id == kNoElementId;
     try {
         EndElement(context, parts);
