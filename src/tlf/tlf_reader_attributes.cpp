@@ -301,6 +301,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // A number (or, with allowPercent, a number followed by '%').
 bool ReadNumber(const char* text, bool allowPercent, double& value, bool& percent) {
+    if (ParsePlainNumber(text, allowPercent, value, percent)) return true;
     size_t n = std::strlen(text);
     if (n == 0 || !IsNumberText(text, n, allowPercent)) return false;
     percent = false;

@@ -119,7 +119,7 @@ void ReportCaught(OrvalisTLFReaderData& context, const NameParts* name);
 // no table is set or the host leaves the entry empty; domain 4, code 3 for a
 // table the reader does not accept.
 template <auto Entry, class... Args>
-::TRSError* CallEvent(OrvalisTLFReaderData& context, Args&&... args) {
+ORVL_FLAT_INLINE inline ::TRSError* CallEvent(OrvalisTLFReaderData& context, Args&&... args) {
     const auto* table = static_cast<const TLFEventTable*>(context.tlfEventTable);
     if (table == nullptr) return nullptr;
     if (!IsAcceptedTLFEventTable(table)) {
@@ -141,9 +141,10 @@ using FlatLeaf = FlatTLFCharacter;
 // the flat groups' arguments followed by `rest`.
 template <auto Entry, class... Groups>
 auto CallEventAfter(OrvalisTLFReaderData& context, const Groups&... groups) {
-    return [&context, &groups...](auto... rest) {
-        return WithTLFGroups([&](auto... a) { return CallEvent<Entry>(context, a..., rest...); },
-                             groups...);
+    return [&context, &groups...](auto... rest) ORVL_FLAT_INLINE {
+        return WithTLFGroups(
+            [&](auto... a) ORVL_FLAT_INLINE { return CallEvent<Entry>(context, a..., rest...); },
+            groups...);
     };
 }
 

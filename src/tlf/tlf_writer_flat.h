@@ -39,6 +39,10 @@
 #include "frame/records/tlf_records.h"
 #include "orvalis/tlf_writer_suite.h"
 
+// Forces a flat group's arguments into the one call that takes them: left to
+// itself the compiler passes them through each nested lambda again.
+#define ORVL_FLAT_INLINE __attribute__((always_inline))
+
 namespace orvl {
 
 template <class F>
@@ -91,7 +95,7 @@ public:
           y_(TaggedRealFromReal(g.y)),
           alpha_(TaggedRealFromReal(g.alpha)) {}
     template <class F>
-    decltype(auto) With(F&& f) const {
+    ORVL_FLAT_INLINE decltype(auto) With(F&& f) const {
         return f(&rotation_, &scaleX_, &scaleY_, &x_, &y_, g_.blendMode, &alpha_, g_.id,
                  g_.maskType, FlagArgument(g_.visible), FlagArgument(g_.luminosityInvert),
                  FlagArgument(g_.luminosityClip));
@@ -119,7 +123,7 @@ public:
           columnWidth_(TaggedRealFromReal(f.columnWidth)),
           firstBaselineOffset_(TaggedRealFromReal(f.firstBaselineOffset)) {}
     template <class F>
-    decltype(auto) With(F&& fn) const {
+    ORVL_FLAT_INLINE decltype(auto) With(F&& fn) const {
         return fn(f_.blockProgression, f_.paddingLeftKind, &paddingLeft_, f_.paddingRightKind,
                   &paddingRight_, f_.paddingTopKind, &paddingTop_, f_.paddingBottomKind,
                   &paddingBottom_, f_.lineBreak, f_.columnGapKind, &columnGap_, f_.columnCountKind,
@@ -148,7 +152,7 @@ public:
           spaceBefore_(TaggedRealFromReal(p.paragraphSpaceBefore)),
           spaceAfter_(TaggedRealFromReal(p.paragraphSpaceAfter)) {}
     template <class F>
-    decltype(auto) With(F&& f) const {
+    ORVL_FLAT_INLINE decltype(auto) With(F&& f) const {
         return f(p_.textAlign, p_.textAlignLast, &textIndent_, &startIndent_, &endIndent_,
                  &spaceBefore_, &spaceAfter_, p_.direction, p_.justificationRule,
                  p_.justificationStyle, p_.textJustify, p_.leadingModel, p_.tabStops);
@@ -177,7 +181,7 @@ public:
           trackingLeft_(TaggedRealFromReal(l.trackingLeft.value)),
           trackingRight_(TaggedRealFromReal(l.trackingRight.value)) {}
     template <class F>
-    decltype(auto) With(F&& f) const {
+    ORVL_FLAT_INLINE decltype(auto) With(F&& f) const {
         return f(static_cast<const void*>(nullptr), l_.fontFamily, &fontSize_, l_.fontStyle,
                  l_.fontWeight, l_.kerning, &lineSpacing_, FlagArgument(l_.lineSpacing.percent),
                  l_.textDecoration, FlagArgument(l_.lineThrough), l_.color.red, l_.color.green,
@@ -202,13 +206,15 @@ private:
 
 // Calls f with the arguments of the flat groups, one group after another.
 template <class F>
-decltype(auto) WithTLFGroups(F&& f) {
+ORVL_FLAT_INLINE inline decltype(auto) WithTLFGroups(F&& f) {
     return f();
 }
 template <class F, class Group, class... Groups>
-decltype(auto) WithTLFGroups(F&& f, const Group& group, const Groups&... groups) {
-    return group.With([&](auto... first) {
-        return WithTLFGroups([&](auto... rest) { return f(first..., rest...); }, groups...);
+ORVL_FLAT_INLINE inline decltype(auto) WithTLFGroups(F&& f, const Group& group,
+                                                     const Groups&... groups) {
+    return group.With([&](auto... first) ORVL_FLAT_INLINE {
+        return WithTLFGroups([&](auto... rest) ORVL_FLAT_INLINE { return f(first..., rest...); },
+                             groups...);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/records/tlf_records.h"
+#include "frame/xmlwriter/number_text.h"
 #include "orvalis/orvalis.h"
 #include "tlf/tlf_reader_recorder.h"
 
@@ -112,6 +113,34 @@ TEST(TLFReaderAttributes, ValuesLimitsAndKinds) {
             EXPECT_NE(r.diagnostics[0].value, "");
         }
     }
+}
+
+// Short plain numbers take a quicker path than the general number parser;
+// both give the same value, and the text is kept.
+TEST(TLFReaderAttributes, NumbersReadAsTheNearestDouble) {
+    for (const char* text :
+         {"0", "7", "007", "12.5", "0.1", "0.3", "0.7", "123.456", "999.999999999999", "0.000000000000001",
+          "1.0000000000000001", "99.99999999999999", "7.", ".5", "1e2", "+3", "-0.7", " 4 "}) {
+        SCOPED_TRACE(text);
+        Recorder r;
+        EXPECT_EQ(r.Parse(Flow(std::string("<p textIndent=\"") + text + "\">x</p>")), nullptr);
+        const Arg& a = r.First("Beginp").Get("textIndent");
+        EXPECT_EQ(a.real, ParseStrictNumber(text));
+        EXPECT_TRUE(a.hasText);
+        EXPECT_TRUE(r.diagnostics.empty());
+    }
+    for (const char* text : {"12.5%", "1.2.3", "5..", "", "%"}) {
+        SCOPED_TRACE(text);
+        Recorder r;
+        EXPECT_EQ(r.Parse(Flow(std::string("<p textIndent=\"") + text + "\">x</p>")), nullptr);
+        ASSERT_EQ(r.diagnostics.size(), 1u);
+        EXPECT_EQ(r.diagnostics[0].code, 12u);
+    }
+    // A percentage where one is allowed.
+    Recorder r;
+    EXPECT_EQ(r.Parse(Flow("<p><span lineHeight=\"12.25%\">x</span></p>")), nullptr);
+    EXPECT_EQ(r.First("Beginspan").Get("lineSpacing").real, 12.25);
+    EXPECT_EQ(r.First("Beginspan").Get("lineSpacing.percent").integer, 1u);
 }
 
 TEST(TLFReaderAttributes, GroupAttributesOfTextFlow) {

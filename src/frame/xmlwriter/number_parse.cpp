@@ -172,6 +172,35 @@ double ParseStrictNumber(const char* text, std::size_t length) {
     return negative ? -value : value;
 }
 
+bool ParsePlainNumber(const char* text, bool allowPercent, double& value, bool& percent) {
+    if (text == nullptr) return false;
+    uint64_t digits = 0;
+    int count = 0;
+    int fraction = -1;  // digits after the point, once one is seen
+    const char* p = text;
+    for (;; ++p) {
+        const char c = *p;
+        if (IsDigit(c)) {
+            digits = digits * 10 + static_cast<uint64_t>(c - '0');
+            if (++count > 15) return false;
+            if (fraction >= 0) ++fraction;
+        } else if (c == '.' && fraction < 0 && count > 0) {
+            fraction = 0;
+        } else {
+            break;
+        }
+    }
+    if (count == 0 || fraction == 0) return false;
+    const bool hasPercent = allowPercent && *p == '%';
+    if (p[hasPercent ? 1 : 0] != '\0') return false;
+    // ParseStrictNumber's arithmetic for up to 15 digits: the exact integer
+    // times the table's power of ten.
+    const double mantissa = static_cast<double>(digits);
+    value = fraction > 0 && mantissa != 0.0 ? mantissa * kNegativePowers[fraction] : mantissa;
+    percent = hasPercent;
+    return true;
+}
+
 double ParseStrictNumber(const char* text) {
     if (text == nullptr) return 0.0;
     return ParseStrictNumber(text, std::strlen(text));
