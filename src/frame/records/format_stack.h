@@ -5,14 +5,16 @@
 // the innermost record again only counts, so that such an element neither
 // copies a record nor frees one when it ends. Records stay where they were
 // made until they are popped (an element may hold on to its enclosing
-// element's record while it pushes its own), and the room of popped records
-// is used again, so a stack allocates only when it grows deeper than before.
+// element's record while it pushes its own), and popped records stay made
+// and are assigned again, so a stack allocates only when it grows deeper
+// than before and a record's texts keep their buffers.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace orvl {
@@ -24,7 +26,7 @@ public:
     FormatStack(const FormatStack&) = delete;
     FormatStack& operator=(const FormatStack&) = delete;
     ~FormatStack() {
-        while (used_ > 0) At(--used_).~Entry();
+        while (made_ > 0) At(--made_).~Entry();
     }
 
     bool empty() const { return depth_ == 0; }
@@ -44,18 +46,27 @@ public:
     // the next PushRepeat.
     template <class From>
     T& PushCopy(const From& record) {
-        if (used_ == slots_.size()) slots_.push_back(std::make_unique<Slot>());
-        Entry* entry = new (slots_[used_]->bytes) Entry{T(record), 1};
+        Entry* entry = nullptr;
+        if (used_ < made_) {
+            // A popped entry is assigned again, whole, as it would be copied.
+            entry = &At(used_);
+            if constexpr (std::is_same_v<From, T>) {
+                entry->record = record;
+            } else {
+                entry->record = T(record);
+            }
+            entry->count = 1;
+        } else {
+            if (used_ == slots_.size()) slots_.push_back(std::make_unique<Slot>());
+            entry = new (slots_[used_]->bytes) Entry{T(record), 1};
+            ++made_;
+        }
         ++used_;
         ++depth_;
         return entry->record;
     }
     void pop_back() {
-        Entry& top = At(used_ - 1);
-        if (--top.count == 0) {
-            top.~Entry();
-            --used_;
-        }
+        if (--At(used_ - 1).count == 0) --used_;
         --depth_;
     }
 
@@ -70,8 +81,9 @@ private:
 
     Entry& At(std::size_t i) const { return *std::launder(reinterpret_cast<Entry*>(slots_[i]->bytes)); }
 
-    std::vector<std::unique_ptr<Slot>> slots_;  // the first used_ hold entries
-    std::size_t used_ = 0;
+    std::vector<std::unique_ptr<Slot>> slots_;  // the first made_ hold entries
+    std::size_t used_ = 0;                      // the first used_ are on the stack
+    std::size_t made_ = 0;
     std::size_t depth_ = 0;
 };
 

@@ -25,7 +25,9 @@ class CKTReal final {
 public:
     CKTReal() = default;
     CKTReal(double value) : value_(value) {}  // implicit: records default their reals from doubles
-    CKTReal(double value, const char* text) : value_(value), text_(text) {}
+    // An empty text is kept as none, so that reading the text is one load.
+    CKTReal(double value, const char* text)
+        : value_(value), text_(text != nullptr && *text != '\0' ? text : nullptr) {}
     CKTReal(const CKTReal&) = default;
     CKTReal& operator=(const CKTReal&) = default;
     virtual ~CKTReal() = default;
@@ -35,13 +37,11 @@ public:
     // Rounded to nearest single precision.
     virtual float GetFloatValue() const { return static_cast<float>(value_); }
     // The text the value was read from; null when there is none or it is empty.
-    virtual const char* GetText() const {
-        return (text_ == nullptr || *text_ == '\0') ? nullptr : text_;
-    }
+    virtual const char* GetText() const { return text_; }
 
 private:
     double value_ = 0.0;
-    const char* text_ = nullptr;  // borrowed
+    const char* text_ = nullptr;  // borrowed; null or not empty
 };
 
 // A real holding the undefined value.

@@ -72,6 +72,15 @@ CompTLFTextLeafAttrs::CompTLFTextLeafAttrs(const CompTLFTextLeafAttrs& from)
 
 CompTLFTextLeafAttrs& CompTLFTextLeafAttrs::operator=(const CompTLFTextLeafAttrs& from) {
     if (&from == this) return *this;
+    if (from.fontFamily == from.fontFamilyText_.c_str() && from.locale == from.localeText_.c_str()) {
+        // The texts are the other record's own: copied into these buffers.
+        CTLFTextLeafAttrs::operator=(from);
+        fontFamilyText_ = from.fontFamilyText_;
+        localeText_ = from.localeText_;
+        fontFamily = fontFamilyText_.c_str();
+        locale = localeText_.c_str();
+        return *this;
+    }
     const std::string family = from.fontFamily != nullptr ? from.fontFamily : "";
     const std::string localeText = from.locale != nullptr ? from.locale : "";
     CTLFTextLeafAttrs::operator=(from);

@@ -105,17 +105,25 @@ consteval int32_t IndexOf(const NameTable& table, std::string_view name) {
 // Whether two names are the same, compared in place: vocabulary names are
 // short, and readers compare one with every tag and attribute they meet.
 inline bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    size_t i = 0;
-    for (; i + 8 <= a.size(); i += 8) {
-        uint64_t x = 0, y = 0;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y) return false;
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    const auto same = [&](size_t at, auto word) {
+        decltype(word) x, y;
+        std::memcpy(&x, p + at, sizeof x);
+        std::memcpy(&y, q + at, sizeof y);
+        return x == y;
+    };
+    // Whole words, the last one overlapping the one before it.
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (!same(i, uint64_t{})) return false;
+        return same(n - 8, uint64_t{});
     }
-    for (; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
+    if (n >= 4) return same(0, uint32_t{}) && same(n - 4, uint32_t{});
+    if (n >= 2) return same(0, uint16_t{}) && same(n - 2, uint16_t{});
+    return n == 0 || p[0] == q[0];
 }
 
 }  // namespace orvl

@@ -51,5 +51,37 @@ TEST(FormatStack, RecordsStayWhereTheyWereMadeWhileTheStackGrows) {
     EXPECT_EQ(&stack.back(), places[0]);
 }
 
+// Popped records stay made and are assigned when pushed again, from a record
+// of their own type or through a conversion; every record made is destroyed
+// once, with the stack.
+TEST(FormatStack, PoppedRecordsAreAssignedAgainAndDestroyedOnce) {
+    static int alive = 0;
+    struct Counted {
+        std::string text;
+        Counted(const char* t) : text(t) { ++alive; }  // NOLINT: converted on push
+        Counted(const Counted& other) : text(other.text) { ++alive; }
+        Counted& operator=(const Counted&) = default;
+        ~Counted() { --alive; }
+    };
+    {
+        FormatStack<Counted> stack;
+        stack.push_back(Counted("base"));
+        stack.PushCopy(stack.back()).text = "first";
+        stack.PushCopy(stack.back()).text = "second";
+        stack.pop_back();
+        stack.pop_back();
+        EXPECT_EQ(alive, 3);  // the popped two stay made
+        EXPECT_EQ(stack.PushCopy(stack.back()).text, "base");
+        EXPECT_EQ(stack.PushCopy("converted").text, "converted");
+        EXPECT_EQ(stack.size(), 3u);
+        stack.PushCopy(stack.back());
+        EXPECT_EQ(alive, 4);
+        stack.pop_back();
+        stack.pop_back();
+        EXPECT_EQ(stack.back().text, "base");
+    }
+    EXPECT_EQ(alive, 0);
+}
+
 }  // namespace
 }  // namespace orvl

@@ -2,10 +2,12 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "frame/vocabulary/dkm_attribute_names.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
+#include "frame/vocabulary/name_table.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
 
 namespace {
@@ -248,3 +250,21 @@ TEST(AttributeTables, EachElementHasItsTable) {
 }
 
 }  // namespace
+
+// Names are compared a word at a time with the last word overlapping: every
+// length and every position of a difference must still count.
+TEST(NameTables, SameNameMatchesPlainComparison) {
+    const std::string base = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (size_t n = 0; n <= 33; ++n) {
+        const std::string a = base.substr(0, n);
+        EXPECT_TRUE(orvl::SameName(a, std::string(a))) << n;
+        if (n > 0) {
+            EXPECT_FALSE(orvl::SameName(a, a.substr(0, n - 1))) << n;
+        }
+        for (size_t at = 0; at < n; ++at) {
+            std::string b = a;
+            b[at] = '_';
+            EXPECT_FALSE(orvl::SameName(a, b)) << n << " at " << at;
+        }
+    }
+}
