@@ -101,7 +101,7 @@ public:
     uint64_t savedCounter = 0;
     uint64_t savedCounterCopy = 0;
 
-    std::vector<ElementRecord> elementStack;  // innermost last
+    ElementStack elementStack;
     ElementRecord recordTemplate;
     OrvalisBinBufferedOStream checksumStream;
     std::vector<NamespaceScope> namespaceScopes;  // one per element that declared

@@ -142,7 +142,8 @@ void PushPendingRecord(OrvalisTLFReaderData& context) {
     }
     ElementRecord& pushed = context.elementStack.emplace_back();
     pushed.id = context.recordTemplate.id;
-    pushed.name.swap(context.recordTemplate.name);
+    // Only unknown elements keep a name.
+    if (!context.recordTemplate.name.empty()) pushed.name.swap(context.recordTemplate.name);
     context.lastDigest.fill(0);
 }
 

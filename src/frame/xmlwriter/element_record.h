@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frame/xmlwriter/md5.h"
 
@@ -42,6 +45,57 @@ struct ElementRecord {
 
 // Back to a fresh record: id -1, empty name, first flag 1 and the others 0,
 // MD5 stream restarted.
-void ResetElementRecord(ElementRecord& record);
+inline void ResetElementRecord(ElementRecord& record) {
+    record.id = kNoElementId;
+    record.name.clear();
+    record.flags.fill(0);
+    record.flags[0] = 1;
+    record.md5.Reset();
+}
+
+// The open elements, innermost last. A closed element's record stays made
+// and is reset for the next element opened in its place, so that opening and
+// closing elements neither makes nor frees records (nor their name buffers).
+// Growing the stack may move the records, as a vector's would.
+class ElementStack {
+public:
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    ElementRecord& back() { return records_[size_ - 1]; }
+    const ElementRecord& back() const { return records_[size_ - 1]; }
+    ElementRecord& operator[](std::size_t i) { return records_[i]; }
+    const ElementRecord& operator[](std::size_t i) const { return records_[i]; }
+    ElementRecord* begin() { return records_.data(); }
+    ElementRecord* end() { return records_.data() + size_; }
+    const ElementRecord* begin() const { return records_.data(); }
+    const ElementRecord* end() const { return records_.data() + size_; }
+
+    // A fresh record on top.
+    ElementRecord& emplace_back() {
+        if (size_ == records_.size()) {
+            records_.emplace_back();
+        } else {
+            ResetElementRecord(records_[size_]);
+        }
+        return records_[size_++];
+    }
+    void push_back(ElementRecord&& record) {
+        if (size_ == records_.size()) {
+            records_.push_back(std::move(record));
+        } else {
+            records_[size_] = std::move(record);
+        }
+        ++size_;
+    }
+    void pop_back() { --size_; }
+    void resize(std::size_t n) {
+        while (size_ > n) pop_back();
+        while (size_ < n) emplace_back();
+    }
+
+private:
+    std::vector<ElementRecord> records_;  // the first size_ are open
+    std::size_t size_ = 0;
+};
 
 }  // namespace orvl

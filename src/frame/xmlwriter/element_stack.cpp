@@ -7,14 +7,6 @@
 
 namespace orvl {
 
-void ResetElementRecord(ElementRecord& record) {
-    record.id = kNoElementId;
-    record.name.clear();
-    record.flags.fill(0);
-    record.flags[0] = 1;
-    record.md5.Reset();
-}
-
 void PushOpenElement(OrvalisUserData& context, ElementRecord&& record) {
     context.elementStack.push_back(std::move(record));
     context.lastDigest.fill(0);

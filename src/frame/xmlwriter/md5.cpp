@@ -167,13 +167,6 @@ MD5BinBufferedOutputStream& MD5BinBufferedOutputStream::operator=(const MD5BinBu
     return *this;
 }
 
-void MD5BinBufferedOutputStream::Clear() {
-    capacity = orvl::kMD5BlockSize;
-    started_ = false;
-    finished_ = false;
-    buffered_ = 0;
-}
-
 void MD5BinBufferedOutputStream::StartDigest() {
     started_ = true;
     orvl::MD5DigestInit(context_);
@@ -183,8 +176,6 @@ void MD5BinBufferedOutputStream::StartDigest() {
 void MD5BinBufferedOutputStream::Initialize() {
     if (!started_) StartDigest();
 }
-
-void MD5BinBufferedOutputStream::Reset() { Clear(); }
 
 uint64_t MD5BinBufferedOutputStream::FlushBuffer(uint64_t count) {
     Initialize();

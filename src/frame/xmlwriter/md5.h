@@ -57,14 +57,19 @@ public:
     uint64_t GetResultSize() override;
 
     // Back to a new stream: the next operation starts a new digest.
-    virtual void Reset();
+    virtual void Reset() { Clear(); }
     // Starts the digest unless it has started already.
     virtual void Initialize();
 
 private:
     void StartDigest();
     [[gnu::noinline]] uint64_t WriteBlocks(const uint8_t* p, uint64_t length);
-    void Clear();
+    void Clear() {
+        capacity = orvl::kMD5BlockSize;
+        started_ = false;
+        finished_ = false;
+        buffered_ = 0;
+    }
 
     bool started_ = false;
     bool finished_ = false;

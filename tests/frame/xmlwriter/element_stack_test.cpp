@@ -132,6 +132,34 @@ TEST(ElementStack, ResetRecordRestoresItsDefaults) {
     EXPECT_EQ(DigestText(record.md5.Finish()), MD5Of(""));
 }
 
+// A closed element's record is used again for the next one: it must come back
+// fresh, whatever the closed element left in it, and only open records are
+// visited.
+TEST(ElementStack, ARecordUsedAgainIsFresh) {
+    ElementStack stack;
+    ElementRecord& first = stack.emplace_back();
+    first.id = 7;
+    first.name = "a name long enough to leave the small-string buffer";
+    first.flags.fill(1);
+    first.md5.WriteString("abc");
+    stack.emplace_back().id = 8;
+    stack.pop_back();
+    stack.pop_back();
+    EXPECT_TRUE(stack.empty());
+    ElementRecord& again = stack.emplace_back();
+    EXPECT_EQ(again.id, kNoElementId);
+    EXPECT_TRUE(again.name.empty());
+    EXPECT_EQ(again.flags, (std::array<uint8_t, kElementFlagCount>{1}));
+    EXPECT_EQ(DigestText(again.md5.Finish()), MD5Of(""));
+    stack.push_back(Record(9));
+    EXPECT_EQ(stack.size(), 2u);
+    EXPECT_EQ(stack.back().id, 9u);
+    size_t visited = 0;
+    for (const ElementRecord& open : stack) visited += open.id == 9u ? 1 : 0;
+    EXPECT_EQ(visited, 1u);
+    EXPECT_EQ(stack.end() - stack.begin(), 2);
+}
+
 TEST(ElementStack, SingleChildAndPropertyChildrenAreMarkedOnce) {
     OrvalisFXGWriterData writer;
     PushOpenElement(writer, Record(2));
