@@ -29,11 +29,17 @@ bool IsBlankText(const std::string& text) {
     return true;
 }
 
+// Bytes of room kept past the pending text, so that its last block can be
+// scanned in place.
+constexpr size_t kScanBlock = 16;
+
 // The offset of the first byte from `at` on that collapsing changes (a TAB,
 // CR or LF, or a space after a space), or `size`; `blank` is cleared when a
 // byte other than those four comes before it. Runs of text hold few such
-// bytes, so whole blocks of them are passed over at once.
-size_t FirstChange(const char* data, size_t size, size_t at, bool& blank) {
+// bytes, so whole blocks of them are passed over at once. `readable` bytes
+// from `data` on may be read (at least `size`); bytes past `size` count for
+// nothing.
+size_t FirstChange(const char* data, size_t size, size_t readable, size_t at, bool& blank) {
 #if defined(__SSE2__)
     // Bytes below 0x20 stop the scan: in XML text only TAB, LF and CR can be
     // among them, and the bytewise rewrite copes with any other.
@@ -55,13 +61,19 @@ size_t FirstChange(const char* data, size_t size, size_t at, bool& blank) {
         spaceBefore = spaces >> 15;
     }
     if (at < size) {
-        // The last bytes, padded with a letter, which changes nothing.
+        // The last bytes: read in place when the buffer has room for a whole
+        // block, else from a copy padded with a letter; bytes past the text
+        // are masked off.
         const size_t left = size - at;
-        alignas(16) char tail[16];
-        std::memset(tail, 'x', sizeof tail);
-        std::memcpy(tail, data + at, left);
+        alignas(16) char tail[kScanBlock];
+        const char* block = data + at;
+        if (readable - at < kScanBlock) {
+            std::memset(tail, 'x', sizeof tail);
+            std::memcpy(tail, data + at, left);
+            block = tail;
+        }
         const unsigned valid = (1u << left) - 1;
-        const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
         const unsigned spaces =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, space))) & valid;
         const unsigned controls = static_cast<unsigned>(_mm_movemask_epi8(
@@ -74,6 +86,7 @@ size_t FirstChange(const char* data, size_t size, size_t at, bool& blank) {
     }
     return size;
 #else
+    (void)readable;
     for (; at < size; ++at) {
         const char c = data[at];
         if (c == ' ') {
@@ -95,7 +108,7 @@ bool CollapseBlanks(std::string& text) {
     const size_t size = text.size();
     // Up to the first byte that changes, nothing is rewritten.
     bool blank = true;
-    size_t i = FirstChange(data, size, 0, blank);
+    size_t i = FirstChange(data, size, text.capacity() + 1, 0, blank);
     if (i == size) return blank;
     size_t out = i;
     bool afterSpace = out > 0 && data[out - 1] == ' ';
@@ -228,7 +241,10 @@ void TLFReader_CharacterDataHandler(OrvalisTLFReaderData& context, const char* t
                                     size_t length) {
     try {
         if (!context.elementStack.empty() && text != nullptr) {
-            context.pendingCharacterData.append(text, length);
+            std::string& pending = context.pendingCharacterData;
+            const size_t needed = pending.size() + length + kScanBlock;
+            if (pending.capacity() < needed) pending.reserve(needed);
+            pending.append(text, length);
         }
     } catch (...) {
         ReportCaught(context, nullptr);
