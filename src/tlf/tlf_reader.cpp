@@ -322,9 +322,8 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
     // The inherited formats; a TextFlow inherits nothing.
     const CTLFTextFlowAttrs& inheritedContainer =
         textFlow ? tlf.defaultTextFlow : tlf.textFlowStack.back();
-    const CTLFParagraphAttrs& inheritedParagraph =
-        textFlow ? static_cast<const CTLFParagraphAttrs&>(tlf.defaultParagraph)
-                 : tlf.paragraphStack.back();
+    const CompTLFParagraphAttrs& inheritedParagraph =
+        textFlow ? tlf.defaultParagraph : tlf.paragraphStack.back();
     const CompTLFTextLeafAttrs& inheritedLeaf =
         textFlow ? tlf.defaultCharacter : tlf.characterStack.back();
     context.tlfSecondElementId = id;
@@ -346,7 +345,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         c.firstBaselineOffset = inheritedContainer.firstBaselineOffset;
         w.container = &c;
     }
-    if (id == kTextFlow || id == kDiv || id == kP) w.SetParagraph(inheritedParagraph, &tlf.paragraphStack);
+    if (id == kTextFlow || id == kDiv || id == kP) w.SetParagraph(inheritedParagraph, tlf.paragraphStack);
 
     switch (id) {
         case kP:

@@ -480,7 +480,9 @@ CTLFTextLeafAttrs& TLFWorkingRecords::MutableLeaf() {
 
 CTLFParagraphAttrs& TLFWorkingRecords::MutableParagraph() {
     if (ownParagraph_ == nullptr) {
-        if (paragraphStack_ != nullptr) pushedParagraph_ = &paragraphStack_->PushCopy(*paragraph_);
+        if (paragraphStack_ != nullptr) {
+            pushedParagraph_ = &paragraphStack_->PushCopy(*inheritedParagraph_);
+        }
         ownParagraph_ =
             pushedParagraph_ != nullptr ? pushedParagraph_ : &ownParagraphStorage_.Make(*paragraph_);
         paragraph_ = ownParagraph_;

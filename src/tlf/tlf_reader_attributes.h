@@ -71,11 +71,14 @@ struct TLFWorkingRecords {
     // The record MutableLeaf pushed onto the character stack, or null.
     CompTLFTextLeafAttrs* PushedLeaf() const { return pushedLeaf_; }
 
-    // For the elements with paragraph attributes (TextFlow, div, p).
-    void SetParagraph(const CTLFParagraphAttrs& inherited,
-                      FormatStack<CompTLFParagraphAttrs>* stack = nullptr) {
+    // For the elements with paragraph attributes (TextFlow, div, p): without
+    // a stack, or with the stack the element's own record goes onto.
+    void SetParagraph(const CTLFParagraphAttrs& inherited) { paragraph_ = &inherited; }
+    void SetParagraph(const CompTLFParagraphAttrs& inherited,
+                      FormatStack<CompTLFParagraphAttrs>& stack) {
         paragraph_ = &inherited;
-        paragraphStack_ = stack;
+        inheritedParagraph_ = &inherited;
+        paragraphStack_ = &stack;
     }
     bool HasParagraph() const { return paragraph_ != nullptr; }
     const CTLFParagraphAttrs& Paragraph() const { return *paragraph_; }
@@ -100,6 +103,7 @@ private:
     CompTLFTextLeafAttrs* pushedLeaf_ = nullptr;
     Deferred<CTLFTextLeafAttrs> ownLeafStorage_;
     const CTLFParagraphAttrs* paragraph_ = nullptr;
+    const CompTLFParagraphAttrs* inheritedParagraph_ = nullptr;  // with a stack
     CTLFParagraphAttrs* ownParagraph_ = nullptr;
     FormatStack<CompTLFParagraphAttrs>* paragraphStack_ = nullptr;
     CompTLFParagraphAttrs* pushedParagraph_ = nullptr;

@@ -32,7 +32,15 @@ CompTLFParagraphAttrs& CompTLFParagraphAttrs::operator=(const CTLFParagraphAttrs
 }
 
 CompTLFParagraphAttrs& CompTLFParagraphAttrs::operator=(const CompTLFParagraphAttrs& from) {
-    if (&from != this) CopyFrom(from);
+    if (&from == this) return *this;
+    if (from.tabStops == from.tabStopsText_.c_str()) {
+        // The text is the other record's own: copied into this buffer.
+        CTLFParagraphAttrs::operator=(from);
+        tabStopsText_ = from.tabStopsText_;
+        tabStops = tabStopsText_.c_str();
+        return *this;
+    }
+    CopyFrom(from);
     return *this;
 }
 
