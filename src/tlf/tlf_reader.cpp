@@ -144,7 +144,7 @@ void PushPendingRecord(OrvalisTLFReaderData& context) {
     pushed.id = context.recordTemplate.id;
     // Only unknown elements keep a name.
     if (!context.recordTemplate.name.empty()) pushed.name.swap(context.recordTemplate.name);
-    context.lastDigest.fill(0);
+    context.lastDigest = {};
 }
 
 // The innermost element leaves the stack; its digest is finished only while

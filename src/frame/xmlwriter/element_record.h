@@ -48,8 +48,7 @@ struct ElementRecord {
 inline void ResetElementRecord(ElementRecord& record) {
     record.id = kNoElementId;
     record.name.clear();
-    record.flags.fill(0);
-    record.flags[0] = 1;
+    record.flags = {1};
     record.md5.Reset();
 }
 

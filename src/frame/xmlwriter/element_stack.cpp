@@ -9,7 +9,7 @@ namespace orvl {
 
 void PushOpenElement(OrvalisUserData& context, ElementRecord&& record) {
     context.elementStack.push_back(std::move(record));
-    context.lastDigest.fill(0);
+    context.lastDigest = {};
 }
 
 void PopOpenElement(OrvalisUserData& context) {
