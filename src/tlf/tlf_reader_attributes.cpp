@@ -480,11 +480,8 @@ CTLFTextLeafAttrs& TLFWorkingRecords::MutableLeaf() {
 
 CTLFParagraphAttrs& TLFWorkingRecords::MutableParagraph() {
     if (ownParagraph_ == nullptr) {
-        if (paragraphStack_ != nullptr) {
-            pushedParagraph_ = &paragraphStack_->PushCopy(*inheritedParagraph_);
-        }
-        ownParagraph_ =
-            pushedParagraph_ != nullptr ? pushedParagraph_ : &ownParagraphStorage_.Make(*paragraph_);
+        pushedParagraph_ = &paragraphStack_->PushCopy(*inheritedParagraph_);
+        ownParagraph_ = pushedParagraph_;
         paragraph_ = ownParagraph_;
     }
     return *ownParagraph_;

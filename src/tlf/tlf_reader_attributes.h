@@ -49,7 +49,8 @@ private:
 // The character and paragraph records start as the inherited ones and are
 // copied on the first attribute that changes them: onto the given format
 // stack, as the entry the element will push (the caller pops it again when
-// the element pushes nothing), or into storage of their own without a stack.
+// the element pushes nothing). A character record without a stack is copied
+// into storage of its own.
 struct TLFWorkingRecords {
     // The inherited character record holds the defaults of the members that
     // are never inherited (line height and background), as every entry of a
@@ -71,9 +72,8 @@ struct TLFWorkingRecords {
     // The record MutableLeaf pushed onto the character stack, or null.
     CompTLFTextLeafAttrs* PushedLeaf() const { return pushedLeaf_; }
 
-    // For the elements with paragraph attributes (TextFlow, div, p): without
-    // a stack, or with the stack the element's own record goes onto.
-    void SetParagraph(const CTLFParagraphAttrs& inherited) { paragraph_ = &inherited; }
+    // For the elements with paragraph attributes (TextFlow, div, p), with
+    // the stack the element's own record goes onto.
     void SetParagraph(const CompTLFParagraphAttrs& inherited,
                       FormatStack<CompTLFParagraphAttrs>& stack) {
         paragraph_ = &inherited;
@@ -103,11 +103,10 @@ private:
     CompTLFTextLeafAttrs* pushedLeaf_ = nullptr;
     Deferred<CTLFTextLeafAttrs> ownLeafStorage_;
     const CTLFParagraphAttrs* paragraph_ = nullptr;
-    const CompTLFParagraphAttrs* inheritedParagraph_ = nullptr;  // with a stack
+    const CompTLFParagraphAttrs* inheritedParagraph_ = nullptr;
     CTLFParagraphAttrs* ownParagraph_ = nullptr;
     FormatStack<CompTLFParagraphAttrs>* paragraphStack_ = nullptr;
     CompTLFParagraphAttrs* pushedParagraph_ = nullptr;
-    Deferred<CTLFParagraphAttrs> ownParagraphStorage_;
 };
 
 // The private-attribute map of one element, made when the first attribute
