@@ -87,25 +87,22 @@ TRSError* ParseTLFFromStream(OrvalisDKMFile* document, const void* tlfEvents, vo
 // One constant per entry, of the entry's own type: the framed body, or the
 // pending answer.
 namespace slot {
-#define ORVALIS_DKM_FILE_SLOT_Ready(name) \
+#define ORVALIS_DKM_FILE_SLOT_Framed(name) \
     inline constexpr OrvDKMFile_##name##_fn name = &EntryFrame<&body::name>::Call;
 #define ORVALIS_DKM_FILE_SLOT_Pending(name) \
     inline constexpr OrvDKMFile_##name##_fn name = &PendingEntry<OrvDKMFile_##name##_fn>::Call;
-#define ORVALIS_DKM_FILE_ENTRY(k, ret, name, state, params) ORVALIS_DKM_FILE_SLOT_##state(name)
+#define ORVALIS_SUITE_ROW(k, ret, name, kind, params) ORVALIS_DKM_FILE_SLOT_##kind(name)
 #include "orvalis/dkm_file_suite.def"
-#undef ORVALIS_DKM_FILE_ENTRY
 #undef ORVALIS_DKM_FILE_SLOT_Pending
-#undef ORVALIS_DKM_FILE_SLOT_Ready
+#undef ORVALIS_DKM_FILE_SLOT_Framed
 }  // namespace slot
 
-#define ORVALIS_DKM_FILE_ENTRY(k, ret, name, state, params) ORVALIS_ENTRY(k, ret, name, params)
 #define ORVALIS_SUITE_LIST "orvalis/dkm_file_suite.def"
 #define ORVALIS_SUITE_STRUCT OrvalisDKMFileSuite
 #define ORVALIS_SUITE_WORDS ORVALIS_DKM_FILE_SUITE_WORDS
 #define ORVALIS_SUITE_TABLE kDKMFileSuite
 #define ORVALIS_SUITE_ENTRY(name) slot::name
 #include "frame/suite_table.h"
-#undef ORVALIS_DKM_FILE_ENTRY
 
 }  // namespace
 

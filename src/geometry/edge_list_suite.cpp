@@ -166,15 +166,7 @@ template <typename... Args, TRSError* (*Body)(Args...)>
 struct EdgeEntry<Body> : CoreFrame<Body> {};
 
 template <typename... Args, uint32_t (*Body)(Args...)>
-struct EdgeEntry<Body> {
-    static uint32_t Call(Args... args) {
-        try {
-            return Body(args...);
-        } catch (...) {
-            return ORVALIS_EDGE_AS_CUBIC_FAILED;
-        }
-    }
-};
+struct EdgeEntry<Body> : ValueFrameOr<Body, ORVALIS_EDGE_AS_CUBIC_FAILED> {};
 
 }  // namespace
 }  // namespace edges

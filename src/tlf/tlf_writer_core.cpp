@@ -126,6 +126,8 @@ OrvalisTLFWriterData* TLFWriterFromHandle(OrvalisWriter* handle) {
     return context != nullptr ? dynamic_cast<OrvalisTLFWriterData*>(context) : nullptr;
 }
 
+namespace {
+
 void RecordTLFCaughtError(OrvalisTLFWriterData& w, uint32_t code) {
     try {
         w.FlushOutput();
@@ -148,8 +150,18 @@ void RecordTLFCaughtError(OrvalisTLFWriterData& w, uint32_t code) {
     w.record.caughtCode = code;
 }
 
-void RecordTLFUnexpectedFailure(OrvalisTLFWriterData& w) {
-    SetError(&w.record, kCodeInvalidParameter, ORVALIS_SEVERITY_FATAL);
+}  // namespace
+
+bool RecordTLFEntryFailure(OrvalisTLFWriterData& w, int32_t unexpectedCode) {
+    try {
+        throw;
+    } catch (const error& e) {
+        RecordTLFCaughtError(w, e.code());
+        return true;
+    } catch (...) {
+        SetError(&w.record, unexpectedCode, ORVALIS_SEVERITY_FATAL);
+        return false;
+    }
 }
 
 vtrs::TRSError* TLFNullWriterRecord() {
