@@ -16,6 +16,7 @@
 //   CallSuiteEventFlat<Struct, k>(table, tuple)  the same, arguments in a tuple
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <tuple>

@@ -34,6 +34,7 @@
 //   kOlderForms                   the older forms, when the list has any
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
