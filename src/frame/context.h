@@ -75,8 +75,8 @@ public:
 
     uint64_t ErrorCode() const { return record.code; }
     bool HasNoError() const { return record.code == 0; }
-    // Severity 2 or 3 recorded: the context refuses further work.
-    bool HasFailed() const { return record.severity >= 2; }
+    // An error or a fatal failure recorded: the context refuses further work.
+    bool HasFailed() const { return record.severity >= ORVALIS_SEVERITY_ERROR; }
 
     void ResetElementCounters() { elementCounter = counterCopy = 0; }
     void CopyElementCounter() { counterCopy = elementCounter; }

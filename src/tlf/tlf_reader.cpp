@@ -22,18 +22,12 @@ namespace {
 constexpr uint32_t kDomain = ORVALIS_DOMAIN_FXG_READER;
 
 // Reader codes.
-constexpr uint32_t kUserAbort = 1;
-constexpr uint32_t kRequiredAttributeMissing = 3;
-constexpr uint32_t kInvalidElementTag = 8;
-constexpr uint32_t kWrongChild = 11;
-constexpr uint32_t kMismatchedTag = 14;
-constexpr uint32_t kUnableToOutputText = 23;
-
-// Severities of the domain-1 codes 0..30; later codes are fatal.
-constexpr std::array<uint8_t, 31> kSeverities = {
-    3, 3, 3, 3, 1, 3, 3, 2, 2, 1, 2, 1, 1, 3, 2, 2,  // 0..15
-    2, 1, 2, 2, 2, 1, 2, 2, 1, 1, 2, 2, 3, 3, 2,     // 16..30
-};
+constexpr uint32_t kUserAbort = kFXGReaderUserAbort;
+constexpr uint32_t kRequiredAttributeMissing = kFXGReaderRequiredAttributeMissing;
+constexpr uint32_t kInvalidElementTag = kFXGReaderInvalidElement;
+constexpr uint32_t kWrongChild = kFXGReaderWrongChild;
+constexpr uint32_t kMismatchedTag = kFXGReaderMismatchedTag;
+constexpr uint32_t kUnableToOutputText = kFXGReaderUnableToOutputText;
 
 XmlParser* ParserOf(const OrvalisTLFReaderData& context) {
     return static_cast<XmlParser*>(context.parser);
@@ -275,7 +269,7 @@ bool IsDocumentNewer(const OrvalisUserData& context) {
 }
 
 uint32_t TLFReaderSeverity(uint32_t code) {
-    return code < kSeverities.size() ? kSeverities[code] : uint32_t{ORVALIS_SEVERITY_FATAL};
+    return FXGReaderSeverity(code);
 }
 
 void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* name,

@@ -17,8 +17,8 @@ using namespace tlf_reader;
 
 namespace {
 
-constexpr uint32_t kUnableToOutputText = 23;
-constexpr uint32_t kCdataCollapsed = 24;
+constexpr uint32_t kUnableToOutputText = kFXGReaderUnableToOutputText;
+constexpr uint32_t kCdataCollapsed = kFXGReaderCdataCollapsed;
 constexpr uint32_t kCollapse = 2;  // whiteSpaceCollapse "collapse"
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

@@ -13,7 +13,6 @@
 namespace orvl {
 namespace {
 
-constexpr int32_t kCodeMismatchedTag = 12;
 constexpr uint32_t kCollapse = 2;  // white-space mode "collapse"
 
 void TakePendingText(OrvalisWriterUserData& w, std::string& out) {

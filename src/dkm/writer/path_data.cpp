@@ -11,8 +11,6 @@
 namespace orvl {
 namespace {
 
-constexpr uint32_t kRequiredMissing = 2;
-constexpr uint32_t kPathDataState = 38;
 
 constexpr char kLetters[] = "MmLlHhVvQqTtCcSsZz";
 constexpr uint32_t kMove = 0, kLine = 2, kHorizontal = 4, kVertical = 6, kQuad = 8,
@@ -76,7 +74,7 @@ void AppendCommand(OrvalisDKMWriterData& w, uint32_t code, bool needsMove,
                    std::initializer_list<const TaggedReal*> numbers) {
     ThrowIf(w.lastPathCommand == kDKMPathNoCommand, kCodeInvalidParameter);
     ThrowIf(needsMove && w.lastPathCommand == kDKMPathBegun, kCodeInvalidParameter);
-    for (const TaggedReal* n : numbers) ThrowIf(n == nullptr, kRequiredMissing);
+    for (const TaggedReal* n : numbers) ThrowIf(n == nullptr, kCodeRequiredAttributeMissing);
 
     if (code == kContinue || code == w.lastPathCommand) {
         AppendWrapped(w, " ");
@@ -137,14 +135,14 @@ void BeginDKMPathText(OrvalisDKMWriterData& w, const char* data) {
 }
 
 void BeginDKMPathData(OrvalisDKMWriterData& w) {
-    ThrowUnless(w.pathState == kDKMPathTagOpen, kPathDataState);
+    ThrowUnless(w.pathState == kDKMPathTagOpen, kCodePathDataState);
     w.pathState = kDKMPathDataOpen;
     w.lastPathCommand = kDKMPathBegun;
     w.pathLineStart = 0;
 }
 
 void EndDKMPathData(OrvalisDKMWriterData& w) {
-    ThrowUnless(w.pathState == kDKMPathDataOpen, kPathDataState);
+    ThrowUnless(w.pathState == kDKMPathDataOpen, kCodePathDataState);
     w.pathState = kDKMPathIdle;
     if (w.pathBuffer.empty()) return;
     const ElementRecord* top = TopOpenElement(w);

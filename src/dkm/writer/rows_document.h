@@ -22,7 +22,6 @@ namespace dkm_rows {
 inline constexpr DKMNames kDocument{DKMDocumentAttrName};
 inline constexpr uint32_t kDocumentId = DKMElementId("DOMDocument");
 inline constexpr uint8_t kDkmVersionArg = 10;
-inline constexpr uint32_t kDocumentInsideElement = 13;  // "Wrong child element"
 
 // The version of the document's own dkmVersion text.
 inline DKMDocumentVersion DocumentTextVersion(const DKMRowContext& c) {
@@ -42,7 +41,7 @@ inline void TakeDocumentVersion(DKMRowContext& c) {
 // A document begins with no element open: one begun inside an open element
 // is refused rather than leaving that element without its end tag.
 inline void RequireNoOpenElement(DKMRowContext& c) {
-    ThrowUnless(TopOpenElement(c.writer) == nullptr, kDocumentInsideElement);
+    ThrowUnless(TopOpenElement(c.writer) == nullptr, kCodeWrongChild);
 }
 
 // After its end, only a new DOMDocument may follow.
