@@ -156,7 +156,7 @@ void PopElement(OrvalisTLFReaderData& context) {
 void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const char** attributes) {
     ResetPendingRecord(context);
     const bool inDocumentNamespace = InDocumentNamespace(context, name);
-    if (TextContentState(context) == 1) FlushOrThrow(context);
+    if (TextContentState(context) == kInsideTLFMarkup) FlushOrThrow(context);
 
     const char* local = name.LocalName();
     const uint32_t tlfId = FindTLFElementId(name.local);
@@ -207,7 +207,7 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
 // it end first; then its End entry, when it is the innermost open element.
 ::TRSError* EndTaggedTLFElement(OrvalisTLFReaderData& context, int32_t id, bool innermost) {
     if (id <= kTcy) {
-        if (TextContentState(context) == 1) FlushOrThrow(context);
+        if (TextContentState(context) == kInsideTLFMarkup) FlushOrThrow(context);
         const bool implicitSpan = Flag(context, kSpanOpen) && Flag(context, kSpanImplicit);
         if (id == kTextFlow || id == kDiv) {
             ClosePendingParagraphAndSpan(
@@ -405,7 +405,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                 entries.KeepLeaf(inheritedLeaf, textFlow);
                 entries.KeepParagraph(textFlow);
                 tlf.textFlowStack.push_back(pushedFlow);
-                if (textFlow) SetTextContentState(context, 1);
+                if (textFlow) SetTextContentState(context, kInsideTLFMarkup);
             }
             break;
         }
@@ -450,15 +450,15 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             break;
         }
         case kLinkNormalFormat:
-            SetTextContentState(context, -1);
+            SetTextContentState(context, kInsideLinkFormat);
             result = CallEvent<&TLFEventTable::BeginlinkNormalFormat>(context, privArg);
             break;
         case kLinkHoverFormat:
-            SetTextContentState(context, -1);
+            SetTextContentState(context, kInsideLinkFormat);
             result = CallEvent<&TLFEventTable::BeginlinkHoverFormat>(context, privArg);
             break;
         case kLinkActiveFormat:
-            SetTextContentState(context, -1);
+            SetTextContentState(context, kInsideLinkFormat);
             result = CallEvent<&TLFEventTable::BeginlinkActiveFormat>(context, privArg);
             break;
         case kBr:
@@ -490,7 +490,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             result = CallEvent<&TLFEventTable::EndTextFlow>(context);
             if (result == nullptr) {
                 PopAllFormats(tlf);
-                SetTextContentState(context, 0);
+                SetTextContentState(context, kOutsideTLFMarkup);
             }
             break;
         case kDiv:
@@ -529,15 +529,15 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         }
         case kLinkNormalFormat:
             result = CallEvent<&TLFEventTable::EndlinkNormalFormat>(context);
-            SetTextContentState(context, 1);
+            SetTextContentState(context, kInsideTLFMarkup);
             break;
         case kLinkHoverFormat:
             result = CallEvent<&TLFEventTable::EndlinkHoverFormat>(context);
-            SetTextContentState(context, 1);
+            SetTextContentState(context, kInsideTLFMarkup);
             break;
         case kLinkActiveFormat:
             result = CallEvent<&TLFEventTable::EndlinkActiveFormat>(context);
-            SetTextContentState(context, 1);
+            SetTextContentState(context, kInsideTLFMarkup);
             break;
         default:
             break;

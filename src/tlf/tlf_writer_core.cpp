@@ -13,7 +13,7 @@
 namespace orvl {
 namespace {
 
-constexpr uint32_t kCollapse = 2;  // white-space mode "collapse"
+constexpr uint32_t kCollapse = kWhiteSpaceCollapse;
 
 void TakePendingText(OrvalisWriterUserData& w, std::string& out) {
     out += w.pendingText;

@@ -142,8 +142,8 @@ void ApplyExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, co
             return;
         case ExportProperty::SubtreeHashCalculation: {
             const auto mode = ValueAt<uint32_t>(value);
-            CheckWriterCondition(mode <= 2, w, kCodeInvalidValue);
-            if (mode <= 2) {
+            CheckWriterCondition(mode <= kHashMode2, w, kCodeInvalidValue);
+            if (mode <= kHashMode2) {
                 w.subtreeHashMode = mode;
                 w.checksumStream.SetHashMode(mode);
             }

@@ -18,7 +18,6 @@ constexpr int32_t kBreakId = 363;        // br
 constexpr int32_t kTabId = 364;          // tab
 constexpr int32_t kCharactersId = 4;
 constexpr int32_t kScriptId = 59;
-constexpr uint32_t kCollapse = 2;  // TLF white-space mode "collapse"
 
 
 constexpr std::string_view kNamespaceDeclarations =
@@ -29,7 +28,7 @@ static_assert(kNamespaceDeclarations.find(kXsiNamespaceURI) != std::string_view:
 bool WantsLineBreak(const OrvalisDKMWriterData& w, int32_t id, bool endTag) {
     if (id >= kFirstTLFChild && id <= kLastTLFChild) {
         if (id == kBreakId || id == kTabId) return false;
-        return w.tlf.whiteSpaceMode == kCollapse;
+        return w.tlf.whiteSpaceMode == kWhiteSpaceCollapse;
     }
     if (endTag && (id == kCharactersId || id == kScriptId || w.rawXml != 0)) return false;
     return true;
@@ -53,7 +52,7 @@ void FlushPendingPathData(OrvalisDKMWriterData& w) {
     out += '"';
     w.MaybeFlushOutput();
     w.pathBuffer.clear();
-    w.lastPathCommand = kDKMNoPathCommand;
+    w.lastPathCommand = kNoPathCommand;
 }
 
 }  // namespace
@@ -74,7 +73,7 @@ void BeginDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
         ThrowIf(CheckDKMContentModel(static_cast<uint32_t>(id), place, 0), kCodeWrongChild);
     }
     const char* name = ElementName(id);
-    if (w.pathState == 1) w.pathState = 0;
+    if (w.pathState == kPathTagOpen) w.pathState = kPathIdle;
     if (w.writerState == kStateStartTagOpen) FlushPendingPathData(w);
     OpenStartTag(w, name, WantsLineBreak(w, id, false));
 
@@ -101,7 +100,7 @@ void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
     // The element's digest becomes the last digest, which can be asked for
     // only while subtree hashing is on (never in a DKM writer, whose
     // properties cannot turn it on); without it the digest is not made.
-    if (w.subtreeHashMode != 0)
+    if (w.subtreeHashMode != kHashOff)
         PopOpenElement(w);
     else
         w.elementStack.pop_back();

@@ -152,7 +152,7 @@ void BeginDKMEdgeStrings(OrvalisDKMWriterData& w, const char* edges, const char*
 void EndDKMEdgeStrings(OrvalisDKMWriterData& w) {
     const ElementRecord* top = TopOpenElement(w);
     ThrowUnless(top != nullptr && top->id == kEdgeId, kCodeMismatchedTag);
-    const bool tagOpen = w.writerState == 1;
+    const bool tagOpen = w.writerState == kStateStartTagOpen;
     const bool pending = !w.edgesText.empty() || !w.cubicsText.empty();
     if (tagOpen && pending) {
         std::string& out = w.OutputBuffer();

@@ -277,7 +277,7 @@ void WriteEscapedText(OrvalisTLFWriterData& writer, const char* text) {
     }
     writer.MaybeFlushOutput();
     FeedTextToChecksum(writer.checksumStream, text, view.size());
-    if (writer.tlfMarkupMode == 1) {
+    if (writer.tlfMarkupMode == kInsideTLFMarkup) {
         writer.writerState = kStateNothingPending;
     } else if (const ElementRecord* top = TopOpenElement(writer);
                top != nullptr && top->id == kFXGNamespacedElementId) {
