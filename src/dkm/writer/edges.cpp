@@ -44,20 +44,27 @@ struct EdgeStates {
     bool outsideGroup = false;
     bool insideGroup = false;
 
+    // The layout of the two state words (edges.h).
+    static constexpr uint32_t kCommandMask = 0xFFu;  // bits 0-7 of both words
+    static constexpr uint32_t kStyleShift = 8, kStyleMask = 7u;
+    static constexpr uint32_t kEdgeOpenBit = 16;
+    static constexpr uint32_t kOutsideGroupBit = 16, kInsideGroupBit = 17;
+
     static EdgeStates Of(const OrvalisDKMWriterData& w) {
         EdgeStates s;
-        s.edges = w.edgesState & 0xFFu;
-        s.style = (w.edgesState >> 8) & 7u;
-        s.edgeOpen = (w.edgesState >> 16 & 1u) != 0;
-        s.cubics = w.cubicsState & 0xFFu;
-        s.outsideGroup = (w.cubicsState >> 16 & 1u) != 0;
-        s.insideGroup = (w.cubicsState >> 17 & 1u) != 0;
+        s.edges = w.edgesState & kCommandMask;
+        s.style = (w.edgesState >> kStyleShift) & kStyleMask;
+        s.edgeOpen = (w.edgesState >> kEdgeOpenBit & 1u) != 0;
+        s.cubics = w.cubicsState & kCommandMask;
+        s.outsideGroup = (w.cubicsState >> kOutsideGroupBit & 1u) != 0;
+        s.insideGroup = (w.cubicsState >> kInsideGroupBit & 1u) != 0;
         return s;
     }
     void Store(OrvalisDKMWriterData& w) const {
-        w.edgesState = (edges & 0xFFu) | (style & 7u) << 8 | uint32_t{edgeOpen} << 16;
-        w.cubicsState =
-            (cubics & 0xFFu) | uint32_t{outsideGroup} << 16 | uint32_t{insideGroup} << 17;
+        w.edgesState = (edges & kCommandMask) | (style & kStyleMask) << kStyleShift |
+                       uint32_t{edgeOpen} << kEdgeOpenBit;
+        w.cubicsState = (cubics & kCommandMask) | uint32_t{outsideGroup} << kOutsideGroupBit |
+                        uint32_t{insideGroup} << kInsideGroupBit;
     }
 };
 
