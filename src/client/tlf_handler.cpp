@@ -40,6 +40,8 @@ ZTLFWriterHandler::~ZTLFWriterHandler() {
     if (Suite().loaded()) Suite()->SetParser(writer_, nullptr);
 }
 
+void* ZTLFWriterHandler::operator new(std::size_t size) { return ::operator new(size); }
+
 void ZTLFWriterHandler::operator delete(void* memory) {
     ::operator delete(memory);
     orvl::HandOverWord<ZTLFWriterHandler>::ReleasedObject();

@@ -25,6 +25,7 @@
 // bridge's constant record (domain 4, code 2, severity 3).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "client/handler_conventions.h"
@@ -54,7 +55,8 @@ public:
     // Detaches from the writer (entry 2, null parser) and gives the word
     // back to the hand-over slot.
     ~ZTLFWriterHandler() override;
-    // Frees the memory, then clears the hand-over slot.
+    // Releasing the memory also clears the hand-over slot.
+    static void* operator new(std::size_t size);
     static void operator delete(void* memory);
 
     // 0, or 1 or 2 as the library answered the request for suite 10, or 6

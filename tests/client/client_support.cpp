@@ -22,7 +22,7 @@ template <int K, class R, class... A, R (*OrvalisTLFWriterSuite::*M)(A...)>
 struct LoggedEntry<K, R (*OrvalisTLFWriterSuite::*)(A...), M> {
     static R Call(A... args) {
         ++Log().calls[K];
-        Log().last[K] = std::tuple<A...>(args...);
+        Log().last[K] = std::make_tuple(Logged<A>::Keep(args)...);
         return (LibraryTLFSuite()->*M)(args...);
     }
 };

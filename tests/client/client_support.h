@@ -13,6 +13,7 @@
 #include <any>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 
 #include "orvalis/orvalis.h"
@@ -31,9 +32,29 @@ void Unbind();
 // Requests of the bound GetAPI, by suite id.
 int Requests(uint32_t id);
 
+// An argument as the log keeps it: a real by value (the caller's record is
+// gone after the call), anything else as it came.
+template <class A>
+struct Logged {
+    using type = A;
+    static A Keep(A a) { return a; }
+};
+template <>
+struct Logged<const TaggedReal*> {
+    using type = std::optional<TaggedReal>;
+    static type Keep(const TaggedReal* a) { return a != nullptr ? type(*a) : type(); }
+};
+
+// The log's form of the arguments of an entry of function type Fn.
+template <class Fn>
+struct LoggedArgs;
+template <class R, class... A>
+struct LoggedArgs<R (*)(A...)> {
+    using type = std::tuple<typename Logged<A>::type...>;
+};
+
 // The log of suite 10 calls: how often each entry was called and the
-// arguments of its last call, as std::tuple of the entry's parameters
-// (writer first).
+// arguments of its last call, as LoggedArgs of the entry (writer first).
 struct TLFLog {
     std::array<int, 29> calls{};
     std::array<std::any, 29> last;
