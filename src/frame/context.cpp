@@ -1,4 +1,5 @@
 #include "frame/context.h"
+#include "frame/parser_handle.h"
 
 #include <algorithm>
 
@@ -8,6 +9,8 @@ namespace orvl {
 
 OrvalisUserData::OrvalisUserData() : uriList{kFXGNamespaceURI}, prefixList{""} {}
 OrvalisUserData::~OrvalisUserData() = default;
+
+const char* const*& ReportedAttributes(OrvalisUserData& context) { return context.attributes; }
 
 OrvalisWriterUserData::OrvalisWriterUserData() {
     SetIndentWidth(indentWidth);

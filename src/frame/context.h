@@ -44,7 +44,7 @@
 #include "frame/vocabulary/keyword_hash.h"
 #include "frame/xmlwriter/checksum_stream.h"
 #include "frame/xmlwriter/element_record.h"
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 #include "orvalis/core_suite.h"
 
 namespace orvl {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 
 namespace orvl {
 

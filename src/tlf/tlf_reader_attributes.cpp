@@ -9,7 +9,7 @@
 #include "frame/vocabulary/tlf_fxg_names.h"
 #include "frame/xmlwriter/element_stack.h"
 #include "frame/xmlwriter/group_checksums.h"
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 #include "tlf/tlf_reader.h"
 #include "tlf/tlf_reader_internal.h"
 

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 
-#include "frame/context.h"
 
 namespace orvl {
 
@@ -137,11 +136,11 @@ struct XmlParser::Callbacks {
         OrvalisUserData* context;
         const char* const* previous;
         AttributesInScope(OrvalisUserData* c, const char* const* atts)
-            : context(c), previous(c != nullptr ? c->attributes : nullptr) {
-            if (context != nullptr) context->attributes = atts;
+            : context(c), previous(c != nullptr ? ReportedAttributes(*c) : nullptr) {
+            if (context != nullptr) ReportedAttributes(*context) = atts;
         }
         ~AttributesInScope() {
-            if (context != nullptr) context->attributes = previous;
+            if (context != nullptr) ReportedAttributes(*context) = previous;
         }
         AttributesInScope(const AttributesInScope&) = delete;
         AttributesInScope& operator=(const AttributesInScope&) = delete;

@@ -8,7 +8,7 @@
 #include "dkm/edges_text.h"
 #include "dkm/writer/dkm_writer_core.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 
 namespace orvl {
 namespace {

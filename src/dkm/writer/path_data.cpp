@@ -6,7 +6,7 @@
 #include "dkm/writer/dkm_suite_traits.h"
 #include "dkm/writer/dkm_writer_core.h"
 #include "frame/records/tagged_real.h"
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 
 namespace orvl {
 namespace {

@@ -10,7 +10,7 @@
 #include "frame/xmlwriter/element_stack.h"
 #include "frame/xmlwriter/group_checksums.h"
 #include "frame/xmlwriter/namespaces.h"
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 #include "frame/xmlwriter/xml_text.h"
 
 namespace orvl {
