@@ -91,10 +91,10 @@ template <class Policy, FrameShape Shape, typename Body>
     if (ended) return vtrs::ToHost(&record);
     if constexpr (Shape.reportsOwnProblemsOnly) {
         const bool recorded = record.severity != severity || record.code != code ||
-                              (record.severity != 0 && record.column != count);
+                              (record.severity != ORVALIS_SEVERITY_NONE && record.column != count);
         return recorded ? vtrs::ToHost(&record) : nullptr;
     } else {
-        return record.severity != 0 ? vtrs::ToHost(&record) : nullptr;
+        return record.severity != ORVALIS_SEVERITY_NONE ? vtrs::ToHost(&record) : nullptr;
     }
 }
 

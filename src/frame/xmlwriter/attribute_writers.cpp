@@ -619,7 +619,7 @@ void WriteNamespaceAttributes(OrvalisTLFWriterData& writer, PrivateAttributeSour
                 continue;
             }
             if (prefix.empty()) {
-                if (writer.privateElementState != 1 && writer.tlfMarkupMode != 1) {
+                if (writer.privateElementState != kPrivateOpen && writer.tlfMarkupMode != kInsideTLFMarkup) {
                     skipped = true;
                     continue;
                 }
