@@ -40,9 +40,10 @@
 #include <string>
 #include <string_view>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "orvalis/orvalis.h"
 #include "orvalis/tlf_writer_suite.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 

@@ -14,9 +14,10 @@
 #include <string_view>
 #include <utility>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/error.h"
 #include "orvalis/core_suite.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 

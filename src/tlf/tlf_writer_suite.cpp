@@ -256,6 +256,7 @@ struct TLFEntryFrame<tlf::entry::SetParser> {
 #define ORVALIS_SUITE_TABLE kTLFWriterSuite
 #define ORVALIS_SUITE_ENTRY(name) &TLFEntryFrame<tlf::entry::name>::Call
 #include "frame/suite_table.h"
+#include "tlf/tlf_context.h"
 
 }  // namespace
 

@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "frame/vocabulary/dkm_vocabulary.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/vocabulary/namespaces.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
 namespace {
@@ -18,7 +19,6 @@ constexpr int32_t kBreakId = 363;        // br
 constexpr int32_t kTabId = 364;          // tab
 constexpr int32_t kCharactersId = 4;
 constexpr int32_t kScriptId = 59;
-constexpr uint32_t kCollapse = 2;  // TLF white-space mode "collapse"
 
 constexpr uint32_t kInvalidId = kCodeInvalidAttribute;
 constexpr uint32_t kMismatchedTag = 12;
@@ -33,7 +33,7 @@ static_assert(kNamespaceDeclarations.find(kXsiNamespaceURI) != std::string_view:
 bool WantsLineBreak(const OrvalisDKMWriterData& w, int32_t id, bool endTag) {
     if (id >= kFirstTLFChild && id <= kLastTLFChild) {
         if (id == kBreakId || id == kTabId) return false;
-        return w.tlf.whiteSpaceMode == kCollapse;
+        return w.tlf.whiteSpaceMode == kWhiteSpaceCollapse;
     }
     if (endTag && (id == kCharactersId || id == kScriptId || w.rawXml != 0)) return false;
     return true;

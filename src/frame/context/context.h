@@ -1,15 +1,13 @@
-// Reader and writer contexts: one class family over OrvalisUserData.
+// The common core of every reader and writer context.
 //
-//   OrvalisUserData                      error record, element stack, digests,
-//   |                                    namespace lists, formatting settings
-//   +- OrvalisWriterUserData             buffered output, indentation, text buffers
-//   |  +- OrvalisTLFWriterData           + TLF state, TLF markup mode
-//   |     +- OrvalisFXGWriterData        + symbol names, FXG tables
-//   |     +- OrvalisDKMWriterData        + DKM element counters, edges and cubics
-//   +- OrvalisReaderUserData             parser, attributes, pending text
-//      +- OrvalisTLFReaderData           + TLF event table and state
-//         +- OrvalisFXGReaderData        + FXG event table and tables
-//         +- OrvalisDKMReaderData        + DKM event table and tables
+//   OrvalisUserData          error record, element stack and digests,
+//   |                        namespace lists and scopes, formatting settings
+//   +- OrvalisWriterUserData buffered output, indentation, text buffers
+//   +- OrvalisReaderUserData owned file, parser, pending character data
+//
+// Each format keeps its own state in its own folder and adds it to a core by
+// composition: tlf/tlf_context.h (OrvalisTLFData, the TLF writer and reader),
+// fxg/fxg_context.h, dkm/writer/dkm_writer_context.h.
 //
 // A context owns everything it holds (streams, buffers, stacks, tables,
 // records); it does not own the host's event tables or handles, nor the host
@@ -30,26 +28,20 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "frame/base/number_text.h"
+#include "frame/context/checksum_stream.h"
+#include "frame/context/element_record.h"
 #include "frame/error.h"
 #include "frame/io/file_system.h"
 #include "frame/io/host_streams.h"
 #include "frame/io/streams.h"
-#include "frame/records/format_stack.h"
-#include "frame/records/tlf_records.h"
-#include "frame/vocabulary/keyword_hash.h"
-#include "frame/xmlwriter/checksum_stream.h"
-#include "frame/xmlwriter/element_record.h"
-#include "frame/base/number_text.h"
 #include "orvalis/core_suite.h"
 
 namespace orvl {
-
-class OrvalisTLFWriterData;
 
 // The namespace bindings of one element: prefix to URI, prefixes sorted
 // byte-wise (the empty prefix first).
@@ -65,6 +57,32 @@ enum WriterState : uint32_t {
     kStateAfterEndTag = 2,
     kStateAfterNamespacedText = 3,  // after text inside an FXG namespaced element
 };
+
+// Where a writer stands with the FXG Private element.
+enum PrivateElementState : uint32_t {
+    kPrivateNone = 0,          // none seen
+    kPrivateOpen = 1,          // inside it
+    kPrivateClosed = 2,        // closed
+    kPrivateClosedInMask = 3,  // closed, and inside a Graphic mask
+};
+
+// Whether a writer is inside TLF markup.
+enum TLFMarkupMode : int32_t {
+    kOutsideTLFMarkup = 0,
+    kInsideTLFMarkup = 1,     // a TextFlow, tlfTextObject or FXG content property is open
+    kInsideTLFLinkFormat = -1,  // a link-format element is open inside TLF markup
+};
+
+// The path data a writer is building.
+enum PathState : uint32_t {
+    kNoPath = 0,
+    kPathBegun = 1,     // a path element has begun
+    kPathDataOpen = 2,  // its data attribute is being built
+};
+
+// The last path command written, as an index into the path command table;
+// kNoPathCommand before the first.
+inline constexpr uint32_t kNoPathCommand = 18;
 
 class OrvalisUserData {
 public:
@@ -91,11 +109,8 @@ public:
     std::string errorText2;
     std::string checksumText;  // 32 hexadecimal digits of the element-checksum entries
 
-    void* eventHandle = nullptr;     // first argument of every main event-table call
-    void* tlfEventHandle = nullptr;  // the same for the TLF event table
-
     uint32_t maskSaveFlag = 0;
-    uint32_t privateElementState = 0;  // 0 none, 1 inside Private, 2 closed, 3 closed, in a mask
+    uint32_t privateElementState = kPrivateNone;
     uint64_t elementCounter = 0;
     uint64_t counterCopy = 0;
     uint64_t savedCounter = 0;
@@ -118,12 +133,6 @@ public:
 
     std::vector<std::string> uriList;     // starts with the FXG namespace URI
     std::vector<std::string> prefixList;  // starts with the empty prefix
-
-    // State of the DKM reader.
-    std::vector<std::string> readerListA;
-    std::vector<std::string> readerListB;
-    std::string readerText;
-    std::string mxmlSubsetPrefix;  // also the FXG writer's "mxml/subset/prefix"
 
     uint32_t textEscape = 0;
     int32_t precision = kDefaultPrecision;  // 0 also means 15
@@ -187,11 +196,9 @@ public:
     std::string pendingAttributes;  // routed attributes, until their start tag is written
     std::string pendingText;        // blank text held back under preserve-space
     std::string pathBuffer;
-    uint32_t lastPathCommand = 18;  // 18: none
+    uint32_t lastPathCommand = kNoPathCommand;
     uint64_t pathLineStart = 0;
-    uint32_t pathState = 0;  // 0 none, 1 path begun, 2 path data open
-    int32_t previousCompactX = 0;
-    int32_t previousCompactY = 0;
+    uint32_t pathState = kNoPath;
     uint32_t writerState = kStateNothingPending;
     int32_t depth = 0;
     int32_t indentWidth = 2;
@@ -200,102 +207,18 @@ public:
     std::string indentUnit = "  ";
     std::string lineBreak = "\r\n";
     std::string startTagEnd = ">\r\n";
-    uint8_t jsxVerbosePathData = 0;
-    uint8_t jsxInGuideLayer = 0;
-    uint8_t jsxSuppressNamespaceDecls = 0;
+    std::string mxmlSubsetPrefix;  // export property "mxml/subset/prefix"
+    // Escaped character content may be written and private attributes
+    // without a prefix are accepted while this is kInsideTLFMarkup.
+    int32_t tlfMarkupMode = kOutsideTLFMarkup;
+    // A writer that tracks FXG content inside Private points this at its
+    // flag; the namespace-attribute writer takes it (warning 25).
+    uint8_t* fxgInsidePrivateFlag = nullptr;
 
 private:
     std::shared_ptr<vtrs::ITRSOutputStream> sharedOutput_;
     vtrs::ITRSOutputStream* output_ = &hostOutput;
     std::string outBuffer_;
-};
-
-// TLF state of every TLF-capable reader and writer.
-class OrvalisTLFData {
-public:
-    // Opens or closes the TLF element `id` (base id + TLF index - 1).
-    using ElementCallback = void (*)(OrvalisTLFWriterData* writer, int32_t id);
-
-    OrvalisTLFData();
-    virtual ~OrvalisTLFData();
-
-    // The innermost character format, or null.
-    const CompTLFTextLeafAttrs* TopTextLeafAttrs() const {
-        return characterStack.empty() ? nullptr : &characterStack.back();
-    }
-
-    FormatStack<CTLFTextFlowAttrs> textFlowStack;
-    FormatStack<CompTLFParagraphAttrs> paragraphStack;
-    FormatStack<CompTLFTextLeafAttrs> characterStack;
-    ElementCallback startElement = nullptr;
-    ElementCallback endElement = nullptr;
-    uint32_t baseId = 1;
-    std::array<uint8_t, 10> stateFlags{};
-    uint32_t whiteSpaceMode = 0;  // 0 unset, 1 "preserve", 2 "collapse"
-    CTLFTextFlowAttrs defaultTextFlow;
-    CompTLFParagraphAttrs defaultParagraph;
-    CompTLFTextLeafAttrs defaultCharacter;
-};
-
-// FXG name tables and definition names.
-class OrvalisFXGData {
-public:
-    OrvalisFXGData();
-    virtual ~OrvalisFXGData();
-
-    // Returns the FXG-element-inside-Private flag and clears it.
-    uint8_t TakeFXGInsidePrivate() {
-        const uint8_t old = fxgInsidePrivate;
-        fxgInsidePrivate = 0;
-        return old;
-    }
-
-    FXG_Hash_Table elementTable;
-    std::vector<std::string> definitionNames;
-    uint8_t definitionNameFlag = 0;  // cleared whenever a name is added
-    uint8_t fxgInsidePrivate = 0;
-    FXG_Keyword_Hash_Table keywordTable;
-};
-
-class OrvalisTLFWriterData : public OrvalisWriterUserData {
-public:
-    OrvalisTLFWriterData();
-    ~OrvalisTLFWriterData() override;
-
-    OrvalisTLFData tlf;
-    int32_t tlfMarkupMode = 0;  // 1 inside TLF markup, -1 inside a link format, 0 outside
-};
-
-class OrvalisFXGWriterData : public OrvalisTLFWriterData {
-public:
-    // Binds the checksum stream to this context's element stack.
-    OrvalisFXGWriterData();
-    ~OrvalisFXGWriterData() override;
-
-    uint32_t nextSymbolNumber = 1;
-    std::string symbolResult;
-    std::set<std::string, std::less<>> symbolNames;
-    OrvalisFXGData fxg;
-};
-
-class OrvalisDKMWriterData : public OrvalisTLFWriterData {
-public:
-    // contentCheckFlag 0 starts with the content check off.
-    explicit OrvalisDKMWriterData(uint32_t contentCheckFlag);
-    ~OrvalisDKMWriterData() override;
-
-    uint32_t pointCount = 0;
-    uint32_t envelopePointCount = 8;
-    uint32_t gradientEntryCount = 0;
-    uint32_t widthPointCount = 0;
-    std::string edgesText;
-    uint64_t edgesLineStart = 0;
-    uint32_t edgesState = 0;
-    std::string cubicsText;
-    uint64_t cubicsLineStart = 0;
-    uint32_t cubicsState = 0;
-    uint8_t rawXml = 0;
-    uint8_t gradientOpen = 0;
 };
 
 class OrvalisReaderUserData : public OrvalisUserData {
@@ -306,49 +229,7 @@ public:
     std::unique_ptr<vtrs::ITRSFile> ownedFile;
     uint8_t inCData = 0;
     void* parser = nullptr;  // the XML parser, set by the parse driver
-    int32_t dkmReaderField = -1;
     std::string pendingCharacterData;
-};
-
-class OrvalisTLFReaderData : public OrvalisReaderUserData {
-public:
-    explicit OrvalisTLFReaderData(std::unique_ptr<vtrs::ITRSFile> owned = nullptr);
-    ~OrvalisTLFReaderData() override;
-
-    int32_t tlfElementId = -1;
-    int32_t tlfSecondElementId = -1;
-    const void* tlfEventTable = nullptr;  // TLF writer suite layout
-    TLF_Hash_Table tlfTable;
-    OrvalisTLFData tlf;
-    uint32_t inContent = 0;
-    // The stand-alone reader's record of each open XML element: the size of
-    // the element stack its start tag left, or 0 when it pushed nothing.
-    std::vector<size_t> tlfStackSizes;
-};
-
-class OrvalisFXGReaderData : public OrvalisTLFReaderData {
-public:
-    // Binds the checksum stream to this context's element stack and the
-    // record template.
-    explicit OrvalisFXGReaderData(std::unique_ptr<vtrs::ITRSFile> owned = nullptr);
-    ~OrvalisFXGReaderData() override;
-
-    const void* fxgEventTable = nullptr;  // FXG writer suite layout
-    OrvalisFXGData fxg;
-};
-
-class OrvalisDKMReaderData : public OrvalisTLFReaderData {
-public:
-    explicit OrvalisDKMReaderData(std::unique_ptr<vtrs::ITRSFile> owned = nullptr);
-    ~OrvalisDKMReaderData() override;
-
-    const void* dkmEventTable = nullptr;  // DKM writer suite layout
-    DKM_Hash_Table dkmTable;
-    DKM_PROPS_Table propsTable;
-    std::array<uint32_t, 4> readerState{0, 8, 0, 0};
-    std::string rawText;
-    std::array<std::string, 4> documentInfo;
-    std::array<uint16_t, 2> readerCounters{};
 };
 
 // A writer handle, as the suites hand it to hosts, is the address of the
