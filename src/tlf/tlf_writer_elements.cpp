@@ -202,7 +202,7 @@ void WriteTLFBeginTextFlow(OrvalisTLFWriterData& w, const CFXGGroupAttributes& g
     WriteCharacterFormat(w, character, tlf.defaultCharacter);
     const NamespaceScope declarations{{"", kTLFNamespaceURI}};
     WritePrivateAttributes(w, priv, &declarations);
-    w.tlfMarkupMode = 1;
+    w.tlfMarkupMode = kInsideTLFMarkup;
     PushContainer(w, w.tlf.defaultTextFlow, container);
     PushParagraph(w, paragraph);
     PushCharacter(w, w.tlf.defaultCharacter, character);
@@ -214,7 +214,7 @@ void WriteTLFEndTextFlow(OrvalisTLFWriterData& w) {
     PopFormat(w.tlf.characterStack);
     PopFormat(w.tlf.paragraphStack);
     PopFormat(w.tlf.textFlowStack);
-    w.tlfMarkupMode = 0;
+    w.tlfMarkupMode = kOutsideTLFMarkup;
 }
 
 void WriteTLFBegindiv(OrvalisTLFWriterData& w, const CTLFTextFlowAttrs& container,
@@ -326,15 +326,15 @@ void WriteTLFTextLayoutFormat(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& 
 }
 
 void WriteTLFBeginLinkFormat(OrvalisTLFWriterData& w, uint32_t k, OVPrivAttrs* priv) {
-    RequireTLF(w.tlfMarkupMode == 1, w, kCodeWrongChild);
+    RequireTLF(w.tlfMarkupMode == kInsideTLFMarkup, w, kCodeWrongChild);
     StartTLFElementAt(w, k);
     WritePrivateAttributes(w, priv);
-    w.tlfMarkupMode = -1;
+    w.tlfMarkupMode = kInsideTLFLinkFormat;
 }
 
 void WriteTLFEndLinkFormat(OrvalisTLFWriterData& w, uint32_t k) {
     EndTLFElementAt(w, k);
-    w.tlfMarkupMode = 1;
+    w.tlfMarkupMode = kInsideTLFMarkup;
 }
 
 void WriteTLFEmptyElement(OrvalisTLFWriterData& w, uint32_t k, OVPrivAttrs* priv) {
@@ -359,7 +359,7 @@ void WriteTLFImage(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& character,
 
 void WriteTLFCharacters(OrvalisTLFWriterData& w, const char* text) {
     RequireTLF(text != nullptr && *text != '\0', w, kCodeInvalidParameter);
-    if (w.tlfMarkupMode == 1) {
+    if (w.tlfMarkupMode == kInsideTLFMarkup) {
         WriteEscapedText(w, text);
         return;
     }
@@ -374,7 +374,7 @@ void WriteTLFCharacters(OrvalisTLFWriterData& w, const char* text) {
 }
 
 void WriteTLFRawText(OrvalisTLFWriterData& w, const char* text) {
-    RequireTLF(w.tlfMarkupMode == 1, w, kCodeWrongChild);
+    RequireTLF(w.tlfMarkupMode == kInsideTLFMarkup, w, kCodeWrongChild);
     const std::size_t length = text != nullptr ? std::strlen(text) : 0;
     // Raw text may hold markup characters (a copy delivers CDATA content
     // this way): it goes into a CDATA section, so the output stays

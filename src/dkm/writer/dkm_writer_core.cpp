@@ -78,7 +78,7 @@ void BeginDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
         ThrowIf(CheckDKMContentModel(static_cast<uint32_t>(id), place, 0), kWrongChild);
     }
     const char* name = ElementName(id);
-    if (w.pathState == 1) w.pathState = 0;
+    if (w.pathState == kPathTagOpen) w.pathState = kPathIdle;
     if (w.writerState == kStateStartTagOpen) FlushPendingPathData(w);
     OpenStartTag(w, name, WantsLineBreak(w, id, false));
 

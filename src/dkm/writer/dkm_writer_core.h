@@ -32,6 +32,6 @@ void EndDKMElement(OrvalisTLFWriterData* writer, int32_t id);
 
 // Path element id and the "no path command" code of the pending path data.
 inline constexpr int32_t kDKMPathId = 305;
-inline constexpr uint32_t kDKMNoPathCommand = 18;
+inline constexpr uint32_t kDKMNoPathCommand = kNoPathCommand;
 
 }  // namespace orvl

@@ -22,15 +22,15 @@ namespace orvl {
 // The last path command of the context: the command codes 0 to 16 (the
 // letter's position in "MmLlHhVvQqTtCcSsZz"; a close is always 16, "Z"), or
 // one of these.
-inline constexpr uint32_t kDKMPathNoCommand = 18;  // no data begun, or data written out
+inline constexpr uint32_t kDKMPathNoCommand = kNoPathCommand;  // no data begun, or data written out
 inline constexpr uint32_t kDKMPathBegun = 19;      // data begun, no move yet
 inline constexpr uint32_t kDKMPathClose = 16;
 
 // Path modes.
 enum DKMPathMode : uint32_t {
-    kDKMPathIdle = 0,      // no path data under way
-    kDKMPathTagOpen = 1,   // a Path start tag is open, its data not begun
-    kDKMPathDataOpen = 2,  // between BeginPathData and EndPathData
+    kDKMPathIdle = kPathIdle,          // no path data under way
+    kDKMPathTagOpen = kPathTagOpen,    // a Path start tag is open, its data not begun
+    kDKMPathDataOpen = kPathDataOpen,  // between BeginPathData and EndPathData
 };
 
 // Parses path data text[0..length) (commands "MmLlHhVvQqTtCcSsZz", the first

@@ -75,13 +75,13 @@ enum TLFMarkupMode : int32_t {
 
 // The path data a writer is building.
 enum PathState : uint32_t {
-    kNoPath = 0,
-    kPathBegun = 1,     // a path element has begun
+    kPathIdle = 0,      // no path data under way
+    kPathTagOpen = 1,   // a path start tag is open, its data not begun
     kPathDataOpen = 2,  // its data attribute is being built
 };
 
-// The last path command written, as an index into the path command table;
-// kNoPathCommand before the first.
+// The last path command written: an index into the path command table, or
+// kNoPathCommand when no path data is under way.
 inline constexpr uint32_t kNoPathCommand = 18;
 
 class OrvalisUserData {
@@ -198,7 +198,7 @@ public:
     std::string pathBuffer;
     uint32_t lastPathCommand = kNoPathCommand;
     uint64_t pathLineStart = 0;
-    uint32_t pathState = kNoPath;
+    uint32_t pathState = kPathIdle;
     uint32_t writerState = kStateNothingPending;
     int32_t depth = 0;
     int32_t indentWidth = 2;

@@ -47,7 +47,9 @@ void BeginGraphicMask(OrvalisUserData& context) {
     context.maskSaveFlag = 1;
     context.savedCounter = context.elementCounter;
     context.savedCounterCopy = context.counterCopy;
-    if (context.privateElementState == 2) context.privateElementState = 3;
+    if (context.privateElementState == kPrivateClosed) {
+        context.privateElementState = kPrivateClosedInMask;
+    }
 }
 
 void EndGraphicMask(OrvalisUserData& context) {
@@ -55,7 +57,9 @@ void EndGraphicMask(OrvalisUserData& context) {
     context.maskSaveFlag = 0;
     context.elementCounter = context.savedCounter;
     context.counterCopy = context.savedCounterCopy;
-    if (context.privateElementState == 3) context.privateElementState = 2;
+    if (context.privateElementState == kPrivateClosedInMask) {
+        context.privateElementState = kPrivateClosed;
+    }
 }
 
 void PushNamespaceURI(OrvalisUserData& context, std::string_view uri) {
