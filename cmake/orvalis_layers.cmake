@@ -9,8 +9,9 @@
 #
 # The object library is orvalis_<name> unless TARGET names it; OUTSIDE keeps
 # it out of ORVALIS_LAYERS, the layers the shared library is made of.
-# A folder (relative to src/) contributes its own .h and .cpp files, not those
-# of its sub-folders, which belong to the layers that name them.
+# A folder (relative to src/) contributes its own .h, .def (X-macro lists) and
+# .cpp files, not those of its sub-folders, which belong to the layers that
+# name them.
 
 set(ORVALIS_LAYER_TREES ${CMAKE_BINARY_DIR}/layers)
 set_property(GLOBAL PROPERTY ORVALIS_LAYERS "")
@@ -21,7 +22,8 @@ function(orvalis_layer name)
   file(REMOVE_RECURSE ${tree})
   set(sources "")
   foreach(folder ${L_FOLDERS})
-    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.h
+         ${CMAKE_SOURCE_DIR}/src/${folder}/*.def)
     file(GLOB cpps CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
     file(MAKE_DIRECTORY ${tree}/${folder})
     foreach(header ${headers})

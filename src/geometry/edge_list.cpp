@@ -62,7 +62,7 @@ EdgeList::EdgeList() = default;
 EdgeList::~EdgeList() { tag_ = 0; }
 
 void EdgeList::Fail() {
-    FillRecord(&error_, ORVALIS_DOMAIN_EDGE_LIST, 4, ORVALIS_SEVERITY_FATAL);
+    FillRecord(&error_, ORVALIS_DOMAIN_EDGE_LIST, kInterfaceInvalidParam, ORVALIS_SEVERITY_FATAL);
     throw &error_;
 }
 

@@ -17,14 +17,6 @@ namespace orvl {
 
 class OrvalisTLFWriterData;
 
-// The whiteSpaceCollapse value of the innermost character format, as the
-// TLF writer copies it after each TLF element ends.
-enum TLFWhiteSpaceMode : uint32_t {
-    kWhiteSpaceUnset = 0,
-    kWhiteSpacePreserve = 1,
-    kWhiteSpaceCollapse = 2,
-};
-
 // TLF state of every TLF-capable reader and writer.
 class OrvalisTLFData {
 public:
@@ -46,7 +38,7 @@ public:
     ElementCallback endElement = nullptr;
     uint32_t baseId = 1;
     std::array<uint8_t, 10> stateFlags{};
-    uint32_t whiteSpaceMode = kWhiteSpaceUnset;
+    uint32_t whiteSpaceMode = kWhiteSpaceUnset;  // WhiteSpaceMode
     CTLFTextFlowAttrs defaultTextFlow;
     CompTLFParagraphAttrs defaultParagraph;
     CompTLFTextLeafAttrs defaultCharacter;

@@ -18,10 +18,6 @@
 namespace orvl {
 namespace {
 
-constexpr int32_t kCodeMismatchedTag = 12;
-constexpr int32_t kCodeWrongChild = 13;
-constexpr int32_t kCodeGraphicTagMissing = 33;
-
 // "inherit" kind words of the container members a TextFlow cannot inherit.
 constexpr uint32_t kInheritNumber = 1;   // TLFNumberInheritValue
 constexpr uint32_t kInheritOfThree = 2;  // TLFLineBreakValue, TLFIntegerAutoInheritValue, ...
@@ -329,7 +325,7 @@ void WriteTLFBeginLinkFormat(OrvalisTLFWriterData& w, uint32_t k, OVPrivAttrs* p
     RequireTLF(w.tlfMarkupMode == kInsideTLFMarkup, w, kCodeWrongChild);
     StartTLFElementAt(w, k);
     WritePrivateAttributes(w, priv);
-    w.tlfMarkupMode = kInsideTLFLinkFormat;
+    w.tlfMarkupMode = kInsideLinkFormat;
 }
 
 void WriteTLFEndLinkFormat(OrvalisTLFWriterData& w, uint32_t k) {

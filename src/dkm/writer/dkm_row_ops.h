@@ -19,8 +19,6 @@
 namespace orvl {
 namespace dkm_ops {
 
-inline constexpr int32_t kRequiredMissing = 2;
-
 // An integer limit of a row: the row keeps limits as doubles, which hold
 // every 32-bit value exactly.
 template <typename T>
@@ -182,7 +180,7 @@ template <DKMOp Op>
                      (r.op == DKMOp::RequireGiven || std::isfinite(value->value));
             }
             CheckWriterCondition(
-                ok, w, r.op == DKMOp::Guid ? kCodeInvalidParameter : dkm_ops::kRequiredMissing);
+                ok, w, r.op == DKMOp::Guid ? kCodeInvalidParameter : kCodeRequiredAttributeMissing);
             return;
         }
         case DKMOp::Gate:

@@ -52,7 +52,7 @@ void OrvalisWriterUserData::FlushOutput() {
     std::string pending;
     pending.swap(outBuffer_);
     const uint64_t taken = output_->Write(pending.data(), pending.size());
-    ThrowUnless(taken == pending.size(), 2);
+    ThrowUnless(taken == pending.size(), kAdapterShortTransfer);
     pending.clear();
     outBuffer_.swap(pending);  // keep the capacity
 }

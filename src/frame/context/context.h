@@ -35,6 +35,7 @@
 #include "frame/base/number_text.h"
 #include "frame/context/checksum_stream.h"
 #include "frame/context/element_record.h"
+#include "frame/context_states.h"
 #include "frame/error.h"
 #include "frame/io/file_system.h"
 #include "frame/io/host_streams.h"
@@ -58,32 +59,6 @@ enum WriterState : uint32_t {
     kStateAfterNamespacedText = 3,  // after text inside an FXG namespaced element
 };
 
-// Where a writer stands with the FXG Private element.
-enum PrivateElementState : uint32_t {
-    kPrivateNone = 0,          // none seen
-    kPrivateOpen = 1,          // inside it
-    kPrivateClosed = 2,        // closed
-    kPrivateClosedInMask = 3,  // closed, and inside a Graphic mask
-};
-
-// Whether a writer is inside TLF markup.
-enum TLFMarkupMode : int32_t {
-    kOutsideTLFMarkup = 0,
-    kInsideTLFMarkup = 1,     // a TextFlow, tlfTextObject or FXG content property is open
-    kInsideTLFLinkFormat = -1,  // a link-format element is open inside TLF markup
-};
-
-// The path data a writer is building.
-enum PathState : uint32_t {
-    kPathIdle = 0,      // no path data under way
-    kPathTagOpen = 1,   // a path start tag is open, its data not begun
-    kPathDataOpen = 2,  // its data attribute is being built
-};
-
-// The last path command written: an index into the path command table, or
-// kNoPathCommand when no path data is under way.
-inline constexpr uint32_t kNoPathCommand = 18;
-
 class OrvalisUserData {
 public:
     OrvalisUserData();
@@ -93,8 +68,8 @@ public:
 
     uint64_t ErrorCode() const { return record.code; }
     bool HasNoError() const { return record.code == 0; }
-    // Severity 2 or 3 recorded: the context refuses further work.
-    bool HasFailed() const { return record.severity >= 2; }
+    // An error or a fatal failure recorded: the context refuses further work.
+    bool HasFailed() const { return record.severity >= ORVALIS_SEVERITY_ERROR; }
 
     void ResetElementCounters() { elementCounter = counterCopy = 0; }
     void CopyElementCounter() { counterCopy = elementCounter; }
@@ -110,7 +85,7 @@ public:
     std::string checksumText;  // 32 hexadecimal digits of the element-checksum entries
 
     uint32_t maskSaveFlag = 0;
-    uint32_t privateElementState = kPrivateNone;
+    uint32_t privateElementState = kPrivateNone;  // PrivateElementState
     uint64_t elementCounter = 0;
     uint64_t counterCopy = 0;
     uint64_t savedCounter = 0;
@@ -136,7 +111,7 @@ public:
 
     uint32_t textEscape = 0;
     int32_t precision = kDefaultPrecision;  // 0 also means 15
-    uint32_t subtreeHashMode = 0;
+    uint32_t subtreeHashMode = kHashOff;  // HashMode
     uint8_t namespaceDeclarationPending = 0;
     std::array<uint8_t, kMD5DigestSize> lastDigest{};
 
@@ -196,9 +171,9 @@ public:
     std::string pendingAttributes;  // routed attributes, until their start tag is written
     std::string pendingText;        // blank text held back under preserve-space
     std::string pathBuffer;
-    uint32_t lastPathCommand = kNoPathCommand;
+    uint32_t lastPathCommand = kNoPathCommand;  // a command code or a PathCommandState
     uint64_t pathLineStart = 0;
-    uint32_t pathState = kPathIdle;
+    uint32_t pathState = kPathIdle;  // PathState
     uint32_t writerState = kStateNothingPending;
     int32_t depth = 0;
     int32_t indentWidth = 2;
@@ -210,7 +185,7 @@ public:
     std::string mxmlSubsetPrefix;  // export property "mxml/subset/prefix"
     // Escaped character content may be written and private attributes
     // without a prefix are accepted while this is kInsideTLFMarkup.
-    int32_t tlfMarkupMode = kOutsideTLFMarkup;
+    int32_t tlfMarkupMode = kOutsideTLFMarkup;  // TLFMarkupMode
     // A writer that tracks FXG content inside Private points this at its
     // flag; the namespace-attribute writer takes it (warning 25).
     uint8_t* fxgInsidePrivateFlag = nullptr;
