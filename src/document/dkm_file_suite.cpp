@@ -6,7 +6,7 @@
 #include "document/dkm_file.h"
 #include "document/stream_parse.h"
 #include "document/stream_writers.h"
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/entry_frame.h"
 #include "frame/static_records.h"
 #include "frame/suites.h"

@@ -2,10 +2,11 @@
 
 #include <memory>
 
-#include "frame/context.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/context/context.h"
+#include "frame/context/element_stack.h"
+#include "frame/vocabulary/namespaces.h"
 #include "tlf/tlf_writer_core.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
 

@@ -5,10 +5,11 @@
 #include "frame/io/host_call.h"
 #include "frame/static_records.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/writer_errors.h"
+#include "frame/context/element_stack.h"
+#include "frame/context/writer_errors.h"
 #include "frame/xmlwriter/xml_text.h"
 #include "tlf/tlf_content_model.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 namespace {

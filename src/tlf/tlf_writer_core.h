@@ -13,9 +13,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/error.h"
 #include "orvalis/core_suite.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 

@@ -252,6 +252,7 @@ struct TLFWriterFrame {
 #define ORVALIS_SUITE_TABLE kTLFWriterSuite
 #define ORVALIS_SUITE_ENTRY(name) &WriterEntry<TLFWriterFrame, tlf::entry::name>::Call
 #include "frame/suite_table.h"
+#include "tlf/tlf_context.h"
 
 }  // namespace
 

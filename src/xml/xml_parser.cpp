@@ -133,14 +133,14 @@ struct XmlParser::Callbacks {
 
     // The reader context sees the start tag's attributes while it is reported.
     struct AttributesInScope {
-        OrvalisUserData* context;
+        const char* const** slot;
         const char* const* previous;
-        AttributesInScope(OrvalisUserData* c, const char* const* atts)
-            : context(c), previous(c != nullptr ? ReportedAttributes(*c) : nullptr) {
-            if (context != nullptr) ReportedAttributes(*context) = atts;
+        AttributesInScope(const char* const** s, const char* const* atts)
+            : slot(s), previous(s != nullptr ? *s : nullptr) {
+            if (slot != nullptr) *slot = atts;
         }
         ~AttributesInScope() {
-            if (context != nullptr) ReportedAttributes(*context) = previous;
+            if (slot != nullptr) *slot = previous;
         }
         AttributesInScope(const AttributesInScope&) = delete;
         AttributesInScope& operator=(const AttributesInScope&) = delete;
@@ -165,7 +165,7 @@ struct XmlParser::Callbacks {
             if (s.depth_ < s.depthLimit_) ++s.depth_;
             else if (!s.ChargeReal(kXmlBudgetDepth, s.depth_)) return;
             if (s.pending_.set && s.ReachedPending()) return;
-            AttributesInScope scope(s.userData_, atts);
+            AttributesInScope scope(s.attributesSlot_, atts);
             s.handler_.StartElement(name, atts);
         } catch (...) {
             s.CaptureException();

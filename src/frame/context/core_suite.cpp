@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <cstring>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/entry_frame.h"
 #include "frame/library_object.h"
 #include "frame/parser_handle.h"
 #include "frame/suites.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/writer_errors.h"
+#include "frame/context/element_stack.h"
+#include "frame/context/writer_errors.h"
 
 namespace orvl {
 
