@@ -41,7 +41,7 @@
 #include "frame/entry_frame.h"
 #include "frame/error.h"
 #include "frame/suite_entry.h"
-#include "frame/xmlwriter/writer_errors.h"
+#include "frame/error_codes.h"
 
 namespace orvl {
 
