@@ -4,6 +4,10 @@
 #include <array>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dkm/reader/dkm_element_handlers.h"
 #include "dkm/reader/dkm_reader.h"
 #include "dkm/reader/dkm_reader_internal.h"
@@ -176,9 +180,26 @@ void EndElement(OrvalisDKMReaderData& reader, const char* qualifiedName) {
     PopRecord(reader);
 }
 
+bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Indentation between tags is most of the text a document holds: it is
+// checked sixteen bytes at a time.
 bool IsBlank(std::string_view text) {
-    for (const char c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+    const char* p = text.data();
+    size_t n = text.size();
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'),
+                  lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; n >= 16; p += 16, n -= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i blank =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, tab)),
+                         _mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)));
+        if (_mm_movemask_epi8(blank) != 0xFFFF) return false;
+    }
+#endif
+    for (; n > 0; ++p, --n)
+        if (!IsBlankByte(*p)) return false;
     return true;
 }
 
