@@ -129,6 +129,7 @@ private:
     // Reads an existing archive or starts an empty package, by the open mode.
     void OpenExistingPackage();
     void ReadArchive();
+    void CutInterruptedTail();
     void CheckMimetype(uint32_t policy);
     // The entry object for a normalised path, made and stored when the map
     // does not hold one (23 when the map holds the other kind).

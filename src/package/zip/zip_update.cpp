@@ -114,6 +114,12 @@ void ZipPackage::PrepareEntryRecords(ZipPkgEntry& entry, bool copyExisting) {
         record = MakeEntryRecord(*properties_, entry.Path(), entry.GetCompressionMethod(), static_cast<uint64_t>(at));
         record->uncompressedSize64 = entry.uncompressedSize_;
         record->compressedSize64 = entry.uncompressedSize_;
+        if (entry.centralRecord_ != nullptr) {
+            // Rewritten data keep the name bytes the entry was stored with.
+            record->fileName = entry.centralRecord_->fileName;
+            record->path = entry.centralRecord_->path;
+            record->nameLength = entry.centralRecord_->nameLength;
+        }
     }
     ApplyZip64Rule(*record);
     newCentralDir_->Append(record);
