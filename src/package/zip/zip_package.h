@@ -166,6 +166,7 @@ private:
     bool updateBroken_ = false;                       // a write of this update failed
     int64_t targetLengthBefore_ = -1;                 // the target's length when the update began
     std::shared_ptr<IPkgFSFileName> updateTargetName_;  // the save-as file's name
+    bool replacingTarget_ = false;                    // the save-as writes a replacement of its target
 };
 
 }  // namespace pkg::zip
