@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "frame/context.h"
+#include "frame/handle_registry.h"
+#include "frame/xmlwriter/writer_errors.h"
 #include "frame/xmlwriter/element_stack.h"
 #include "frame/xmlwriter/namespaces.h"
 #include "tlf/tlf_writer_core.h"
@@ -13,6 +15,7 @@ namespace {
 constexpr uint64_t kCodeNullArgument = 9;
 constexpr uint64_t kCodeRootWriter = 15;   // "Unable to create a root writer"
 constexpr uint64_t kCodeCloseOutput = 37;  // "Unable to close output file stream."
+constexpr uint64_t kCodeUnclosedElement = 12;  // "Mismatched tag encountered"
 
 }  // namespace
 
@@ -39,22 +42,33 @@ vtrs::TRSError* CreateStreamWriter(DKMFile& document, OrvalisWriter** out, void*
     }
 }
 
-bool FlushAndDestroy(OrvalisUserData* context) {
-    bool flushed = true;
+ReleaseOutcome FlushAndDestroy(OrvalisUserData* context) {
+    ReleaseOutcome outcome = ReleaseOutcome::kReleased;
     if (auto* writer = dynamic_cast<OrvalisWriterUserData*>(context)) {
+        // Elements still open: the output ends inside them.
+        if (!IsElementStackEmpty(*writer)) outcome = ReleaseOutcome::kOutputCut;
         try {
             writer->FlushOutput();
         } catch (...) {
-            flushed = false;
+            outcome = ReleaseOutcome::kStreamFailed;
         }
     }
     delete context;
-    return flushed;
+    return outcome;
 }
 
 vtrs::TRSError* ReleaseWriter(DKMFile& document, OrvalisWriter* writer) {
     if (writer == nullptr) return nullptr;
-    if (FlushAndDestroy(ContextFromWriterHandle(writer))) return nullptr;
+    // A released or foreign handle is refused without being read.
+    if (!IsLiveHandle(writer, HandleKind::kContext)) {
+        return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeInvalidParameter);
+    }
+    switch (FlushAndDestroy(ContextFromWriterHandle(writer))) {
+        case ReleaseOutcome::kReleased: return nullptr;
+        case ReleaseOutcome::kOutputCut:
+            return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeUnclosedElement);
+        case ReleaseOutcome::kStreamFailed: break;
+    }
     return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeCloseOutput);
 }
 
