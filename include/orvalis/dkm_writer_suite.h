@@ -48,12 +48,10 @@ extern "C" {
 #define ORVALIS_DKM_PROPERTY_VERSION_2_1 ORVALIS_EXPORT_PROPERTY_PREFIX "dkmversion2_1"
 #define ORVALIS_DKM_PROPERTY_SET_VERSION ORVALIS_EXPORT_PROPERTY_PREFIX "set_dkmversion"
 
-#define ORVALIS_DKM_ENTRY(k, name, frame, params) ORVALIS_ENTRY(k, TRSError*, name, params)
 #define ORVALIS_SUITE_LIST "orvalis/dkm_writer_suite.def"
 #define ORVALIS_SUITE_PREFIX OrvDKM_
 #define ORVALIS_SUITE_STRUCT OrvalisDKMWriterSuite
 #include "orvalis/suite_layout.h"
-#undef ORVALIS_DKM_ENTRY
 
 #ifdef __cplusplus
 }

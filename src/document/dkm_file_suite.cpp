@@ -6,7 +6,7 @@
 #include "document/dkm_file.h"
 #include "document/stream_parse.h"
 #include "document/stream_writers.h"
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/entry_frame.h"
 #include "frame/handle_registry.h"
 #include "frame/static_records.h"
@@ -47,11 +47,11 @@ TRSError* ReleaseDKMFileObject(void* object) {
         case ReleaseOutcome::kReleased: return nullptr;
         case ReleaseOutcome::kOutputCut:
             // Domain 2, code 12 "Mismatched tag encountered": elements were open.
-            return StaticRecord<ORVALIS_DOMAIN_WRITER, 12, ORVALIS_SEVERITY_FATAL>();
+            return StaticRecord<ORVALIS_DOMAIN_WRITER, kCodeMismatchedTag, ORVALIS_SEVERITY_FATAL>();
         case ReleaseOutcome::kStreamFailed: break;
     }
     // Domain 2, code 37 "Unable to close output file stream.".
-    return StaticRecord<ORVALIS_DOMAIN_WRITER, 37, ORVALIS_SEVERITY_FATAL>();
+    return StaticRecord<ORVALIS_DOMAIN_WRITER, kCodeCloseOutput, ORVALIS_SEVERITY_FATAL>();
 }
 
 TRSError* CreateDKMFile(OrvalisDKMFile** out) {
@@ -62,7 +62,7 @@ TRSError* CreateDKMFile(OrvalisDKMFile** out) {
         return nullptr;
     } catch (const std::bad_alloc&) {
         // Domain 3, code 3 "Allocation failed": no document to hold a record.
-        return StaticRecord<ORVALIS_DOMAIN_DKM_READER, 3, ORVALIS_SEVERITY_FATAL>();
+        return StaticRecord<ORVALIS_DOMAIN_DKM_READER, kDKMReaderAllocationFailed, ORVALIS_SEVERITY_FATAL>();
     }
 }
 
@@ -97,25 +97,22 @@ TRSError* ParseTLFFromStream(OrvalisDKMFile* document, const void* tlfEvents, vo
 // One constant per entry, of the entry's own type: the framed body, or the
 // pending answer.
 namespace slot {
-#define ORVALIS_DKM_FILE_SLOT_Ready(name) \
+#define ORVALIS_DKM_FILE_SLOT_Framed(name) \
     inline constexpr OrvDKMFile_##name##_fn name = &EntryFrame<&body::name>::Call;
 #define ORVALIS_DKM_FILE_SLOT_Pending(name) \
     inline constexpr OrvDKMFile_##name##_fn name = &PendingEntry<OrvDKMFile_##name##_fn>::Call;
-#define ORVALIS_DKM_FILE_ENTRY(k, ret, name, state, params) ORVALIS_DKM_FILE_SLOT_##state(name)
+#define ORVALIS_SUITE_ROW(k, ret, name, kind, params) ORVALIS_DKM_FILE_SLOT_##kind(name)
 #include "orvalis/dkm_file_suite.def"
-#undef ORVALIS_DKM_FILE_ENTRY
 #undef ORVALIS_DKM_FILE_SLOT_Pending
-#undef ORVALIS_DKM_FILE_SLOT_Ready
+#undef ORVALIS_DKM_FILE_SLOT_Framed
 }  // namespace slot
 
-#define ORVALIS_DKM_FILE_ENTRY(k, ret, name, state, params) ORVALIS_ENTRY(k, ret, name, params)
 #define ORVALIS_SUITE_LIST "orvalis/dkm_file_suite.def"
 #define ORVALIS_SUITE_STRUCT OrvalisDKMFileSuite
 #define ORVALIS_SUITE_WORDS ORVALIS_DKM_FILE_SUITE_WORDS
 #define ORVALIS_SUITE_TABLE kDKMFileSuite
 #define ORVALIS_SUITE_ENTRY(name) slot::name
 #include "frame/suite_table.h"
-#undef ORVALIS_DKM_FILE_ENTRY
 
 }  // namespace
 

@@ -2,29 +2,21 @@
 
 #include <memory>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
+#include "frame/context/element_stack.h"
+#include "frame/vocabulary/namespaces.h"
 #include "frame/handle_registry.h"
-#include "frame/xmlwriter/writer_errors.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/namespaces.h"
 #include "tlf/tlf_writer_core.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
-namespace {
-
-constexpr uint64_t kCodeNullArgument = 9;
-constexpr uint64_t kCodeRootWriter = 15;   // "Unable to create a root writer"
-constexpr uint64_t kCodeCloseOutput = 37;  // "Unable to close output file stream."
-constexpr uint64_t kCodeUnclosedElement = 12;  // "Mismatched tag encountered"
-
-}  // namespace
 
 vtrs::TRSError* CreateStreamWriter(DKMFile& document, OrvalisWriter** out, void* outputHandle,
                                    const OrvalisOutputStreamTable* outputTable,
                                    uint32_t writeDefaults) {
     if (out != nullptr) *out = nullptr;
     try {
-        ThrowUnless(out != nullptr && outputHandle != nullptr, kCodeNullArgument);
+        ThrowUnless(out != nullptr && outputHandle != nullptr, kCodeInvalidParameter);
         auto writer = std::make_unique<OrvalisDKMWriterData>(0);
         writer->BindHostOutput(outputHandle, outputTable, false);
         writer->tlf.startElement = &BeginTLFElement;
@@ -38,7 +30,7 @@ vtrs::TRSError* CreateStreamWriter(DKMFile& document, OrvalisWriter** out, void*
         *out = WriterHandle(writer.release());
         return nullptr;
     } catch (...) {
-        return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeRootWriter);
+        return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeCreateRootWriter);
     }
 }
 
@@ -66,7 +58,7 @@ vtrs::TRSError* ReleaseWriter(DKMFile& document, OrvalisWriter* writer) {
     switch (FlushAndDestroy(ContextFromWriterHandle(writer))) {
         case ReleaseOutcome::kReleased: return nullptr;
         case ReleaseOutcome::kOutputCut:
-            return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeUnclosedElement);
+            return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeMismatchedTag);
         case ReleaseOutcome::kStreamFailed: break;
     }
     return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeCloseOutput);

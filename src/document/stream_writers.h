@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "document/dkm_file.h"
-#include "frame/context.h"
+#include "frame/context/context.h"
 
 namespace orvl {
 

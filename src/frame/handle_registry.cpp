@@ -1,15 +1,15 @@
 #include "frame/handle_registry.h"
 
 #include <atomic>
-#include <mutex>
-#include <shared_mutex>
 #include <unordered_map>
+
+#include "platform/mutex.h"
 
 namespace orvl {
 namespace {
 
 struct Registry {
-    std::shared_mutex lock;
+    platform::Mutex lock;
     std::unordered_map<const void*, HandleKind> live;
     // Raised by every unregistration: an answer a thread remembers holds only
     // while no handle has gone since.
@@ -34,14 +34,14 @@ thread_local LastAnswer t_last;
 
 void RegisterHandle(const void* handle, HandleKind kind) {
     Registry& r = TheRegistry();
-    std::unique_lock guard(r.lock);
+    platform::ScopedLock guard(r.lock);
     r.live.insert_or_assign(handle, kind);
 }
 
 bool UnregisterHandle(const void* handle, HandleKind kind) noexcept {
     if (handle == nullptr) return false;
     Registry& r = TheRegistry();
-    std::unique_lock guard(r.lock);
+    platform::ScopedLock guard(r.lock);
     const auto it = r.live.find(handle);
     if (it == r.live.end() || it->second != kind) return false;
     r.live.erase(it);
@@ -54,7 +54,7 @@ bool IsLiveHandle(const void* handle, HandleKind kind) noexcept {
     Registry& r = TheRegistry();
     const uint64_t releases = r.releases.load(std::memory_order_acquire);
     if (t_last.handle == handle && t_last.kind == kind && t_last.releases == releases) return true;
-    std::shared_lock guard(r.lock);
+    platform::ScopedLock guard(r.lock);
     const auto it = r.live.find(handle);
     if (it == r.live.end() || it->second != kind) return false;
     t_last = {handle, kind, r.releases.load(std::memory_order_relaxed)};

@@ -22,7 +22,7 @@ static_assert(offsetof(OrvalisEdgeRecord, isLine) == 8 * 24 &&
 
 // The error of a call that has no usable list to record it in.
 [[noreturn]] void FailWithoutList() {
-    throw StaticRecord<ORVALIS_DOMAIN_EDGE_LIST, 4, ORVALIS_SEVERITY_FATAL>();
+    throw StaticRecord<ORVALIS_DOMAIN_EDGE_LIST, kInterfaceInvalidParam, ORVALIS_SEVERITY_FATAL>();
 }
 
 // The list behind a handle; a null, released or foreign handle is refused
@@ -177,15 +177,7 @@ template <typename... Args, TRSError* (*Body)(Args...)>
 struct EdgeEntry<Body> : CoreFrame<Body> {};
 
 template <typename... Args, uint32_t (*Body)(Args...)>
-struct EdgeEntry<Body> {
-    static uint32_t Call(Args... args) {
-        try {
-            return Body(args...);
-        } catch (...) {
-            return ORVALIS_EDGE_AS_CUBIC_FAILED;
-        }
-    }
-};
+struct EdgeEntry<Body> : ValueFrameOr<Body, ORVALIS_EDGE_AS_CUBIC_FAILED> {};
 
 }  // namespace
 }  // namespace edges

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <utility>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/records/attribute_records.h"
 #include "frame/records/priv_attrs.h"
 #include "frame/records/tagged_real.h"
@@ -20,6 +20,7 @@
 #include "orvalis/orvalis.h"
 #include "tlf/tlf_content_model.h"
 #include "tlf/tlf_writer_flat.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl::tlf_reader {
 
@@ -123,7 +124,7 @@ ORVL_FLAT_INLINE inline ::TRSError* CallEvent(OrvalisTLFReaderData& context, Arg
     const auto* table = static_cast<const TLFEventTable*>(context.tlfEventTable);
     if (table == nullptr) return nullptr;
     if (!IsAcceptedTLFEventTable(table)) {
-        return vtrs::ToHost(StaticRecord<ORVALIS_DOMAIN_INTERFACE, 3, ORVALIS_SEVERITY_FATAL>());
+        return vtrs::ToHost(StaticRecord<ORVALIS_DOMAIN_INTERFACE, kInterfaceInvalidInitialization, ORVALIS_SEVERITY_FATAL>());
     }
     const auto function = table->*Entry;
     if (function == nullptr) return nullptr;

@@ -6,20 +6,17 @@
 
 #include "frame/vocabulary/tlf_fxg_names.h"
 #include "frame/xmlwriter/attribute_writers.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/namespaces.h"
-#include "frame/xmlwriter/writer_errors.h"
+#include "frame/context/element_stack.h"
+#include "frame/vocabulary/namespaces.h"
+#include "frame/context/writer_errors.h"
 #include "frame/xmlwriter/xml_text.h"
 #include "tlf/tlf_content_model.h"
 #include "tlf/tlf_writer_core.h"
 #include "tlf/tlf_writer_flat.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 namespace {
-
-constexpr int32_t kCodeMismatchedTag = 12;
-constexpr int32_t kCodeWrongChild = 13;
-constexpr int32_t kCodeGraphicTagMissing = 33;
 
 // "inherit" kind words of the container members a TextFlow cannot inherit.
 constexpr uint32_t kInheritNumber = 1;   // TLFNumberInheritValue
@@ -201,7 +198,7 @@ void WriteTLFBeginTextFlow(OrvalisTLFWriterData& w, const CFXGGroupAttributes& g
     WriteCharacterFormat(w, character, tlf.defaultCharacter);
     const NamespaceScope declarations{{"", kTLFNamespaceURI}};
     WritePrivateAttributes(w, priv, &declarations);
-    w.tlfMarkupMode = 1;
+    w.tlfMarkupMode = kInsideTLFMarkup;
     PushContainer(w, w.tlf.defaultTextFlow, container);
     PushParagraph(w, paragraph);
     PushCharacter(w, w.tlf.defaultCharacter, character);
@@ -213,7 +210,7 @@ void WriteTLFEndTextFlow(OrvalisTLFWriterData& w) {
     PopFormat(w.tlf.characterStack);
     PopFormat(w.tlf.paragraphStack);
     PopFormat(w.tlf.textFlowStack);
-    w.tlfMarkupMode = 0;
+    w.tlfMarkupMode = kOutsideTLFMarkup;
 }
 
 void WriteTLFBegindiv(OrvalisTLFWriterData& w, const CTLFTextFlowAttrs& container,
@@ -325,15 +322,15 @@ void WriteTLFTextLayoutFormat(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& 
 }
 
 void WriteTLFBeginLinkFormat(OrvalisTLFWriterData& w, uint32_t k, OVPrivAttrs* priv) {
-    RequireTLF(w.tlfMarkupMode == 1, w, kCodeWrongChild);
+    RequireTLF(w.tlfMarkupMode == kInsideTLFMarkup, w, kCodeWrongChild);
     StartTLFElementAt(w, k);
     WritePrivateAttributes(w, priv);
-    w.tlfMarkupMode = -1;
+    w.tlfMarkupMode = kInsideLinkFormat;
 }
 
 void WriteTLFEndLinkFormat(OrvalisTLFWriterData& w, uint32_t k) {
     EndTLFElementAt(w, k);
-    w.tlfMarkupMode = 1;
+    w.tlfMarkupMode = kInsideTLFMarkup;
 }
 
 void WriteTLFEmptyElement(OrvalisTLFWriterData& w, uint32_t k, OVPrivAttrs* priv) {
@@ -358,7 +355,7 @@ void WriteTLFImage(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& character,
 
 void WriteTLFCharacters(OrvalisTLFWriterData& w, const char* text) {
     RequireTLF(text != nullptr && *text != '\0', w, kCodeInvalidParameter);
-    if (w.tlfMarkupMode == 1) {
+    if (w.tlfMarkupMode == kInsideTLFMarkup) {
         WriteEscapedText(w, text);
         return;
     }
@@ -373,7 +370,7 @@ void WriteTLFCharacters(OrvalisTLFWriterData& w, const char* text) {
 }
 
 void WriteTLFRawText(OrvalisTLFWriterData& w, const char* text) {
-    RequireTLF(w.tlfMarkupMode == 1, w, kCodeWrongChild);
+    RequireTLF(w.tlfMarkupMode == kInsideTLFMarkup, w, kCodeWrongChild);
     const std::size_t length = text != nullptr ? std::strlen(text) : 0;
     // Raw text may hold markup characters (a copy delivers CDATA content
     // this way): it goes into a CDATA section, so the output stays

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "frame/error_codes.h"
 #include "frame/parser_handle.h"
 #include "orvalis/core_suite.h"
 
@@ -24,10 +25,9 @@ class OrvalisUserData;
 
 // ---------------------------------------------------------------- codes --
 
-// Domain-0 codes the wrapper itself reports.
-inline constexpr uint32_t kXmlOutOfMemory = 1;
-inline constexpr uint32_t kXmlStopCode = 28;      // stopped by the library or a limit
-inline constexpr uint32_t kXmlGenericError = 30;  // an expat code with no counterpart
+// The wrapper reports the domain-0 codes of frame/errors/xml_parser_codes.def:
+// kXmlOutOfMemory, kXmlStopCode (stopped by the library or a limit) and
+// kXmlGenericError (an expat code with no counterpart) of its own.
 
 // The domain-0 code of an expat error number (XML_Error): 1 to 26 keep their
 // numbers, later expat codes map onto 28 to 30.
@@ -142,7 +142,10 @@ public:
     // fails with code 1.
     bool Created() const { return root_ != nullptr; }
 
-    void SetUserData(OrvalisUserData* context) { userData_ = context; }
+    void SetUserData(OrvalisUserData* context) {
+        userData_ = context;
+        attributesSlot_ = context != nullptr ? &ReportedAttributes(*context) : nullptr;
+    }
     OrvalisUserData* UserData() const override { return userData_; }
 
     // The handle a reader hands to its event table.
@@ -229,6 +232,7 @@ private:
     XML_ParserStruct* root_ = nullptr;   // expands entities and reports events
     XML_ParserStruct* scout_ = nullptr;  // counts references, one piece ahead
     OrvalisUserData* userData_ = nullptr;
+    const char* const** attributesSlot_ = nullptr;  // the user data's attribute slot
 
     uint64_t elements_ = 0, depth_ = 0, references_ = 0;
     uint64_t elementLimit_, depthLimit_, referenceLimit_;

@@ -5,6 +5,8 @@
 #include "dkm/writer/dkm_writer_core.h"
 #include "dkm_writer_fixture.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
+#include "dkm/writer/dkm_writer_context.h"
+#include "fxg/fxg_context.h"
 
 namespace {
 
@@ -146,7 +148,7 @@ TEST(DKMElementBegin, PendingPathDataGoesIntoThePathStartTag) {
     w.context.pathState = 1;
     BeginDKMElement(&w.context, kFill);
     EXPECT_EQ(w.context.pathState, 0u);
-    EXPECT_EQ(w.context.lastPathCommand, orvl::kDKMNoPathCommand);
+    EXPECT_EQ(w.context.lastPathCommand, orvl::kNoPathCommand);
     EndDKMElement(&w.context, kFill);
     EndDKMElement(&w.context, kPath);
     EXPECT_EQ(w.text(), "<Path" + kDeclarations + " data=\"M0 0L10 0\">\r\n  <fill/>\r\n</Path>");

@@ -88,6 +88,8 @@ TEST_F(HostHandles, DocumentsAndWriters) {
     const auto* files = lib.suite<OrvalisDKMFileSuite>(ORVALIS_SUITE_DKM_FILE);
     const auto* dkm = lib.suite<OrvalisDKMWriterSuite>(ORVALIS_SUITE_DKM_WRITER);
     const auto* tlf = lib.suite<OrvalisTLFWriterSuite>(ORVALIS_SUITE_TLF_WRITER);
+    const auto* core = lib.suite<OrvalisCoreSuite>(ORVALIS_SUITE_CORE);
+    ASSERT_NE(core, nullptr);
     ASSERT_NE(files, nullptr);
     ASSERT_NE(dkm, nullptr);
     ASSERT_NE(tlf, nullptr);
@@ -102,6 +104,9 @@ TEST_F(HostHandles, DocumentsAndWriters) {
     for (OrvalisWriter* bad : {w, fakeWriter}) {
         ExpectRecord(dkm->PathClosePath(bad), ORVALIS_DOMAIN_WRITER, 9, "Invalid parameter(s)", "DKM entry");
         ExpectRecord(tlf->EndTextFlow(bad), ORVALIS_DOMAIN_WRITER, 9, "Invalid parameter(s)", "TLF entry");
+        const char* digest = nullptr;
+        ExpectRecord(core->GetElementChecksum(bad, &digest), ORVALIS_DOMAIN_INTERFACE, 2, "Unknown exception",
+                     "core entry");
         ExpectRecord(files->CloseDocumentWriter(doc, bad), ORVALIS_DOMAIN_WRITER, 9, "Invalid parameter(s)",
                      "close");
         ExpectRecord(files->ReleaseDKMFileObject(bad), ORVALIS_DOMAIN_INTERFACE, 2, "Unknown exception", "entry 1");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/error.h"
 #include "frame/suites.h"
 #include "orvalis/core_suite.h"

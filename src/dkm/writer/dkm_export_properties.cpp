@@ -10,7 +10,6 @@
 namespace orvl {
 namespace {
 
-constexpr int32_t kInvalidValue = kCodeInvalidValue;
 
 // "library://", the host part of the library's namespace base, and the path.
 constexpr std::string_view kNamespaceBase = ORVALIS_NAMESPACE_BASE;
@@ -97,7 +96,7 @@ const ExportPropertyKey* FindExportPropertyKey(const char* key, ExportPropertyWr
 void ApplyExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, const char* key,
                          const void* value) {
     if (key == nullptr || value == nullptr) {
-        if (keys != kFXGExportKeys) CheckWriterCondition(false, w, kInvalidValue);
+        if (keys != kFXGExportKeys) CheckWriterCondition(false, w, kCodeInvalidValue);
         return;
     }
     const ExportPropertyKey* k = FindExportPropertyKey(key, keys, false);
@@ -117,7 +116,7 @@ void ApplyExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, co
             return;
         case ExportProperty::TextEscape: {
             const auto escape = ValueAt<uint32_t>(value);
-            CheckWriterCondition(escape <= 1, w, kInvalidValue);
+            CheckWriterCondition(escape <= 1, w, kCodeInvalidValue);
             if (escape <= 1) w.textEscape = escape;
             return;
         }
@@ -131,20 +130,17 @@ void ApplyExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, co
         case ExportProperty::SetDKMVersion: {
             const auto number = ValueAt<int32_t>(value);
             const bool ok = number >= 20 && number <= 99;
-            CheckWriterCondition(ok, w, kInvalidValue);
+            CheckWriterCondition(ok, w, kCodeInvalidValue);
             if (ok) SetDocumentVersion(w, DocumentVersionFromNumber(number));
             return;
         }
         case ExportProperty::JSXVerbosePathData:
-            w.jsxVerbosePathData = ValueAt<uint32_t>(value) != 0;
-            return;
         case ExportProperty::JSXSuppressNamespaceDecls:
-            w.jsxSuppressNamespaceDecls = ValueAt<uint32_t>(value) != 0;
-            return;
+            return;  // kept by writers with script-output state
         case ExportProperty::SubtreeHashCalculation: {
             const auto mode = ValueAt<uint32_t>(value);
-            CheckWriterCondition(mode <= 2, w, kInvalidValue);
-            if (mode <= 2) {
+            CheckWriterCondition(mode <= kHashMode2, w, kCodeInvalidValue);
+            if (mode <= kHashMode2) {
                 w.subtreeHashMode = mode;
                 w.checksumStream.SetHashMode(mode);
             }
@@ -154,7 +150,7 @@ void ApplyExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, co
         case ExportProperty::MXMLSubsetPrefix: {
             const auto* text = static_cast<const char*>(value);
             const bool ok = IsPrefixText(text);
-            CheckWriterCondition(ok, w, kInvalidValue);
+            CheckWriterCondition(ok, w, kCodeInvalidValue);
             if (!ok) return;
             if (k->property == ExportProperty::SparkPrefix)
                 PushNamespacePrefix(w, text);
@@ -190,17 +186,38 @@ void ReadExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, con
         case ExportProperty::WriteDefaults:
             StoreAt<uint32_t>(storage, w.defaultsWritten);
             return;
-        case ExportProperty::JSXVerbosePathData:
-            StoreAt<uint32_t>(storage, w.jsxVerbosePathData != 0 && w.jsxInGuideLayer == 0 ? 1 : 0);
-            return;
-        case ExportProperty::JSXSuppressNamespaceDecls:
-            StoreAt<uint32_t>(storage, w.jsxSuppressNamespaceDecls != 0 ? 1 : 0);
-            return;
         case ExportProperty::SubtreeHashCalculation:
             StoreAt<uint32_t>(storage, w.subtreeHashMode);
             return;
         default:
             return;
+    }
+}
+
+void ApplyExportProperty(OrvalisDKMWriterData& w, ExportPropertyWriter keys, const char* key,
+                         const void* value) {
+    const ExportPropertyKey* k =
+        value != nullptr ? FindExportPropertyKey(key, keys, false) : nullptr;
+    if (k != nullptr && k->property == ExportProperty::JSXVerbosePathData) {
+        w.jsxVerbosePathData = ValueAt<uint32_t>(value) != 0;
+    } else if (k != nullptr && k->property == ExportProperty::JSXSuppressNamespaceDecls) {
+        w.jsxSuppressNamespaceDecls = ValueAt<uint32_t>(value) != 0;
+    } else {
+        ApplyExportProperty(static_cast<OrvalisWriterUserData&>(w), keys, key, value);
+    }
+}
+
+void ReadExportProperty(OrvalisDKMWriterData& w, ExportPropertyWriter keys, const char* key,
+                        void* const* result) {
+    const ExportPropertyKey* k = result != nullptr && *result != nullptr
+                                     ? FindExportPropertyKey(key, keys, true)
+                                     : nullptr;
+    if (k != nullptr && k->property == ExportProperty::JSXVerbosePathData) {
+        StoreAt<uint32_t>(*result, w.jsxVerbosePathData != 0 && w.jsxInGuideLayer == 0 ? 1 : 0);
+    } else if (k != nullptr && k->property == ExportProperty::JSXSuppressNamespaceDecls) {
+        StoreAt<uint32_t>(*result, w.jsxSuppressNamespaceDecls != 0 ? 1 : 0);
+    } else {
+        ReadExportProperty(static_cast<OrvalisWriterUserData&>(w), keys, key, result);
     }
 }
 

@@ -20,7 +20,7 @@
 // Attribute names come from the attribute-name tables (a name that is not
 // in the table does not compile); enumeration words from the word tables.
 //
-// Kinds and how their arguments cross (Overview's argument kinds):
+// Row kinds, the C type each takes its argument word as, and how it is written:
 //   Real       const TaggedReal*   real attribute (null: unexpected failure)
 //   RealList   const double*       16 reals separated by blanks (matrix3D)
 //   Int, UInt  int32_t, uint32_t   decimal, clamped to the limits
@@ -47,6 +47,7 @@
 #include "dkm/writer/dkm_version.h"
 #include "frame/vocabulary/dkm_attribute_names.h"
 #include "frame/vocabulary/name_table.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
 

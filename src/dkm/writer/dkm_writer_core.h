@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dkm/writer/dkm_writer_context.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 
@@ -29,8 +30,7 @@ void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id);
 void BeginDKMElement(OrvalisTLFWriterData* writer, int32_t id);
 void EndDKMElement(OrvalisTLFWriterData* writer, int32_t id);
 
-// Path element id and the "no path command" code of the pending path data.
+// Path element id.
 inline constexpr int32_t kDKMPathId = 305;
-inline constexpr uint32_t kDKMNoPathCommand = 18;
 
 }  // namespace orvl

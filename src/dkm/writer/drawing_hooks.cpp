@@ -6,7 +6,8 @@
 #include "dkm/writer/dkm_groups.h"
 #include "dkm/writer/dkm_row_engine.h"
 #include "frame/vocabulary/dkm_attribute_names.h"
-#include "frame/xmlwriter/writer_errors.h"
+#include "frame/context/writer_errors.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl::dkm_hooks {
 namespace {
@@ -16,7 +17,7 @@ void Raise(uint32_t& count) {
 }
 
 void RequireAtLeast(OrvalisDKMWriterData& w, uint32_t count, uint32_t least) {
-    CheckWriterCondition(count >= least, w, kDKMRequiredChildMissing);
+    CheckWriterCondition(count >= least, w, kCodeRequiredChildMissing);
 }
 
 }  // namespace
@@ -29,7 +30,7 @@ void BeginGradientEntries(DKMRowContext& call) {
 void AdmitGradientEntry(DKMRowContext& call) {
     const OrvalisDKMWriterData& w = call.writer;
     CheckWriterCondition(w.gradientOpen == 0 || w.gradientEntryCount < kDKMMostGradientEntries,
-                         call.writer, kDKMWrongChild);
+                         call.writer, kCodeWrongChild);
 }
 
 // Entries outside a gradient (those of a gradient swatch) are counted too:

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "frame/records/fixed_point.h"
+#include "frame/base/fixed_point.h"
 #include "frame/records/tagged_real.h"
 
 namespace orvl {
