@@ -30,6 +30,12 @@ constexpr uint32_t kWrongChild = kFXGReaderWrongChild;
 constexpr uint32_t kMismatchedTag = kFXGReaderMismatchedTag;
 constexpr uint32_t kUnableToOutputText = kFXGReaderUnableToOutputText;
 
+// A host result of severity 1 (a writer's warning) counts as success: the
+// formats are pushed and popped as for null.
+bool HostAccepted(const ::TRSError* result) {
+    return result == nullptr || result->severity == ORVALIS_SEVERITY_WARNING;
+}
+
 XmlParser* ParserOf(const OrvalisTLFReaderData& context) {
     return static_cast<XmlParser*>(context.parser);
 }
@@ -397,7 +403,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                 result = CallEventAfter<&TLFEventTable::Begindiv>(context, container, paragraph,
                                                                   leaf)(privArg);
             }
-            if (result == nullptr) {
+            if (HostAccepted(result)) {
                 CTLFTextFlowAttrs pushedFlow(inheritedContainer);
                 pushedFlow.blockProgression = w.container->blockProgression;
                 pushedFlow.firstBaselineOffsetKind = w.container->firstBaselineOffsetKind;
@@ -417,7 +423,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             const FlatLeaf leaf(leafRecord);
             result = CallEventAfter<&TLFEventTable::Beginp>(context, paragraph, leaf)(privArg,
                                                                                      uint32_t{0});
-            if (result == nullptr) {
+            if (HostAccepted(result)) {
                 entries.KeepLeaf(inheritedLeaf, false);
                 entries.KeepParagraph(false);
             }
@@ -438,7 +444,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             } else {
                 result = CallEventAfter<&TLFEventTable::Begintcy>(context, leaf)(privArg);
             }
-            if (result == nullptr) {
+            if (HostAccepted(result)) {
                 entries.KeepLeaf(inheritedLeaf, false);
                 if (id == kA) SetFlag(context, kInLink, true);
                 if (id == kTcy) SetFlag(context, kInTcy, true);
@@ -489,7 +495,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
     switch (id) {
         case kTextFlow:
             result = CallEvent<&TLFEventTable::EndTextFlow>(context);
-            if (result == nullptr) {
+            if (HostAccepted(result)) {
                 PopAllFormats(tlf);
                 SetTextContentState(context, kOutsideTLFMarkup);
             }
@@ -499,13 +505,13 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                 context, Flag(context, kParagraphOpen) && Flag(context, kParagraphImplicit),
                 Flag(context, kSpanOpen) && Flag(context, kSpanImplicit));
             result = CallEvent<&TLFEventTable::Enddiv>(context);
-            if (result == nullptr) PopAllFormats(tlf);
+            if (HostAccepted(result)) PopAllFormats(tlf);
             break;
         case kP:
             ClosePendingParagraphAndSpan(context, false,
                                          Flag(context, kSpanOpen) && Flag(context, kSpanImplicit));
             result = CallEvent<&TLFEventTable::Endp>(context, uint32_t{0});
-            if (result == nullptr) {
+            if (HostAccepted(result)) {
                 SetFlag(context, kParagraphOpen, false);
                 PopFormat(tlf.characterStack);
                 PopFormat(tlf.paragraphStack);
@@ -513,7 +519,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             break;
         case kSpan:
             result = CallEvent<&TLFEventTable::Endspan>(context, uint32_t{0});
-            if (result == nullptr) {
+            if (HostAccepted(result)) {
                 SetFlag(context, kSpanOpen, false);
                 PopFormat(tlf.characterStack);
             }
@@ -522,7 +528,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         case kTcy: {
             result = id == kA ? CallEvent<&TLFEventTable::Enda>(context)
                               : CallEvent<&TLFEventTable::Endtcy>(context);
-            if (result == nullptr) PopFormat(tlf.characterStack);
+            if (HostAccepted(result)) PopFormat(tlf.characterStack);
             SetFlag(context, id == kA ? kInLink : kInTcy, false);
             const uint32_t depth = TLFInlineDepth(tlf);
             SetTLFInlineDepth(tlf, depth > 0 ? depth - 1 : 0);

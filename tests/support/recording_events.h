@@ -138,9 +138,11 @@ public:
 
     std::vector<RecordedEvent> events;
     std::vector<RecordedReport> reports;
-    // Ends that did not close the innermost Begin, and Begins still open.
+    // Ends that did not close the innermost Begin of their table, and the
+    // Begins still open (both tables).
     std::vector<std::string> unbalanced;
     std::vector<std::string> open;
+    std::vector<std::string> openDKM, openTLF;
     OrvalisParser* parser = nullptr;
 
     uint64_t dkmWords[ORVALIS_DKM_WRITER_SUITE_WORDS] = {};
@@ -197,17 +199,20 @@ private:
     }
     void CheckBalance(const RecordedEvent& e) {
         const std::string_view name = e.name;
+        std::vector<std::string>& stack = e.table == 'T' ? openTLF : openDKM;
         if (name.starts_with("Begin")) {
-            open.push_back(ElementOf(e, name.substr(5)));
+            stack.push_back(ElementOf(e, name.substr(5)));
         } else if (name.starts_with("End")) {
             const std::string element = ElementOf(e, name.substr(3));
-            if (open.empty() || open.back() != element) {
-                unbalanced.push_back(e.Line() + " with " + (open.empty() ? "nothing" : open.back()) +
-                                     " open");
+            if (stack.empty() || stack.back() != element) {
+                unbalanced.push_back(e.Line() + " with " +
+                                     (stack.empty() ? "nothing" : stack.back()) + " open");
             } else {
-                open.pop_back();
+                stack.pop_back();
             }
         }
+        open = openDKM;
+        open.insert(open.end(), openTLF.begin(), openTLF.end());
     }
 
     Side dkmSide_{this, 'D'};

@@ -83,10 +83,18 @@ constexpr std::array<HandleOnlyCall, sizeof...(K) + 1> HandleOnlyCalls(
 constexpr auto kHandleOnlyCalls =
     HandleOnlyCalls(std::make_integer_sequence<uint32_t, kDKMEntryCount>());
 
+template <uint32_t... K>
+constexpr std::array<bool, sizeof...(K) + 1> HandleOnlyEntries(
+    std::integer_sequence<uint32_t, K...>) {
+    return {false, std::is_same_v<typename DKMEntry<K + 1>::Fn, HandleOnlyFn>...};
+}
+constexpr auto kHandleOnlyEntries =
+    HandleOnlyEntries(std::make_integer_sequence<uint32_t, kDKMEntryCount>());
+
 consteval bool EveryEndIsHandleOnly() {
     for (const DKMElementRow& row : kRows) {
-        if (row.end != 0 && kHandleOnlyCalls[row.end] == nullptr) return false;
-        if (row.newerEnd != 0 && kHandleOnlyCalls[row.newerEnd] == nullptr) return false;
+        if (row.end != 0 && !kHandleOnlyEntries[row.end]) return false;
+        if (row.newerEnd != 0 && !kHandleOnlyEntries[row.newerEnd]) return false;
     }
     return true;
 }
