@@ -91,6 +91,7 @@ public:
     uint8_t libraryOpen = 0;
     uint8_t insideVariantContent = 0;
     std::vector<OpenTag> openTags;  // one per open XML element
+    std::string scratchUri, scratchPrefix;  // a split name's parts, NUL-terminated
     OrvalisFXGData fxg;
 };
 

@@ -32,6 +32,16 @@ bool IsSymbolName(const char* text) {
     return true;
 }
 
+// A number text (IsNumberText without percent) and its value; the common
+// short forms in one pass.
+bool ReadNumber(const char* text, double& value) {
+    bool percent = false;
+    if (ParsePlainNumber(text, false, value, percent)) return true;
+    if (!IsNumberText(text, 0, false)) return false;
+    value = ParseStrictNumber(text);
+    return true;
+}
+
 // The leading integer part of a number text, saturated at 32 bits.
 int32_t LeadingInteger(const char* text) {
     const double value = std::trunc(ParseStrictNumber(text));
@@ -49,13 +59,15 @@ bool ApplyRule(OrvalisFXGReaderData& reader, const char* name, const char* value
         return false;
     };
     switch (rule) {
-        case Rule::kNumber:
-            if (!IsNumberText(value, 0, false)) return fail(kFXGReaderInvalidValue);
-            *static_cast<CKTReal*>(target) = CKTReal(ParseStrictNumber(value), value);
+        case Rule::kNumber: {
+            double v = 0;
+            if (!ReadNumber(value, v)) return fail(kFXGReaderInvalidValue);
+            *static_cast<CKTReal*>(target) = CKTReal(v, value);
             return true;
+        }
         case Rule::kNumberInRange: {
-            if (!IsNumberText(value, 0, false)) return fail(kFXGReaderInvalidValue);
-            const double v = ParseStrictNumber(value);
+            double v = 0;
+            if (!ReadNumber(value, v)) return fail(kFXGReaderInvalidValue);
             *static_cast<CKTReal*>(target) = CKTReal(v, value);
             if (v < lo || v > hi) fail(kFXGReaderInvalidValue);
             return true;

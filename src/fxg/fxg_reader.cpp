@@ -244,10 +244,11 @@ template <::TRSError* (*Read)(OrvalisFXGReaderData&, const char* const*)>
     if (r.privateElementState == kPrivateOpen) {
         OVPrivAttrs map;
         CollectElementAttributes(r, s.attributes, map, true);
-        const std::string uri(name.uri);
-        const std::string prefix(name.prefix);
-        result = Event<entry::BeginNamespacedElement>(r, uri.c_str(), prefix.c_str(),
-                                                       name.LocalName(), PrivArgument(map));
+        r.scratchUri.assign(name.uri);
+        r.scratchPrefix.assign(name.prefix);
+        result = Event<entry::BeginNamespacedElement>(r, r.scratchUri.c_str(),
+                                                       r.scratchPrefix.c_str(), name.LocalName(),
+                                                       PrivArgument(map));
         r.currentElementId = kPrivElement;
         r.recordTemplate.name.assign(name.whole);
         // Its begin event has gone out: it is pushed, so that its end goes out too.
@@ -350,9 +351,9 @@ void PopFormat(Stack& stack) {
 
 ::TRSError* EndPrivElement(OrvalisFXGReaderData& r, const EndState& s) {
     if (::TRSError* text = FlushPrivateText(r)) ReportFXGHostRecord(r, text, nullptr);
-    const std::string uri(s.name.uri);
-    const std::string prefix(s.name.prefix);
-    return Event<entry::EndNamespacedElement>(r, uri.c_str(), prefix.c_str(),
+    r.scratchUri.assign(s.name.uri);
+    r.scratchPrefix.assign(s.name.prefix);
+    return Event<entry::EndNamespacedElement>(r, r.scratchUri.c_str(), r.scratchPrefix.c_str(),
                                               s.name.LocalName());
 }
 
@@ -465,12 +466,16 @@ void StartElement(OrvalisFXGReaderData& r, const NameParts& name, const char** a
     }
 
     const char* local = name.LocalName();
+    const bool inCurrent = InCurrentNamespace(r, name);
     uint32_t found = r.fxg.elementTable.Lookup(local);
-    if (found == kHashAbsent && FindListedName(r.fxg, name.local)) found = kPlaceObject;
+    // A Definition's name places it; outside the namespace read as FXG the
+    // element has no id anyway.
+    if (found == kHashAbsent && inCurrent && FindListedName(r.fxg, name.local)) {
+        found = kPlaceObject;
+    }
     int32_t id = found == kHashAbsent ? -1 : static_cast<int32_t>(found);
     r.currentElementId = id;
 
-    const bool inCurrent = InCurrentNamespace(r, name);
     if (r.privateElementState == kPrivateOpen) {
         if (id == kVariantContent && name.uri == std::string_view(ORVALIS_NS_ZPD)) {
             if (r.insideVariantContent != 0) {

@@ -59,10 +59,12 @@ bool IsFXGAttribute(const OrvalisFXGReaderData& reader, const NameParts& parts) 
 }
 
 // Adds one split attribute to the map; false when the map refuses it.
-bool AddToMap(OVPrivAttrs& map, const NameParts& parts, const char* value) {
-    const std::string uri(parts.uri);
-    const std::string prefix(parts.prefix);
-    return OVPrivAttrsAdd(map, uri.c_str(), prefix.c_str(), parts.LocalName(), value) == nullptr;
+bool AddToMap(OrvalisFXGReaderData& reader, OVPrivAttrs& map, const NameParts& parts,
+              const char* value) {
+    reader.scratchUri.assign(parts.uri);
+    reader.scratchPrefix.assign(parts.prefix);
+    return OVPrivAttrsAdd(map, reader.scratchUri.c_str(), reader.scratchPrefix.c_str(),
+                          parts.LocalName(), value) == nullptr;
 }
 
 }  // namespace
@@ -99,7 +101,7 @@ uint32_t CollectFXGPrivateAttributes(OrvalisFXGReaderData& reader, const char* c
             answer = kFXGReaderInvalidAttribute;
             continue;
         }
-        if (!AddToMap(map, parts, pair[1])) answer = kFXGReaderInvalidNamespace;
+        if (!AddToMap(reader, map, parts, pair[1])) answer = kFXGReaderInvalidNamespace;
     }
     return answer;
 }
@@ -111,7 +113,7 @@ uint32_t ReadFXGUnknownAttribute(OrvalisFXGReaderData& reader, const char* const
     if (parts.local.empty()) return kFXGReaderInvalidNamespace;
     const bool fxgAttribute = IsFXGAttribute(reader, parts);
     if (!fxgAttribute || IsDocumentNewer(reader)) {
-        if (!AddToMap(map, parts, pair[1])) return kFXGReaderInvalidAttribute;
+        if (!AddToMap(reader, map, parts, pair[1])) return kFXGReaderInvalidAttribute;
     }
     return fxgAttribute ? uint32_t{kFXGReaderInvalidAttribute} : 0u;
 }

@@ -124,7 +124,10 @@ uint64_t ReadAttributes(OrvalisFXGReaderData& reader, const char* const* attribu
         const char* name = pair[0];
         const char* value = pair[1];
         size_t index = 0;
-        while (index < rows.size() && std::strcmp(rows[index].name, name) != 0) ++index;
+        while (index < rows.size() &&
+               (rows[index].name[0] != name[0] || std::strcmp(rows[index].name, name) != 0)) {
+            ++index;
+        }
         if (index == rows.size()) {
             const uint32_t code = ReadFXGUnknownAttribute(reader, pair, map);
             if (code != 0) ReportFXGError(reader, code, name, value, kDomain);
