@@ -188,7 +188,9 @@ TEST(DKMNamespacedElement, DeclarationsNestingAndText) {
               "  <p:data p:size=\"1 &lt; 2\" plain=\"it's\" xmlns:p=\"http://example.org/ns\" "
               "xmlns:q=\"urn:q\">\r\n"
               "    <p:item>x&amp;y</p:item>\r\n"
-              "    <empty/>\r\n"
+              // Under the container's default namespace, xmlns="" keeps an
+              // element without a namespace out of it.
+              "    <empty xmlns=\"\"/>\r\n"
               "</p:data>\r\n");
 }
 
@@ -277,7 +279,8 @@ TEST(DKMNamespacedElement, NamesAndBindingsThatAreRefused) {
               nullptr);
     EXPECT_EQ(Suite().EndNamespacedElement(w.handle(), "a", nullptr, nullptr), nullptr);
     EXPECT_EQ(w.text(),
-              ">\r\n  <a xml:lang=\"en\" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\"/>\r\n");
+              ">\r\n  <a xml:lang=\"en\" xmlns=\"\" "
+              "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\"/>\r\n");
 }
 
 TEST(DKMNamespacedElement, AnUnprefixedAttributeBesideADefaultNamespace) {
