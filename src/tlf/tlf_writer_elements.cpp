@@ -414,10 +414,8 @@ void WriteTLFBeginUnknownElement(OrvalisTLFWriterData& w, const char* name, OVPr
         RequireTLF(false, w, kCodeInvalidNamespace);
     }
 
-    // Inside a paragraph, and after text (which a reader keeps in a
-    // paragraph of its own), the tag follows what came before it directly.
+    // Inside a paragraph the tag follows what came before it directly.
     const bool layout = TakesTLFLayout(w);
-    const bool afterText = w.writerState == kStateNothingPending && w.preserveSpace == 0;
     std::string tag;
     if (w.writerState == kStateStartTagOpen) {
         tag += StartTagEnd(w, layout);
@@ -425,10 +423,10 @@ void WriteTLFBeginUnknownElement(OrvalisTLFWriterData& w, const char* name, OVPr
         if (layout) ++w.depth;
     } else if (w.preserveSpace != 0) {
         TakePendingText(w, tag);
-    } else if (layout && !afterText) {
+    } else if (layout) {
         tag += w.lineBreak;
     }
-    if (layout && !afterText) AppendIndentation(w, tag);
+    if (layout) AppendIndentation(w, tag);
     tag += '<';
     tag += qualified;
     tag += w.pendingAttributes;
