@@ -11,7 +11,11 @@
  * The table is also the layout of the event table through which the DKM
  * reader delivers a document: the reader calls entry k of the host's table
  * with the host's handle in place of the writer handle, so a writer's own
- * table can be passed as an event table to copy a document. */
+ * table can be passed as an event table to copy a document.
+ *
+ * Text lengths: the entries that take a text with a length (WriteCharacters,
+ * WriteCDATA, WriteRawText) write that many bytes of it; a length of 0 or
+ * less means the text runs to its terminating NUL. */
 #ifndef ORVALIS_DKM_WRITER_SUITE_H
 #define ORVALIS_DKM_WRITER_SUITE_H
 

@@ -8,6 +8,7 @@
 #include "document/stream_writers.h"
 #include "frame/context/context.h"
 #include "frame/entry_frame.h"
+#include "frame/handle_registry.h"
 #include "frame/static_records.h"
 #include "frame/suites.h"
 
@@ -39,7 +40,16 @@ TRSError* ReleaseDKMFileObject(void* object) {
         delete static_cast<LibraryObject*>(object);
         return nullptr;
     }
-    if (FlushAndDestroy(static_cast<OrvalisUserData*>(object))) return nullptr;
+    // Neither a live document nor a live context: released before, or never
+    // one of ours. It is not touched.
+    if (!IsLiveHandle(object, HandleKind::kContext)) return GetUnknownErrorRecord();
+    switch (FlushAndDestroy(static_cast<OrvalisUserData*>(object))) {
+        case ReleaseOutcome::kReleased: return nullptr;
+        case ReleaseOutcome::kOutputCut:
+            // Domain 2, code 12 "Mismatched tag encountered": elements were open.
+            return StaticRecord<ORVALIS_DOMAIN_WRITER, kCodeMismatchedTag, ORVALIS_SEVERITY_FATAL>();
+        case ReleaseOutcome::kStreamFailed: break;
+    }
     // Domain 2, code 37 "Unable to close output file stream.".
     return StaticRecord<ORVALIS_DOMAIN_WRITER, kCodeCloseOutput, ORVALIS_SEVERITY_FATAL>();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/handle_registry.h"
 #include "frame/io/host_call.h"
 #include "frame/static_records.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
@@ -133,6 +134,8 @@ void EndTLFElementAt(OrvalisTLFWriterData& w, uint32_t k) {
 }
 
 OrvalisTLFWriterData* TLFWriterFromHandle(OrvalisWriter* handle) {
+    // A released or foreign handle is never read.
+    if (!IsLiveHandle(handle, HandleKind::kContext)) return nullptr;
     OrvalisUserData* context = ContextFromWriterHandle(handle);
     return context != nullptr ? dynamic_cast<OrvalisTLFWriterData*>(context) : nullptr;
 }

@@ -8,6 +8,7 @@
 
 #include "dkm/writer/dkm_version.h"
 #include "tlf/tlf_context.h"
+#include "frame/handle_registry.h"
 #include "frame/xmlwriter/attribute_writers.h"
 #include "frame/context/element_stack.h"
 #include "frame/context/writer_errors.h"
@@ -46,6 +47,8 @@ public:
 // The host's handle of a DKM writer context (the address of its common
 // part) and back.
 inline OrvalisDKMWriterData* DKMWriterFromHandle(OrvalisWriter* handle) {
+    // A released or foreign handle is never read.
+    if (!IsLiveHandle(handle, HandleKind::kContext)) return nullptr;
     return static_cast<OrvalisDKMWriterData*>(ContextFromWriterHandle(handle));
 }
 inline OrvalisWriter* DKMWriterHandle(OrvalisDKMWriterData* writer) { return WriterHandle(writer); }

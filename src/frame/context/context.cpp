@@ -3,12 +3,17 @@
 
 #include <algorithm>
 
+#include "frame/handle_registry.h"
 #include "frame/vocabulary/namespaces.h"
 
 namespace orvl {
 
-OrvalisUserData::OrvalisUserData() : uriList{kFXGNamespaceURI}, prefixList{""} {}
-OrvalisUserData::~OrvalisUserData() = default;
+// Every context is a live handle from construction to destruction (a
+// writer's handle is its context).
+OrvalisUserData::OrvalisUserData() : uriList{kFXGNamespaceURI}, prefixList{""} {
+    RegisterHandle(this, HandleKind::kContext);
+}
+OrvalisUserData::~OrvalisUserData() { UnregisterHandle(this, HandleKind::kContext); }
 
 const char* const*& ReportedAttributes(OrvalisUserData& context) { return context.attributes; }
 

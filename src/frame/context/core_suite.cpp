@@ -5,6 +5,7 @@
 
 #include "frame/context/context.h"
 #include "frame/entry_frame.h"
+#include "frame/handle_registry.h"
 #include "frame/library_object.h"
 #include "frame/parser_handle.h"
 #include "frame/suites.h"
@@ -102,8 +103,9 @@ TRSError* GetParsedElementChecksum(OrvalisParser* parser, const char** out) {
 }
 
 TRSError* GetElementChecksum(OrvalisWriter* writer, const char** out) {
+    // A released or foreign writer is refused without being read.
+    if (!IsLiveHandle(writer, HandleKind::kContext) || out == nullptr) return GetUnknownErrorRecord();
     OrvalisUserData* context = ContextFromWriterHandle(writer);
-    if (context == nullptr || out == nullptr) return GetUnknownErrorRecord();
     const auto& digest = context->lastDigest;
     const bool kept = std::any_of(digest.begin(), digest.end(), [](uint8_t b) { return b != 0; });
     if (context->subtreeHashMode == kHashOff || !kept) {
