@@ -404,6 +404,7 @@ void WriteTLFBeginUnknownElement(OrvalisTLFWriterData& w, const char* name, OVPr
     RequireTLF(IsQualifiedName(qualified), w, kCodeInvalidElement);
 
     if (w.checksumStream.IsHashing()) w.checksumStream.WriteString(name);
+    const auto scopesBefore = static_cast<uint32_t>(w.namespaceScopes.size());
     WriteNamespaceAttributes(w, priv, nullptr, true);
     // A prefix must be declared, here or by an enclosing element.
     const auto colon = qualified.find(':');
@@ -413,17 +414,19 @@ void WriteTLFBeginUnknownElement(OrvalisTLFWriterData& w, const char* name, OVPr
         RequireTLF(false, w, kCodeInvalidNamespace);
     }
 
+    // Inside a paragraph the tag follows what came before it directly.
+    const bool layout = TakesTLFLayout(w);
     std::string tag;
     if (w.writerState == kStateStartTagOpen) {
-        tag += StartTagEnd(w, true);
+        tag += StartTagEnd(w, layout);
         if (w.preserveSpace != 0) TakePendingText(w, tag);
-        ++w.depth;
+        if (layout) ++w.depth;
     } else if (w.preserveSpace != 0) {
         TakePendingText(w, tag);
-    } else {
+    } else if (layout) {
         tag += w.lineBreak;
     }
-    AppendIndentation(w, tag);
+    if (layout) AppendIndentation(w, tag);
     tag += '<';
     tag += qualified;
     tag += w.pendingAttributes;
@@ -435,6 +438,8 @@ void WriteTLFBeginUnknownElement(OrvalisTLFWriterData& w, const char* name, OVPr
     w.recordTemplate.id = kTLFWriterUnknownElementId;
     w.recordTemplate.name = qualified;
     PushOpenElement(w, ElementRecord(w.recordTemplate));
+    // The scope of the declarations written above is the element's own.
+    TopOpenElement(w)->scopesBefore = scopesBefore;
     ++w.elementCounter;
 }
 
@@ -449,7 +454,7 @@ void WriteTLFEndUnknownElement(OrvalisTLFWriterData& w, const char* name) {
         if (w.preserveSpace != 0) TakePendingText(w, tag);
         tag += "/>";
     } else {
-        if (w.writerState == kStateAfterEndTag) {
+        if (w.writerState == kStateAfterEndTag && TakesTLFLayout(w)) {
             w.DecrementDepth();
             if (w.preserveSpace != 0) TakePendingText(w, tag);
             else tag += w.lineBreak;
@@ -460,9 +465,9 @@ void WriteTLFEndUnknownElement(OrvalisTLFWriterData& w, const char* name) {
         tag += '>';
     }
     w.Write(tag);
+    PopElementNamespaceScopes(w);
     PopOpenElement(w);
     w.writerState = kStateAfterEndTag;
-    PopNamespaceScope(w);
 }
 
 }  // namespace orvl

@@ -233,7 +233,7 @@ TEST(TLFWriterElementsTest, LinksAndTcyDoNotNest) {
     ASSERT_EQ(tlf.BeginTextFlow({}, {}, {}, NoFamily()), nullptr);
     ASSERT_EQ(tlf.Beginp({}, NoFamily()), nullptr);
     ASSERT_EQ(tlf.Begina("", nullptr, NoFamily()), nullptr);
-    EXPECT_EQ(AfterTextFlow(w.Text()), "<p>\r\n  <a");  // no href, no target
+    EXPECT_EQ(AfterTextFlow(w.Text()), "<p><a");  // no href, no target
     const ::TRSError* e = tlf.Begina("x", nullptr, NoFamily());
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->code, 13u);
@@ -372,7 +372,7 @@ TEST(TLFWriterElementsTest, UnknownElements) {
     ASSERT_EQ(tlf.BeginUnknown("u:mark"), nullptr);
     ASSERT_EQ(tlf.Characters("t"), nullptr);
     ASSERT_EQ(tlf.EndUnknown("u:mark"), nullptr);
-    EXPECT_EQ(AfterTextFlow(w.Text()), "<p>\r\n  <u:mark/>\r\n  <u:mark>t</u:mark>");
+    EXPECT_EQ(AfterTextFlow(w.Text()), "<p><u:mark/><u:mark>t</u:mark>");
 
     const ::TRSError* e = tlf.EndUnknown("u:mark");  // the p is innermost
     ASSERT_NE(e, nullptr);
