@@ -400,11 +400,7 @@ CTLFTextLeafAttrs& TLFWorkingRecords::MutableLeaf() {
         if (leafStack_ != nullptr) pushedLeaf_ = &leafStack_->PushCopy(*inheritedOwned_);
         CTLFTextLeafAttrs& own =
             pushedLeaf_ != nullptr ? *pushedLeaf_ : ownLeafStorage_.Make(*leaf_);
-        own.lineSpacing = defaults.lineSpacing;
-        own.backgroundAlphaKind = defaults.backgroundAlphaKind;
-        own.backgroundAlpha = defaults.backgroundAlpha;
-        own.backgroundColorKind = defaults.backgroundColorKind;
-        own.backgroundColor = defaults.backgroundColor;
+        CopyAttrMembers(kTLFCharacterFields, own, defaults, AttrRows::NotInherited);
         ownLeaf_ = &own;
         leaf_ = &own;
     }

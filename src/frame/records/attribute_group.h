@@ -153,14 +153,22 @@ inline constexpr void ForEachField(const Fields& fields, F&& f) {
 
 // ---- Record operations ----------------------------------------------------------
 
-// Copies the members of the rows that have (with `inherited`) or lack the
-// kAttrInherited rule from one record to another, kind words included.
-template <class Fields, class R>
-inline void CopyAttrMembers(const Fields& fields, R& to, const R& from, bool inherited) {
+// Which rows a record operation takes, by the kAttrInherited rule.
+enum class AttrRows : uint8_t { All, Inherited, NotInherited };
+
+template <class Field>
+constexpr bool TakesRow(const Field& f, AttrRows rows) {
+    return rows == AttrRows::All || f.Has(kAttrInherited) == (rows == AttrRows::Inherited);
+}
+
+// Copies the members of the rows (kind words included) from one record to
+// another.
+template <class Fields, class To, class From>
+inline void CopyAttrMembers(const Fields& fields, To& to, const From& from, AttrRows rows) {
     ForEachField(fields, [&](const auto& f) {
         constexpr AttrKind K = std::remove_cvref_t<decltype(f)>::kKind;
         if constexpr (kAttrHasMember<K>) {
-            if (f.Has(kAttrInherited) != inherited) return;
+            if (!TakesRow(f, rows)) return;
             to.*f.member = from.*f.member;
             if constexpr (kAttrHasKind<K>) to.*f.kindMember = from.*f.kindMember;
         }
@@ -168,16 +176,15 @@ inline void CopyAttrMembers(const Fields& fields, R& to, const R& from, bool inh
 }
 
 // Record members outlive the attribute texts their reals were read from:
-// this keeps every real's value and drops its text (of the rows that have
-// `rule`, or of all rows when it is 0).
+// this keeps the value of every real of the rows and drops its text.
 template <class Fields, class R>
-inline void DropAttrRealTexts(const Fields& fields, R& record, uint16_t rule = 0) {
+inline void DropAttrRealTexts(const Fields& fields, R& record, AttrRows rows = AttrRows::All) {
     ForEachField(fields, [&](const auto& f) {
         constexpr AttrKind K = std::remove_cvref_t<decltype(f)>::kKind;
         if constexpr (K == AttrKind::Real || K == AttrKind::KindReal ||
                       K == AttrKind::DigestReal || K == AttrKind::Percent ||
                       K == AttrKind::KindPercent) {
-            if (rule != 0 && !f.Has(rule)) return;
+            if (!TakesRow(f, rows)) return;
             CKTReal* real = nullptr;
             if constexpr (K == AttrKind::Percent || K == AttrKind::KindPercent) {
                 real = &(record.*f.member).value;
@@ -192,8 +199,8 @@ inline void DropAttrRealTexts(const Fields& fields, R& record, uint16_t rule = 0
 // A record with nothing to inherit from: each keyword or kind word that
 // holds its row's "inherit" keyword takes the member (kind and value) of the
 // defaults record instead.
-template <class Fields, class R>
-inline void ResetInheritKeywords(const Fields& fields, R& record, const R& defaults) {
+template <class Fields, class R, class D>
+inline void ResetInheritKeywords(const Fields& fields, R& record, const D& defaults) {
     ForEachField(fields, [&](const auto& f) {
         constexpr AttrKind K = std::remove_cvref_t<decltype(f)>::kKind;
         if (f.inheritWord < 0) return;

@@ -102,7 +102,7 @@ CompTLFTextLeafAttrs& CompTLFTextLeafAttrs::operator=(const CTLFTextLeafAttrs& f
     // Copies of the texts first: they may lie in this record's own buffers.
     const std::string family = from.fontFamily != nullptr ? from.fontFamily : "";
     const std::string localeText = from.locale != nullptr ? from.locale : "";
-    CopyAttrMembers(kTLFCharacterFields, static_cast<CTLFTextLeafAttrs&>(*this), from, true);
+    CopyAttrMembers(kTLFCharacterFields, *this, from, AttrRows::Inherited);
     OwnTexts(family.c_str(), localeText.c_str());
     return *this;
 }
