@@ -2,7 +2,10 @@
 // attribute_group.h).
 #pragma once
 
+#include <cstdint>
+#include <string_view>
 #include <tuple>
+#include <type_traits>
 
 #include "frame/records/attribute_group.h"
 #include "frame/records/attribute_records.h"
@@ -34,5 +37,27 @@ inline constexpr std::tuple kTLFCharacterFields{
 #include "frame/records/attribute_fields.inc"
 #include "frame/records/tlf_character_attrs.def"
 };
+
+// Whether the table holds exactly the attribute names of the rows (the
+// digest-only and reserved rows have none), in any order.
+template <class Fields>
+constexpr bool HoldsAttrNames(const Fields& fields, const NameTable& table) {
+    int32_t named = 0;
+    bool found = true;
+    ForEachField(fields, [&](const auto& f) {
+        constexpr AttrKind K = std::remove_cvref_t<decltype(f)>::kKind;
+        if constexpr (K != AttrKind::DigestReal && K != AttrKind::Reserved) {
+            ++named;
+            bool here = false;
+            for (int32_t i = 0; i < table.count; ++i)
+                here = here || std::string_view(table.names[i]) == f.name;
+            found = found && here;
+        }
+    });
+    return found && named == table.count;
+}
+
+// The display-object names are listed in the reader's order elsewhere.
+static_assert(HoldsAttrNames(kFXGGroupFields, FXGGroupAttrName));
 
 }  // namespace orvl
