@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "frame/vocabulary/tlf_fxg_names.h"
 #include "frame/xmlwriter/xml_text.h"
 #include "tlf/tlf_reader.h"
 #include "tlf/tlf_reader_internal.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr uint32_t kUnableToOutputText = 23;
 constexpr uint32_t kCdataCollapsed = 24;
-constexpr uint32_t kCollapse = 2;  // whiteSpaceCollapse "collapse"
+constexpr uint32_t kCollapse = IndexOf(TLFWhiteSpaceCollapseValue, "collapse");
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 

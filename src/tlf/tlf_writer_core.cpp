@@ -14,7 +14,7 @@ namespace orvl {
 namespace {
 
 constexpr int32_t kCodeMismatchedTag = 12;
-constexpr uint32_t kCollapse = 2;  // white-space mode "collapse"
+constexpr uint32_t kCollapse = IndexOf(TLFWhiteSpaceCollapseValue, "collapse");
 
 void TakePendingText(OrvalisWriterUserData& w, std::string& out) {
     out += w.pendingText;
