@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "frame/xmlwriter/md5.h"
+#include "frame/base/md5.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The edges and cubics strings of DKM shape edges: their parsers, shared by
-// the DKM writer (which checks strings a host hands in whole), the DKM reader
-// (which replays them through an event table) and the edge-list suite.
+// the DKM writer (which checks strings a host hands in whole), the replay
+// through an event table (dkm/writer/edges_replay.h) and the edge-list suite.
 //
 // Edges string: commands "!" x y (move), "S" s (style change: the following
 // lines and curves use style ((s + 128) >> 8) & 7, s read as a coordinate),
@@ -21,8 +21,6 @@
 
 #include <cstddef>
 #include <cstdint>
-
-#include "orvalis/orvalis.h"
 
 namespace orvl {
 
@@ -59,15 +57,5 @@ public:
 // with a null receiver. Commands before a fault stay delivered.
 int32_t ParseDKMEdgesString(const char* text, std::size_t length, DKMEdgesReceiver* receiver);
 int32_t ParseDKMCubicsString(const char* text, std::size_t length, DKMCubicsReceiver* receiver);
-
-// The same, replayed through a table in the DKM writer suite's layout with
-// the handle as first argument: edges to entries 16 (move), 18 (line) and 19
-// (curve); cubics to 17 (move), 14 (group begin), 15 (group end) and 20
-// (point). Entries the table leaves out are skipped and results are not
-// looked at. A null table only checks.
-int32_t ParseDKMEdgesString(const char* text, std::size_t length, OrvalisWriter* handle,
-                            const void* table);
-int32_t ParseDKMCubicsString(const char* text, std::size_t length, OrvalisWriter* handle,
-                             const void* table);
 
 }  // namespace orvl

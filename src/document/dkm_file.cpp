@@ -1,9 +1,9 @@
 #include "document/dkm_file.h"
 
-#include <mutex>
 #include <unordered_set>
 
 #include "frame/static_records.h"
+#include "platform/mutex.h"
 
 namespace orvl {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 // destroys documents, writer contexts and XML trees, which share no base:
 // the set tells a document from the others without reading the object.
 struct LiveDocuments {
-    std::mutex lock;
+    platform::Mutex lock;
     std::unordered_set<const void*> addresses;
 };
 
@@ -25,20 +25,20 @@ LiveDocuments& Live() {
 
 DKMFile::DKMFile() {
     LiveDocuments& live = Live();
-    std::lock_guard<std::mutex> guard(live.lock);
+    platform::ScopedLock guard(live.lock);
     live.addresses.insert(static_cast<const LibraryObject*>(this));
 }
 
 DKMFile::~DKMFile() {
     LiveDocuments& live = Live();
-    std::lock_guard<std::mutex> guard(live.lock);
+    platform::ScopedLock guard(live.lock);
     live.addresses.erase(static_cast<const LibraryObject*>(this));
 }
 
 bool IsLiveDocument(const void* object) {
     if (object == nullptr) return false;
     LiveDocuments& live = Live();
-    std::lock_guard<std::mutex> guard(live.lock);
+    platform::ScopedLock guard(live.lock);
     return live.addresses.count(object) != 0;
 }
 

@@ -41,7 +41,7 @@ TRSError* ReleaseDKMFileObject(void* object) {
     }
     if (FlushAndDestroy(static_cast<OrvalisUserData*>(object))) return nullptr;
     // Domain 2, code 37 "Unable to close output file stream.".
-    return StaticRecord<ORVALIS_DOMAIN_WRITER, 37, ORVALIS_SEVERITY_FATAL>();
+    return StaticRecord<ORVALIS_DOMAIN_WRITER, kCodeCloseOutput, ORVALIS_SEVERITY_FATAL>();
 }
 
 TRSError* CreateDKMFile(OrvalisDKMFile** out) {
@@ -52,7 +52,7 @@ TRSError* CreateDKMFile(OrvalisDKMFile** out) {
         return nullptr;
     } catch (const std::bad_alloc&) {
         // Domain 3, code 3 "Allocation failed": no document to hold a record.
-        return StaticRecord<ORVALIS_DOMAIN_DKM_READER, 3, ORVALIS_SEVERITY_FATAL>();
+        return StaticRecord<ORVALIS_DOMAIN_DKM_READER, kDKMReaderAllocationFailed, ORVALIS_SEVERITY_FATAL>();
     }
 }
 

@@ -8,20 +8,13 @@
 #include "tlf/tlf_writer_core.h"
 
 namespace orvl {
-namespace {
-
-constexpr uint64_t kCodeNullArgument = 9;
-constexpr uint64_t kCodeRootWriter = 15;   // "Unable to create a root writer"
-constexpr uint64_t kCodeCloseOutput = 37;  // "Unable to close output file stream."
-
-}  // namespace
 
 vtrs::TRSError* CreateStreamWriter(DKMFile& document, OrvalisWriter** out, void* outputHandle,
                                    const OrvalisOutputStreamTable* outputTable,
                                    uint32_t writeDefaults) {
     if (out != nullptr) *out = nullptr;
     try {
-        ThrowUnless(out != nullptr && outputHandle != nullptr, kCodeNullArgument);
+        ThrowUnless(out != nullptr && outputHandle != nullptr, kCodeInvalidParameter);
         auto writer = std::make_unique<OrvalisDKMWriterData>(0);
         writer->BindHostOutput(outputHandle, outputTable, false);
         writer->tlf.startElement = &BeginTLFElement;
@@ -35,7 +28,7 @@ vtrs::TRSError* CreateStreamWriter(DKMFile& document, OrvalisWriter** out, void*
         *out = WriterHandle(writer.release());
         return nullptr;
     } catch (...) {
-        return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeRootWriter);
+        return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeCreateRootWriter);
     }
 }
 

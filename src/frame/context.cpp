@@ -1,4 +1,5 @@
 #include "frame/context.h"
+#include "frame/parser_handle.h"
 
 #include <algorithm>
 
@@ -8,6 +9,8 @@ namespace orvl {
 
 OrvalisUserData::OrvalisUserData() : uriList{kFXGNamespaceURI}, prefixList{""} {}
 OrvalisUserData::~OrvalisUserData() = default;
+
+const char* const*& ReportedAttributes(OrvalisUserData& context) { return context.attributes; }
 
 OrvalisWriterUserData::OrvalisWriterUserData() {
     SetIndentWidth(indentWidth);
@@ -49,7 +52,7 @@ void OrvalisWriterUserData::FlushOutput() {
     std::string pending;
     pending.swap(outBuffer_);
     const uint64_t taken = output_->Write(pending.data(), pending.size());
-    ThrowUnless(taken == pending.size(), 2);
+    ThrowUnless(taken == pending.size(), kAdapterShortTransfer);
     pending.clear();
     outBuffer_.swap(pending);  // keep the capacity
 }

@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/context_states.h"
 #include "frame/error.h"
 #include "frame/io/file_system.h"
 #include "frame/io/host_streams.h"
@@ -44,7 +45,7 @@
 #include "frame/vocabulary/keyword_hash.h"
 #include "frame/xmlwriter/checksum_stream.h"
 #include "frame/xmlwriter/element_record.h"
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 #include "orvalis/core_suite.h"
 
 namespace orvl {
@@ -75,8 +76,8 @@ public:
 
     uint64_t ErrorCode() const { return record.code; }
     bool HasNoError() const { return record.code == 0; }
-    // Severity 2 or 3 recorded: the context refuses further work.
-    bool HasFailed() const { return record.severity >= 2; }
+    // An error or a fatal failure recorded: the context refuses further work.
+    bool HasFailed() const { return record.severity >= ORVALIS_SEVERITY_ERROR; }
 
     void ResetElementCounters() { elementCounter = counterCopy = 0; }
     void CopyElementCounter() { counterCopy = elementCounter; }
@@ -95,7 +96,7 @@ public:
     void* tlfEventHandle = nullptr;  // the same for the TLF event table
 
     uint32_t maskSaveFlag = 0;
-    uint32_t privateElementState = 0;  // 0 none, 1 inside Private, 2 closed, 3 closed, in a mask
+    uint32_t privateElementState = kPrivateNone;  // PrivateElementState
     uint64_t elementCounter = 0;
     uint64_t counterCopy = 0;
     uint64_t savedCounter = 0;
@@ -127,7 +128,7 @@ public:
 
     uint32_t textEscape = 0;
     int32_t precision = kDefaultPrecision;  // 0 also means 15
-    uint32_t subtreeHashMode = 0;
+    uint32_t subtreeHashMode = kHashOff;  // HashMode
     uint8_t namespaceDeclarationPending = 0;
     std::array<uint8_t, kMD5DigestSize> lastDigest{};
 
@@ -187,9 +188,9 @@ public:
     std::string pendingAttributes;  // routed attributes, until their start tag is written
     std::string pendingText;        // blank text held back under preserve-space
     std::string pathBuffer;
-    uint32_t lastPathCommand = 18;  // 18: none
+    uint32_t lastPathCommand = kNoPathCommand;  // a command code or a PathCommandState
     uint64_t pathLineStart = 0;
-    uint32_t pathState = 0;  // 0 none, 1 path begun, 2 path data open
+    uint32_t pathState = kPathIdle;  // PathState
     int32_t previousCompactX = 0;
     int32_t previousCompactY = 0;
     uint32_t writerState = kStateNothingPending;
@@ -231,7 +232,7 @@ public:
     ElementCallback endElement = nullptr;
     uint32_t baseId = 1;
     std::array<uint8_t, 10> stateFlags{};
-    uint32_t whiteSpaceMode = 0;  // 0 unset, 1 "preserve", 2 "collapse"
+    uint32_t whiteSpaceMode = kWhiteSpaceUnset;  // WhiteSpaceMode
     CTLFTextFlowAttrs defaultTextFlow;
     CompTLFParagraphAttrs defaultParagraph;
     CompTLFTextLeafAttrs defaultCharacter;
@@ -263,7 +264,7 @@ public:
     ~OrvalisTLFWriterData() override;
 
     OrvalisTLFData tlf;
-    int32_t tlfMarkupMode = 0;  // 1 inside TLF markup, -1 inside a link format, 0 outside
+    int32_t tlfMarkupMode = kOutsideTLFMarkup;  // TLFMarkupMode
 };
 
 class OrvalisFXGWriterData : public OrvalisTLFWriterData {

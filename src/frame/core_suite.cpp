@@ -88,7 +88,7 @@ TRSError* GetParsedElementChecksum(OrvalisParser* parser, const char** out) {
     OrvalisUserData* context = handle != nullptr ? handle->UserData() : nullptr;
     if (context == nullptr || out == nullptr) return GetUnknownErrorRecord();
     const ElementRecord* element = nullptr;
-    if (context->subtreeHashMode != 0) {
+    if (context->subtreeHashMode != kHashOff) {
         element = context->recordTemplate.id != kNoElementId ? &context->recordTemplate
                                                              : TopOpenElement(*context);
     }
@@ -106,7 +106,7 @@ TRSError* GetElementChecksum(OrvalisWriter* writer, const char** out) {
     if (context == nullptr || out == nullptr) return GetUnknownErrorRecord();
     const auto& digest = context->lastDigest;
     const bool kept = std::any_of(digest.begin(), digest.end(), [](uint8_t b) { return b != 0; });
-    if (context->subtreeHashMode == 0 || !kept) {
+    if (context->subtreeHashMode == kHashOff || !kept) {
         // Severity 3: the writer refuses every later call.
         return FillRecord(&context->record, ORVALIS_DOMAIN_WRITER, kCodeElementChecksum,
                           ORVALIS_SEVERITY_FATAL);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "frame/error_codes.h"
 #include "orvalis/orvalis.h"
 
 namespace vtrs {
@@ -69,10 +70,6 @@ inline void ThrowUnless(bool condition, uint32_t code) {
 inline void ThrowIf(uint64_t condition, uint32_t code) {
     if (condition != 0) ThrowError(code);
 }
-
-// Thrown by value and reported by the catch-all of the enclosing frame.
-enum COrvalis_FXGReader_ErrorCode : int32_t { kFXGReaderNoChecksum = 28 };
-enum COrvalis_Export_ErrorCode : int32_t { kExportInvalidValue = 7 };
 
 }  // namespace orvl
 

@@ -1,4 +1,5 @@
-// Message tables of every error domain and the writer codes' severity classes.
+// Message tables of every error domain and the severity tables, generated from
+// the lists in frame/errors/.
 #include <array>
 #include <span>
 
@@ -6,193 +7,113 @@
 
 namespace {
 
+using orvl::SeverityClass;
+
 constexpr const char* kXmlParserMessages[] = {
-    "",
-    "Out of memory",
-    "Syntax error occurred",
-    "No element found",
-    "Invalid token, not well-formed",
-    "Unclosed token found",
-    "Partial character encountered",
-    "Mismatched tag encountered",
-    "Found duplicate attribute",
-    "Junk after document element",
-    "Illegal parameter entity reference",
-    "Undefined entity referenced",
-    "Recursive entity reference",
-    "Asynchronous entity referenced",
-    "Reference to invalid character number",
-    "Parseable reference to unparsed entity",
-    "Reference to external entity in attribute",
-    "Text declaration not at start of external entity",
-    "Unknown encoding found",
-    "Encoding specified in the XML declaration is incorrect",
-    "Unclosed CDATA section found",
-    "Error in resolving external entity reference",
-    "Document in not standalone",
-    "unexpected parser state - please send a bug report",
-    "entity declared in parameter entity",
-    "requested feature requires XML_DTD support in Expat",
-    "cannot change setting once parsing has begun",
-    "Unexpected DOCTYPE name",
-    "User abort from limit handler",
-    "unbound namespace prefix",
-    "Generic parser error message",
+#define ORVALIS_XML_PARSER_CODE(code, name, text) text,
+#include "frame/errors/xml_parser_codes.def"
 };
 
 constexpr const char* kFXGReaderMessages[] = {
-    "",
-    "User abort",
-    "Required element tag is missing",
-    "Required attribute is missing",
-    "Invalid color value",
-    "Unable to create a parser",
-    "Out of memory",
-    "Unknown reader error",
-    "Invalid element tag",
-    "Invalid attribute",
-    "Invalid namespace",
-    "Wrong child element",
-    "Invalid attribute value",
-    "Can't read a newer version of FXG",
-    "Mismatched tag encountered",
-    "Private element has been defined already.",
-    "Private element has be the last element in a document.",
-    "Unexpected FXG tag as descendant of Private: preserve for round-tripping.",
-    "Bad embed value",
-    "Property must have exactly one child element.",
-    "Document major version is newer than the Library version.",
-    "Document minor version is newer than the Library version.",
-    "Document version is invalid.",
-    "Unable to output text.",
-    "CDATA is collapsed.",
-    "Text string found outside of text property.",
-    "There can only be one property of any type as a child of a regular tag.",
-    "Encountered FXG element may not occur here -- may be duplicate.",
-    "Checksum is not available.",
-    "Invalid State name",
-    "A State name is not found in state list.",
+#define ORVALIS_FXG_READER_CODE(code, name, severityClass, text) text,
+#include "frame/errors/fxg_reader_codes.def"
 };
 
 constexpr const char* kWriterMessages[] = {
-    "No error",
-    "Invalid XML character found",
-    "Required attribute is missing",
-    "Value is out of range",
-    "Out of memory",
-    "Invalid element tag",
-    "Invalid attribute",
-    "Invalid attribute value",
-    "Invalid namespace",
-    "Invalid parameter(s)",
-    "Unable to open a package file",
-    "Unknown writer error",
-    "Mismatched tag encountered",
-    "Wrong child element",
-    "Unable to rename a package file",
-    "Unable to create a root writer",
-    "Unable to rename a root file",
-    "Unable to add a library folder",
-    "Unable to delete a library folder",
-    "Unable to copy a library folder",
-    "Unable to rename a library folder",
-    "Unable to overwrite a library folder",
-    "Private element has been defined already.",
-    "Private element has be the last element in a document.",
-    "Private attribute namespace conflict.",
-    "Unexpected FXG tag as descendant of Private.",
-    "Bad embed value",
-    "Definitions must have exactly one child element of type Group.",
-    "Document major version is newer than the Library version.",
-    "Document minor version is newer than the Library version.",
-    "Document version is invalid.",
-    "There can only be one property of any type as a child of a regular tag.",
-    "There can only be one property child element.",
-    "Graphic tag is missing.",
-    "Graphic tag is already defined.",
-    "MangleFXGName error.",
-    "Required child element missing.",
-    "Unable to close output file stream.",
-    "TODO: You need to fill this",
-    "TODO: You need to fill this",
-    "TODO: You need to fill this",
-    "TODO: You need to fill this",
-    "Invalid State name",
-    "A State name is not found in state list.",
+#define ORVALIS_WRITER_CODE(code, name, severityClass, text) text,
+#include "frame/errors/writer_codes.def"
 };
 
 constexpr const char* kDKMReaderMessages[] = {
-    "No error",
-    "User abort",
-    "Unable to open DKM file",
-    "Allocation failed",
-    "Save as DKM failed",
-    "Close DKM failed",
-    "Required attribute is missing",
-    "Invalid color value",
-    "Unable to create a parser",
-    "Unable to open a package file",
-    "Unable to check references",
-    "Unable to check library",
-    "Out of memory",
-    "Unknown reader error",
-    "Invalid element tag",
-    "Invalid attribute",
-    "Invalid namespace",
-    "Wrong child element",
-    "Invalid attribute value",
-    "Can't read a newer version of DKM",
-    "Mismatched tag encountered",
-    "Value is out of range",
-    "Required child element missing.",
-    "Property must have exactly one child element.",
+#define ORVALIS_DKM_READER_CODE(code, name, text) text,
+#include "frame/errors/dkm_reader_codes.def"
 };
 
 constexpr const char* kInterfaceMessages[] = {
-    "",
-    "Unknown interface",
-    "Unknown exception",
-    "Invalid initialization",
-    "Invalid param",
-    "Client wrapper error",
-    "Old DLL with New Client Not Supported",
+#define ORVALIS_INTERFACE_CODE(code, name, text) text,
+#include "frame/errors/interface_codes.def"
 };
 
-constexpr std::array<std::span<const char* const>, 5> kTables = {
+// Domains and codes from this value on have no message.
+constexpr uint32_t kNoMessageFrom = 0x40000000u;
+
+// One table per domain up to the interface domain, in domain order.
+constexpr std::array<std::span<const char* const>, ORVALIS_DOMAIN_INTERFACE + 1> kTables = {
     kXmlParserMessages, kFXGReaderMessages, kWriterMessages, kDKMReaderMessages,
     kInterfaceMessages,
 };
 
-// Severity class of each writer code 0..43; 0 means "as the caller gives".
-constexpr uint8_t kWriterSeverity[] = {
-    0, 2, 3, 1, 3, 2, 2, 1, 2, 3,  // 0-9
-    3, 2, 2, 2, 3, 3, 3, 3, 3, 3,  // 10-19
-    3, 3, 2, 2, 0, 1, 2, 3, 2, 1,  // 20-29
-    3, 2, 0, 3, 3, 0, 2, 3, 3, 0,  // 30-39
-    0, 1, 3, 2,                    // 40-43
+// Severity class of each writer code; AsGiven keeps the caller's severity.
+constexpr SeverityClass kWriterSeverity[] = {
+#define ORVALIS_WRITER_CODE(code, name, severityClass, text) SeverityClass::severityClass,
+#include "frame/errors/writer_codes.def"
 };
-static_assert(std::size(kWriterSeverity) == std::size(kWriterMessages));
+
+// Severity of each domain-1 code as a reader reports it.
+constexpr SeverityClass kFXGReaderSeverity[] = {
+#define ORVALIS_FXG_READER_CODE(code, name, severityClass, text) SeverityClass::severityClass,
+#include "frame/errors/fxg_reader_codes.def"
+};
+
+// Every list numbers its codes from 0 without gaps, so that a code is its
+// row's index in the tables above.
+template <std::size_t N>
+constexpr bool NumberedInOrder(const uint32_t (&codes)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (codes[i] != i) return false;
+    return true;
+}
+constexpr uint32_t kXmlParserCodes[] = {
+#define ORVALIS_XML_PARSER_CODE(code, name, text) code,
+#include "frame/errors/xml_parser_codes.def"
+};
+constexpr uint32_t kFXGReaderCodes[] = {
+#define ORVALIS_FXG_READER_CODE(code, name, severityClass, text) code,
+#include "frame/errors/fxg_reader_codes.def"
+};
+constexpr uint32_t kWriterCodes[] = {
+#define ORVALIS_WRITER_CODE(code, name, severityClass, text) code,
+#include "frame/errors/writer_codes.def"
+};
+constexpr uint32_t kDKMReaderCodes[] = {
+#define ORVALIS_DKM_READER_CODE(code, name, text) code,
+#include "frame/errors/dkm_reader_codes.def"
+};
+constexpr uint32_t kInterfaceCodes[] = {
+#define ORVALIS_INTERFACE_CODE(code, name, text) code,
+#include "frame/errors/interface_codes.def"
+};
+static_assert(NumberedInOrder(kXmlParserCodes) && NumberedInOrder(kFXGReaderCodes) &&
+              NumberedInOrder(kWriterCodes) && NumberedInOrder(kDKMReaderCodes) &&
+              NumberedInOrder(kInterfaceCodes));
 
 }  // namespace
 
+uint32_t orvl::FXGReaderSeverity(uint32_t code) {
+    return static_cast<uint32_t>(code < std::size(kFXGReaderSeverity) ? kFXGReaderSeverity[code]
+                                                                      : SeverityClass::Fatal);
+}
+
 const char* GetErrorMessage(uint32_t domain, uint32_t code) {
-    if (domain >= 0x40000000u || code >= 0x40000000u) return nullptr;
-    const auto table = kTables[domain < 4 ? domain : 4];
+    if (domain >= kNoMessageFrom || code >= kNoMessageFrom) return nullptr;
+    const auto table =
+        kTables[domain < ORVALIS_DOMAIN_INTERFACE ? domain : uint32_t{ORVALIS_DOMAIN_INTERFACE}];
     return code < table.size() ? table[code] : "";
 }
 
 vtrs::TRSError* SetError(vtrs::TRSError* record, int32_t code, int32_t severity) {
     if (record == nullptr) return record;
     const auto ucode = static_cast<uint32_t>(code);
-    const uint8_t cls = ucode < std::size(kWriterSeverity) ? kWriterSeverity[ucode] : 0;
-    const auto newSeverity =
-        static_cast<uint64_t>(cls != 0 ? cls : static_cast<int64_t>(severity));
+    const SeverityClass cls =
+        ucode < std::size(kWriterSeverity) ? kWriterSeverity[ucode] : SeverityClass::AsGiven;
+    const auto newSeverity = static_cast<uint64_t>(
+        cls != SeverityClass::AsGiven ? static_cast<int64_t>(cls) : static_cast<int64_t>(severity));
     // A record that holds a problem keeps it and counts the repeat, except
     // that a failure of error or fatal class replaces a warning: a warning
     // must never let a later failure pass as usable.
     const bool replacesWarning = record->severity == ORVALIS_SEVERITY_WARNING &&
                                  newSeverity >= ORVALIS_SEVERITY_ERROR;
-    if (record->severity != 0 && !replacesWarning) {
+    if (record->severity != ORVALIS_SEVERITY_NONE && !replacesWarning) {
         ++record->column;
         return record;
     }

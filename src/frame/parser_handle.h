@@ -16,4 +16,10 @@ public:
     virtual OrvalisUserData* UserData() const = 0;
 };
 
+// The reader context's slot for the attributes of the start tag being
+// reported ((qualified name, value) pairs ending with a null name, or null):
+// a parser sets it around each start-tag event, the core suite's attribute
+// query reads it.
+const char* const*& ReportedAttributes(OrvalisUserData& context);
+
 }  // namespace orvl

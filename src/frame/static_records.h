@@ -22,9 +22,9 @@ vtrs::TRSError* StaticRecord() {
     return const_cast<vtrs::TRSError*>(&record);
 }
 
-// Domain 4, code 2 "Unknown exception", severity 3.
+// "Unknown exception" of the interface domain, fatal.
 inline vtrs::TRSError* GetUnknownErrorRecord() {
-    return StaticRecord<ORVALIS_DOMAIN_INTERFACE, 2, ORVALIS_SEVERITY_FATAL>();
+    return StaticRecord<ORVALIS_DOMAIN_INTERFACE, kInterfaceUnknownException, ORVALIS_SEVERITY_FATAL>();
 }
 
 }  // namespace orvl

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 
 namespace orvl {
 
@@ -62,7 +62,7 @@ EdgeList::EdgeList() = default;
 EdgeList::~EdgeList() { tag_ = 0; }
 
 void EdgeList::Fail() {
-    FillRecord(&error_, ORVALIS_DOMAIN_EDGE_LIST, 4, ORVALIS_SEVERITY_FATAL);
+    FillRecord(&error_, ORVALIS_DOMAIN_EDGE_LIST, kInterfaceInvalidParam, ORVALIS_SEVERITY_FATAL);
     throw &error_;
 }
 

@@ -20,7 +20,7 @@ static_assert(offsetof(OrvalisEdgeRecord, isLine) == 8 * 24 &&
 
 // The error of a call that has no usable list to record it in.
 [[noreturn]] void FailWithoutList() {
-    throw StaticRecord<ORVALIS_DOMAIN_EDGE_LIST, 4, ORVALIS_SEVERITY_FATAL>();
+    throw StaticRecord<ORVALIS_DOMAIN_EDGE_LIST, kInterfaceInvalidParam, ORVALIS_SEVERITY_FATAL>();
 }
 
 EdgeList& ListOf(OrvalisEdgeList* handle) {

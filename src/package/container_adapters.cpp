@@ -10,7 +10,7 @@
 #include "package/package_exception.h"
 #include "package/pkg_hex_strings.h"
 #include "package/pkg_properties.h"
-#include "package/zip/zip_package.h"
+#include "package/pkg_local_file_system.h"
 
 namespace orvl {
 namespace {
@@ -63,7 +63,7 @@ uint32_t TDC_Container::SaveAs(const char* path) {
         // Refused before the commit below writes anything.
         std::string current;
         package_->GetPath(current);
-        if (pkg::zip::SameFileNames(current, path)) return kStatusFailure;
+        if (pkg::SameFileNames(current, path)) return kStatusFailure;
         // Everything written so far is committed to the current file, which is
         // then copied; a new update on the new file keeps mode 1's contract
         // that Close commits what follows. Whatever fails, an update is open

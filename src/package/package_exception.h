@@ -9,59 +9,11 @@
 
 namespace pkg {
 
-// Codes 0 to 50, each with one fixed text (PackageException::TextOf).
+// The codes, each with one fixed text (PackageException::TextOf), from the
+// package list.
 enum PackageErrorCode : uint32_t {
-    kPkgErrNone = 0,
-    kPkgErrOutOfMemory = 1,
-    kPkgErrReadCDH = 2,
-    kPkgErrBadCDHSignature = 3,
-    kPkgErrReadFileName = 4,
-    kPkgErrReadExtraField = 5,
-    kPkgErrReadFileComment = 6,
-    kPkgErrFileTooBig = 7,
-    kPkgErrBadLFHSignature = 8,
-    kPkgErrTooManyCDEntries = 9,
-    kPkgErrReadECD = 10,
-    kPkgErrFindECD = 11,
-    kPkgErrReadZip64ECDL = 12,
-    kPkgErrBadZip64ECDLSignature = 13,
-    kPkgErrReadZip64ECD = 14,
-    kPkgErrBadZip64ECDSignature = 15,
-    kPkgErrSplitZip = 16,
-    kPkgErrAlreadyOpen = 17,
-    kPkgErrBadLFHSize = 18,
-    kPkgErrNotImplemented = 19,
-    kPkgErrNotAPackage = 20,
-    kPkgErrEntryNotFound = 21,
-    kPkgErrBadArgument = 22,
-    kPkgErrUnsupported = 23,
-    kPkgErrIllegalState = 24,
-    kPkgErrDirectoryExists = 25,
-    kPkgErrWriteOnly = 26,
-    kPkgErrDeflateWrite = 27,
-    kPkgErrNotInUpdate = 28,
-    kPkgErrWritingFile = 29,
-    kPkgErrClosingFile = 30,
-    kPkgErrDecompressing = 31,
-    kPkgErrCompressing = 32,
-    kPkgErrInputOnly = 33,
-    kPkgErrInvalidOpenMode = 34,
-    kPkgErrUpdateInProgress = 35,
-    kPkgErrUpdateNeedsWrite = 36,
-    kPkgErrUpdateNotInProgress = 37,
-    kPkgErrOpeningFile = 38,
-    kPkgErrOpeningTempFile = 39,
-    kPkgErrReadingFile = 40,
-    kPkgErrSeeking = 41,
-    kPkgErrTelling = 42,
-    kPkgErrFlushing = 43,
-    kPkgErrTruncating = 44,
-    kPkgErrConformance = 45,
-    kPkgErrInvalidMimetype = 46,
-    kPkgErrMissingMimetype = 47,
-    kPkgErrCreatingTempFile = 48,
-    kPkgErrDeletingTempFile = 49,
-    kPkgErrUnknown = 50,
+#define ORVALIS_PACKAGE_CODE(code, name, text) kPkgErr##name = code,
+#include "frame/errors/package_codes.def"
 };
 
 class PackageException : public std::exception {

@@ -52,6 +52,10 @@ void AppendHex(std::string& out, uint32_t value, int minDigits) {
 
 }  // namespace
 
+bool SameFileNames(const std::string& a, const std::string& b) {
+    return a == b || orvl::platform::LocalFileIdentity(a) == orvl::platform::LocalFileIdentity(b);
+}
+
 IPkgFileSystem* GetDefaultPkgFileSystem() { return g_defaultFileSystem.Get(); }
 
 BasePkgFSFileName::~BasePkgFSFileName() = default;

@@ -11,6 +11,10 @@
 
 namespace pkg {
 
+// Whether two path texts name one local file: the same text, or one file
+// (links followed).
+bool SameFileNames(const std::string& a, const std::string& b);
+
 // A local file name. Names of temporary files also carry the identity of the
 // file that was created, so that reopening or deleting them by name acts only
 // on that same file.

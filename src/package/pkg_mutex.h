@@ -5,7 +5,8 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
+
+#include "platform/mutex.h"
 
 namespace pkg {
 
@@ -17,11 +18,11 @@ public:
     PkgMutualExclusion& operator=(const PkgMutualExclusion&) = delete;
     virtual ~PkgMutualExclusion();
 
-    void Enter() { mutex_.lock(); }
-    void Leave() noexcept { mutex_.unlock(); }
+    void Enter() { mutex_.Lock(); }
+    void Leave() noexcept { mutex_.Unlock(); }
 
 private:
-    std::mutex mutex_;
+    orvl::platform::Mutex mutex_;
 };
 
 // Holds the lock from construction to destruction.
@@ -37,7 +38,7 @@ private:
 };
 
 // A process-wide object of type T made on first use, with the lock that
-// guards its creation: std::call_once runs the construction exactly once (a
+// guards its creation: a one-time flag runs the construction exactly once (a
 // constructor that throws leaves it to the next caller), under the lock, and
 // the object lives until process exit. T's destructor calls Forget so that
 // the pointer is cleared with the object. Instances are static objects,
@@ -55,7 +56,7 @@ public:
     ProcessWideObject& operator=(const ProcessWideObject&) = delete;
 
     T* Get() {
-        std::call_once(once_, [this] {
+        once_.Run([this] {
             PkgScopedLock guard(lock_);
             static T instance;
             pointer_.store(&instance, std::memory_order_release);
@@ -70,7 +71,7 @@ public:
 
 private:
     PkgMutualExclusion lock_;
-    std::once_flag once_;
+    orvl::platform::OnceFlag once_;
     std::atomic<T*> pointer_{nullptr};
 };
 

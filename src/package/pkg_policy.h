@@ -7,17 +7,24 @@
 namespace pkg {
 
 enum PkgPolicyQuery : uint32_t {
-    // Data descriptors: 2 always, 3 never, otherwise only on a target that
-    // cannot seek.
+    // Data descriptors (PkgDescriptorAnswer): always, never, or with any other
+    // answer only on a target that cannot seek.
     kPolicyDataDescriptor = 0,
-    // The CRC-32 written for entries on a target that cannot seek (0 or 4:
-    // the known CRC-32 into the local header; 5: the central record's CRC-32
-    // cleared).
+    // The CRC-32 written for entries on a target that cannot seek
+    // (PkgCrcAnswer).
     kPolicyCrc = 1,
     // Mimetype rules: bit 0 check and repair, bit 1 fail.
     kPolicyMimetype = 100,
 };
 enum PkgMimetypePolicyBits : uint32_t { kMimetypeRepair = 1, kMimetypeFail = 2 };
+
+// Answers to kPolicyDataDescriptor; any other answer (0 without a policy)
+// leaves the choice to the target.
+enum PkgDescriptorAnswer : uint32_t { kDescriptorAlways = 2, kDescriptorNever = 3 };
+
+// Answers to kPolicyCrc. Known and KnownToo put the known CRC-32 into the
+// local header; Cleared clears the central record's CRC-32.
+enum PkgCrcAnswer : uint32_t { kCrcKnown = 0, kCrcKnownToo = 4, kCrcCleared = 5 };
 
 class IPkgPolicy {
 public:

@@ -47,10 +47,10 @@ uint32_t FindTLFElementId(std::string_view localName);
 inline constexpr uint32_t kTLFPlaceholderId = 0xFFFFFFFFu;
 
 // Codes of CheckTLFContentModel.
-inline constexpr uint32_t kTLFReaderWrongChild = 11;   // strict (reader, domain 1)
-inline constexpr uint32_t kTLFReaderInvalidTag = 8;
-inline constexpr uint32_t kTLFWriterWrongChild = 13;  // not strict (writer, domain 2)
-inline constexpr uint32_t kTLFWriterInvalidTag = 5;
+inline constexpr uint32_t kTLFReaderWrongChild = kFXGReaderWrongChild;  // strict (reader)
+inline constexpr uint32_t kTLFReaderInvalidTag = kFXGReaderInvalidElement;
+inline constexpr uint32_t kTLFWriterWrongChild = kCodeWrongChild;  // not strict (writer)
+inline constexpr uint32_t kTLFWriterInvalidTag = kCodeInvalidElement;
 
 // Whether element `id` may stand in the element `parentId` (no parent:
 // hasParent false). 0 when it may; else, strict (the reader) 11 for a

@@ -23,18 +23,12 @@ namespace {
 constexpr uint32_t kDomain = ORVALIS_DOMAIN_FXG_READER;
 
 // Reader codes.
-constexpr uint32_t kUserAbort = 1;
-constexpr uint32_t kRequiredAttributeMissing = 3;
-constexpr uint32_t kInvalidElementTag = 8;
-constexpr uint32_t kWrongChild = 11;
-constexpr uint32_t kMismatchedTag = 14;
-constexpr uint32_t kUnableToOutputText = 23;
-
-// Severities of the domain-1 codes 0..30; later codes are fatal.
-constexpr std::array<uint8_t, 31> kSeverities = {
-    3, 3, 3, 3, 1, 3, 3, 2, 2, 1, 2, 1, 1, 3, 2, 2,  // 0..15
-    2, 1, 2, 2, 2, 1, 2, 2, 1, 1, 2, 2, 3, 3, 2,     // 16..30
-};
+constexpr uint32_t kUserAbort = kFXGReaderUserAbort;
+constexpr uint32_t kRequiredAttributeMissing = kFXGReaderRequiredAttributeMissing;
+constexpr uint32_t kInvalidElementTag = kFXGReaderInvalidElement;
+constexpr uint32_t kWrongChild = kFXGReaderWrongChild;
+constexpr uint32_t kMismatchedTag = kFXGReaderMismatchedTag;
+constexpr uint32_t kUnableToOutputText = kFXGReaderUnableToOutputText;
 
 XmlParser* ParserOf(const OrvalisTLFReaderData& context) {
     return static_cast<XmlParser*>(context.parser);
@@ -160,7 +154,7 @@ void PopElement(OrvalisTLFReaderData& context) {
 void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const char** attributes) {
     ResetPendingRecord(context);
     const bool inDocumentNamespace = InDocumentNamespace(context, name);
-    if (TextContentState(context) == 1) FlushOrThrow(context);
+    if (TextContentState(context) == kInsideTLFMarkup) FlushOrThrow(context);
 
     const char* local = name.LocalName();
     const uint32_t tlfId = FindTLFElementId(name.local);
@@ -211,7 +205,7 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
 // it end first; then its End entry, when it is the innermost open element.
 ::TRSError* EndTaggedTLFElement(OrvalisTLFReaderData& context, int32_t id, bool innermost) {
     if (id <= kTcy) {
-        if (TextContentState(context) == 1) FlushOrThrow(context);
+        if (TextContentState(context) == kInsideTLFMarkup) FlushOrThrow(context);
         const bool implicitSpan = Flag(context, kSpanOpen) && Flag(context, kSpanImplicit);
         if (id == kTextFlow || id == kDiv) {
             ClosePendingParagraphAndSpan(
@@ -273,7 +267,7 @@ bool IsDocumentNewer(const OrvalisUserData& context) {
 }
 
 uint32_t TLFReaderSeverity(uint32_t code) {
-    return code < kSeverities.size() ? kSeverities[code] : uint32_t{ORVALIS_SEVERITY_FATAL};
+    return FXGReaderSeverity(code);
 }
 
 void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* name,
@@ -405,7 +399,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                 entries.KeepLeaf(inheritedLeaf, textFlow);
                 entries.KeepParagraph(textFlow);
                 tlf.textFlowStack.push_back(pushedFlow);
-                if (textFlow) SetTextContentState(context, 1);
+                if (textFlow) SetTextContentState(context, kInsideTLFMarkup);
             }
             break;
         }
@@ -450,15 +444,15 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             break;
         }
         case kLinkNormalFormat:
-            SetTextContentState(context, -1);
+            SetTextContentState(context, kInsideLinkFormat);
             result = CallEvent<&TLFEventTable::BeginlinkNormalFormat>(context, privArg);
             break;
         case kLinkHoverFormat:
-            SetTextContentState(context, -1);
+            SetTextContentState(context, kInsideLinkFormat);
             result = CallEvent<&TLFEventTable::BeginlinkHoverFormat>(context, privArg);
             break;
         case kLinkActiveFormat:
-            SetTextContentState(context, -1);
+            SetTextContentState(context, kInsideLinkFormat);
             result = CallEvent<&TLFEventTable::BeginlinkActiveFormat>(context, privArg);
             break;
         case kBr:
@@ -490,7 +484,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             result = CallEvent<&TLFEventTable::EndTextFlow>(context);
             if (result == nullptr) {
                 PopAllFormats(tlf);
-                SetTextContentState(context, 0);
+                SetTextContentState(context, kOutsideTLFMarkup);
             }
             break;
         case kDiv:
@@ -529,15 +523,15 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         }
         case kLinkNormalFormat:
             result = CallEvent<&TLFEventTable::EndlinkNormalFormat>(context);
-            SetTextContentState(context, 1);
+            SetTextContentState(context, kInsideTLFMarkup);
             break;
         case kLinkHoverFormat:
             result = CallEvent<&TLFEventTable::EndlinkHoverFormat>(context);
-            SetTextContentState(context, 1);
+            SetTextContentState(context, kInsideTLFMarkup);
             break;
         case kLinkActiveFormat:
             result = CallEvent<&TLFEventTable::EndlinkActiveFormat>(context);
-            SetTextContentState(context, 1);
+            SetTextContentState(context, kInsideTLFMarkup);
             break;
         default:
             break;

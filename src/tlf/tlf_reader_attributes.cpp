@@ -11,7 +11,7 @@
 #include "frame/vocabulary/tlf_fxg_names.h"
 #include "frame/xmlwriter/element_stack.h"
 #include "frame/xmlwriter/group_checksums.h"
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 #include "tlf/tlf_reader.h"
 #include "tlf/tlf_reader_internal.h"
 
@@ -276,10 +276,10 @@ bool ReadColor(const char* text, CKTColor& color) {
     return true;
 }
 
-constexpr uint32_t kInvalidValue = 12;
-constexpr uint32_t kInvalidColor = 4;
-constexpr uint32_t kInvalidAttribute = 9;
-constexpr uint32_t kInvalidNamespace = 10;
+constexpr uint32_t kInvalidValue = kFXGReaderInvalidValue;
+constexpr uint32_t kInvalidColor = kFXGReaderInvalidColor;
+constexpr uint32_t kInvalidAttribute = kFXGReaderInvalidAttribute;
+constexpr uint32_t kInvalidNamespace = kFXGReaderInvalidNamespace;
 
 // Reads one value into its member: 0, or the code to report.
 uint32_t Apply(const Row& row, const char* text, TLFWorkingRecords& w) {

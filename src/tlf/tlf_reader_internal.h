@@ -123,7 +123,7 @@ ORVL_FLAT_INLINE inline ::TRSError* CallEvent(OrvalisTLFReaderData& context, Arg
     const auto* table = static_cast<const TLFEventTable*>(context.tlfEventTable);
     if (table == nullptr) return nullptr;
     if (!IsAcceptedTLFEventTable(table)) {
-        return vtrs::ToHost(StaticRecord<ORVALIS_DOMAIN_INTERFACE, 3, ORVALIS_SEVERITY_FATAL>());
+        return vtrs::ToHost(StaticRecord<ORVALIS_DOMAIN_INTERFACE, kInterfaceInvalidInitialization, ORVALIS_SEVERITY_FATAL>());
     }
     const auto function = table->*Entry;
     if (function == nullptr) return nullptr;

@@ -7,7 +7,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "frame/vocabulary/tlf_fxg_names.h"
 #include "frame/xmlwriter/xml_text.h"
 #include "tlf/tlf_reader.h"
 #include "tlf/tlf_reader_internal.h"
@@ -18,9 +17,9 @@ using namespace tlf_reader;
 
 namespace {
 
-constexpr uint32_t kUnableToOutputText = 23;
-constexpr uint32_t kCdataCollapsed = 24;
-constexpr uint32_t kCollapse = IndexOf(TLFWhiteSpaceCollapseValue, "collapse");
+constexpr uint32_t kUnableToOutputText = kFXGReaderUnableToOutputText;
+constexpr uint32_t kCdataCollapsed = kFXGReaderCdataCollapsed;
+constexpr uint32_t kCollapse = kWhiteSpaceCollapse;  // whiteSpaceCollapse "collapse"
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -156,7 +155,7 @@ void TrimText(std::string& text, uint32_t flags) {
 
 ::TRSError* OpenImplicitParagraphAndSpan(OrvalisTLFReaderData& context, bool openParagraph,
                                          bool openSpan) {
-    if (TextContentState(context) != 1 || context.tlfEventTable == nullptr) return nullptr;
+    if (TextContentState(context) != kInsideTLFMarkup || context.tlfEventTable == nullptr) return nullptr;
     if (!openParagraph && !openSpan) return nullptr;
     const OrvalisTLFData& tlf = context.tlf;
     const FlatLeaf leaf(tlf.characterStack.back());
@@ -220,7 +219,7 @@ void TrimText(std::string& text, uint32_t flags) {
             text.clear();
             return nullptr;
         }
-        if (TextContentState(context) == 1) {
+        if (TextContentState(context) == kInsideTLFMarkup) {
             result = OpenImplicitParagraphAndSpan(context, !paragraphOpen, !spanOpen);
         }
     }

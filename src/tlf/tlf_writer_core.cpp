@@ -13,8 +13,7 @@
 namespace orvl {
 namespace {
 
-constexpr int32_t kCodeMismatchedTag = 12;
-constexpr uint32_t kCollapse = IndexOf(TLFWhiteSpaceCollapseValue, "collapse");
+constexpr uint32_t kCollapse = kWhiteSpaceCollapse;
 
 void TakePendingText(OrvalisWriterUserData& w, std::string& out) {
     out += w.pendingText;

@@ -96,7 +96,7 @@ template <typename Body>
     } catch (...) {
         RecordTLFUnexpectedFailure(*writer);
     }
-    return record.severity != 0 ? vtrs::ToHost(&record) : nullptr;
+    return record.severity != ORVALIS_SEVERITY_NONE ? vtrs::ToHost(&record) : nullptr;
 }
 
 }  // namespace orvl

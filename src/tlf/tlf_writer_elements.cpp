@@ -18,10 +18,6 @@
 namespace orvl {
 namespace {
 
-constexpr int32_t kCodeMismatchedTag = 12;
-constexpr int32_t kCodeWrongChild = 13;
-constexpr int32_t kCodeGraphicTagMissing = 33;
-
 // ---- Format stacks -------------------------------------------------------------
 
 CTLFTextFlowAttrs InheritedContainer(const OrvalisTLFWriterData& w) {
@@ -156,7 +152,7 @@ void WriteTLFBeginTextFlow(OrvalisTLFWriterData& w, const CFXGGroupAttributes& g
     WriteCharacterFormat(w, character, tlf.defaultCharacter);
     const NamespaceScope declarations{{"", kTLFNamespaceURI}};
     WritePrivateAttributes(w, priv, &declarations);
-    w.tlfMarkupMode = 1;
+    w.tlfMarkupMode = kInsideTLFMarkup;
     PushContainer(w, w.tlf.defaultTextFlow, container);
     PushParagraph(w, paragraph);
     PushCharacter(w, w.tlf.defaultCharacter, character);
@@ -168,7 +164,7 @@ void WriteTLFEndTextFlow(OrvalisTLFWriterData& w) {
     PopFormat(w.tlf.characterStack);
     PopFormat(w.tlf.paragraphStack);
     PopFormat(w.tlf.textFlowStack);
-    w.tlfMarkupMode = 0;
+    w.tlfMarkupMode = kOutsideTLFMarkup;
 }
 
 void WriteTLFBegindiv(OrvalisTLFWriterData& w, const CTLFTextFlowAttrs& container,
@@ -280,15 +276,15 @@ void WriteTLFTextLayoutFormat(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& 
 }
 
 void WriteTLFBeginLinkFormat(OrvalisTLFWriterData& w, uint32_t k, OVPrivAttrs* priv) {
-    RequireTLF(w.tlfMarkupMode == 1, w, kCodeWrongChild);
+    RequireTLF(w.tlfMarkupMode == kInsideTLFMarkup, w, kCodeWrongChild);
     StartTLFElementAt(w, k);
     WritePrivateAttributes(w, priv);
-    w.tlfMarkupMode = -1;
+    w.tlfMarkupMode = kInsideLinkFormat;
 }
 
 void WriteTLFEndLinkFormat(OrvalisTLFWriterData& w, uint32_t k) {
     EndTLFElementAt(w, k);
-    w.tlfMarkupMode = 1;
+    w.tlfMarkupMode = kInsideTLFMarkup;
 }
 
 void WriteTLFEmptyElement(OrvalisTLFWriterData& w, uint32_t k, OVPrivAttrs* priv) {
@@ -313,7 +309,7 @@ void WriteTLFImage(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& character,
 
 void WriteTLFCharacters(OrvalisTLFWriterData& w, const char* text) {
     RequireTLF(text != nullptr && *text != '\0', w, kCodeInvalidParameter);
-    if (w.tlfMarkupMode == 1) {
+    if (w.tlfMarkupMode == kInsideTLFMarkup) {
         WriteEscapedText(w, text);
         return;
     }
@@ -328,7 +324,7 @@ void WriteTLFCharacters(OrvalisTLFWriterData& w, const char* text) {
 }
 
 void WriteTLFRawText(OrvalisTLFWriterData& w, const char* text) {
-    RequireTLF(w.tlfMarkupMode == 1, w, kCodeWrongChild);
+    RequireTLF(w.tlfMarkupMode == kInsideTLFMarkup, w, kCodeWrongChild);
     const std::size_t length = text != nullptr ? std::strlen(text) : 0;
     // Raw text may hold markup characters (a copy delivers CDATA content
     // this way): it goes into a CDATA section, so the output stays

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 
-#include "frame/context.h"
 
 namespace orvl {
 
@@ -19,50 +18,50 @@ namespace {
 // first 27 share their numbers; the library's 27 ("Unexpected DOCTYPE name")
 // has no expat counterpart and is never produced.
 constexpr std::array<uint8_t, 44> kExpatToDomainZero = {
-    0,   // NONE
-    1,   // NO_MEMORY
-    2,   // SYNTAX
-    3,   // NO_ELEMENTS
-    4,   // INVALID_TOKEN
-    5,   // UNCLOSED_TOKEN
-    6,   // PARTIAL_CHAR
-    7,   // TAG_MISMATCH
-    8,   // DUPLICATE_ATTRIBUTE
-    9,   // JUNK_AFTER_DOC_ELEMENT
-    10,  // PARAM_ENTITY_REF
-    11,  // UNDEFINED_ENTITY
-    12,  // RECURSIVE_ENTITY_REF
-    13,  // ASYNC_ENTITY
-    14,  // BAD_CHAR_REF
-    15,  // BINARY_ENTITY_REF
-    16,  // ATTRIBUTE_EXTERNAL_ENTITY_REF
-    17,  // MISPLACED_XML_PI
-    18,  // UNKNOWN_ENCODING
-    19,  // INCORRECT_ENCODING
-    20,  // UNCLOSED_CDATA_SECTION
-    21,  // EXTERNAL_ENTITY_HANDLING
-    22,  // NOT_STANDALONE
-    23,  // UNEXPECTED_STATE
-    24,  // ENTITY_DECLARED_IN_PE
-    25,  // FEATURE_REQUIRES_XML_DTD
-    26,  // CANT_CHANGE_FEATURE_ONCE_PARSING
-    29,  // UNBOUND_PREFIX
-    29,  // UNDECLARING_PREFIX: a prefix bound to nothing
-    10,  // INCOMPLETE_PE: a parameter entity that breaks the markup
-    2,   // XML_DECL: malformed XML declaration
-    2,   // TEXT_DECL: malformed text declaration
-    2,   // PUBLICID: bad characters in a public id
-    23,  // SUSPENDED
-    23,  // NOT_SUSPENDED
-    28,  // ABORTED: only ever the library's own stop
-    23,  // FINISHED
-    23,  // SUSPEND_PE
-    30,  // RESERVED_PREFIX_XML
-    30,  // RESERVED_PREFIX_XMLNS
-    30,  // RESERVED_NAMESPACE_URI
-    30,  // INVALID_ARGUMENT
-    23,  // NO_BUFFER
-    28,  // AMPLIFICATION_LIMIT_BREACH: expat's own entity-expansion budget
+    kXmlNone,                    // NONE
+    kXmlOutOfMemory,             // NO_MEMORY
+    kXmlSyntax,                  // SYNTAX
+    kXmlNoElements,              // NO_ELEMENTS
+    kXmlInvalidToken,            // INVALID_TOKEN
+    kXmlUnclosedToken,           // UNCLOSED_TOKEN
+    kXmlPartialCharacter,        // PARTIAL_CHAR
+    kXmlTagMismatch,             // TAG_MISMATCH
+    kXmlDuplicateAttribute,      // DUPLICATE_ATTRIBUTE
+    kXmlJunkAfterDocument,       // JUNK_AFTER_DOC_ELEMENT
+    kXmlParameterEntityReference, // PARAM_ENTITY_REF
+    kXmlUndefinedEntity,         // UNDEFINED_ENTITY
+    kXmlRecursiveEntityReference, // RECURSIVE_ENTITY_REF
+    kXmlAsyncEntity,             // ASYNC_ENTITY
+    kXmlBadCharacterReference,   // BAD_CHAR_REF
+    kXmlBinaryEntityReference,   // BINARY_ENTITY_REF
+    kXmlAttributeExternalEntityReference, // ATTRIBUTE_EXTERNAL_ENTITY_REF
+    kXmlMisplacedXmlDeclaration, // MISPLACED_XML_PI
+    kXmlUnknownEncoding,         // UNKNOWN_ENCODING
+    kXmlIncorrectEncoding,       // INCORRECT_ENCODING
+    kXmlUnclosedCdataSection,    // UNCLOSED_CDATA_SECTION
+    kXmlExternalEntityHandling,  // EXTERNAL_ENTITY_HANDLING
+    kXmlNotStandalone,           // NOT_STANDALONE
+    kXmlUnexpectedState,         // UNEXPECTED_STATE
+    kXmlEntityDeclaredInParameterEntity, // ENTITY_DECLARED_IN_PE
+    kXmlFeatureRequiresDtd,      // FEATURE_REQUIRES_XML_DTD
+    kXmlFeatureFixedOnceParsing, // CANT_CHANGE_FEATURE_ONCE_PARSING
+    kXmlUnboundPrefix,           // UNBOUND_PREFIX
+    kXmlUnboundPrefix,           // UNDECLARING_PREFIX: a prefix bound to nothing
+    kXmlParameterEntityReference, // INCOMPLETE_PE: a parameter entity that breaks the markup
+    kXmlSyntax,                  // XML_DECL: malformed XML declaration
+    kXmlSyntax,                  // TEXT_DECL: malformed text declaration
+    kXmlSyntax,                  // PUBLICID: bad characters in a public id
+    kXmlUnexpectedState,         // SUSPENDED
+    kXmlUnexpectedState,         // NOT_SUSPENDED
+    kXmlStopCode,                // ABORTED: only ever the library's own stop
+    kXmlUnexpectedState,         // FINISHED
+    kXmlUnexpectedState,         // SUSPEND_PE
+    kXmlGenericError,            // RESERVED_PREFIX_XML
+    kXmlGenericError,            // RESERVED_PREFIX_XMLNS
+    kXmlGenericError,            // RESERVED_NAMESPACE_URI
+    kXmlGenericError,            // INVALID_ARGUMENT
+    kXmlUnexpectedState,         // NO_BUFFER
+    kXmlStopCode,                // AMPLIFICATION_LIMIT_BREACH: expat's own entity-expansion budget
 };
 static_assert(XML_ERROR_CANT_CHANGE_FEATURE_ONCE_PARSING == 26);
 static_assert(XML_ERROR_UNBOUND_PREFIX == 27);
@@ -122,7 +121,7 @@ bool HasReference(std::string_view text) {
 
 uint32_t XmlErrorCode(uint32_t expatCode) {
     return expatCode < kExpatToDomainZero.size() ? kExpatToDomainZero[expatCode]
-                                                 : kXmlGenericError;
+                                                 : uint32_t{kXmlGenericError};
 }
 
 uint32_t RefuseBudgetExtension(void*, uint32_t) { return 0; }
@@ -137,11 +136,11 @@ struct XmlParser::Callbacks {
         OrvalisUserData* context;
         const char* const* previous;
         AttributesInScope(OrvalisUserData* c, const char* const* atts)
-            : context(c), previous(c != nullptr ? c->attributes : nullptr) {
-            if (context != nullptr) context->attributes = atts;
+            : context(c), previous(c != nullptr ? ReportedAttributes(*c) : nullptr) {
+            if (context != nullptr) ReportedAttributes(*context) = atts;
         }
         ~AttributesInScope() {
-            if (context != nullptr) context->attributes = previous;
+            if (context != nullptr) ReportedAttributes(*context) = previous;
         }
         AttributesInScope(const AttributesInScope&) = delete;
         AttributesInScope& operator=(const AttributesInScope&) = delete;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "frame/error_codes.h"
 #include "frame/parser_handle.h"
 #include "orvalis/core_suite.h"
 
@@ -24,10 +25,9 @@ class OrvalisUserData;
 
 // ---------------------------------------------------------------- codes --
 
-// Domain-0 codes the wrapper itself reports.
-inline constexpr uint32_t kXmlOutOfMemory = 1;
-inline constexpr uint32_t kXmlStopCode = 28;      // stopped by the library or a limit
-inline constexpr uint32_t kXmlGenericError = 30;  // an expat code with no counterpart
+// The wrapper reports the domain-0 codes of frame/errors/xml_parser_codes.def:
+// kXmlOutOfMemory, kXmlStopCode (stopped by the library or a limit) and
+// kXmlGenericError (an expat code with no counterpart) of its own.
 
 // The domain-0 code of an expat error number (XML_Error): 1 to 26 keep their
 // numbers, later expat codes map onto 28 to 30.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dkm/edges_text.h"
+#include "dkm/writer/edges_replay.h"
 #include "dkm/writer/dkm_suite_traits.h"
 #include "dkm/writer/dkm_writer_core.h"
 #include "dkm/writer/path_data.h"

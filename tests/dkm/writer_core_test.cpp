@@ -146,7 +146,7 @@ TEST(DKMElementBegin, PendingPathDataGoesIntoThePathStartTag) {
     w.context.pathState = 1;
     BeginDKMElement(&w.context, kFill);
     EXPECT_EQ(w.context.pathState, 0u);
-    EXPECT_EQ(w.context.lastPathCommand, orvl::kDKMNoPathCommand);
+    EXPECT_EQ(w.context.lastPathCommand, orvl::kNoPathCommand);
     EndDKMElement(&w.context, kFill);
     EndDKMElement(&w.context, kPath);
     EXPECT_EQ(w.text(), "<Path" + kDeclarations + " data=\"M0 0L10 0\">\r\n  <fill/>\r\n</Path>");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/xmlwriter/md5.h"
+#include "frame/base/md5.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 
 namespace orvl {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame/static_records.h"
-#include "frame/xmlwriter/md5.h"
+#include "frame/base/md5.h"
 #include "frame/xmlwriter/path_data.h"
 
 #include "frame/records/attribute_records.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame/records/tlf_records.h"
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 #include "orvalis/orvalis.h"
 #include "tlf/tlf_reader_recorder.h"
 

@@ -14,8 +14,6 @@
 namespace orvl {
 namespace {
 
-constexpr uint32_t kMismatchedTag = 12;
-constexpr uint32_t kWrongChild = 13;
 constexpr int32_t kLastEndId = 1073741823;
 
 // Containers whose content is XML text written unchanged.
@@ -145,7 +143,7 @@ void EndDKMElementById(OrvalisDKMWriterData& w, int32_t id) {
 
 void WriteDKMCharacters(OrvalisDKMWriterData& w, const char* text, int32_t length) {
     const ElementRecord* top = TopOpenElement(w);
-    ThrowUnless(top != nullptr && Holds(kTextHolders, static_cast<int32_t>(top->id)), kWrongChild);
+    ThrowUnless(top != nullptr && Holds(kTextHolders, static_cast<int32_t>(top->id)), kCodeWrongChild);
     if (text == nullptr) return;
     const std::string_view view = TextOf(text, length);
     std::string& out = w.OutputBuffer();
@@ -170,7 +168,7 @@ void WriteDKMCData(OrvalisDKMWriterData& w, const char* text, int32_t length) {
 }
 
 void WriteDKMRawText(OrvalisDKMWriterData& w, const char* text, int32_t length) {
-    ThrowUnless(w.rawXml != 0, kWrongChild);
+    ThrowUnless(w.rawXml != 0, kCodeWrongChild);
     if (text == nullptr || *text == '\0') return;
     CloseOpenStartTag(w);
     w.Write(TextOf(text, length));
@@ -234,7 +232,7 @@ void EndDKMNamespacedElement(OrvalisDKMWriterData& w, const char* localName, con
     const ElementRecord* top = TopOpenElement(w);
     ThrowUnless(top != nullptr && top->id == kDKMUnknownElement &&
                     top->name == NamespacedName(uri, prefix, local),
-                kMismatchedTag);
+                kCodeMismatchedTag);
 
     std::string& out = w.OutputBuffer();
     if (w.writerState == kStateStartTagOpen) {

@@ -7,7 +7,7 @@
 
 #include "frame/records/tagged_real.h"
 #include "frame/xmlwriter/group_checksums.h"
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 
 namespace orvl {
 namespace {

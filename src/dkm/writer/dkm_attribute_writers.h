@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "dkm/writer/dkm_writer_context.h"
-#include "frame/records/fixed_point.h"
+#include "frame/base/fixed_point.h"
 #include "frame/vocabulary/name_table.h"
 #include "orvalis/orvalis.h"
 

@@ -52,7 +52,7 @@ void RunGuarded(OrvalisDKMWriterData& w, int32_t unexpectedCode, Body&& body) {
 }
 
 inline ::TRSError* RecordIfSet(OrvalisDKMWriterData& w) {
-    return w.record.severity != 0 ? vtrs::ToHost(&w.record) : nullptr;
+    return w.record.severity != ORVALIS_SEVERITY_NONE ? vtrs::ToHost(&w.record) : nullptr;
 }
 
 template <typename Body>
@@ -70,7 +70,7 @@ template <typename Body>
     const uint64_t severity = record.severity, code = record.code, count = record.column;
     RunGuarded(w, unexpectedCode, std::forward<Body>(body));
     const bool recorded = record.severity != severity || record.code != code ||
-                          (record.severity != 0 && record.column != count);
+                          (record.severity != ORVALIS_SEVERITY_NONE && record.column != count);
     return recorded ? vtrs::ToHost(&record) : nullptr;
 }
 

@@ -10,7 +10,6 @@
 namespace orvl {
 namespace {
 
-constexpr int32_t kInvalidValue = kCodeInvalidValue;
 
 // "library://", the host part of the library's namespace base, and the path.
 constexpr std::string_view kNamespaceBase = ORVALIS_NAMESPACE_BASE;
@@ -97,7 +96,7 @@ const ExportPropertyKey* FindExportPropertyKey(const char* key, ExportPropertyWr
 void ApplyExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, const char* key,
                          const void* value) {
     if (key == nullptr || value == nullptr) {
-        if (keys != kFXGExportKeys) CheckWriterCondition(false, w, kInvalidValue);
+        if (keys != kFXGExportKeys) CheckWriterCondition(false, w, kCodeInvalidValue);
         return;
     }
     const ExportPropertyKey* k = FindExportPropertyKey(key, keys, false);
@@ -117,7 +116,7 @@ void ApplyExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, co
             return;
         case ExportProperty::TextEscape: {
             const auto escape = ValueAt<uint32_t>(value);
-            CheckWriterCondition(escape <= 1, w, kInvalidValue);
+            CheckWriterCondition(escape <= 1, w, kCodeInvalidValue);
             if (escape <= 1) w.textEscape = escape;
             return;
         }
@@ -131,7 +130,7 @@ void ApplyExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, co
         case ExportProperty::SetDKMVersion: {
             const auto number = ValueAt<int32_t>(value);
             const bool ok = number >= 20 && number <= 99;
-            CheckWriterCondition(ok, w, kInvalidValue);
+            CheckWriterCondition(ok, w, kCodeInvalidValue);
             if (ok) SetDocumentVersion(w, DocumentVersionFromNumber(number));
             return;
         }
@@ -143,8 +142,8 @@ void ApplyExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, co
             return;
         case ExportProperty::SubtreeHashCalculation: {
             const auto mode = ValueAt<uint32_t>(value);
-            CheckWriterCondition(mode <= 2, w, kInvalidValue);
-            if (mode <= 2) {
+            CheckWriterCondition(mode <= kHashMode2, w, kCodeInvalidValue);
+            if (mode <= kHashMode2) {
                 w.subtreeHashMode = mode;
                 w.checksumStream.SetHashMode(mode);
             }
@@ -154,7 +153,7 @@ void ApplyExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, co
         case ExportProperty::MXMLSubsetPrefix: {
             const auto* text = static_cast<const char*>(value);
             const bool ok = IsPrefixText(text);
-            CheckWriterCondition(ok, w, kInvalidValue);
+            CheckWriterCondition(ok, w, kCodeInvalidValue);
             if (!ok) return;
             if (k->property == ExportProperty::SparkPrefix)
                 PushNamespacePrefix(w, text);

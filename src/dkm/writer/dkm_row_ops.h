@@ -13,12 +13,10 @@
 #include "dkm/writer/dkm_row_engine.h"
 #include "dkm/writer/dkm_writer_core.h"
 #include "frame/records/tagged_real.h"
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 
 namespace orvl {
 namespace dkm_ops {
-
-inline constexpr int32_t kRequiredMissing = 2;
 
 // An integer limit of a row: the row keeps limits as doubles, which hold
 // every 32-bit value exactly.
@@ -181,7 +179,7 @@ template <DKMOp Op>
                      (r.op == DKMOp::RequireGiven || std::isfinite(value->value));
             }
             CheckWriterCondition(
-                ok, w, r.op == DKMOp::Guid ? kCodeInvalidParameter : dkm_ops::kRequiredMissing);
+                ok, w, r.op == DKMOp::Guid ? kCodeInvalidParameter : kCodeRequiredAttributeMissing);
             return;
         }
         case DKMOp::Gate:

@@ -20,7 +20,7 @@
 // Attribute names come from the attribute-name tables (a name that is not
 // in the table does not compile); enumeration words from the word tables.
 //
-// Kinds and how their arguments cross (Overview's argument kinds):
+// Row kinds, the C type each takes its argument word as, and how it is written:
 //   Real       const TaggedReal*   real attribute (null: unexpected failure)
 //   RealList   const double*       16 reals separated by blanks (matrix3D)
 //   Int, UInt  int32_t, uint32_t   decimal, clamped to the limits

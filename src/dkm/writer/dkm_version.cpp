@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 
 namespace orvl {
 

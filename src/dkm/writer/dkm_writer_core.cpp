@@ -18,12 +18,7 @@ constexpr int32_t kBreakId = 363;        // br
 constexpr int32_t kTabId = 364;          // tab
 constexpr int32_t kCharactersId = 4;
 constexpr int32_t kScriptId = 59;
-constexpr uint32_t kCollapse = 2;  // TLF white-space mode "collapse"
 
-constexpr uint32_t kInvalidId = kCodeInvalidAttribute;
-constexpr uint32_t kMismatchedTag = 12;
-constexpr uint32_t kWrongChild = 13;
-constexpr uint32_t kNoElementName = kCodeInvalidParameter;
 
 constexpr std::string_view kNamespaceDeclarations =
     " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns=\"" ORVALIS_NS_DKM "\"";
@@ -33,7 +28,7 @@ static_assert(kNamespaceDeclarations.find(kXsiNamespaceURI) != std::string_view:
 bool WantsLineBreak(const OrvalisDKMWriterData& w, int32_t id, bool endTag) {
     if (id >= kFirstTLFChild && id <= kLastTLFChild) {
         if (id == kBreakId || id == kTabId) return false;
-        return w.tlf.whiteSpaceMode == kCollapse;
+        return w.tlf.whiteSpaceMode == kWhiteSpaceCollapse;
     }
     if (endTag && (id == kCharactersId || id == kScriptId || w.rawXml != 0)) return false;
     return true;
@@ -42,7 +37,7 @@ bool WantsLineBreak(const OrvalisDKMWriterData& w, int32_t id, bool endTag) {
 const char* ElementName(int32_t id) {
     const char* name = DKMElementNameById(static_cast<uint32_t>(id));
     // 256 and 380 name the empty word: there is no tag to write for them.
-    if (*name == '\0') ThrowError(kNoElementName);
+    if (*name == '\0') ThrowError(kCodeInvalidParameter);
     return name;
 }
 
@@ -57,7 +52,7 @@ void FlushPendingPathData(OrvalisDKMWriterData& w) {
     out += '"';
     w.MaybeFlushOutput();
     w.pathBuffer.clear();
-    w.lastPathCommand = kDKMNoPathCommand;
+    w.lastPathCommand = kNoPathCommand;
 }
 
 }  // namespace
@@ -65,7 +60,7 @@ void FlushPendingPathData(OrvalisDKMWriterData& w) {
 void BeginDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
     if (writer == nullptr) return;
     OrvalisDKMWriterData& w = *writer;
-    ThrowUnless(id >= kFirstId && id <= kLastId, kInvalidId);
+    ThrowUnless(id >= kFirstId && id <= kLastId, kCodeInvalidAttribute);
 
     if (w.contentCheck != 0) {
         ElementRecord* top = TopOpenElement(w);
@@ -75,10 +70,10 @@ void BeginDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
         place.elementOpen = top != nullptr;
         place.parentId = top != nullptr ? top->id : 0;
         place.parentFlags = top != nullptr ? top->flags.data() : nullptr;
-        ThrowIf(CheckDKMContentModel(static_cast<uint32_t>(id), place, 0), kWrongChild);
+        ThrowIf(CheckDKMContentModel(static_cast<uint32_t>(id), place, 0), kCodeWrongChild);
     }
     const char* name = ElementName(id);
-    if (w.pathState == 1) w.pathState = 0;
+    if (w.pathState == kPathTagOpen) w.pathState = kPathIdle;
     if (w.writerState == kStateStartTagOpen) FlushPendingPathData(w);
     OpenStartTag(w, name, WantsLineBreak(w, id, false));
 
@@ -95,9 +90,9 @@ void BeginDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
 void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
     if (writer == nullptr) return;
     OrvalisDKMWriterData& w = *writer;
-    ThrowUnless(id >= kFirstId && id <= kLastId, kInvalidId);
+    ThrowUnless(id >= kFirstId && id <= kLastId, kCodeInvalidAttribute);
     const ElementRecord* top = TopOpenElement(w);
-    ThrowUnless(top != nullptr && top->id == static_cast<uint32_t>(id), kMismatchedTag);
+    ThrowUnless(top != nullptr && top->id == static_cast<uint32_t>(id), kCodeMismatchedTag);
 
     if (w.writerState == kStateStartTagOpen) FlushPendingPathData(w);
     const char* name = w.writerState == kStateStartTagOpen ? "" : ElementName(id);
@@ -105,7 +100,7 @@ void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
     // The element's digest becomes the last digest, which can be asked for
     // only while subtree hashing is on (never in a DKM writer, whose
     // properties cannot turn it on); without it the digest is not made.
-    if (w.subtreeHashMode != 0)
+    if (w.subtreeHashMode != kHashOff)
         PopOpenElement(w);
     else
         w.elementStack.pop_back();
@@ -115,7 +110,7 @@ void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
 static OrvalisDKMWriterData* AsDKMWriter(OrvalisTLFWriterData* writer) {
     if (writer == nullptr) return nullptr;
     auto* dkm = dynamic_cast<OrvalisDKMWriterData*>(writer);
-    ThrowUnless(dkm != nullptr, kNoElementName);
+    ThrowUnless(dkm != nullptr, kCodeInvalidParameter);
     return dkm;
 }
 

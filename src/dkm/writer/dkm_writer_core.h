@@ -29,8 +29,7 @@ void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id);
 void BeginDKMElement(OrvalisTLFWriterData* writer, int32_t id);
 void EndDKMElement(OrvalisTLFWriterData* writer, int32_t id);
 
-// Path element id and the "no path command" code of the pending path data.
+// Path element id.
 inline constexpr int32_t kDKMPathId = 305;
-inline constexpr uint32_t kDKMNoPathCommand = 18;
 
 }  // namespace orvl

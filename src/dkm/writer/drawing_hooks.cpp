@@ -16,7 +16,7 @@ void Raise(uint32_t& count) {
 }
 
 void RequireAtLeast(OrvalisDKMWriterData& w, uint32_t count, uint32_t least) {
-    CheckWriterCondition(count >= least, w, kDKMRequiredChildMissing);
+    CheckWriterCondition(count >= least, w, kCodeRequiredChildMissing);
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ void BeginGradientEntries(DKMRowContext& call) {
 void AdmitGradientEntry(DKMRowContext& call) {
     const OrvalisDKMWriterData& w = call.writer;
     CheckWriterCondition(w.gradientOpen == 0 || w.gradientEntryCount < kDKMMostGradientEntries,
-                         call.writer, kDKMWrongChild);
+                         call.writer, kCodeWrongChild);
 }
 
 // Entries outside a gradient (those of a gradient swatch) are counted too:

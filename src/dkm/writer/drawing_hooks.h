@@ -43,9 +43,6 @@ inline constexpr uint32_t kDKMMostGradientEntries = 15;
 inline constexpr uint32_t kDKMLeastEasePoints = 2;
 inline constexpr uint32_t kDKMLeastWidthMarkers = 2;
 
-// Codes of the counters' failures.
-inline constexpr int32_t kDKMRequiredChildMissing = 36;
-inline constexpr int32_t kDKMWrongChild = 13;
 
 void BeginGradientEntries(DKMRowContext& call);
 void AdmitGradientEntry(DKMRowContext& call);

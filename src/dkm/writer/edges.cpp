@@ -8,13 +8,11 @@
 #include "dkm/edges_text.h"
 #include "dkm/writer/dkm_writer_core.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 
 namespace orvl {
 namespace {
 
-constexpr uint32_t kMismatchedTag = 12;
-constexpr uint32_t kOutsideEdge = 41;
 
 constexpr uint32_t kEdgeId = DKMElementId("Edge");
 constexpr uint32_t kNoMove = 255;
@@ -46,20 +44,27 @@ struct EdgeStates {
     bool outsideGroup = false;
     bool insideGroup = false;
 
+    // The layout of the two state words (edges.h).
+    static constexpr uint32_t kCommandMask = 0xFFu;  // bits 0-7 of both words
+    static constexpr uint32_t kStyleShift = 8, kStyleMask = 7u;
+    static constexpr uint32_t kEdgeOpenBit = 16;
+    static constexpr uint32_t kOutsideGroupBit = 16, kInsideGroupBit = 17;
+
     static EdgeStates Of(const OrvalisDKMWriterData& w) {
         EdgeStates s;
-        s.edges = w.edgesState & 0xFFu;
-        s.style = (w.edgesState >> 8) & 7u;
-        s.edgeOpen = (w.edgesState >> 16 & 1u) != 0;
-        s.cubics = w.cubicsState & 0xFFu;
-        s.outsideGroup = (w.cubicsState >> 16 & 1u) != 0;
-        s.insideGroup = (w.cubicsState >> 17 & 1u) != 0;
+        s.edges = w.edgesState & kCommandMask;
+        s.style = (w.edgesState >> kStyleShift) & kStyleMask;
+        s.edgeOpen = (w.edgesState >> kEdgeOpenBit & 1u) != 0;
+        s.cubics = w.cubicsState & kCommandMask;
+        s.outsideGroup = (w.cubicsState >> kOutsideGroupBit & 1u) != 0;
+        s.insideGroup = (w.cubicsState >> kInsideGroupBit & 1u) != 0;
         return s;
     }
     void Store(OrvalisDKMWriterData& w) const {
-        w.edgesState = (edges & 0xFFu) | (style & 7u) << 8 | uint32_t{edgeOpen} << 16;
-        w.cubicsState =
-            (cubics & 0xFFu) | uint32_t{outsideGroup} << 16 | uint32_t{insideGroup} << 17;
+        w.edgesState = (edges & kCommandMask) | (style & kStyleMask) << kStyleShift |
+                       uint32_t{edgeOpen} << kEdgeOpenBit;
+        w.cubicsState = (cubics & kCommandMask) | uint32_t{outsideGroup} << kOutsideGroupBit |
+                        uint32_t{insideGroup} << kInsideGroupBit;
     }
 };
 
@@ -98,7 +103,7 @@ Building Cubics(OrvalisDKMWriterData& w) { return {w, w.cubicsText, w.cubicsLine
 void AppendEdge(OrvalisDKMWriterData& w, uint32_t command, char letter, uint32_t style,
                 std::initializer_list<int32_t> coordinates) {
     EdgeStates s = EdgeStates::Of(w);
-    ThrowUnless(s.edgeOpen, kOutsideEdge);
+    ThrowUnless(s.edgeOpen, kCodeOutsideEdge);
     ThrowIf(s.edges == kNoMove, kCodeInvalidParameter);
     Building b = Edges(w);
     const uint32_t index = style & 7u;
@@ -153,8 +158,8 @@ void BeginDKMEdgeStrings(OrvalisDKMWriterData& w, const char* edges, const char*
 
 void EndDKMEdgeStrings(OrvalisDKMWriterData& w) {
     const ElementRecord* top = TopOpenElement(w);
-    ThrowUnless(top != nullptr && top->id == kEdgeId, kMismatchedTag);
-    const bool tagOpen = w.writerState == 1;
+    ThrowUnless(top != nullptr && top->id == kEdgeId, kCodeMismatchedTag);
+    const bool tagOpen = w.writerState == kStateStartTagOpen;
     const bool pending = !w.edgesText.empty() || !w.cubicsText.empty();
     if (tagOpen && pending) {
         std::string& out = w.OutputBuffer();
@@ -178,7 +183,7 @@ void EndDKMEdgeStrings(OrvalisDKMWriterData& w) {
 
 void DKMEdgesMoveTo(OrvalisDKMWriterData& w, int32_t x, int32_t y) {
     EdgeStates s = EdgeStates::Of(w);
-    ThrowUnless(s.edgeOpen, kOutsideEdge);
+    ThrowUnless(s.edgeOpen, kCodeOutsideEdge);
     Building b = Edges(w);
     b.Wrapped('!');
     s.edges = kAfterMove;
@@ -203,7 +208,7 @@ void DKMEdgesCurveTo(OrvalisDKMWriterData& w, int32_t controlX, int32_t controlY
 
 void DKMCubicsMoveTo(OrvalisDKMWriterData& w, int32_t x, int32_t y) {
     EdgeStates s = EdgeStates::Of(w);
-    ThrowUnless(s.outsideGroup, kOutsideEdge);
+    ThrowUnless(s.outsideGroup, kCodeOutsideEdge);
     Building b = Cubics(w);
     b.Wrapped('!');
     s.cubics = kAfterMove;
@@ -214,7 +219,7 @@ void DKMCubicsMoveTo(OrvalisDKMWriterData& w, int32_t x, int32_t y) {
 void DKMCubicsBeginGroup(OrvalisDKMWriterData& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                          int32_t x3, int32_t y3, const int32_t* anchorX, const int32_t* anchorY) {
     EdgeStates s = EdgeStates::Of(w);
-    ThrowUnless(s.outsideGroup, kOutsideEdge);
+    ThrowUnless(s.outsideGroup, kCodeOutsideEdge);
     ThrowIf(s.cubics == kNoMove, kCodeInvalidParameter);
     const bool anchor = PairGiven(anchorX, anchorY);
     s.outsideGroup = false;
@@ -249,7 +254,7 @@ void DKMCubicsEndGroup(OrvalisDKMWriterData& w, const int32_t* x, const int32_t*
 void DKMCubicsPoint(OrvalisDKMWriterData& w, int32_t x, int32_t y, uint32_t upper,
                     uint32_t pointKind) {
     EdgeStates s = EdgeStates::Of(w);
-    ThrowUnless(s.insideGroup, kOutsideEdge);
+    ThrowUnless(s.insideGroup, kCodeOutsideEdge);
     static constexpr char kLetters[] = {'Q', 'q', 'P', 'p'};
     const uint32_t which = (pointKind == 1 ? 2u : 0u) + (upper == 1 ? 0u : 1u);
     Building b = Cubics(w);

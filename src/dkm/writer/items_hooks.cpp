@@ -9,8 +9,6 @@
 namespace orvl::dkm_item_hooks {
 namespace {
 
-constexpr uint32_t kWrongChild = 13;
-constexpr uint32_t kRequiredChildMissing = 36;
 constexpr uint32_t kFrameId = DKMElementId("DOMFrame");
 
 // The IK node's points: x, y argument numbers.
@@ -37,14 +35,14 @@ void WriteClampedPoint(DKMRowContext& call, const char* name, uint8_t x) {
 
 void RequireFrameParent(DKMRowContext& call) {
     const ElementRecord* top = TopOpenElement(call.writer);
-    CheckWriterCondition(top != nullptr && top->id == kFrameId, call.writer, kWrongChild);
+    CheckWriterCondition(top != nullptr && top->id == kFrameId, call.writer, kCodeWrongChild);
 }
 
 void ResetEnvelopePoints(DKMRowContext& call) { call.writer.envelopePointCount = 0; }
 
 void CountEnvelopePoint(DKMRowContext& call) {
     OrvalisDKMWriterData& w = call.writer;
-    CheckWriterCondition(w.envelopePointCount < kDKMMaxEnvelopePoints, w, kWrongChild);
+    CheckWriterCondition(w.envelopePointCount < kDKMMaxEnvelopePoints, w, kCodeWrongChild);
     ++w.envelopePointCount;
 }
 

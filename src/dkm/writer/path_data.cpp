@@ -6,13 +6,11 @@
 #include "dkm/writer/dkm_suite_traits.h"
 #include "dkm/writer/dkm_writer_core.h"
 #include "frame/records/tagged_real.h"
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 
 namespace orvl {
 namespace {
 
-constexpr uint32_t kRequiredMissing = 2;
-constexpr uint32_t kPathDataState = 38;
 
 constexpr char kLetters[] = "MmLlHhVvQqTtCcSsZz";
 constexpr uint32_t kMove = 0, kLine = 2, kHorizontal = 4, kVertical = 6, kQuad = 8,
@@ -74,9 +72,9 @@ void AppendWrapped(OrvalisDKMWriterData& w, std::string_view text) { AppendPathT
 // at all for kContinue) and its numbers separated by blanks.
 void AppendCommand(OrvalisDKMWriterData& w, uint32_t code, bool needsMove,
                    std::initializer_list<const TaggedReal*> numbers) {
-    ThrowIf(w.lastPathCommand == kDKMPathNoCommand, kCodeInvalidParameter);
-    ThrowIf(needsMove && w.lastPathCommand == kDKMPathBegun, kCodeInvalidParameter);
-    for (const TaggedReal* n : numbers) ThrowIf(n == nullptr, kRequiredMissing);
+    ThrowIf(w.lastPathCommand == kNoPathCommand, kCodeInvalidParameter);
+    ThrowIf(needsMove && w.lastPathCommand == kPathBegunNoMove, kCodeInvalidParameter);
+    for (const TaggedReal* n : numbers) ThrowIf(n == nullptr, kCodeRequiredAttributeMissing);
 
     if (code == kContinue || code == w.lastPathCommand) {
         AppendWrapped(w, " ");
@@ -129,7 +127,7 @@ int32_t ParseDKMPathData(const char* text, std::size_t length, OrvalisWriter* ha
 
 void BeginDKMPathText(OrvalisDKMWriterData& w, const char* data) {
     w.pathBuffer.clear();
-    w.pathState = kDKMPathTagOpen;
+    w.pathState = kPathTagOpen;
     if (data == nullptr || *data == '\0') return;
     ThrowIf(ParseDKMPathData(data, std::strlen(data), nullptr, nullptr) != 0,
             kCodeInvalidValue);
@@ -137,19 +135,19 @@ void BeginDKMPathText(OrvalisDKMWriterData& w, const char* data) {
 }
 
 void BeginDKMPathData(OrvalisDKMWriterData& w) {
-    ThrowUnless(w.pathState == kDKMPathTagOpen, kPathDataState);
-    w.pathState = kDKMPathDataOpen;
-    w.lastPathCommand = kDKMPathBegun;
+    ThrowUnless(w.pathState == kPathTagOpen, kCodePathDataState);
+    w.pathState = kPathDataOpen;
+    w.lastPathCommand = kPathBegunNoMove;
     w.pathLineStart = 0;
 }
 
 void EndDKMPathData(OrvalisDKMWriterData& w) {
-    ThrowUnless(w.pathState == kDKMPathDataOpen, kPathDataState);
-    w.pathState = kDKMPathIdle;
+    ThrowUnless(w.pathState == kPathDataOpen, kCodePathDataState);
+    w.pathState = kPathIdle;
     if (w.pathBuffer.empty()) return;
     const ElementRecord* top = TopOpenElement(w);
     const bool tagOpen =
-        top != nullptr && top->id == static_cast<uint32_t>(kDKMPathId) && w.writerState == 1;
+        top != nullptr && top->id == static_cast<uint32_t>(kDKMPathId) && w.writerState == kStateStartTagOpen;
     if (tagOpen) {
         std::string& out = w.OutputBuffer();
         out += " data=\"";
@@ -158,7 +156,7 @@ void EndDKMPathData(OrvalisDKMWriterData& w) {
         w.MaybeFlushOutput();
     }
     w.pathBuffer.clear();
-    w.lastPathCommand = kDKMPathNoCommand;
+    w.lastPathCommand = kNoPathCommand;
     if (!tagOpen) RecordWriterWarning(w, kCodeInvalidValue);
 }
 
@@ -202,11 +200,11 @@ void DKMPathCubicCurveTo(OrvalisDKMWriterData& w, const TaggedReal* control1X,
 }
 
 void DKMPathClose(OrvalisDKMWriterData& w) {
-    ThrowUnless(w.pathState == kDKMPathDataOpen && w.lastPathCommand != kDKMPathNoCommand &&
-                    w.lastPathCommand != kDKMPathBegun,
+    ThrowUnless(w.pathState == kPathDataOpen && w.lastPathCommand != kNoPathCommand &&
+                    w.lastPathCommand != kPathBegunNoMove,
                 kCodeInvalidParameter);
-    if (!w.pathBuffer.empty() && w.lastPathCommand != kDKMPathClose) w.pathBuffer += 'Z';
-    w.lastPathCommand = kDKMPathClose;
+    if (!w.pathBuffer.empty() && w.lastPathCommand != kPathCommandClose) w.pathBuffer += 'Z';
+    w.lastPathCommand = kPathCommandClose;
 }
 
 }  // namespace orvl

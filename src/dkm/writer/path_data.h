@@ -19,19 +19,9 @@
 
 namespace orvl {
 
-// The last path command of the context: the command codes 0 to 16 (the
-// letter's position in "MmLlHhVvQqTtCcSsZz"; a close is always 16, "Z"), or
-// one of these.
-inline constexpr uint32_t kDKMPathNoCommand = 18;  // no data begun, or data written out
-inline constexpr uint32_t kDKMPathBegun = 19;      // data begun, no move yet
-inline constexpr uint32_t kDKMPathClose = 16;
-
-// Path modes.
-enum DKMPathMode : uint32_t {
-    kDKMPathIdle = 0,      // no path data under way
-    kDKMPathTagOpen = 1,   // a Path start tag is open, its data not begun
-    kDKMPathDataOpen = 2,  // between BeginPathData and EndPathData
-};
+// The last path command of the context is a command code 0 to 16 (the
+// letter's position in "MmLlHhVvQqTtCcSsZz"; a close is always 16, "Z") or a
+// PathCommandState; the path mode is a PathState (frame/context_states.h).
 
 // Parses path data text[0..length) (commands "MmLlHhVvQqTtCcSsZz", the first
 // M or m, numbers read with ParseDecimalToken, blanks and commas between

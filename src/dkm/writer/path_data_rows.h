@@ -16,7 +16,7 @@ inline constexpr DKMNames kPath{DKMPathAttrName};
 inline constexpr uint32_t kPathId = DKMElementId("Path");
 
 inline void PathText(DKMRowContext& c) { BeginDKMPathText(c.writer, c.Arg<const char*>(1)); }
-inline void PathModeIdle(DKMRowContext& c) { c.writer.pathState = kDKMPathIdle; }
+inline void PathModeIdle(DKMRowContext& c) { c.writer.pathState = kPathIdle; }
 inline void PathDataBegin(DKMRowContext& c) { BeginDKMPathData(c.writer); }
 inline void PathDataEnd(DKMRowContext& c) { EndDKMPathData(c.writer); }
 inline void PathMove(DKMRowContext& c) {

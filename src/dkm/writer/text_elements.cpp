@@ -24,12 +24,12 @@ void RequireExtentsToWrite(DKMRowContext& call) {
 
 void EnterTLFTextObject(DKMRowContext& call) {
     call.writer.rawXml = 0;
-    call.writer.tlfMarkupMode = 1;
+    call.writer.tlfMarkupMode = kInsideTLFMarkup;
 }
 
 void LeaveTLFTextObject(DKMRowContext& call) {
     call.writer.rawXml = 1;
-    call.writer.tlfMarkupMode = 0;
+    call.writer.tlfMarkupMode = kOutsideTLFMarkup;
 }
 
 void WriteFirstBaselineOffset(DKMRowContext& call) {

@@ -12,12 +12,8 @@ namespace orvl {
 
 const char* ccException::what() const noexcept {
     static constexpr const char* kTexts[] = {
-        "No error",
-        "Unspecified failure",
-        "Operation attempted on wrong element type",
-        "Entry could not be found in container",
-        "File size unknown",
-        "File stream already open",
+#define ORVALIS_CONTAINER_STATUS(code, name, text) text,
+#include "frame/errors/container_status_codes.def"
     };
     return code_ < std::size(kTexts) ? kTexts[code_] : "Unknown error";
 }
@@ -103,7 +99,7 @@ uint32_t Run(Body body) {
     } catch (const ccException& e) {
         return e.code() != kStatusOk ? e.code() : kStatusFailure;
     } catch (const error& e) {
-        return e.code() != 0 ? e.code() : kStatusFailure;
+        return e.code() != kStatusOk ? e.code() : kStatusFailure;
     } catch (...) {
         return kStatusFailure;
     }

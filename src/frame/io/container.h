@@ -21,14 +21,9 @@ inline constexpr uint32_t kEntryNone = 0;
 inline constexpr uint32_t kEntryFolder = 1;
 inline constexpr uint32_t kEntryFile = 2;
 
-// Status codes produced by the library itself.
-inline constexpr uint32_t kStatusOk = 0;
-inline constexpr uint32_t kStatusFailure = 1;      // "Unspecified failure"
-inline constexpr uint32_t kStatusWrongKind = 2;    // "Operation attempted on wrong element type";
-                                                   // also a short write
-inline constexpr uint32_t kStatusNotFound = 3;     // "Entry could not be found in container"
-inline constexpr uint32_t kStatusSizeUnknown = 4;  // "File size unknown"
-inline constexpr uint32_t kStatusStreamOpen = 5;   // "File stream already open"
+// Status codes produced by the library itself, from their list.
+#define ORVALIS_CONTAINER_STATUS(code, name, text) inline constexpr uint32_t kStatus##name = code;
+#include "frame/errors/container_status_codes.def"
 
 // A failing status inside the base implementations below.
 class ccException : public std::exception {
@@ -60,10 +55,13 @@ public:
     // Files: 1 compressed, any other value stored.
     virtual uint32_t SetCompression(uint32_t method) = 0;
     // Files: the entry's type and creator codes into typeCreator[0] and [1].
-    // An entry without them answers 6.
-    virtual uint32_t GetMacTypeCreator(uint32_t* /*typeCreator*/) { return 6; }
-    // Files: a 32-bit value the library passes on unused; 8 when absent.
-    virtual uint32_t GetCRC32(uint32_t* /*crc*/) { return 8; }
+    // An entry without them answers kNoTypeCreatorStatus.
+    static constexpr uint32_t kNoTypeCreatorStatus = 6;
+    virtual uint32_t GetMacTypeCreator(uint32_t* /*typeCreator*/) { return kNoTypeCreatorStatus; }
+    // Files: a 32-bit value the library passes on unused; kNoCrcStatus when
+    // absent.
+    static constexpr uint32_t kNoCrcStatus = 8;
+    virtual uint32_t GetCRC32(uint32_t* /*crc*/) { return kNoCrcStatus; }
     // Files: a new stream reading or writing the entry, owned by the caller.
     // typeCreator points to the two codes to give the new file, or is null.
     virtual uint32_t OpenInputStream(vtrs::ITRSInputStream** out) = 0;

@@ -21,13 +21,13 @@ std::shared_ptr<Holder> Take(uint32_t status, Object* raw, bool mayEnd = false) 
     std::unique_ptr<Object> object(raw);
     Check(status);
     if (object == nullptr) {
-        ThrowUnless(mayEnd, 1);
+        ThrowUnless(mayEnd, kAdapterNoObject);
         return {};
     }
     try {
         return std::make_shared<Holder>(std::move(object));
     } catch (const std::bad_alloc&) {
-        ThrowError(1);
+        ThrowError(kAdapterNoObject);
     }
 }
 
@@ -39,7 +39,7 @@ OrvalisInputStream::~OrvalisInputStream() = default;
 
 uint64_t OrvalisInputStream::Read(void* buffer, uint64_t size) {
     const uint64_t n = stream_->Read(buffer, size);
-    ThrowIf(n > size, 2);
+    ThrowIf(n > size, kAdapterShortTransfer);
     return n;
 }
 
@@ -48,7 +48,7 @@ OrvalisOutputStream::OrvalisOutputStream(std::unique_ptr<vtrs::ITRSOutputStream>
 OrvalisOutputStream::~OrvalisOutputStream() = default;
 
 void OrvalisOutputStream::Write(const void* data, uint64_t size) {
-    ThrowIf(stream_->Write(data, size) != size, 2);
+    ThrowIf(stream_->Write(data, size) != size, kAdapterShortTransfer);
 }
 
 void OrvalisOutputStream::Flush() { stream_->Flush(); }

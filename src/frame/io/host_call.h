@@ -50,7 +50,7 @@ template <typename Table>
 Table CopyHostTable(const Table* table) {
     Table copy{};
     const uint64_t n = CountOf(table);
-    ThrowIf(n > kFunctionsOf<Table>, 6);
+    ThrowIf(n > kFunctionsOf<Table>, kAdapterTableTooLong);
     copy.count = n;
     if (n != 0)
         std::memcpy(reinterpret_cast<unsigned char*>(&copy) + sizeof(uint64_t),
@@ -63,7 +63,7 @@ Table CopyHostTable(const Table* table) {
 // host's status when that is not 0.
 template <typename Fn, typename... Args>
 void CallHost(Fn fn, Args... args) {
-    ThrowUnless(fn != nullptr, 8);
+    ThrowUnless(fn != nullptr, kAdapterFunctionMissing);
     const uint32_t status = fn(args...);
     if (status != 0) throw status_error(status);
 }

@@ -10,7 +10,7 @@ namespace {
 // error 8.
 template <typename Fn, typename... Args>
 uint32_t HostStatus(Fn fn, Args... args) {
-    ThrowUnless(fn != nullptr, 8);
+    ThrowUnless(fn != nullptr, kAdapterFunctionMissing);
     return fn(args...);
 }
 

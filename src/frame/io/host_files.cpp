@@ -60,7 +60,7 @@ bool PrivateOrvalisITRSFile::Read(void* buffer, uint64_t size, uint64_t* bytesRe
     HostFlag ok;
     if (bytesRead != nullptr) *bytesRead = 0;
     CallHost(host_.Read, handle_, buffer, size, &count, ok.out());
-    ThrowIf(count > size, 2);
+    ThrowIf(count > size, kAdapterShortTransfer);
     if (bytesRead != nullptr) *bytesRead = count;
     return ok.value();
 }

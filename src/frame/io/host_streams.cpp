@@ -38,7 +38,7 @@ uint64_t PrivateOrvalisITRSInputStream::Read(void* buffer, uint64_t size) {
     CallHost(host_.Read, handle_, buffer, size, &out);
     // The host cannot have stored more than the buffer holds; believing it
     // would send the caller past the end of its buffer.
-    ThrowIf(out > size, 2);
+    ThrowIf(out > size, kAdapterShortTransfer);
     return out;
 }
 
@@ -69,7 +69,7 @@ void PrivateOrvalisITRSOutputStream::Bind(void* handle, const OrvalisOutputStrea
 uint64_t PrivateOrvalisITRSOutputStream::Write(const void* data, uint64_t size) {
     uint64_t out = 0;
     CallHost(host_.Write, handle_, data, size, &out);
-    ThrowIf(out != size, 2);
+    ThrowIf(out != size, kAdapterShortTransfer);
     return out;
 }
 

@@ -89,7 +89,7 @@ struct Forwarded<Op> {
 
 // A read that claims more bytes than the buffer holds has failed.
 uint64_t CheckedCount(uint64_t count, uint64_t size) {
-    ThrowIf(count > size, 2);
+    ThrowIf(count > size, kAdapterShortTransfer);
     return count;
 }
 

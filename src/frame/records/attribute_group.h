@@ -1,17 +1,17 @@
 // Attribute groups written once. A group of attributes that a record holds
 // (the FXG display-object group, the TLF container, paragraph and character
-// formats) is one list of rows, a .def file (see attribute_list_begin.inc).
+// formats) is one list of rows, a .def file (see attribute_list_begin.h).
 // From that list come:
-//   - the record's members and their defaults (attribute_members.inc);
+//   - the record's members and their defaults (attribute_list_members.h);
 //   - the group's field table, a constexpr tuple of AttrField, one per row
-//     (attribute_fields.inc, attribute_group_fields.h), from which the
+//     (attribute_list_fields.h, attribute_group_fields.h), from which the
 //     reader's parse rows, the attribute writer, the element digest, the flat
 //     arguments in both directions (flat_records.h) and the record
 //     operations below are generated at compile time.
 //
-// Adding a group: write its .def, include attribute_members.inc and the
+// Adding a group: write its .def, include attribute_list_members.h and the
 // .def inside the record class, and define its field table next to the
-// others with attribute_fields.inc.
+// others with attribute_list_fields.h.
 #pragma once
 
 #include <cstddef>

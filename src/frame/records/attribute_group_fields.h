@@ -16,25 +16,25 @@ namespace orvl {
 
 inline constexpr std::tuple kFXGGroupFields{
 #define ORVL_ATTR_RECORD CFXGGroupAttributes
-#include "frame/records/attribute_fields.inc"
+#include "frame/records/attribute_list_fields.h"
 #include "frame/records/fxg_group_attrs.def"
 };
 
 inline constexpr std::tuple kTLFContainerFields{
 #define ORVL_ATTR_RECORD CTLFTextFlowAttrs
-#include "frame/records/attribute_fields.inc"
+#include "frame/records/attribute_list_fields.h"
 #include "frame/records/tlf_container_attrs.def"
 };
 
 inline constexpr std::tuple kTLFParagraphFields{
 #define ORVL_ATTR_RECORD CTLFParagraphAttrs
-#include "frame/records/attribute_fields.inc"
+#include "frame/records/attribute_list_fields.h"
 #include "frame/records/tlf_paragraph_attrs.def"
 };
 
 inline constexpr std::tuple kTLFCharacterFields{
 #define ORVL_ATTR_RECORD CTLFTextLeafAttrs
-#include "frame/records/attribute_fields.inc"
+#include "frame/records/attribute_list_fields.h"
 #include "frame/records/tlf_character_attrs.def"
 };
 

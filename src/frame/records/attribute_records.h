@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "frame/records/fixed_point.h"
+#include "frame/base/fixed_point.h"
 #include "frame/records/tagged_real.h"
 
 namespace orvl {
@@ -191,7 +191,7 @@ public:
     CFXGGroupAttributes& operator=(const CFXGGroupAttributes&) = default;
     virtual ~CFXGGroupAttributes() = default;
 
-#include "frame/records/attribute_members.inc"
+#include "frame/records/attribute_list_members.h"
 #include "frame/records/fxg_group_attrs.def"
 };
 

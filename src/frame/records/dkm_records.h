@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "frame/records/attribute_records.h"
+#include "frame/records/dkm_document_defaults.h"
 
 namespace orvl {
 
@@ -25,9 +26,9 @@ public:
     const char* creatorInfo = nullptr;
     const char* platform = nullptr;
     const char* versionInfo = nullptr;
-    uint32_t majorVersion = 0;
-    uint32_t minorVersion = 0;
-    uint32_t buildNumber = 0;
+    uint32_t majorVersion = static_cast<uint32_t>(kDKMDocumentDefaults.majorVersion);
+    uint32_t minorVersion = static_cast<uint32_t>(kDKMDocumentDefaults.minorVersion);
+    uint32_t buildNumber = static_cast<uint32_t>(kDKMDocumentDefaults.buildNumber);
 };
 
 class CDKDocumentAttributes : public CDKCoreDocAttributes {
@@ -36,75 +37,75 @@ public:
     CDKDocumentAttributes(const CDKDocumentAttributes&) = default;
     CDKDocumentAttributes& operator=(const CDKDocumentAttributes&) = default;
 
-    CKTColor backgroundColor{255, 255, 255};
-    CKTReal backgroundAlpha{1.0};
-    CKTReal width{550.0};
-    CKTReal height{400.0};
-    CKTReal frameRate{24.0};
-    uint32_t currentTimeline = 0;
-    CKTReal gridSpacingX{10.0};
-    CKTReal gridSpacingY{10.0};
-    CKTColor gridColor{148, 148, 148};
-    uint32_t gridSnapAccuracy = 1;  // DKMGridSnapAccuracyName "Normal"
-    bool gridSnapTo = false;
-    CKTColor guidesColor{88, 255, 255};
-    bool guidesLocked = false;
-    uint32_t guidesSnapAccuracy = 1;  // DKMGuidesSnapAccuracyName "Normal"
-    bool guidesSnapTo = true;
-    bool guidesVisible = true;
-    bool gridVisible = false;
-    bool rulerVisible = false;
-    bool pixelSnap = false;
-    bool bitmapSnap = true;
-    bool snapAlign = true;
-    bool snapAlignBorder = false;
-    CKTReal snapAlignBorderSpacing{0.0};
-    bool snapAlignHorizontalCenter = false;
-    CKTReal snapAlignHorizontalSpacing{0.0};
-    bool snapAlignVerticalCenter = false;
-    CKTReal snapAlignVerticalSpacing{0.0};
-    bool objectsSnapTo = true;
-    uint32_t nextSymbolIdentifier = 1;
-    uint32_t nextMediaIdentifier = 1;
-    uint32_t nextTextFieldIdentifier = 1;
-    uint32_t breakPointCount = 0;
-    uint32_t timelineHeight = 0xFFFFFFFFu;      // not set
-    uint32_t timelineLabelWidth = 0xFFFFFFFFu;  // not set
-    bool hasPostProcessor = false;
+    CKTColor backgroundColor = DefaultColor(kDKMDocumentDefaults.backgroundColor);
+    CKTReal backgroundAlpha{kDKMDocumentDefaults.backgroundAlpha};
+    CKTReal width{kDKMDocumentDefaults.width};
+    CKTReal height{kDKMDocumentDefaults.height};
+    CKTReal frameRate{kDKMDocumentDefaults.frameRate};
+    uint32_t currentTimeline = static_cast<uint32_t>(kDKMDocumentDefaults.currentTimeline);
+    CKTReal gridSpacingX{kDKMDocumentDefaults.gridSpacingX};
+    CKTReal gridSpacingY{kDKMDocumentDefaults.gridSpacingY};
+    CKTColor gridColor = DefaultColor(kDKMDocumentDefaults.gridColor);
+    uint32_t gridSnapAccuracy = static_cast<uint32_t>(kDKMDocumentDefaults.gridSnapAccuracy);
+    bool gridSnapTo = kDKMDocumentDefaults.gridSnapTo;
+    CKTColor guidesColor = DefaultColor(kDKMDocumentDefaults.guidesColor);
+    bool guidesLocked = kDKMDocumentDefaults.guidesLocked;
+    uint32_t guidesSnapAccuracy = static_cast<uint32_t>(kDKMDocumentDefaults.guidesSnapAccuracy);
+    bool guidesSnapTo = kDKMDocumentDefaults.guidesSnapTo;
+    bool guidesVisible = kDKMDocumentDefaults.guidesVisible;
+    bool gridVisible = kDKMDocumentDefaults.gridVisible;
+    bool rulerVisible = kDKMDocumentDefaults.rulerVisible;
+    bool pixelSnap = kDKMDocumentDefaults.pixelSnap;
+    bool bitmapSnap = kDKMDocumentDefaults.bitmapSnap;
+    bool snapAlign = kDKMDocumentDefaults.snapAlign;
+    bool snapAlignBorder = kDKMDocumentDefaults.snapAlignBorder;
+    CKTReal snapAlignBorderSpacing{kDKMDocumentDefaults.snapAlignBorderSpacing};
+    bool snapAlignHorizontalCenter = kDKMDocumentDefaults.snapAlignHorizontalCenter;
+    CKTReal snapAlignHorizontalSpacing{kDKMDocumentDefaults.snapAlignHorizontalSpacing};
+    bool snapAlignVerticalCenter = kDKMDocumentDefaults.snapAlignVerticalCenter;
+    CKTReal snapAlignVerticalSpacing{kDKMDocumentDefaults.snapAlignVerticalSpacing};
+    bool objectsSnapTo = kDKMDocumentDefaults.objectsSnapTo;
+    uint32_t nextSymbolIdentifier = static_cast<uint32_t>(kDKMDocumentDefaults.nextSymbolIdentifier);
+    uint32_t nextMediaIdentifier = static_cast<uint32_t>(kDKMDocumentDefaults.nextMediaIdentifier);
+    uint32_t nextTextFieldIdentifier = static_cast<uint32_t>(kDKMDocumentDefaults.nextTextFieldIdentifier);
+    uint32_t breakPointCount = static_cast<uint32_t>(kDKMDocumentDefaults.breakPointCount);
+    uint32_t timelineHeight = static_cast<uint32_t>(kDKMDocumentDefaults.timelineHeight);  // not set
+    uint32_t timelineLabelWidth = static_cast<uint32_t>(kDKMDocumentDefaults.timelineLabelWidth);  // not set
+    bool hasPostProcessor = kDKMDocumentDefaults.hasPostProcessor;
     const char* postProcessorName = nullptr;
-    bool adjustViewAngle3D = true;
-    CKTReal viewAngle3D{55.0};
-    CKTReal vanishingPoint3DX{275.0};
-    CKTReal vanishingPoint3DY{200.0};
-    uint32_t previewFrame = 0;
+    bool adjustViewAngle3D = kDKMDocumentDefaults.adjustViewAngle3D;
+    CKTReal viewAngle3D{kDKMDocumentDefaults.viewAngle3D};
+    CKTReal vanishingPoint3DX{kDKMDocumentDefaults.vanishingPoint3DX};
+    CKTReal vanishingPoint3DY{kDKMDocumentDefaults.vanishingPoint3DY};
+    uint32_t previewFrame = static_cast<uint32_t>(kDKMDocumentDefaults.previewFrame);
     const char* templateFilename = nullptr;
     const char* templateDescription = nullptr;
     const char* sharedLibraryURL = nullptr;
-    bool exportComponentSchemasToSwf = false;
-    uint32_t rulerUnitType = 5;  // DKMRulerUnitTypeName "pixels"
-    uint32_t previewMode = 3;    // DKMPreviewModeName "anti alias text"
-    uint32_t tabOrderMode = 0;   // DKMTabOrderModeName "off"
-    bool hasLanguagePanelData = false;
-    uint32_t languageAvailableIndex = 0xFFFFFFFFu;
+    bool exportComponentSchemasToSwf = kDKMDocumentDefaults.exportComponentSchemasToSwf;
+    uint32_t rulerUnitType = static_cast<uint32_t>(kDKMDocumentDefaults.rulerUnitType);
+    uint32_t previewMode = static_cast<uint32_t>(kDKMDocumentDefaults.previewMode);
+    uint32_t tabOrderMode = static_cast<uint32_t>(kDKMDocumentDefaults.tabOrderMode);
+    bool hasLanguagePanelData = kDKMDocumentDefaults.hasLanguagePanelData;
+    uint32_t languageAvailableIndex = static_cast<uint32_t>(kDKMDocumentDefaults.languageAvailableIndex);
     const char* languageAvailableList = nullptr;
     const char* languageURL = nullptr;
     const char* languageDefault = nullptr;
     const char* languageForStage = nullptr;
-    bool languageAutoDetect = true;
-    uint32_t languageStringReplaceMethod = 0;  // DKMStringReplaceMethodName "auto"
-    bool useCarbonLineSpacing = false;
-    uint32_t nextSceneIdentifier = 1;
-    uint32_t nextItemIdentifier = 1;
+    bool languageAutoDetect = kDKMDocumentDefaults.languageAutoDetect;
+    uint32_t languageStringReplaceMethod = static_cast<uint32_t>(kDKMDocumentDefaults.languageStringReplaceMethod);
+    bool useCarbonLineSpacing = kDKMDocumentDefaults.useCarbonLineSpacing;
+    uint32_t nextSceneIdentifier = static_cast<uint32_t>(kDKMDocumentDefaults.nextSceneIdentifier);
+    uint32_t nextItemIdentifier = static_cast<uint32_t>(kDKMDocumentDefaults.nextItemIdentifier);
     const char* postProcessorGUID = nullptr;
     const char* postProcessorHRef = nullptr;
-    bool viewOptionsAnimationControlVisible = true;
-    bool viewOptionsButtonsActive = false;
-    bool viewOptionsPasteBoardView = true;
-    bool viewOptionsLivePreview = true;
-    bool playOptionsPlayLoop = true;
-    bool playOptionsPlayPages = true;
-    bool playOptionsPlayFrameActions = true;
-    bool playOptionsPlaySounds = true;
+    bool viewOptionsAnimationControlVisible = kDKMDocumentDefaults.viewOptionsAnimationControlVisible;
+    bool viewOptionsButtonsActive = kDKMDocumentDefaults.viewOptionsButtonsActive;
+    bool viewOptionsPasteBoardView = kDKMDocumentDefaults.viewOptionsPasteBoardView;
+    bool viewOptionsLivePreview = kDKMDocumentDefaults.viewOptionsLivePreview;
+    bool playOptionsPlayLoop = kDKMDocumentDefaults.playOptionsPlayLoop;
+    bool playOptionsPlayPages = kDKMDocumentDefaults.playOptionsPlayPages;
+    bool playOptionsPlayFrameActions = kDKMDocumentDefaults.playOptionsPlayFrameActions;
+    bool playOptionsPlaySounds = kDKMDocumentDefaults.playOptionsPlaySounds;
 };
 
 class CDKDocumentAttributes2 : public CDKDocumentAttributes {
@@ -113,11 +114,11 @@ public:
     CDKDocumentAttributes2(const CDKDocumentAttributes2&) = default;
     CDKDocumentAttributes2& operator=(const CDKDocumentAttributes2&) = default;
 
-    bool tabRulerVisible = true;
-    bool autoSaveEnabled = false;
-    uint32_t autoSaveIntervalMinutes = 10;
-    bool autoSaveHasPrompted = false;
-    bool scaleContentWithStage = false;
+    bool tabRulerVisible = kDKMDocumentDefaults.tabRulerVisible;
+    bool autoSaveEnabled = kDKMDocumentDefaults.autoSaveEnabled;
+    uint32_t autoSaveIntervalMinutes = static_cast<uint32_t>(kDKMDocumentDefaults.autoSaveIntervalMinutes);
+    bool autoSaveHasPrompted = kDKMDocumentDefaults.autoSaveHasPrompted;
+    bool scaleContentWithStage = kDKMDocumentDefaults.scaleContentWithStage;
 };
 
 class CDKDocumentAttributes3 : public CDKDocumentAttributes2 {

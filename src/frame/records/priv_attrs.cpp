@@ -35,9 +35,9 @@ const std::string& OVPrivAttrs::BuildKey(const char* namespaceUri, const char* l
 
 vtrs::TRSError* OVPrivAttrs::Add(const char* namespaceUri, const char* prefix,
                                  const char* localName, const char* value) {
-    constexpr uint32_t kInvalidAttribute = 6;
-    constexpr uint32_t kInvalidNamespace = 8;
-    constexpr uint32_t kNamespaceConflict = 24;
+    constexpr uint32_t kInvalidAttribute = kCodeInvalidAttribute;
+    constexpr uint32_t kInvalidNamespace = kCodeInvalidNamespace;
+    constexpr uint32_t kNamespaceConflict = kCodePrivateNamespaceConflict;
 
     if (localName == nullptr || *localName == '\0') return Refuse(kInvalidAttribute);
     const char* uri = OrEmpty(namespaceUri);

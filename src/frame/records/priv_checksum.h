@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frame/records/priv_attrs.h"
-#include "frame/xmlwriter/md5.h"
+#include "frame/base/md5.h"
 
 namespace orvl {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "frame/base/number_text.h"
 #include "frame/records/attribute_group_fields.h"
-#include "frame/xmlwriter/number_text.h"
 
 namespace orvl {
 

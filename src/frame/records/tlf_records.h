@@ -39,7 +39,7 @@ public:
     CTLFTextFlowAttrs& operator=(const CTLFTextFlowAttrs&) = default;
     virtual ~CTLFTextFlowAttrs() = default;
 
-#include "frame/records/attribute_members.inc"
+#include "frame/records/attribute_list_members.h"
 #include "frame/records/tlf_container_attrs.def"
 };
 
@@ -51,7 +51,7 @@ public:
     CTLFParagraphAttrs& operator=(const CTLFParagraphAttrs&) = default;
     virtual ~CTLFParagraphAttrs() = default;
 
-#include "frame/records/attribute_members.inc"
+#include "frame/records/attribute_list_members.h"
 #include "frame/records/tlf_paragraph_attrs.def"
 };
 
@@ -63,7 +63,7 @@ public:
     CTLFTextLeafAttrs& operator=(const CTLFTextLeafAttrs&) = default;
     virtual ~CTLFTextLeafAttrs() = default;
 
-#include "frame/records/attribute_members.inc"
+#include "frame/records/attribute_list_members.h"
 #include "frame/records/tlf_character_attrs.def"
 };
 

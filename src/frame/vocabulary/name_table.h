@@ -35,7 +35,7 @@
 namespace orvl {
 
 // Code thrown for an index outside a table.
-inline constexpr uint32_t kNameIndexError = 9;
+inline constexpr uint32_t kNameIndexError = kCodeInvalidParameter;
 
 struct NameTable {
     const char* const* names;  // count entries, then a null pointer

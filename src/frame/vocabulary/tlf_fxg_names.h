@@ -46,15 +46,15 @@ ORVL_NAME_TABLE(TLFElementName, 15,
                                             static_cast<int32_t>(std::size(vocab_detail::Name##List) - 1)}
 namespace vocab_detail {
 inline constexpr const char* TLFContainerAttrNameList[] = {
-#include "frame/records/attribute_names.inc"
+#include "frame/records/attribute_list_names.h"
 #include "frame/records/tlf_container_attrs.def"
     nullptr};
 inline constexpr const char* TLFParagraphAttrNameList[] = {
-#include "frame/records/attribute_names.inc"
+#include "frame/records/attribute_list_names.h"
 #include "frame/records/tlf_paragraph_attrs.def"
     nullptr};
 inline constexpr const char* TLFCharacterAttrNameList[] = {
-#include "frame/records/attribute_names.inc"
+#include "frame/records/attribute_list_names.h"
 #include "frame/records/tlf_character_attrs.def"
     nullptr};
 }  // namespace vocab_detail

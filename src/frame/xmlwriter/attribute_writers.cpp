@@ -11,7 +11,7 @@
 #include "frame/xmlwriter/element_stack.h"
 #include "frame/xmlwriter/group_checksums.h"
 #include "frame/xmlwriter/namespaces.h"
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 #include "frame/xmlwriter/xml_text.h"
 
 namespace orvl {
@@ -572,7 +572,7 @@ void WriteNamespaceAttributes(OrvalisTLFWriterData& writer, PrivateAttributeSour
                 continue;
             }
             if (prefix.empty()) {
-                if (writer.privateElementState != 1 && writer.tlfMarkupMode != 1) {
+                if (writer.privateElementState != kPrivateOpen && writer.tlfMarkupMode != kInsideTLFMarkup) {
                     skipped = true;
                     continue;
                 }

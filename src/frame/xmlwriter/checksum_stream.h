@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "frame/context_states.h"
 #include "frame/io/bin_buffered_output_stream.h"
 
 namespace orvl {
@@ -49,8 +50,8 @@ public:
     virtual uint64_t WriteNamedString(const char* name, const char* value);
 
     virtual void SetHashMode(uint32_t mode) { mode_ = mode; }
-    virtual bool IsHashing() const { return mode_ != 0; }
-    virtual bool IsHashMode2() const { return mode_ == 2; }
+    virtual bool IsHashing() const { return mode_ != kHashOff; }
+    virtual bool IsHashMode2() const { return mode_ == kHashMode2; }
 
     // Set by the contexts that bind the stream to their element stack; the
     // pending flag makes the owner's record template a target too.
@@ -66,7 +67,7 @@ private:
     uint64_t ForwardNamed(const char* name, const void* data, uint64_t size);
 
     bool pending_ = false;
-    uint32_t mode_ = 0;
+    uint32_t mode_ = kHashOff;
     OrvalisUserData* owner_ = nullptr;
 };
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/xmlwriter/md5.h"
+#include "frame/base/md5.h"
 
 namespace orvl {
 

@@ -24,7 +24,7 @@ uint32_t MarkSingleChildWritten(OrvalisUserData& context, bool reader) {
     ++context.elementCounter;
     ElementRecord* top = TopOpenElement(context);
     if (top == nullptr) return 0;
-    if (top->flags[kFlagSingleChild] != 0) return reader ? 19 : 32;
+    if (top->flags[kFlagSingleChild] != 0) return reader ? uint32_t{kFXGReaderPropertyChildCount} : uint32_t{kCodePropertyChildCount};
     top->flags[kFlagSingleChild] = 1;
     return 0;
 }
@@ -36,9 +36,9 @@ uint32_t CheckPropertyChildOnce(std::array<uint8_t, kElementFlagCount>& flags, u
                                              kFlagFilters, kFlagMask,          kFlagMatrix,
                                              -1,          kFlagStroke,         kFlagTransform,
                                              kFlagContent};
-    if (kind >= std::size(kFlagOfKind) || kFlagOfKind[kind] < 0) return 9;
+    if (kind >= std::size(kFlagOfKind) || kFlagOfKind[kind] < 0) return kCodeInvalidParameter;
     uint8_t& flag = flags[static_cast<std::size_t>(kFlagOfKind[kind])];
-    if (flag != 0) return reader ? 26 : 31;
+    if (flag != 0) return reader ? uint32_t{kFXGReaderDuplicateProperty} : uint32_t{kCodeDuplicateProperty};
     flag = 1;
     return 0;
 }
@@ -47,7 +47,7 @@ void BeginGraphicMask(OrvalisUserData& context) {
     context.maskSaveFlag = 1;
     context.savedCounter = context.elementCounter;
     context.savedCounterCopy = context.counterCopy;
-    if (context.privateElementState == 2) context.privateElementState = 3;
+    if (context.privateElementState == kPrivateClosed) context.privateElementState = kPrivateClosedInMask;
 }
 
 void EndGraphicMask(OrvalisUserData& context) {
@@ -55,7 +55,7 @@ void EndGraphicMask(OrvalisUserData& context) {
     context.maskSaveFlag = 0;
     context.elementCounter = context.savedCounter;
     context.counterCopy = context.savedCounterCopy;
-    if (context.privateElementState == 3) context.privateElementState = 2;
+    if (context.privateElementState == kPrivateClosedInMask) context.privateElementState = kPrivateClosed;
 }
 
 void PushNamespaceURI(OrvalisUserData& context, std::string_view uri) {

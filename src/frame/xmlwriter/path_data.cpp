@@ -2,7 +2,7 @@
 // operations of the FXG handler interface.
 #include "frame/xmlwriter/path_data.h"
 
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 
 namespace orvl {
 

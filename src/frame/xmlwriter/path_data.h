@@ -70,7 +70,7 @@ Fn TableEntry(const void* table, uint32_t k) {
 
 // ---- Parser -------------------------------------------------------------------
 
-inline constexpr int32_t kPathDataSyntaxError = 9;
+inline constexpr int32_t kPathDataSyntaxError = kCodeInvalidParameter;
 
 // Parses text[0..length) (no NUL needed) and delivers each segment:
 // - target and table: to the table's path entries, target as their handle;

@@ -184,7 +184,7 @@ vtrs::TRSError* RecordEscapeFailure(OrvalisUserData& context, EscapeStatus statu
     if (status == EscapeStatus::kOk) return nullptr;
     const int32_t code =
         status == EscapeStatus::kInvalid ? kCodeInvalidCharacter : kCodeUnknownWriterError;
-    return SetError(&context.record, code, 3);
+    return SetError(&context.record, code, ORVALIS_SEVERITY_FATAL);
 }
 
 void ThrowEscapeFailure(OrvalisUserData& context, EscapeStatus status) {
@@ -277,7 +277,7 @@ void WriteEscapedText(OrvalisTLFWriterData& writer, const char* text) {
     }
     writer.MaybeFlushOutput();
     FeedTextToChecksum(writer.checksumStream, text, view.size());
-    if (writer.tlfMarkupMode == 1) {
+    if (writer.tlfMarkupMode == kInsideTLFMarkup) {
         writer.writerState = kStateNothingPending;
     } else if (const ElementRecord* top = TopOpenElement(writer);
                top != nullptr && top->id == kFXGNamespacedElementId) {

@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::string_view kMimetypeEntry = "mimetype";
 constexpr size_t kCopyPiece = 16384;
-constexpr uint32_t kCrcCleared = 5;  // the CRC policy's answer that clears the central CRC-32
 
 void PutLE32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));

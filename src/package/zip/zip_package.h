@@ -34,10 +34,6 @@ std::shared_ptr<IPackage> MakeZipPackage(const std::shared_ptr<IPkgFSFile>& file
 std::shared_ptr<IPackage> MakeZipPackage(IPkgFileSystem* fileSystem, const std::shared_ptr<IPkgFSFileName>& name,
                                          uint32_t mode, IPkgPolicy* policy, IXMLParser* xmlParser);
 
-// Whether two path texts name one file: the same text, or, for local files,
-// one file (links followed).
-bool SameFileNames(const std::string& a, const std::string& b);
-
 class ZipPackage : public BasePackage {
 public:
     ZipPackage(const std::shared_ptr<IPkgFSFile>& file, IPkgPolicy* policy, IXMLParser* xmlParser);

@@ -3,13 +3,12 @@
 #include "package/package_exception.h"
 #include "package/pkg_mutex.h"
 #include "package/zip/zip_package.h"
+#include "package/zip/zip_records.h"
 
 namespace pkg::zip {
 namespace {
 
 constinit ProcessWideObject<ZipPackageFactory> g_factory;
-
-constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
 
 }  // namespace
 
@@ -56,8 +55,8 @@ bool ZipPackageFactory::IsValidPackage(const std::shared_ptr<IPkgFSFile>& file) 
     if (!file) ThrowPackageError(kPkgErrBadArgument);
     uint8_t b[4];
     if (file->Read(b, sizeof b) < sizeof b) return false;
-    if (b[0] == 'P' && b[1] == 'K' && b[2] == 7 && b[3] == 8) ThrowPackageError(kPkgErrSplitZip);
     const uint32_t signature = b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t{b[3]} << 24);
+    if (signature == kSplitArchiveSignature) ThrowPackageError(kPkgErrSplitZip);
     return signature == kLocalHeaderSignature;
 }
 

@@ -55,6 +55,10 @@ void AppendLE(std::string& out, T value) {
     for (size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<char>(static_cast<uint8_t>(value >> (8 * i))));
 }
 
+uint32_t ReadLE32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24);
+}
+
 uint64_t ReadLE64(const uint8_t* p) {
     uint64_t v = 0;
     for (size_t i = 0; i < 8; ++i) v |= uint64_t{p[i]} << (8 * i);
@@ -68,7 +72,7 @@ void WriteLE64(uint8_t* p, uint64_t v) {
 uint32_t Clamp32(uint64_t value) { return value >= kZip64Marker ? kZip64Marker : static_cast<uint32_t>(value); }
 
 uint16_t LengthField(size_t length) {
-    if (length > kMaxFieldLength) ThrowZipError(22);
+    if (length > kMaxFieldLength) ThrowZipError(kPkgErrBadArgument);
     return static_cast<uint16_t>(length);
 }
 
@@ -195,7 +199,7 @@ bool FindPackageField(const std::vector<uint8_t>& extra, PackageFieldValue& out)
 
 std::shared_ptr<ZpCentralDirEntry> MakeNewCentralRecord(std::string_view name, uint32_t method,
                                                         uint64_t localHeaderOffset, uint32_t dosDateTime) {
-    if (name.size() > kMaxFieldLength) ThrowZipError(22);
+    if (name.size() > kMaxFieldLength) ThrowZipError(kPkgErrBadArgument);
     auto r = std::make_shared<ZpCentralDirEntry>();
     r->versionMadeBy = kVersionDefault;
     r->versionNeeded = kVersionDefault;
@@ -268,22 +272,22 @@ std::unique_ptr<ZpLocalFileEntry> BuildLocalHeader(ZpCentralDirEntry& r, const Z
     local->extraLength = static_cast<uint16_t>(local->extra.size());
 
     r.flags |= kFlagUtf8Names;
-    const bool descriptor = policy.descriptorAnswer == 2   ? true
-                            : policy.descriptorAnswer == 3 ? false
-                                                           : !policy.targetSeekable;
+    const bool descriptor = policy.descriptorAnswer == kDescriptorAlways  ? true
+                            : policy.descriptorAnswer == kDescriptorNever ? false
+                                                                          : !policy.targetSeekable;
     if (descriptor) {
         r.flags |= kFlagSizesInDescriptor;
     } else {
         r.flags &= static_cast<uint16_t>(~kFlagSizesInDescriptor);
     }
     local->flags = r.flags;
-    if (!policy.targetSeekable && (policy.crcAnswer == 0 || policy.crcAnswer == 4)) local->crc32 = policy.knownCrc32;
+    if (!policy.targetSeekable && (policy.crcAnswer == kCrcKnown || policy.crcAnswer == kCrcKnownToo)) local->crc32 = policy.knownCrc32;
     return local;
 }
 
 void FillLocalHeaderSizes(ZpLocalFileEntry& local, uint32_t crc32, uint64_t compressedSize,
                           uint64_t uncompressedSize) {
-    if (!local.zip64 && (compressedSize >= kZip64Marker || uncompressedSize >= kZip64Marker)) ThrowZipError(7);
+    if (!local.zip64 && (compressedSize >= kZip64Marker || uncompressedSize >= kZip64Marker)) ThrowZipError(kPkgErrFileTooBig);
     local.descriptor.crc32 = crc32;
     local.descriptor.compressedSize = compressedSize;
     local.descriptor.uncompressedSize = uncompressedSize;
@@ -372,7 +376,7 @@ void AppendLocalFileHeader(std::string& out, ZpLocalFileEntry& local, const ZpHe
         return complete;
     });
     if (!packageWritten) AppendPackageField(extra, props.packageField);
-    if (zip64 && zip64Position > 0xFF) ThrowZipError(22);
+    if (zip64 && zip64Position > 0xFF) ThrowZipError(kPkgErrBadArgument);
 
     local.zip64 = zip64;
     local.zip64FieldPosition = static_cast<uint8_t>(zip64Position);
@@ -403,7 +407,7 @@ void AppendDataDescriptor(std::string& out, const ZpLocalFileEntry& local) {
 }
 
 void AppendEndOfCentralDirectory(std::string& out, ZpCentralDir& dir, uint64_t position, std::string_view comment) {
-    if (comment.size() >= kMaxFieldLength) ThrowZipError(22);
+    if (comment.size() >= kMaxFieldLength) ThrowZipError(kPkgErrBadArgument);
     const bool zip64 = dir.entryCount >= kZip64CountMarker || dir.centralDirSize >= kZip64Marker ||
                        dir.centralDirOffset >= kZip64Marker;
     if (zip64) {
@@ -434,33 +438,33 @@ void AppendEndOfCentralDirectory(std::string& out, ZpCentralDir& dir, uint64_t p
 std::unique_ptr<ZpLocalFileEntry> ReadLocalHeaderRecord(ZipByteSource& source, uint64_t offset,
                                                         uint64_t compressedSize, uint64_t dataLimit) {
     const uint64_t size = source.Size();
-    if (!Inside(offset, kLocalHeaderSize, size)) ThrowZipError(2, true);
+    if (!Inside(offset, kLocalHeaderSize, size)) ThrowZipError(kPkgErrReadCDH, true);
     uint8_t fixed[kLocalHeaderSize];
-    ReadExact(source, offset, fixed, sizeof fixed, 2, true);
+    ReadExact(source, offset, fixed, sizeof fixed, kPkgErrReadCDH, true);
     auto local = std::make_unique<ZpLocalFileEntry>();
     DecodeFixed(fixed, *local);
-    if (local->signature != kLocalHeaderSignature) ThrowZipError(8);
+    if (local->signature != kLocalHeaderSignature) ThrowZipError(kPkgErrBadLFHSignature);
 
     uint64_t pos = offset + kLocalHeaderSize;
-    if (!Inside(pos, local->nameLength, size)) ThrowZipError(4);
+    if (!Inside(pos, local->nameLength, size)) ThrowZipError(kPkgErrReadFileName);
     local->fileName.resize(local->nameLength);
-    ReadExact(source, pos, local->fileName.data(), local->nameLength, 4, false);
+    ReadExact(source, pos, local->fileName.data(), local->nameLength, kPkgErrReadFileName, false);
     pos += local->nameLength;
-    if (!Inside(pos, local->extraLength, size)) ThrowZipError(5);
+    if (!Inside(pos, local->extraLength, size)) ThrowZipError(kPkgErrReadExtraField);
     local->extra.resize(local->extraLength);
-    ReadExact(source, pos, local->extra.data(), local->extraLength, 5, false);
+    ReadExact(source, pos, local->extra.data(), local->extraLength, kPkgErrReadExtraField, false);
     pos += local->extraLength;
 
     // The header and the data must end before the central directory starts.
-    if (pos > dataLimit || compressedSize > dataLimit - pos) ThrowZipError(18);
+    if (pos > dataLimit || compressedSize > dataLimit - pos) ThrowZipError(kPkgErrBadLFHSize);
     return local;
 }
 
 std::shared_ptr<ZpCentralDirEntry> ParseCentralDirectoryHeader(const uint8_t* data, size_t size, size_t& pos) {
-    if (pos > size || size - pos < kCentralHeaderSize) ThrowZipError(2, true);
+    if (pos > size || size - pos < kCentralHeaderSize) ThrowZipError(kPkgErrReadCDH, true);
     auto r = std::make_shared<ZpCentralDirEntry>();
     DecodeFixed(data + pos, *r);
-    if (r->signature != kCentralHeaderSignature) ThrowZipError(3);
+    if (r->signature != kCentralHeaderSignature) ThrowZipError(kPkgErrBadCDHSignature);
     size_t at = pos + kCentralHeaderSize;
     auto take = [&](size_t length, uint32_t code) {
         if (size - at < length) ThrowZipError(code);
@@ -468,11 +472,11 @@ std::shared_ptr<ZpCentralDirEntry> ParseCentralDirectoryHeader(const uint8_t* da
         at += length;
         return p;
     };
-    const uint8_t* name = take(r->nameLength, 4);
+    const uint8_t* name = take(r->nameLength, kPkgErrReadFileName);
     r->fileName.assign(reinterpret_cast<const char*>(name), r->nameLength);
-    const uint8_t* extra = take(r->extraLength, 5);
+    const uint8_t* extra = take(r->extraLength, kPkgErrReadExtraField);
     r->extra.assign(extra, extra + r->extraLength);
-    const uint8_t* comment = take(r->commentLength, 6);
+    const uint8_t* comment = take(r->commentLength, kPkgErrReadFileComment);
     r->comment.assign(reinterpret_cast<const char*>(comment), r->commentLength);
     pos = at;
 
@@ -507,7 +511,7 @@ uint32_t TryEndRecord(ZipByteSource& source, uint64_t fileSize, uint64_t p, cons
     uint8_t bytes[kZip64EndRecordSize];
     ZpEndRecord end;
     DecodeFixed(endBytes, end);
-    if (end.commentLength > fileSize - p - kEndRecordSize) return 6;
+    if (end.commentLength > fileSize - p - kEndRecordSize) return kPkgErrReadFileComment;
 
     uint64_t count = end.entriesTotal;
     uint64_t cdSize = end.centralDirSize;
@@ -517,26 +521,26 @@ uint32_t TryEndRecord(ZipByteSource& source, uint64_t fileSize, uint64_t p, cons
     ZpZip64Locator locator;
     if (end.AsksForZip64()) {
         // The locator sits right before the end record that was found.
-        if (p < kZip64LocatorSize) return 12;
+        if (p < kZip64LocatorSize) return kPkgErrReadZip64ECDL;
         const uint64_t locatorAt = p - kZip64LocatorSize;
-        if (source.ReadAt(locatorAt, bytes, kZip64LocatorSize) != kZip64LocatorSize) return 12;
+        if (source.ReadAt(locatorAt, bytes, kZip64LocatorSize) != kZip64LocatorSize) return kPkgErrReadZip64ECDL;
         DecodeFixed(bytes, locator);
-        if (locator.signature != kZip64LocatorSignature) return 13;
+        if (locator.signature != kZip64LocatorSignature) return kPkgErrBadZip64ECDLSignature;
         const uint64_t at = locator.zip64RecordOffset;
-        if (at > locatorAt || locatorAt - at < kZip64EndRecordSize) return 14;
-        if (source.ReadAt(at, bytes, kZip64EndRecordSize) != kZip64EndRecordSize) return 14;
+        if (at > locatorAt || locatorAt - at < kZip64EndRecordSize) return kPkgErrReadZip64ECD;
+        if (source.ReadAt(at, bytes, kZip64EndRecordSize) != kZip64EndRecordSize) return kPkgErrReadZip64ECD;
         DecodeFixed(bytes, zip64);
-        if (zip64.signature != kZip64EndRecordSignature) return 15;
+        if (zip64.signature != kZip64EndRecordSignature) return kPkgErrBadZip64ECDSignature;
         count = zip64.entriesTotal;
         cdSize = zip64.centralDirSize;
         cdOffset = zip64.centralDirOffset;
         cdLimit = at;
     }
-    if (!Inside(cdOffset, cdSize, cdLimit)) return 2;
-    if (count > cdSize / kCentralHeaderSize) return 9;
+    if (!Inside(cdOffset, cdSize, cdLimit)) return kPkgErrReadCDH;
+    if (count > cdSize / kCentralHeaderSize) return kPkgErrTooManyCDEntries;
 
     std::string comment(end.commentLength, '\0');
-    if (source.ReadAt(p + kEndRecordSize, comment.data(), comment.size()) != comment.size()) return 6;
+    if (source.ReadAt(p + kEndRecordSize, comment.data(), comment.size()) != comment.size()) return kPkgErrReadFileComment;
 
     dir.endRecord = end;
     if (end.AsksForZip64()) {
@@ -548,41 +552,42 @@ uint32_t TryEndRecord(ZipByteSource& source, uint64_t fileSize, uint64_t p, cons
     dir.centralDirSize = cdSize;
     dir.centralDirOffset = cdOffset;
     dir.endRecordOffset = p;
-    return 0;
+    return kPkgErrNone;
 }
 
 }  // namespace
 
 void ReadEndOfCentralDirectory(ZipByteSource& source, ZpCentralDir& dir) {
-    if (!source.IsSeekable()) ThrowZipError(10);
+    if (!source.IsSeekable()) ThrowZipError(kPkgErrReadECD);
     const uint64_t size = source.Size();
-    if (size < kEndRecordSize) ThrowZipError(10);
+    if (size < kEndRecordSize) ThrowZipError(kPkgErrReadECD);
 
     // Candidates from the last possible start backwards, read in windows of
     // 4096 starts, each window holding the whole record of its last start.
     constexpr uint64_t kWindow = 4096;
     uint8_t window[kWindow - 1 + kEndRecordSize];
-    uint32_t firstFailure = 0;
+    uint32_t firstFailure = kPkgErrNone;
     uint64_t high = size - kEndRecordSize;  // the last candidate of the window
     for (;;) {
         const uint64_t low = high >= kWindow - 1 ? high - (kWindow - 1) : 0;
-        ReadExact(source, low, window, static_cast<size_t>(high - low + kEndRecordSize), 10, false);
+        ReadExact(source, low, window, static_cast<size_t>(high - low + kEndRecordSize), kPkgErrReadECD, false);
         for (uint64_t p = high + 1; p-- > low;) {
             const uint8_t* b = window + (p - low);
-            if (b[0] != 0x50 || b[1] != 0x4b || b[2] != 0x05 || b[3] != 0x06) continue;
+            if (ReadLE32(b) != kEndRecordSignature) continue;
             const uint32_t failure = TryEndRecord(source, size, p, b, dir);
-            if (failure == 0) return;
-            if (firstFailure == 0) firstFailure = failure;
+            if (failure == kPkgErrNone) return;
+            if (firstFailure == kPkgErrNone) firstFailure = failure;
         }
         if (low == 0) break;
         high = low - 1;
     }
-    ThrowZipError(firstFailure != 0 ? firstFailure : 11, firstFailure == 2);
+    ThrowZipError(firstFailure != kPkgErrNone ? firstFailure : uint32_t{kPkgErrFindECD},
+                  firstFailure == kPkgErrReadCDH);
 }
 
 void ReadCentralDirectory(ZipByteSource& source, ZpCentralDir& dir) {
-    if (!Inside(dir.centralDirOffset, dir.centralDirSize, source.Size())) ThrowZipError(2, true);
-    if (dir.entryCount > dir.centralDirSize / kCentralHeaderSize) ThrowZipError(9);
+    if (!Inside(dir.centralDirOffset, dir.centralDirSize, source.Size())) ThrowZipError(kPkgErrReadCDH, true);
+    if (dir.entryCount > dir.centralDirSize / kCentralHeaderSize) ThrowZipError(kPkgErrTooManyCDEntries);
     const size_t cdSize = static_cast<size_t>(dir.centralDirSize);
     std::vector<uint8_t> bytes;
     try {
@@ -590,9 +595,9 @@ void ReadCentralDirectory(ZipByteSource& source, ZpCentralDir& dir) {
         dir.records.reserve(static_cast<size_t>(dir.entryCount) + 10);
         bytes.resize(cdSize);
     } catch (const std::bad_alloc&) {
-        ThrowZipError(1);
+        ThrowZipError(kPkgErrOutOfMemory);
     }
-    ReadExact(source, dir.centralDirOffset, bytes.data(), cdSize, 2, true);
+    ReadExact(source, dir.centralDirOffset, bytes.data(), cdSize, kPkgErrReadCDH, true);
     size_t pos = 0;
     for (uint64_t i = 0; i < dir.entryCount; ++i) {
         dir.records.push_back(ParseCentralDirectoryHeader(bytes.data(), cdSize, pos));

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "package/pkg_policy.h"
+
 namespace pkg::zip {
 
 constexpr uint32_t kLocalHeaderSignature = 0x04034b50u;
@@ -25,6 +27,8 @@ constexpr uint32_t kCentralHeaderSignature = 0x02014b50u;
 constexpr uint32_t kEndRecordSignature = 0x06054b50u;
 constexpr uint32_t kZip64EndRecordSignature = 0x06064b50u;
 constexpr uint32_t kZip64LocatorSignature = 0x07064b50u;
+// The first four bytes of a split archive's first part.
+constexpr uint32_t kSplitArchiveSignature = kDataDescriptorSignature;
 
 constexpr size_t kLocalHeaderSize = 30;
 constexpr size_t kCentralHeaderSize = 46;
@@ -317,8 +321,8 @@ void ApplyZip64Rule(ZpCentralDirEntry& record);
 
 // The answers BuildLocalHeader acts on.
 struct LocalHeaderPolicy {
-    uint32_t descriptorAnswer = 0;  // the policy's answer to id 0
-    uint32_t crcAnswer = 0;         // its answer to id 1
+    uint32_t descriptorAnswer = 0;  // the policy's answer to kPolicyDataDescriptor
+    uint32_t crcAnswer = kCrcKnown;  // its answer to kPolicyCrc
     bool targetSeekable = true;
     uint32_t knownCrc32 = 0;        // the entry's CRC-32 when it is known
 };

@@ -13,7 +13,6 @@
 #include "package/zip/zip_package.h"
 #include "package/zip/zip_record_io.h"
 #include "package/zip/zip_records.h"
-#include "platform/local_file.h"
 
 namespace pkg::zip {
 namespace {
@@ -47,10 +46,6 @@ bool SameFile(const IPkgFSFileName& a, const IPkgFSFileName& b) {
 }
 
 }  // namespace
-
-bool SameFileNames(const std::string& a, const std::string& b) {
-    return a == b || orvl::platform::LocalFileIdentity(a) == orvl::platform::LocalFileIdentity(b);
-}
 
 // ---------------------------------------------------------------- entries
 

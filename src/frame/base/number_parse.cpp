@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 
 namespace orvl {
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/records/fixed_point.h"
+#include "frame/base/fixed_point.h"
 
 namespace orvl {
 

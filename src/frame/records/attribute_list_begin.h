@@ -1,5 +1,5 @@
 // Opens an attribute list (a .def file of ORVL_ATTR_* rows): every row macro
-// the includer has not defined expands to nothing. attribute_list_end.inc
+// the includer has not defined expands to nothing. attribute_list_end.h
 // undefines them all again.
 //
 // Rows, one per attribute, in the order the group is written, digested and
@@ -24,6 +24,7 @@
 //   ORVL_ATTR_RESERVED(member)     a reserved null word of the flat form
 // Limits are inclusive; kAttrNoMin / kAttrNoMax leave a side open. Rules are
 // the AttrRule bits of attribute_group.h.
+// No include guard: included once per list.
 #ifndef ORVL_ATTR_REAL
 #define ORVL_ATTR_REAL(member, name, def, min, max, rules)
 #endif

@@ -1,5 +1,5 @@
 // Tokens of path, edge and cubic data: blanks, numbers, command letters.
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 
 namespace orvl {
 namespace {

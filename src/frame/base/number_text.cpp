@@ -1,5 +1,5 @@
 // Name look-ups, UTF-8 decoding and the parser's qualified names.
-#include "frame/xmlwriter/number_text.h"
+#include "frame/base/number_text.h"
 
 #include <cstring>
 

@@ -3,9 +3,10 @@
 // ORVL_ATTR_RECORD:
 //     inline constexpr std::tuple kTLFContainerFields{
 //     #define ORVL_ATTR_RECORD CTLFTextFlowAttrs
-//     #include "frame/records/attribute_fields.inc"
+//     #include "frame/records/attribute_list_fields.h"
 //     #include "frame/records/tlf_container_attrs.def"
 //     };
+// No include guard: included once per list.
 #define ORVL_ATTR_FIELD_(K, member, ...)                                      \
     ::orvl::MakeAttrField<::orvl::AttrKind::K>(::orvl::AttrSpec{__VA_ARGS__}, \
                                                &ORVL_ATTR_RECORD::member),

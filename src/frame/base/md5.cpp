@@ -1,4 +1,4 @@
-#include "frame/xmlwriter/md5.h"
+#include "frame/base/md5.h"
 
 #include <algorithm>
 #include <array>

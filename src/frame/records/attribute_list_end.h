@@ -1,5 +1,6 @@
 // Closes an attribute list: undefines every row macro and the record name
-// (see attribute_list_begin.inc).
+// (see attribute_list_begin.h).
+// No include guard: included once per list.
 #undef ORVL_ATTR_REAL
 #undef ORVL_ATTR_KEYWORD
 #undef ORVL_ATTR_BOOL

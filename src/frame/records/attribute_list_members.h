@@ -1,8 +1,9 @@
 // Turns the rows of the attribute list included next into the record's
 // member declarations, each with its default. Include it inside the class,
 // right before the list:
-//     #include "frame/records/attribute_members.inc"
+//     #include "frame/records/attribute_list_members.h"
 //     #include "frame/records/tlf_container_attrs.def"
+// No include guard: included once per list.
 #define ORVL_ATTR_COLOR_INIT_(rgb)                                                     \
     {static_cast<uint8_t>(((rgb) >> 16) & 0xFF), static_cast<uint8_t>(((rgb) >> 8) & 0xFF), \
      static_cast<uint8_t>((rgb) & 0xFF)}

@@ -2,9 +2,10 @@
 // names, in order, each followed by a comma (rows without an attribute name -
 // the digest-only and reserved rows - give nothing):
 //     inline constexpr const char* TLFContainerAttrNameList[] = {
-//     #include "frame/records/attribute_names.inc"
+//     #include "frame/records/attribute_list_names.h"
 //     #include "frame/records/tlf_container_attrs.def"
 //         nullptr};
+// No include guard: included once per list.
 #define ORVL_ATTR_REAL(member, name, def, min, max, rules) name,
 #define ORVL_ATTR_KEYWORD(member, name, words, def, rules) name,
 #define ORVL_ATTR_BOOL(member, name, def, rules) name,

@@ -1,0 +1,83 @@
+#include "client_support.h"
+
+#include <map>
+
+#include "client/client_api.h"
+
+namespace client_test {
+namespace {
+
+std::map<uint32_t, int>& RequestCounts() {
+    static std::map<uint32_t, int> counts;
+    return counts;
+}
+
+const OrvalisTLFWriterSuite* LibraryTLFSuite() {
+    return Library().suite<OrvalisTLFWriterSuite>(ORVALIS_SUITE_TLF_WRITER);
+}
+
+template <int K, class Member, Member M>
+struct LoggedEntry;
+template <int K, class R, class... A, R (*OrvalisTLFWriterSuite::*M)(A...)>
+struct LoggedEntry<K, R (*OrvalisTLFWriterSuite::*)(A...), M> {
+    static R Call(A... args) {
+        ++Log().calls[K];
+        Log().last[K] = std::make_tuple(Logged<A>::Keep(args)...);
+        return (LibraryTLFSuite()->*M)(args...);
+    }
+};
+
+const OrvalisTLFWriterSuite* LoggingTLFSuite() {
+    static const OrvalisTLFWriterSuite table = [] {
+        OrvalisTLFWriterSuite t{};
+        t.count = ORVALIS_TLF_WRITER_SUITE_WORDS;
+#define ORVALIS_ENTRY(k, ret, name, params)                                          \
+    t.name = &LoggedEntry<k, decltype(&OrvalisTLFWriterSuite::name),                 \
+                          &OrvalisTLFWriterSuite::name>::Call;
+#include "orvalis/tlf_writer_suite.def"
+#undef ORVALIS_ENTRY
+        return t;
+    }();
+    return &table;
+}
+
+uint32_t LoggingGetAPI(uint32_t id, const void** out) {
+    ++RequestCounts()[id];
+    if (id == ORVALIS_SUITE_TLF_WRITER && out != nullptr) {
+        *out = LoggingTLFSuite();
+        return ORVALIS_OK;
+    }
+    return Library().GetAPI(id, out);
+}
+
+}  // namespace
+
+HostLibrary& Library() {
+    static HostLibrary library;
+    return library;
+}
+
+void BindLibrary() {
+    orvl::ClientExports exports;
+    exports.getAPI = &LoggingGetAPI;
+    exports.getVersion = Library().GetVersion;
+    exports.isInitialized = Library().IsInitialized;
+    orvl::BindClientExports(exports);
+}
+
+void BindGetAPI(Orvalis_GetAPI_fn getAPI) {
+    orvl::ClientExports exports;
+    exports.getAPI = getAPI;
+    orvl::BindClientExports(exports);
+}
+
+void Unbind() { orvl::BindClientExports(orvl::ClientExports()); }
+
+int Requests(uint32_t id) { return RequestCounts()[id]; }
+
+TLFLog& Log() {
+    static TLFLog log;
+    return log;
+}
+
+}  // namespace client_test
