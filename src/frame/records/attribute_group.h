@@ -121,12 +121,20 @@ constexpr AttrField<K, R, V> MakeAttrField(AttrSpec spec, V R::*member,
     AttrField<K, R, V> field{};
     static_cast<AttrSpec&>(field) = spec;
     field.digestName = spec.Has(kAttrDigestAsMember) ? spec.memberName : spec.name;
-    if (spec.words != nullptr) {
-        for (int32_t i = 0; i < spec.words->count; ++i)
-            if (std::string_view(spec.words->names[i]) == "inherit") field.inheritWord = i;
-    }
     field.member = member;
     field.kindMember = kindMember;
+    return field;
+}
+
+// A row with a word table (taken by reference: the sanitizers' builds do not
+// compare a table's address with null at compile time).
+template <AttrKind K, class R, class V>
+constexpr AttrField<K, R, V> MakeAttrField(AttrSpec spec, const NameTable& words, V R::*member,
+                                           uint32_t R::*kindMember = nullptr) {
+    AttrField<K, R, V> field = MakeAttrField<K>(spec, member, kindMember);
+    field.words = &words;
+    for (int32_t i = 0; i < words.count; ++i)
+        if (std::string_view(words.names[i]) == "inherit") field.inheritWord = i;
     return field;
 }
 
