@@ -153,10 +153,16 @@ template <AttrKind K>
 inline constexpr bool kAttrHasKind = K == AttrKind::KindReal || K == AttrKind::KindCount ||
                                      K == AttrKind::KindColor || K == AttrKind::KindPercent;
 
+// Forces the rows' code into the caller, so that every row's rules are
+// known where it runs and the loop leaves only the rows' own work.
+#define ORVL_ATTR_INLINE __attribute__((always_inline))
+
 // Calls f(field) for every row of a field table, in order.
 template <class Fields, class F>
-inline constexpr void ForEachField(const Fields& fields, F&& f) {
-    std::apply([&](const auto&... field) { (f(field), ...); }, fields);
+ORVL_ATTR_INLINE inline constexpr void ForEachField(const Fields& fields, F&& f) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) ORVL_ATTR_INLINE {
+        (f(std::get<I>(fields)), ...);
+    }(std::make_index_sequence<std::tuple_size_v<Fields>>());
 }
 
 // ---- Record operations ----------------------------------------------------------
@@ -172,8 +178,8 @@ constexpr bool TakesRow(const Field& f, AttrRows rows) {
 // Copies the members of the rows (kind words included) from one record to
 // another.
 template <class Fields, class To, class From>
-inline void CopyAttrMembers(const Fields& fields, To& to, const From& from, AttrRows rows) {
-    ForEachField(fields, [&](const auto& f) {
+ORVL_ATTR_INLINE inline void CopyAttrMembers(const Fields& fields, To& to, const From& from, AttrRows rows) {
+    ForEachField(fields, [&](const auto& f) ORVL_ATTR_INLINE {
         constexpr AttrKind K = std::remove_cvref_t<decltype(f)>::kKind;
         if constexpr (kAttrHasMember<K>) {
             if (!TakesRow(f, rows)) return;
@@ -186,8 +192,8 @@ inline void CopyAttrMembers(const Fields& fields, To& to, const From& from, Attr
 // Record members outlive the attribute texts their reals were read from:
 // this keeps the value of every real of the rows and drops its text.
 template <class Fields, class R>
-inline void DropAttrRealTexts(const Fields& fields, R& record, AttrRows rows = AttrRows::All) {
-    ForEachField(fields, [&](const auto& f) {
+ORVL_ATTR_INLINE inline void DropAttrRealTexts(const Fields& fields, R& record, AttrRows rows = AttrRows::All) {
+    ForEachField(fields, [&](const auto& f) ORVL_ATTR_INLINE {
         constexpr AttrKind K = std::remove_cvref_t<decltype(f)>::kKind;
         if constexpr (K == AttrKind::Real || K == AttrKind::KindReal ||
                       K == AttrKind::DigestReal || K == AttrKind::Percent ||
