@@ -56,12 +56,10 @@ typedef struct OrvalisItem OrvalisItem; /* a library item of a document */
 
 #define ORVALIS_DKM_FILE_SUITE_WORDS 34
 
-#define ORVALIS_DKM_FILE_ENTRY(k, ret, name, state, params) ORVALIS_ENTRY(k, ret, name, params)
 #define ORVALIS_SUITE_LIST "orvalis/dkm_file_suite.def"
 #define ORVALIS_SUITE_PREFIX OrvDKMFile_
 #define ORVALIS_SUITE_STRUCT OrvalisDKMFileSuite
 #include "orvalis/suite_layout.h"
-#undef ORVALIS_DKM_FILE_ENTRY
 
 #ifdef __cplusplus
 }

@@ -1,49 +1,18 @@
 #include "document/dkm_file.h"
 
-#include <unordered_set>
-
+#include "frame/handle_registry.h"
 #include "frame/static_records.h"
-#include "platform/mutex.h"
 
 namespace orvl {
-namespace {
+DKMFile::DKMFile() { RegisterHandle(static_cast<const LibraryObject*>(this), HandleKind::kDocument); }
 
-// The addresses of the documents alive. Entry 1 of the document-file suite
-// destroys documents, writer contexts and XML trees, which share no base:
-// the set tells a document from the others without reading the object.
-struct LiveDocuments {
-    platform::Mutex lock;
-    std::unordered_set<const void*> addresses;
-};
+DKMFile::~DKMFile() { UnregisterHandle(static_cast<const LibraryObject*>(this), HandleKind::kDocument); }
 
-LiveDocuments& Live() {
-    static LiveDocuments live;
-    return live;
-}
-
-}  // namespace
-
-DKMFile::DKMFile() {
-    LiveDocuments& live = Live();
-    platform::ScopedLock guard(live.lock);
-    live.addresses.insert(static_cast<const LibraryObject*>(this));
-}
-
-DKMFile::~DKMFile() {
-    LiveDocuments& live = Live();
-    platform::ScopedLock guard(live.lock);
-    live.addresses.erase(static_cast<const LibraryObject*>(this));
-}
-
-bool IsLiveDocument(const void* object) {
-    if (object == nullptr) return false;
-    LiveDocuments& live = Live();
-    platform::ScopedLock guard(live.lock);
-    return live.addresses.count(object) != 0;
-}
+bool IsLiveDocument(const void* object) { return IsLiveHandle(object, HandleKind::kDocument); }
 
 DKMFile& DocumentOf(OrvalisDKMFile* handle) {
-    if (handle == nullptr) throw GetUnknownErrorRecord();
+    // A released or foreign handle is refused without being read.
+    if (!IsLiveDocument(handle)) throw GetUnknownErrorRecord();
     return *DocumentFromHandle(handle);
 }
 

@@ -43,8 +43,9 @@ inline DKMFile* DocumentFromHandle(OrvalisDKMFile* handle) {
     return static_cast<DKMFile*>(reinterpret_cast<LibraryObject*>(handle));
 }
 
-// The document behind a handle an entry was given; a null handle throws the
-// unknown-exception record, which the entry frame returns.
+// The document behind a handle an entry was given; a null, released or
+// foreign handle throws the unknown-exception record, which the entry frame
+// returns.
 DKMFile& DocumentOf(OrvalisDKMFile* handle);
 
 // Clears the document's record, fills it with domain and code (severity 3

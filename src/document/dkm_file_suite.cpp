@@ -6,8 +6,9 @@
 #include "document/dkm_file.h"
 #include "document/stream_parse.h"
 #include "document/stream_writers.h"
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/entry_frame.h"
+#include "frame/handle_registry.h"
 #include "frame/static_records.h"
 #include "frame/suites.h"
 
@@ -39,7 +40,16 @@ TRSError* ReleaseDKMFileObject(void* object) {
         delete static_cast<LibraryObject*>(object);
         return nullptr;
     }
-    if (FlushAndDestroy(static_cast<OrvalisUserData*>(object))) return nullptr;
+    // Neither a live document nor a live context: released before, or never
+    // one of ours. It is not touched.
+    if (!IsLiveHandle(object, HandleKind::kContext)) return GetUnknownErrorRecord();
+    switch (FlushAndDestroy(static_cast<OrvalisUserData*>(object))) {
+        case ReleaseOutcome::kReleased: return nullptr;
+        case ReleaseOutcome::kOutputCut:
+            // Domain 2, code 12 "Mismatched tag encountered": elements were open.
+            return StaticRecord<ORVALIS_DOMAIN_WRITER, kCodeMismatchedTag, ORVALIS_SEVERITY_FATAL>();
+        case ReleaseOutcome::kStreamFailed: break;
+    }
     // Domain 2, code 37 "Unable to close output file stream.".
     return StaticRecord<ORVALIS_DOMAIN_WRITER, kCodeCloseOutput, ORVALIS_SEVERITY_FATAL>();
 }
@@ -87,25 +97,22 @@ TRSError* ParseTLFFromStream(OrvalisDKMFile* document, const void* tlfEvents, vo
 // One constant per entry, of the entry's own type: the framed body, or the
 // pending answer.
 namespace slot {
-#define ORVALIS_DKM_FILE_SLOT_Ready(name) \
+#define ORVALIS_DKM_FILE_SLOT_Framed(name) \
     inline constexpr OrvDKMFile_##name##_fn name = &EntryFrame<&body::name>::Call;
 #define ORVALIS_DKM_FILE_SLOT_Pending(name) \
     inline constexpr OrvDKMFile_##name##_fn name = &PendingEntry<OrvDKMFile_##name##_fn>::Call;
-#define ORVALIS_DKM_FILE_ENTRY(k, ret, name, state, params) ORVALIS_DKM_FILE_SLOT_##state(name)
+#define ORVALIS_SUITE_ROW(k, ret, name, kind, params) ORVALIS_DKM_FILE_SLOT_##kind(name)
 #include "orvalis/dkm_file_suite.def"
-#undef ORVALIS_DKM_FILE_ENTRY
 #undef ORVALIS_DKM_FILE_SLOT_Pending
-#undef ORVALIS_DKM_FILE_SLOT_Ready
+#undef ORVALIS_DKM_FILE_SLOT_Framed
 }  // namespace slot
 
-#define ORVALIS_DKM_FILE_ENTRY(k, ret, name, state, params) ORVALIS_ENTRY(k, ret, name, params)
 #define ORVALIS_SUITE_LIST "orvalis/dkm_file_suite.def"
 #define ORVALIS_SUITE_STRUCT OrvalisDKMFileSuite
 #define ORVALIS_SUITE_WORDS ORVALIS_DKM_FILE_SUITE_WORDS
 #define ORVALIS_SUITE_TABLE kDKMFileSuite
 #define ORVALIS_SUITE_ENTRY(name) slot::name
 #include "frame/suite_table.h"
-#undef ORVALIS_DKM_FILE_ENTRY
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -67,12 +68,107 @@ int LocalFile::CreateExclusive(const std::string& path, std::unique_ptr<LocalFil
     return e;
 }
 
+int LocalFile::CreateAnonymous(const std::string& folder, std::unique_ptr<LocalFile>& out) {
+#ifdef O_TMPFILE
+    const int fd = ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return ErrnoOr(EOPNOTSUPP);
+    return Adopt(fd, "w+b", out);
+#else
+    (void)folder;
+    (void)out;
+    return EOPNOTSUPP;
+#endif
+}
+
+int LocalFile::CreateBeside(const std::string& base, int permissions, std::string& path,
+                            std::unique_ptr<LocalFile>& out) {
+    static std::atomic<uint32_t> counter{0};
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const uint32_t n = counter.fetch_add(1, std::memory_order_relaxed);
+        path = base + ".~" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, permissions);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return ErrnoOr(EIO);
+        }
+        const int e = Adopt(fd, "w+b", out);
+        if (e != 0) ::unlink(path.c_str());
+        return e;
+    }
+    return EEXIST;
+}
+
+int LocalFile::CreateReplacement(const std::string& path, std::unique_ptr<LocalFile>& out) {
+    if (path.empty() || path.back() == '/') return EISDIR;
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return EISDIR;
+    const int permissions = exists ? static_cast<int>(st.st_mode & 07777) : 0666;
+#ifdef O_TMPFILE
+    const int fd = ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        if (exists) (void)::fchmod(fd, static_cast<mode_t>(permissions));
+        const int e = Adopt(fd, "w+b", out);
+        if (e == 0) out->anonymous_ = true;
+        return e;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return ErrnoOr(EIO);
+#endif
+    std::string temporary;
+    const int e = CreateBeside(path, permissions, temporary, out);
+    if (e != 0) return e;
+    if (exists) (void)::fchmod(out->descriptor_, static_cast<mode_t>(permissions));
+    out->pendingPath_ = std::move(temporary);
+    return 0;
+}
+
+int LocalFile::Replace(const std::string& path) noexcept {
+    if (stream_ == nullptr) return EBADF;
+    if (!anonymous_ && pendingPath_.empty()) return EINVAL;
+    errno = 0;
+    if (std::fflush(stream_) != 0) return ErrnoOr(EIO);
+    try {
+        std::string temporary = pendingPath_;
+        if (anonymous_) {
+            // The file gets a temporary name beside the target first: a
+            // rename is what replaces a file in one step.
+            const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
+            static std::atomic<uint32_t> counter{0};
+            int attempt = 0;
+            for (;; ++attempt) {
+                const uint32_t n = counter.fetch_add(1, std::memory_order_relaxed);
+                temporary = path + ".~" + std::to_string(::getpid()) + "-l" + std::to_string(n) + ".tmp";
+                if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+                if (errno != EEXIST || attempt >= 1000) return ErrnoOr(EIO);
+            }
+        }
+        if (::rename(temporary.c_str(), path.c_str()) != 0) {
+            const int e = ErrnoOr(EIO);
+            if (anonymous_) ::unlink(temporary.c_str());
+            return e;
+        }
+    } catch (...) {
+        return ENOMEM;
+    }
+    anonymous_ = false;
+    pendingPath_.clear();
+    return 0;
+}
+
 int LocalFile::Close() noexcept {
     if (stream_ == nullptr) return 0;
     errno = 0;
     const int r = std::fclose(stream_);
     stream_ = nullptr;
     descriptor_ = -1;
+    // A replacement that was not put in place leaves nothing behind.
+    if (!pendingPath_.empty()) {
+        ::unlink(pendingPath_.c_str());
+        pendingPath_.clear();
+    }
+    anonymous_ = false;
     return r == 0 ? 0 : ErrnoOr(EIO);
 }
 

@@ -50,6 +50,22 @@ public:
     // by its owner; fails with EEXIST when the name exists (a symbolic link
     // included).
     static int CreateExclusive(const std::string& path, std::unique_ptr<LocalFile>& out);
+    // Creates a file without a name in the folder (O_TMPFILE), readable and
+    // writable only by its owner: nothing of it is left when the process
+    // ends, however it ends. EOPNOTSUPP (or the system's answer) when the
+    // folder's file system cannot make one.
+    static int CreateAnonymous(const std::string& folder, std::unique_ptr<LocalFile>& out);
+    // Creates the file that is to replace the file at path once Replace is
+    // called: a file without a name in path's folder (with the permissions
+    // of the file it replaces, when there is one), or where the folder's file
+    // system cannot make one, a file under a free temporary name beside it,
+    // which closing removes until Replace has put it in place. The file at
+    // path is not touched.
+    static int CreateReplacement(const std::string& path, std::unique_ptr<LocalFile>& out);
+    // Puts a replacement in place of the file at path in one step (a rename
+    // within the folder): readers see the old file or the new one, never a
+    // part. Flushes first.
+    int Replace(const std::string& path) noexcept;
 
     // Closes the file; the object is closed afterwards even when closing
     // reports an error. Closing a closed file does nothing.
@@ -72,12 +88,18 @@ public:
 private:
     enum class LastOp { kNone, kRead, kWrite };
     LocalFile(std::FILE* stream, int descriptor) : stream_(stream), descriptor_(descriptor) {}
+    // A new file under a free name made from base in its folder; the name in
+    // path.
+    static int CreateBeside(const std::string& base, int permissions, std::string& path,
+                            std::unique_ptr<LocalFile>& out);
     static int Adopt(int descriptor, const char* mode, std::unique_ptr<LocalFile>& out);
     int Turn(LastOp next) noexcept;
 
     std::FILE* stream_;
     int descriptor_;
     LastOp last_ = LastOp::kNone;
+    bool anonymous_ = false;   // made without a name (a replacement not yet in place)
+    std::string pendingPath_;  // the temporary name of a replacement not yet in place
 };
 
 // Removes a file by name; 0 or the error number.

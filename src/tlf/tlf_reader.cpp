@@ -8,11 +8,12 @@
 #include "frame/error.h"
 #include "frame/records/attribute_group_fields.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
-#include "frame/xmlwriter/element_stack.h"
+#include "frame/context/element_stack.h"
 #include "tlf/tlf_reader_attributes.h"
 #include "tlf/tlf_reader_checksum.h"
 #include "tlf/tlf_reader_internal.h"
 #include "xml/xml_parser.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 

@@ -9,11 +9,12 @@
 
 #include "frame/records/attribute_group_fields.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
-#include "frame/xmlwriter/element_stack.h"
+#include "frame/context/element_stack.h"
 #include "frame/xmlwriter/group_checksums.h"
 #include "frame/base/number_text.h"
 #include "tlf/tlf_reader.h"
 #include "tlf/tlf_reader_internal.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 

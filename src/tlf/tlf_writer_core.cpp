@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "frame/handle_registry.h"
 #include "frame/io/host_call.h"
 #include "frame/static_records.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/writer_errors.h"
+#include "frame/context/element_stack.h"
+#include "frame/context/writer_errors.h"
 #include "frame/xmlwriter/xml_text.h"
 #include "tlf/tlf_content_model.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 namespace {
@@ -121,9 +123,13 @@ void EndTLFElementAt(OrvalisTLFWriterData& w, uint32_t k) {
 }
 
 OrvalisTLFWriterData* TLFWriterFromHandle(OrvalisWriter* handle) {
+    // A released or foreign handle is never read.
+    if (!IsLiveHandle(handle, HandleKind::kContext)) return nullptr;
     OrvalisUserData* context = ContextFromWriterHandle(handle);
     return context != nullptr ? dynamic_cast<OrvalisTLFWriterData*>(context) : nullptr;
 }
+
+namespace {
 
 void RecordTLFCaughtError(OrvalisTLFWriterData& w, uint32_t code) {
     try {
@@ -147,8 +153,18 @@ void RecordTLFCaughtError(OrvalisTLFWriterData& w, uint32_t code) {
     w.record.caughtCode = code;
 }
 
-void RecordTLFUnexpectedFailure(OrvalisTLFWriterData& w) {
-    SetError(&w.record, kCodeInvalidParameter, ORVALIS_SEVERITY_FATAL);
+}  // namespace
+
+bool RecordTLFEntryFailure(OrvalisTLFWriterData& w, int32_t unexpectedCode) {
+    try {
+        throw;
+    } catch (const error& e) {
+        RecordTLFCaughtError(w, e.code());
+        return true;
+    } catch (...) {
+        SetError(&w.record, unexpectedCode, ORVALIS_SEVERITY_FATAL);
+        return false;
+    }
 }
 
 vtrs::TRSError* TLFNullWriterRecord() {

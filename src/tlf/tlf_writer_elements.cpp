@@ -7,13 +7,14 @@
 #include "frame/records/attribute_group_fields.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
 #include "frame/xmlwriter/attribute_writers.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/namespaces.h"
-#include "frame/xmlwriter/writer_errors.h"
+#include "frame/context/element_stack.h"
+#include "frame/vocabulary/namespaces.h"
+#include "frame/context/writer_errors.h"
 #include "frame/xmlwriter/xml_text.h"
 #include "tlf/tlf_content_model.h"
 #include "tlf/tlf_writer_core.h"
 #include "tlf/tlf_writer_flat.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 namespace {

@@ -7,7 +7,7 @@
 #include "dkm_writer_fixture.h"
 #include "frame/records/priv_attrs.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/vocabulary/namespaces.h"
 
 namespace {
 

@@ -6,11 +6,12 @@
 
 #include "document/dkm_file.h"
 #include "document/failing_allocation.h"
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/io/host_fakes.h"
 #include "frame/suites.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/vocabulary/namespaces.h"
 #include "tlf/tlf_writer_core.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace {
 

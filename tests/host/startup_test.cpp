@@ -106,7 +106,7 @@ TEST_F(HostTest, EntriesNotYetProvidedReportTheUnknownExceptionRecord) {
     EXPECT_EQ(e->code, 2u);
     EXPECT_EQ(e->severity, 3u);
     EXPECT_EQ(e->line, 0);
-    EXPECT_EQ(e->message, nullptr);
+    EXPECT_STREQ(e->message, "Unknown exception");
     EXPECT_EQ(e->reserved1 | e->caughtCode | e->reserved2, 0u);
 }
 

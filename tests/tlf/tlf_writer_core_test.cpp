@@ -11,6 +11,7 @@
 #include "frame/vocabulary/tlf_fxg_names.h"
 #include "tlf/tlf_content_model.h"
 #include "tlf/tlf_writer_setup.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl::test {
 namespace {

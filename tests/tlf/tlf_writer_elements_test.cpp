@@ -7,6 +7,7 @@
 #include "frame/records/tagged_real.h"
 #include "support/external_tools.h"
 #include "tlf/tlf_writer_setup.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl::test {
 namespace {

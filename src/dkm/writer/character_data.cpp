@@ -9,7 +9,8 @@
 #include "dkm/writer/dkm_writer_core.h"
 #include "frame/records/priv_attrs.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/vocabulary/namespaces.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
 namespace {

@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "frame/vocabulary/dkm_vocabulary.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/vocabulary/namespaces.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
 namespace {

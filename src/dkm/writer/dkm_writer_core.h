@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dkm/writer/dkm_writer_context.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 

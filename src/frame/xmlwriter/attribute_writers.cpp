@@ -8,9 +8,9 @@
 #include "frame/records/attribute_group_fields.h"
 #include "frame/vocabulary/dkm_attribute_names.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
-#include "frame/xmlwriter/element_stack.h"
+#include "frame/context/element_stack.h"
 #include "frame/xmlwriter/group_checksums.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/vocabulary/namespaces.h"
 #include "frame/base/number_text.h"
 #include "frame/xmlwriter/xml_text.h"
 
@@ -542,7 +542,7 @@ bool BindingAllowed(std::string_view prefix, std::string_view uri) {
 
 }  // namespace
 
-void WriteNamespaceAttributes(OrvalisTLFWriterData& writer, PrivateAttributeSource* attributes,
+void WriteNamespaceAttributes(OrvalisWriterUserData& writer, PrivateAttributeSource* attributes,
                               const NamespaceScope* initial, bool toPending) {
     NamespaceScope declarations;
     if (initial != nullptr) declarations = *initial;
@@ -572,7 +572,8 @@ void WriteNamespaceAttributes(OrvalisTLFWriterData& writer, PrivateAttributeSour
                 continue;
             }
             if (prefix.empty()) {
-                if (writer.privateElementState != kPrivateOpen && writer.tlfMarkupMode != kInsideTLFMarkup) {
+                if (writer.privateElementState != kPrivateOpen &&
+                    writer.tlfMarkupMode != kInsideTLFMarkup) {
                     skipped = true;
                     continue;
                 }
@@ -607,8 +608,8 @@ void WriteNamespaceAttributes(OrvalisTLFWriterData& writer, PrivateAttributeSour
     Done(writer, toPending);
     if (skipped) RecordWriterWarning(writer, kCodeInvalidValue);
     if (CurrentNamespaceURI(writer) == kFXGNamespaceURI) {
-        if (auto* fxg = dynamic_cast<OrvalisFXGWriterData*>(&writer);
-            fxg != nullptr && fxg->fxg.TakeFXGInsidePrivate() != 0) {
+        if (uint8_t* flag = writer.fxgInsidePrivateFlag; flag != nullptr && *flag != 0) {
+            *flag = 0;
             RecordWriterWarning(writer, kCodeFXGInsidePrivate);
         }
     }

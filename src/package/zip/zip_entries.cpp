@@ -22,6 +22,12 @@ std::string Normalize(std::string_view path) { return GetZipPackageFactory()->No
 
 bool EndsWithSeparator(std::string_view path) { return !path.empty() && path.back() == '/'; }
 
+// A local header that cannot be read from where its record points.
+[[noreturn]] void ThrowLocalHeaderError(const PackageException& failure, const std::string& path, uint64_t offset) {
+    RethrowWithDetail(failure, "the local header of \"" + path + "\" at offset " + std::to_string(offset) +
+                                   " cannot be read");
+}
+
 bool Contains(const std::list<std::shared_ptr<IPkgEntry>>& list, const IPkgEntry* entry) {
     return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.get() == entry; });
 }
@@ -113,8 +119,15 @@ std::shared_ptr<IPkgEntry> ZipPackage::MakeEntry(const std::string& path, uint32
         // reads without asking the file for its size each time.
         PkgFileSource source(PackageFile(), centralDir_ ? centralDir_->centralDirOffset + centralDir_->centralDirSize
                                                         : 0);
-        local = ReadLocalHeaderRecord(source, record->localHeaderOffset64, record->compressedSize64, dataLimit);
-        method = record->compression == kMethodStored ? kPkgStored : kPkgDeflated;
+        try {
+            local = ReadLocalHeaderRecord(source, record->localHeaderOffset64, record->compressedSize64, dataLimit);
+        } catch (const PackageException& e) {
+            // Says which header could not be read: the record's offset is bad.
+            ThrowLocalHeaderError(e, record->Path(), record->localHeaderOffset64);
+        }
+        // The method as stored: a method this library cannot read is
+        // reported as it is, not as deflated.
+        method = record->compression;
     } else {
         if (mustExist) ThrowPackageError(kPkgErrEntryNotFound);
         // Only the two methods exist; any other default means deflate.
@@ -151,8 +164,8 @@ std::shared_ptr<IPkgEntry> ZipPackage::FindOrMakeEntry(const std::string& path, 
 }
 
 std::shared_ptr<IPkgEntry> ZipPackage::GetEntryForRecord(ZpCentralDirEntry& record) {
-    if (auto it = entries_.find(record.fileName); it != entries_.end()) return it->second;
-    return MakeEntry(record.fileName, record.IsDirectory() ? kPkgEntryDirectory : kPkgEntryFile, &record, false,
+    if (auto it = entries_.find(record.Path()); it != entries_.end()) return it->second;
+    return MakeEntry(record.Path(), record.IsDirectory() ? kPkgEntryDirectory : kPkgEntryFile, &record, false,
                      false);
 }
 

@@ -51,6 +51,9 @@ void ZipPkgFile::OpenStream(std::shared_ptr<IPkgStream>& out, uint32_t mode, boo
         // One writer per entry at a time: a second would replace the records
         // the first one is still filling.
         if (HasOpenOutput()) ThrowPackageError(kPkgErrUnsupported);
+        // New data are written with a method this library writes: an entry
+        // read with another method is deflated from now on.
+        if (!raw && compression_ != kPkgStored) compression_ = kPkgDeflated;
         if (centralRecord_ == nullptr || deleted_) deleted_ = false;
         ZipPkgFile* writer = package.ActiveWriter();
         if (!package.InUpdate() || (writer != nullptr && writer != this)) {

@@ -125,6 +125,7 @@ private:
     // Reads an existing archive or starts an empty package, by the open mode.
     void OpenExistingPackage();
     void ReadArchive();
+    void CutInterruptedTail();
     void CheckMimetype(uint32_t policy);
     // The entry object for a normalised path, made and stored when the map
     // does not hold one (23 when the map holds the other kind).
@@ -161,6 +162,7 @@ private:
     bool updateBroken_ = false;                       // a write of this update failed
     int64_t targetLengthBefore_ = -1;                 // the target's length when the update began
     std::shared_ptr<IPkgFSFileName> updateTargetName_;  // the save-as file's name
+    bool replacingTarget_ = false;                    // the save-as writes a replacement of its target
 };
 
 }  // namespace pkg::zip

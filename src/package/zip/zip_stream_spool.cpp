@@ -10,11 +10,12 @@ const std::shared_ptr<IPkgFSFile>& ZipSpoolFile::Prepare(IPkgFileSystem& fileSys
     complete_ = false;
     if (!Exists()) {
         std::shared_ptr<IPkgFSFile> file;
-        fileSystem.CreateTempFile(file);
+        fileSystem.CreateSpoolFile(file);
+        if (!file) ThrowPackageIOError(kPkgErrCreatingTempFile);
         try {
             std::shared_ptr<IPkgFSFileName> name = file->GetFileName();
-            if (!name) ThrowPackageIOError(kPkgErrCreatingTempFile);
             fileSystem_ = &fileSystem;
+            anonymous_ = name == nullptr;
             name_ = std::move(name);
             handle_ = std::move(file);
         } catch (...) {
@@ -35,7 +36,10 @@ const std::shared_ptr<IPkgFSFile>& ZipSpoolFile::Prepare(IPkgFileSystem& fileSys
 
 const std::shared_ptr<IPkgFSFile>& ZipSpoolFile::Open() {
     if (!Exists()) ThrowPackageError(kPkgErrIllegalState);
-    if (!handle_) fileSystem_->OpenExistingFile(handle_, name_, kPkgModeIn | kPkgModeOut);
+    if (!handle_) {
+        if (anonymous_) ThrowPackageError(kPkgErrIllegalState);
+        fileSystem_->OpenExistingFile(handle_, name_, kPkgModeIn | kPkgModeOut);
+    }
     return handle_;
 }
 
@@ -47,6 +51,15 @@ int64_t ZipSpoolFile::Length() {
 
 void ZipSpoolFile::CloseHandle() {
     if (!handle_) return;
+    if (anonymous_) {
+        try {
+            handle_->Flush();
+        } catch (...) {
+            complete_ = false;
+            throw;
+        }
+        return;
+    }
     std::shared_ptr<IPkgFSFile> file = std::move(handle_);
     try {
         file->Flush();
@@ -67,6 +80,7 @@ void ZipSpoolFile::Discard() noexcept {
     }
     if (name_ && fileSystem_ != nullptr) fileSystem_->DeleteFile(name_);
     name_.reset();
+    anonymous_ = false;
     complete_ = false;
 }
 

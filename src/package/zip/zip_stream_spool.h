@@ -23,16 +23,18 @@ public:
     ZipSpoolFile(const ZipSpoolFile&) = delete;
     ZipSpoolFile& operator=(const ZipSpoolFile&) = delete;
 
-    bool Exists() const { return name_ != nullptr; }
+    bool Exists() const { return name_ != nullptr || anonymous_; }
     // The data in the file are whole: the last writer finished without a
     // failure. A spool whose writing failed holds no usable data.
     bool IsComplete() const { return Exists() && complete_; }
     uint32_t GetMode() const { return mode_; }
     void SetMode(uint32_t mode) { mode_ = mode; }
 
-    // The file ready for writing from byte 0: a new temporary file the first
-    // time (CreateSpoolFile), afterwards the same file truncated to 0. The
-    // data count as incomplete until MarkComplete.
+    // The file ready for writing from byte 0: a new spool file of the file
+    // system the first time (IPkgFileSystem::CreateSpoolFile), afterwards the
+    // same file truncated to 0. The data count as incomplete until
+    // MarkComplete. A file without a name stays open until discarded, since
+    // it cannot be reopened.
     const std::shared_ptr<IPkgFSFile>& Prepare(IPkgFileSystem& fileSystem, uint32_t mode);
     void MarkComplete() { complete_ = true; }
     void MarkIncomplete() { complete_ = false; }
@@ -42,10 +44,11 @@ public:
     // The length of the data: the file's end.
     int64_t Length();
     bool IsOpen() const { return handle_ != nullptr; }
-    // Flushes and closes the open handle; a failure passes on and leaves the
-    // data incomplete.
+    // Flushes and closes the open handle (only flushes a file without a
+    // name); a failure passes on and leaves the data incomplete.
     void CloseHandle();
-    // Closes the handle (swallowing failures) and deletes the file by name.
+    // Closes the handle (swallowing failures) and deletes the file by name
+    // when it has one.
     void Discard() noexcept;
 
 private:
@@ -54,6 +57,7 @@ private:
     std::shared_ptr<IPkgFSFileName> name_;
     uint32_t mode_ = kWritten;
     bool complete_ = false;
+    bool anonymous_ = false;  // the file has no name: handle_ is its only way in
 };
 
 }  // namespace pkg::zip

@@ -1,10 +1,10 @@
-#include "frame/xmlwriter/checksum_stream.h"
+#include "frame/context/checksum_stream.h"
 
 #include <bit>
 #include <cstring>
 #include <type_traits>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 
 namespace orvl {
 

@@ -1,15 +1,13 @@
-// Reader and writer contexts: one class family over OrvalisUserData.
+// The common core of every reader and writer context.
 //
-//   OrvalisUserData                      error record, element stack, digests,
-//   |                                    namespace lists, formatting settings
-//   +- OrvalisWriterUserData             buffered output, indentation, text buffers
-//   |  +- OrvalisTLFWriterData           + TLF state, TLF markup mode
-//   |     +- OrvalisFXGWriterData        + symbol names, FXG tables
-//   |     +- OrvalisDKMWriterData        + DKM element counters, edges and cubics
-//   +- OrvalisReaderUserData             parser, attributes, pending text
-//      +- OrvalisTLFReaderData           + TLF event table and state
-//         +- OrvalisFXGReaderData        + FXG event table and tables
-//         +- OrvalisDKMReaderData        + DKM event table and tables
+//   OrvalisUserData          error record, element stack and digests,
+//   |                        namespace lists and scopes, formatting settings
+//   +- OrvalisWriterUserData buffered output, indentation, text buffers
+//   +- OrvalisReaderUserData owned file, parser, pending character data
+//
+// Each format keeps its own state in its own folder and adds it to a core by
+// composition: tlf/tlf_context.h (OrvalisTLFData, the TLF writer and reader),
+// fxg/fxg_context.h, dkm/writer/dkm_writer_context.h.
 //
 // A context owns everything it holds (streams, buffers, stacks, tables,
 // records); it does not own the host's event tables or handles, nor the host
@@ -30,27 +28,21 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "frame/base/number_text.h"
+#include "frame/context/checksum_stream.h"
+#include "frame/context/element_record.h"
 #include "frame/context_states.h"
 #include "frame/error.h"
 #include "frame/io/file_system.h"
 #include "frame/io/host_streams.h"
 #include "frame/io/streams.h"
-#include "frame/records/format_stack.h"
-#include "frame/records/tlf_records.h"
-#include "frame/vocabulary/keyword_hash.h"
-#include "frame/xmlwriter/checksum_stream.h"
-#include "frame/xmlwriter/element_record.h"
-#include "frame/base/number_text.h"
 #include "orvalis/core_suite.h"
 
 namespace orvl {
-
-class OrvalisTLFWriterData;
 
 // The namespace bindings of one element: prefix to URI, prefixes sorted
 // byte-wise (the empty prefix first).
@@ -92,9 +84,6 @@ public:
     std::string errorText2;
     std::string checksumText;  // 32 hexadecimal digits of the element-checksum entries
 
-    void* eventHandle = nullptr;     // first argument of every main event-table call
-    void* tlfEventHandle = nullptr;  // the same for the TLF event table
-
     uint32_t maskSaveFlag = 0;
     uint32_t privateElementState = kPrivateNone;  // PrivateElementState
     uint64_t elementCounter = 0;
@@ -119,12 +108,6 @@ public:
 
     std::vector<std::string> uriList;     // starts with the FXG namespace URI
     std::vector<std::string> prefixList;  // starts with the empty prefix
-
-    // State of the DKM reader.
-    std::vector<std::string> readerListA;
-    std::vector<std::string> readerListB;
-    std::string readerText;
-    std::string mxmlSubsetPrefix;  // also the FXG writer's "mxml/subset/prefix"
 
     uint32_t textEscape = 0;
     int32_t precision = kDefaultPrecision;  // 0 also means 15
@@ -191,8 +174,6 @@ public:
     uint32_t lastPathCommand = kNoPathCommand;  // a command code or a PathCommandState
     uint64_t pathLineStart = 0;
     uint32_t pathState = kPathIdle;  // PathState
-    int32_t previousCompactX = 0;
-    int32_t previousCompactY = 0;
     uint32_t writerState = kStateNothingPending;
     int32_t depth = 0;
     int32_t indentWidth = 2;
@@ -201,102 +182,18 @@ public:
     std::string indentUnit = "  ";
     std::string lineBreak = "\r\n";
     std::string startTagEnd = ">\r\n";
-    uint8_t jsxVerbosePathData = 0;
-    uint8_t jsxInGuideLayer = 0;
-    uint8_t jsxSuppressNamespaceDecls = 0;
+    std::string mxmlSubsetPrefix;  // export property "mxml/subset/prefix"
+    // Escaped character content may be written and private attributes
+    // without a prefix are accepted while this is kInsideTLFMarkup.
+    int32_t tlfMarkupMode = kOutsideTLFMarkup;  // TLFMarkupMode
+    // A writer that tracks FXG content inside Private points this at its
+    // flag; the namespace-attribute writer takes it (warning 25).
+    uint8_t* fxgInsidePrivateFlag = nullptr;
 
 private:
     std::shared_ptr<vtrs::ITRSOutputStream> sharedOutput_;
     vtrs::ITRSOutputStream* output_ = &hostOutput;
     std::string outBuffer_;
-};
-
-// TLF state of every TLF-capable reader and writer.
-class OrvalisTLFData {
-public:
-    // Opens or closes the TLF element `id` (base id + TLF index - 1).
-    using ElementCallback = void (*)(OrvalisTLFWriterData* writer, int32_t id);
-
-    OrvalisTLFData();
-    virtual ~OrvalisTLFData();
-
-    // The innermost character format, or null.
-    const CompTLFTextLeafAttrs* TopTextLeafAttrs() const {
-        return characterStack.empty() ? nullptr : &characterStack.back();
-    }
-
-    FormatStack<CTLFTextFlowAttrs> textFlowStack;
-    FormatStack<CompTLFParagraphAttrs> paragraphStack;
-    FormatStack<CompTLFTextLeafAttrs> characterStack;
-    ElementCallback startElement = nullptr;
-    ElementCallback endElement = nullptr;
-    uint32_t baseId = 1;
-    std::array<uint8_t, 10> stateFlags{};
-    uint32_t whiteSpaceMode = kWhiteSpaceUnset;  // WhiteSpaceMode
-    CTLFTextFlowAttrs defaultTextFlow;
-    CompTLFParagraphAttrs defaultParagraph;
-    CompTLFTextLeafAttrs defaultCharacter;
-};
-
-// FXG name tables and definition names.
-class OrvalisFXGData {
-public:
-    OrvalisFXGData();
-    virtual ~OrvalisFXGData();
-
-    // Returns the FXG-element-inside-Private flag and clears it.
-    uint8_t TakeFXGInsidePrivate() {
-        const uint8_t old = fxgInsidePrivate;
-        fxgInsidePrivate = 0;
-        return old;
-    }
-
-    FXG_Hash_Table elementTable;
-    std::vector<std::string> definitionNames;
-    uint8_t definitionNameFlag = 0;  // cleared whenever a name is added
-    uint8_t fxgInsidePrivate = 0;
-    FXG_Keyword_Hash_Table keywordTable;
-};
-
-class OrvalisTLFWriterData : public OrvalisWriterUserData {
-public:
-    OrvalisTLFWriterData();
-    ~OrvalisTLFWriterData() override;
-
-    OrvalisTLFData tlf;
-    int32_t tlfMarkupMode = kOutsideTLFMarkup;  // TLFMarkupMode
-};
-
-class OrvalisFXGWriterData : public OrvalisTLFWriterData {
-public:
-    // Binds the checksum stream to this context's element stack.
-    OrvalisFXGWriterData();
-    ~OrvalisFXGWriterData() override;
-
-    uint32_t nextSymbolNumber = 1;
-    std::string symbolResult;
-    std::set<std::string, std::less<>> symbolNames;
-    OrvalisFXGData fxg;
-};
-
-class OrvalisDKMWriterData : public OrvalisTLFWriterData {
-public:
-    // contentCheckFlag 0 starts with the content check off.
-    explicit OrvalisDKMWriterData(uint32_t contentCheckFlag);
-    ~OrvalisDKMWriterData() override;
-
-    uint32_t pointCount = 0;
-    uint32_t envelopePointCount = 8;
-    uint32_t gradientEntryCount = 0;
-    uint32_t widthPointCount = 0;
-    std::string edgesText;
-    uint64_t edgesLineStart = 0;
-    uint32_t edgesState = 0;
-    std::string cubicsText;
-    uint64_t cubicsLineStart = 0;
-    uint32_t cubicsState = 0;
-    uint8_t rawXml = 0;
-    uint8_t gradientOpen = 0;
 };
 
 class OrvalisReaderUserData : public OrvalisUserData {
@@ -307,49 +204,7 @@ public:
     std::unique_ptr<vtrs::ITRSFile> ownedFile;
     uint8_t inCData = 0;
     void* parser = nullptr;  // the XML parser, set by the parse driver
-    int32_t dkmReaderField = -1;
     std::string pendingCharacterData;
-};
-
-class OrvalisTLFReaderData : public OrvalisReaderUserData {
-public:
-    explicit OrvalisTLFReaderData(std::unique_ptr<vtrs::ITRSFile> owned = nullptr);
-    ~OrvalisTLFReaderData() override;
-
-    int32_t tlfElementId = -1;
-    int32_t tlfSecondElementId = -1;
-    const void* tlfEventTable = nullptr;  // TLF writer suite layout
-    TLF_Hash_Table tlfTable;
-    OrvalisTLFData tlf;
-    uint32_t inContent = 0;
-    // The stand-alone reader's record of each open XML element: the size of
-    // the element stack its start tag left, or 0 when it pushed nothing.
-    std::vector<size_t> tlfStackSizes;
-};
-
-class OrvalisFXGReaderData : public OrvalisTLFReaderData {
-public:
-    // Binds the checksum stream to this context's element stack and the
-    // record template.
-    explicit OrvalisFXGReaderData(std::unique_ptr<vtrs::ITRSFile> owned = nullptr);
-    ~OrvalisFXGReaderData() override;
-
-    const void* fxgEventTable = nullptr;  // FXG writer suite layout
-    OrvalisFXGData fxg;
-};
-
-class OrvalisDKMReaderData : public OrvalisTLFReaderData {
-public:
-    explicit OrvalisDKMReaderData(std::unique_ptr<vtrs::ITRSFile> owned = nullptr);
-    ~OrvalisDKMReaderData() override;
-
-    const void* dkmEventTable = nullptr;  // DKM writer suite layout
-    DKM_Hash_Table dkmTable;
-    DKM_PROPS_Table propsTable;
-    std::array<uint32_t, 4> readerState{0, 8, 0, 0};
-    std::string rawText;
-    std::array<std::string, 4> documentInfo;
-    std::array<uint16_t, 2> readerCounters{};
 };
 
 // A writer handle, as the suites hand it to hosts, is the address of the

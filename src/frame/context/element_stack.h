@@ -1,5 +1,6 @@
 // The element stack of a context, its per-element digests, the namespace
-// lists and scopes, and the FXG bookkeeping that rides on the stack.
+// lists and scopes, and the counters and Private-element state that ride on
+// the stack.
 //
 // Looking at the stack never copies a record (and so never copies an MD5
 // state): the accessors return pointers into the stack, valid until the next
@@ -10,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 
 namespace orvl {
 
@@ -85,12 +86,5 @@ bool DeclareNamespacePrefix(OrvalisUserData& context, NamespaceScope& declaratio
                             std::string_view prefix, std::string_view uri);
 bool DeclareNamespacePrefixUnrecorded(OrvalisUserData& context, NamespaceScope& declarations,
                                       std::string_view prefix, std::string_view uri);
-
-// ---- Definition names (FXG) -------------------------------------------------
-
-// Moves a non-empty text onto the list (leaving it empty) and clears the
-// flag after the list.
-void PushWriterString(OrvalisFXGData& data, std::string& text);
-bool FindListedName(const OrvalisFXGData& data, std::string_view text);
 
 }  // namespace orvl

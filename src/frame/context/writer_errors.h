@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 
 namespace orvl {
 

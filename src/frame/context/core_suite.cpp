@@ -3,13 +3,14 @@
 #include <cstddef>
 #include <cstring>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/entry_frame.h"
+#include "frame/handle_registry.h"
 #include "frame/library_object.h"
 #include "frame/parser_handle.h"
 #include "frame/suites.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/writer_errors.h"
+#include "frame/context/element_stack.h"
+#include "frame/context/writer_errors.h"
 
 namespace orvl {
 
@@ -102,8 +103,9 @@ TRSError* GetParsedElementChecksum(OrvalisParser* parser, const char** out) {
 }
 
 TRSError* GetElementChecksum(OrvalisWriter* writer, const char** out) {
+    // A released or foreign writer is refused without being read.
+    if (!IsLiveHandle(writer, HandleKind::kContext) || out == nullptr) return GetUnknownErrorRecord();
     OrvalisUserData* context = ContextFromWriterHandle(writer);
-    if (context == nullptr || out == nullptr) return GetUnknownErrorRecord();
     const auto& digest = context->lastDigest;
     const bool kept = std::any_of(digest.begin(), digest.end(), [](uint8_t b) { return b != 0; });
     if (context->subtreeHashMode == kHashOff || !kept) {

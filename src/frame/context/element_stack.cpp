@@ -1,9 +1,9 @@
-#include "frame/xmlwriter/element_stack.h"
+#include "frame/context/element_stack.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "frame/xmlwriter/writer_errors.h"
+#include "frame/context/writer_errors.h"
 
 namespace orvl {
 
@@ -47,7 +47,9 @@ void BeginGraphicMask(OrvalisUserData& context) {
     context.maskSaveFlag = 1;
     context.savedCounter = context.elementCounter;
     context.savedCounterCopy = context.counterCopy;
-    if (context.privateElementState == kPrivateClosed) context.privateElementState = kPrivateClosedInMask;
+    if (context.privateElementState == kPrivateClosed) {
+        context.privateElementState = kPrivateClosedInMask;
+    }
 }
 
 void EndGraphicMask(OrvalisUserData& context) {
@@ -55,7 +57,9 @@ void EndGraphicMask(OrvalisUserData& context) {
     context.maskSaveFlag = 0;
     context.elementCounter = context.savedCounter;
     context.counterCopy = context.savedCounterCopy;
-    if (context.privateElementState == kPrivateClosedInMask) context.privateElementState = kPrivateClosed;
+    if (context.privateElementState == kPrivateClosedInMask) {
+        context.privateElementState = kPrivateClosed;
+    }
 }
 
 void PushNamespaceURI(OrvalisUserData& context, std::string_view uri) {
@@ -143,18 +147,6 @@ bool DeclareNamespacePrefix(OrvalisUserData& context, NamespaceScope& declaratio
 bool DeclareNamespacePrefixUnrecorded(OrvalisUserData& context, NamespaceScope& declarations,
                                       std::string_view prefix, std::string_view uri) {
     return Declare(context, declarations, prefix, uri, false);
-}
-
-void PushWriterString(OrvalisFXGData& data, std::string& text) {
-    if (text.empty()) return;
-    data.definitionNames.push_back(std::move(text));
-    text.clear();
-    data.definitionNameFlag = 0;
-}
-
-bool FindListedName(const OrvalisFXGData& data, std::string_view text) {
-    return std::find(data.definitionNames.begin(), data.definitionNames.end(), text) !=
-           data.definitionNames.end();
 }
 
 }  // namespace orvl

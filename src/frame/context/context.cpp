@@ -1,14 +1,19 @@
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/parser_handle.h"
 
 #include <algorithm>
 
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/handle_registry.h"
+#include "frame/vocabulary/namespaces.h"
 
 namespace orvl {
 
-OrvalisUserData::OrvalisUserData() : uriList{kFXGNamespaceURI}, prefixList{""} {}
-OrvalisUserData::~OrvalisUserData() = default;
+// Every context is a live handle from construction to destruction (a
+// writer's handle is its context).
+OrvalisUserData::OrvalisUserData() : uriList{kFXGNamespaceURI}, prefixList{""} {
+    RegisterHandle(this, HandleKind::kContext);
+}
+OrvalisUserData::~OrvalisUserData() { UnregisterHandle(this, HandleKind::kContext); }
 
 const char* const*& ReportedAttributes(OrvalisUserData& context) { return context.attributes; }
 
@@ -62,44 +67,8 @@ void OrvalisWriterUserData::SetIndentWidth(int32_t width) {
     indentUnit.assign(indentWidth > 0 ? static_cast<std::size_t>(indentWidth) : 0, ' ');
 }
 
-OrvalisTLFData::OrvalisTLFData() {
-    textFlowStack.push_back(defaultTextFlow);
-    paragraphStack.push_back(defaultParagraph);
-    characterStack.push_back(defaultCharacter);
-}
-OrvalisTLFData::~OrvalisTLFData() = default;
-
-OrvalisFXGData::OrvalisFXGData() = default;
-OrvalisFXGData::~OrvalisFXGData() = default;
-
-OrvalisTLFWriterData::OrvalisTLFWriterData() = default;
-OrvalisTLFWriterData::~OrvalisTLFWriterData() = default;
-
-OrvalisFXGWriterData::OrvalisFXGWriterData() { checksumStream.SetOwner(this); }
-OrvalisFXGWriterData::~OrvalisFXGWriterData() = default;
-
-OrvalisDKMWriterData::OrvalisDKMWriterData(uint32_t contentCheckFlag) {
-    if (contentCheckFlag == 0) contentCheck = 0;
-}
-OrvalisDKMWriterData::~OrvalisDKMWriterData() = default;
-
 OrvalisReaderUserData::OrvalisReaderUserData(std::unique_ptr<vtrs::ITRSFile> owned)
     : ownedFile(std::move(owned)) {}
 OrvalisReaderUserData::~OrvalisReaderUserData() = default;
-
-OrvalisTLFReaderData::OrvalisTLFReaderData(std::unique_ptr<vtrs::ITRSFile> owned)
-    : OrvalisReaderUserData(std::move(owned)) {}
-OrvalisTLFReaderData::~OrvalisTLFReaderData() = default;
-
-OrvalisFXGReaderData::OrvalisFXGReaderData(std::unique_ptr<vtrs::ITRSFile> owned)
-    : OrvalisTLFReaderData(std::move(owned)) {
-    checksumStream.SetOwner(this);
-    checksumStream.SetPending(true);
-}
-OrvalisFXGReaderData::~OrvalisFXGReaderData() = default;
-
-OrvalisDKMReaderData::OrvalisDKMReaderData(std::unique_ptr<vtrs::ITRSFile> owned)
-    : OrvalisTLFReaderData(std::move(owned)) {}
-OrvalisDKMReaderData::~OrvalisDKMReaderData() = default;
 
 }  // namespace orvl
