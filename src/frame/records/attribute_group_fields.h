@@ -38,26 +38,36 @@ inline constexpr std::tuple kTLFCharacterFields{
 #include "frame/records/tlf_character_attrs.def"
 };
 
-// Whether the table holds exactly the attribute names of the rows (the
-// digest-only and reserved rows have none), in any order.
+// Whether the vocabulary's name table holds exactly the attribute names of
+// the rows (the digest-only and reserved rows have none): in the rows' order,
+// or in any order.
 template <class Fields>
-constexpr bool HoldsAttrNames(const Fields& fields, const NameTable& table) {
+constexpr bool HoldsAttrNames(const Fields& fields, const NameTable& table, bool inOrder) {
     int32_t named = 0;
     bool found = true;
     ForEachField(fields, [&](const auto& f) {
         constexpr AttrKind K = std::remove_cvref_t<decltype(f)>::kKind;
         if constexpr (K != AttrKind::DigestReal && K != AttrKind::Reserved) {
-            ++named;
             bool here = false;
-            for (int32_t i = 0; i < table.count; ++i)
-                here = here || std::string_view(table.names[i]) == f.name;
+            if (inOrder) {
+                here = named < table.count && std::string_view(table.names[named]) == f.name;
+            } else {
+                for (int32_t i = 0; i < table.count; ++i)
+                    here = here || std::string_view(table.names[i]) == f.name;
+            }
             found = found && here;
+            ++named;
         }
     });
     return found && named == table.count;
 }
 
-// The display-object names are listed in the reader's order elsewhere.
-static_assert(HoldsAttrNames(kFXGGroupFields, FXGGroupAttrName));
+// The vocabulary's attribute-name tables (which the vocabulary layer keeps
+// below the records) are the lists' names; the display-object names are in
+// the reader's order there.
+static_assert(HoldsAttrNames(kTLFContainerFields, TLFContainerAttrName, true));
+static_assert(HoldsAttrNames(kTLFParagraphFields, TLFParagraphAttrName, true));
+static_assert(HoldsAttrNames(kTLFCharacterFields, TLFCharacterAttrName, true));
+static_assert(HoldsAttrNames(kFXGGroupFields, FXGGroupAttrName, false));
 
 }  // namespace orvl

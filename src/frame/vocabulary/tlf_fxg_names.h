@@ -10,7 +10,8 @@
 //   TLFContainerAttrName, TLFParagraphAttrName, TLFCharacterAttrName,
 //   TLFLinkAttrName, TLFImgAttrName
 //                              TLF attribute names in write order (the first
-//                              three from the format lists of frame/records).
+//                              three are checked against the format lists of
+//                              frame/records at compile time).
 //   TLF...Value                TLF keyword words; a value is the index of its word.
 //   FXGElementName             FXG element ids 0..59 (0 none, 39 "kUnknownElement",
 //                              41 "kPrivElement").
@@ -18,17 +19,14 @@
 //   FXGBitmapImageAttrName, FXGBitmapFillAttrName
 //                              FXG attribute names in write order
 //                              (FXGGroupAttrName in the reader's order: the
-//                              names of fxg_group_attrs.def, the scale grid
-//                              after the id).
+//                              names of fxg_group_attrs.def, checked at
+//                              compile time, the scale grid after the id).
 //   FXGFillModeName, FXGMaskTypeName, FXGCapsName, FXGJointsName,
 //   FXGScaleModeName, FXGWindingName, FXGEmbedPrefix
 //                              FXG word tables (caps, joints, scale mode and
 //                              winding serve DKM and JSX strokes and paths too).
 //   FXGScriptKeyword           the 14 script words of the FXG keyword table.
 #pragma once
-
-#include <cstdint>
-#include <iterator>
 
 #include "frame/vocabulary/name_table.h"
 
@@ -39,29 +37,21 @@ ORVL_NAME_TABLE(TLFElementName, 15,
     "", "TextFlow", "div", "p", "span", "a", "tcy", "TextLayoutFormat", "linkNormalFormat",
     "linkHoverFormat", "linkActiveFormat", "br", "tab", "img", "%UnknownElement");
 
-// TLF attribute names: the names of the format lists, in the order they are
-// written.
-#define ORVL_LIST_NAME_TABLE_(Name) \
-    inline constexpr ::orvl::NameTable Name{vocab_detail::Name##List, \
-                                            static_cast<int32_t>(std::size(vocab_detail::Name##List) - 1)}
-namespace vocab_detail {
-inline constexpr const char* TLFContainerAttrNameList[] = {
-#include "frame/records/attribute_list_names.h"
-#include "frame/records/tlf_container_attrs.def"
-    nullptr};
-inline constexpr const char* TLFParagraphAttrNameList[] = {
-#include "frame/records/attribute_list_names.h"
-#include "frame/records/tlf_paragraph_attrs.def"
-    nullptr};
-inline constexpr const char* TLFCharacterAttrNameList[] = {
-#include "frame/records/attribute_list_names.h"
-#include "frame/records/tlf_character_attrs.def"
-    nullptr};
-}  // namespace vocab_detail
-ORVL_LIST_NAME_TABLE_(TLFContainerAttrName);
-ORVL_LIST_NAME_TABLE_(TLFParagraphAttrName);
-ORVL_LIST_NAME_TABLE_(TLFCharacterAttrName);
-#undef ORVL_LIST_NAME_TABLE_
+// TLF attribute names.
+ORVL_NAME_TABLE(TLFContainerAttrName, 11,
+    "blockProgression", "paddingLeft", "paddingRight", "paddingTop", "paddingBottom",
+    "lineBreak", "columnGap", "columnCount", "columnWidth", "firstBaselineOffset",
+    "verticalAlign");
+ORVL_NAME_TABLE(TLFParagraphAttrName, 13,
+    "textAlign", "textAlignLast", "textIndent", "paragraphStartIndent", "paragraphEndIndent",
+    "paragraphSpaceBefore", "paragraphSpaceAfter", "direction", "justificationRule",
+    "justificationStyle", "textJustify", "leadingModel", "tabStops");
+ORVL_NAME_TABLE(TLFCharacterAttrName, 25,
+    "fontFamily", "fontSize", "fontStyle", "fontWeight", "kerning", "lineHeight",
+    "textDecoration", "lineThrough", "color", "textAlpha", "whiteSpaceCollapse",
+    "backgroundAlpha", "backgroundColor", "baselineShift", "breakOpportunity", "digitCase",
+    "digitWidth", "dominantBaseline", "alignmentBaseline", "ligatureLevel", "locale",
+    "typographicCase", "trackingLeft", "trackingRight", "textRotation");
 ORVL_NAME_TABLE(TLFLinkAttrName, 2, "href", "target");
 ORVL_NAME_TABLE(TLFImgAttrName, 3, "width", "height", "source");
 
