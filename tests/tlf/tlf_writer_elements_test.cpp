@@ -227,6 +227,34 @@ TEST(TLFWriterElementsTest, ContainersInheritOnlyProgressionAndBaselineOffset) {
         << text;
 }
 
+// Every "inherit" keyword of a TextFlow's formats - found in the members'
+// word tables - leaves the member at its default, so nothing is written.
+TEST(TLFWriterElementsTest, ATextFlowDropsEveryInheritKeyword) {
+    const struct {
+        const char* member;
+        void (*set)(CTLFTextFlowAttrs&, CTLFTextLeafAttrs&);
+    } cases[] = {
+        {"paddingBottom", [](CTLFTextFlowAttrs& f, CTLFTextLeafAttrs&) { f.paddingBottomKind = 1; }},
+        {"columnGap", [](CTLFTextFlowAttrs& f, CTLFTextLeafAttrs&) { f.columnGapKind = 1; }},
+        {"columnCount", [](CTLFTextFlowAttrs& f, CTLFTextLeafAttrs&) { f.columnCountKind = 2; }},
+        {"columnWidth", [](CTLFTextFlowAttrs& f, CTLFTextLeafAttrs&) { f.columnWidthKind = 2; }},
+        {"lineBreak", [](CTLFTextFlowAttrs& f, CTLFTextLeafAttrs&) { f.lineBreak = 2; }},
+        {"backgroundColor",
+         [](CTLFTextFlowAttrs&, CTLFTextLeafAttrs& l) { l.backgroundColorKind = 2; }},
+    };
+    for (const auto& c : cases) {
+        StandaloneTLFWriter w;
+        TLFCalls tlf(w.handle());
+        CTLFTextFlowAttrs flow;
+        CTLFTextLeafAttrs chars = NoFamily();
+        c.set(flow, chars);
+        ASSERT_EQ(tlf.BeginTextFlow({}, flow, {}, chars), nullptr) << c.member;
+        const std::string text = w.Text();
+        EXPECT_EQ(text.substr(0, text.find(">\r\n")), std::string("<TextFlow") + kTLFDeclaration)
+            << c.member;
+    }
+}
+
 TEST(TLFWriterElementsTest, LinksAndTcyDoNotNest) {
     StandaloneTLFWriter w;
     TLFCalls tlf(w.handle());
