@@ -280,8 +280,11 @@ void ZipPackage::RemovePendingEntry(ZipPkgEntry& entry) {
 // -- Iteration ------------------------------------------------------------------
 
 // Walks the records of the current central directory (phase 0), then the
-// created list (phase 1). With a scope it delivers the entries directly
-// inside it, and each sub-directory once in place of the first entry below it.
+// created list (phase 1), then, while an update runs, the entries written in
+// it that neither of those holds (phase 2: the new central directory's
+// records, in the order written) and the entries spooled for it (phase 3).
+// With a scope it delivers the entries directly inside it, and each
+// sub-directory once in place of the first entry below it.
 class ZipPackage::ZipPkgEntryIteratorImpl final : public BasePkgEntryIteratorImpl {
 public:
     ZipPkgEntryIteratorImpl(ZipPackage* package, std::shared_ptr<IPkgDirectory> scope, std::string pattern)
@@ -302,47 +305,72 @@ public:
 
     void Next() override {
         current_.reset();
-        if (phase_ == 0) {
-            ++recordPosition_;
-        } else {
-            ++listPosition_;
-        }
+        ++position_;
         Advance();
     }
 
-    bool HasCurrent() override {
-        return phase_ == 0 ? recordPosition_ < RecordCount() : listPosition_ < package_->created_.size();
-    }
+    bool HasCurrent() override { return phase_ < kPhases && position_ < PhaseSize(); }
 
 private:
-    size_t RecordCount() const {
-        const ZpCentralDir* dir = package_->CurrentCentralDir();
-        return dir != nullptr ? dir->records.size() : 0;
+    static constexpr uint8_t kPhases = 4;
+
+    size_t PhaseSize() const {
+        switch (phase_) {
+            case 0: {
+                const ZpCentralDir* dir = package_->CurrentCentralDir();
+                return dir != nullptr ? dir->records.size() : 0;
+            }
+            case 1: return package_->created_.size();
+            case 2: {
+                const ZpCentralDir* dir = package_->newCentralDir_.get();
+                return package_->inUpdate_ && dir != nullptr ? dir->records.size() : 0;
+            }
+            case 3: return package_->inUpdate_ ? package_->pending_.size() : 0;
+            default: return 0;
+        }
     }
 
+    // The entry at the position; null where a phase has none to deliver
+    // there (an entry of the update that an earlier phase holds).
     std::shared_ptr<IPkgEntry> EntryAtPosition() {
-        if (phase_ == 0) {
-            if (recordPosition_ >= RecordCount()) return nullptr;
-            return package_->GetEntryForRecord(*package_->CurrentCentralDir()->records[recordPosition_]);
+        if (phase_ >= kPhases || position_ >= PhaseSize()) return nullptr;
+        switch (phase_) {
+            case 0: return package_->GetEntryForRecord(*package_->CurrentCentralDir()->records[position_]);
+            case 1: return *std::next(package_->created_.begin(), static_cast<std::ptrdiff_t>(position_));
+            case 2: {
+                const ZpCentralDirEntry& record = *package_->newCentralDir_->records[position_];
+                auto it = package_->entries_.find(record.Path());
+                if (it == package_->entries_.end()) return nullptr;
+                return NewInUpdate(it->second) ? it->second : nullptr;
+            }
+            default: {
+                const auto& held =
+                    *std::next(package_->pending_.begin(), static_cast<std::ptrdiff_t>(position_));
+                const auto* zip = dynamic_cast<const ZipPkgEntry*>(held.get());
+                // Written already: phase 2 delivered it.
+                if (zip == nullptr || zip->newCentralRecord_ != nullptr) return nullptr;
+                return NewInUpdate(held) ? held : nullptr;
+            }
         }
-        if (listPosition_ >= package_->created_.size()) return nullptr;
-        return *std::next(package_->created_.begin(), static_cast<std::ptrdiff_t>(listPosition_));
+    }
+
+    // Whether phases 0 and 1 leave the entry out: it has no record of the
+    // current directory and is not on the created list.
+    bool NewInUpdate(const std::shared_ptr<IPkgEntry>& entry) const {
+        const auto* zip = dynamic_cast<const ZipPkgEntry*>(entry.get());
+        return zip != nullptr && zip->centralRecord_ == nullptr && !Contains(package_->created_, entry.get());
     }
 
     void Advance() {
         for (;;) {
-            if (phase_ == 0 && recordPosition_ >= RecordCount()) {
-                phase_ = 1;
-                listPosition_ = 0;
+            while (phase_ < kPhases && position_ >= PhaseSize()) {
+                ++phase_;
+                position_ = 0;
             }
+            if (phase_ >= kPhases) return;
             std::shared_ptr<IPkgEntry> entry = EntryAtPosition();
-            if (!entry) return;
-            if (Accept(*entry)) return;
-            if (phase_ == 0) {
-                ++recordPosition_;
-            } else {
-                ++listPosition_;
-            }
+            if (entry && Accept(*entry)) return;
+            ++position_;
         }
     }
 
@@ -371,8 +399,7 @@ private:
     std::string scopePath_;
     std::string pattern_;
     uint8_t phase_ = 0;
-    size_t recordPosition_ = 0;
-    size_t listPosition_ = 0;
+    size_t position_ = 0;
     std::set<std::string> reported_;
     std::shared_ptr<IPkgEntry> current_;
 };
