@@ -229,7 +229,9 @@ void ZipPackage::DeleteEntry(ZipPkgEntry& entry) {
         ThrowPackageError(kPkgErrConformance);
     }
     const uint32_t both = kPkgModeIn | kPkgModeOut;
-    if ((GetOpenMode(true) & both) != both) {
+    // During an update the record leaves the new directory at once, however
+    // the package was opened: a record left there would be committed.
+    if (!inUpdate_ && (GetOpenMode(true) & both) != both) {
         // Only flagged: the record stays and the next update leaves it out.
         entry.SetModified(true);
         modified_ = true;
