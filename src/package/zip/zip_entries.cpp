@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 #include <set>
+#include <vector>
 
 #include "package/package_exception.h"
 #include "package/pkg_policy.h"
@@ -323,11 +324,8 @@ private:
                 return dir != nullptr ? dir->records.size() : 0;
             }
             case 1: return package_->created_.size();
-            case 2: {
-                const ZpCentralDir* dir = package_->newCentralDir_.get();
-                return package_->inUpdate_ && dir != nullptr ? dir->records.size() : 0;
-            }
-            case 3: return package_->inUpdate_ ? package_->pending_.size() : 0;
+            case 2: return updatePaths_.size();
+            case 3: return pendingEntries_.size();
             default: return 0;
         }
     }
@@ -340,14 +338,12 @@ private:
             case 0: return package_->GetEntryForRecord(*package_->CurrentCentralDir()->records[position_]);
             case 1: return *std::next(package_->created_.begin(), static_cast<std::ptrdiff_t>(position_));
             case 2: {
-                const ZpCentralDirEntry& record = *package_->newCentralDir_->records[position_];
-                auto it = package_->entries_.find(record.Path());
+                auto it = package_->entries_.find(updatePaths_[position_]);
                 if (it == package_->entries_.end()) return nullptr;
                 return NewInUpdate(it->second) ? it->second : nullptr;
             }
             default: {
-                const auto& held =
-                    *std::next(package_->pending_.begin(), static_cast<std::ptrdiff_t>(position_));
+                const std::shared_ptr<IPkgEntry>& held = pendingEntries_[position_];
                 const auto* zip = dynamic_cast<const ZipPkgEntry*>(held.get());
                 // Written already: phase 2 delivered it.
                 if (zip == nullptr || zip->newCentralRecord_ != nullptr) return nullptr;
@@ -363,11 +359,24 @@ private:
         return zip != nullptr && zip->centralRecord_ == nullptr && !Contains(package_->created_, entry.get());
     }
 
+    // The entries of the running update as they are when the walk reaches
+    // them: deleting entries during the walk (a folder's removal) takes
+    // records out of the new directory, which must not move the walk.
+    void TakeUpdateSnapshot() {
+        updatePaths_.clear();
+        pendingEntries_.clear();
+        const ZpCentralDir* dir = package_->newCentralDir_.get();
+        if (!package_->inUpdate_ || dir == nullptr) return;
+        for (const auto& record : dir->records) updatePaths_.push_back(record->Path());
+        pendingEntries_.assign(package_->pending_.begin(), package_->pending_.end());
+    }
+
     void Advance() {
         for (;;) {
             while (phase_ < kPhases && position_ >= PhaseSize()) {
                 ++phase_;
                 position_ = 0;
+                if (phase_ == 2) TakeUpdateSnapshot();
             }
             if (phase_ >= kPhases) return;
             std::shared_ptr<IPkgEntry> entry = EntryAtPosition();
@@ -404,6 +413,8 @@ private:
     size_t position_ = 0;
     std::set<std::string> reported_;
     std::shared_ptr<IPkgEntry> current_;
+    std::vector<std::string> updatePaths_;                    // phase 2
+    std::vector<std::shared_ptr<IPkgEntry>> pendingEntries_;  // phase 3
 };
 
 void ZipPackage::CreateEntryIterator(PkgEntryIterator& out, const std::shared_ptr<IPkgDirectory>& scope,
