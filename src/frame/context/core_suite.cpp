@@ -16,6 +16,11 @@
 
 namespace orvl {
 
+// The FXG read behind entry 3 (fxg/fxg_core_entries.h).
+vtrs::TRSError* ReadFXGDocument(const void* fxgEvents, void* fxgHandle, const void* tlfEvents,
+                                void* tlfHandle, void* inputHandle,
+                                const OrvalisInputStreamTable* inputTable, uint32_t flags);
+
 bool StringsEqual(const char* a, const char* b) {
     if (a == b) return true;
     if (a == nullptr || b == nullptr) return false;
@@ -53,9 +58,10 @@ TRSError* CreateInstance(OrvalisInstance** out) {
     return nullptr;
 }
 
-TRSError* ReadFXG(const void*, void*, const void*, void*, void*, const OrvalisInputStreamTable*,
-                  uint32_t) {
-    return NotAvailable();
+TRSError* ReadFXG(const void* fxgEvents, void* fxgHandle, const void* tlfEvents, void* tlfHandle,
+                  void* inputHandle, const OrvalisInputStreamTable* inputTable, uint32_t flags) {
+    return ReadFXGDocument(fxgEvents, fxgHandle, tlfEvents, tlfHandle, inputHandle, inputTable,
+                           flags);
 }
 
 TRSError* CreateFXGWriter(OrvalisWriter**, void*, const OrvalisOutputStreamTable*) {
