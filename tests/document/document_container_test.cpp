@@ -243,8 +243,9 @@ TEST_F(Documents, SaveAsKeepsTheOldFileWhenItFailsAndReplacesItWhole) {
         OrvalisDKMFile* doc = nullptr;
         if (Core().OpenDocumentOnFileSystem(path.c_str(), 0, &doc, nullptr, nullptr, nullptr) != nullptr) _exit(2);
         const TRSError* e = Core().SaveDocument(doc, target.c_str(), nullptr, nullptr);
+        const bool failed = e != nullptr && e->code == 4;
         Core().CloseDocument(doc);
-        _exit(e != nullptr && e->code == 4 ? 0 : 1);
+        _exit(failed ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
