@@ -113,8 +113,10 @@ constexpr auto ListRows() {
                     row.kind = K;
                     if constexpr (kAttrHasMember<K>) row.at = &MemberAt<Record, Fields, I>;
                     if constexpr (kAttrHasKind<K>) row.kindAt = &KindAt<Record, Fields, I>;
-                    row.words = f.words;
-                    if (f.words != nullptr) {
+                    // (Rows with words are known by their kind: the sanitizers'
+                    // builds do not compare a table's address with null here.)
+                    if constexpr (K == AttrKind::Keyword || kAttrHasKind<K>) {
+                        row.words = f.words;
                         row.firstWord = kAttrHasKind<K> ? 1 : 0;
                         row.lastWord = f.words->count - 1;
                     }
