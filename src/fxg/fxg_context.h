@@ -59,6 +59,8 @@ public:
     OrvalisFXGWriterData();
     ~OrvalisFXGWriterData() override;
 
+    uint8_t graphicOpen = 0;        // between BeginGraphic and EndGraphic
+    uint64_t privateEndCount = 0;   // the element count when Private was closed; 0 for none
     uint32_t nextSymbolNumber = 1;
     std::string symbolResult;
     std::set<std::string, std::less<>> symbolNames;

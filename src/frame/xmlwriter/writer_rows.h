@@ -267,10 +267,15 @@ struct EntryParams<::TRSError* (*)(OrvalisWriter*, P...)> {
     static constexpr std::array<RowParam, sizeof...(P) + 1> forms{RowParam::Other, ParamOf<P>()...};
 };
 
-// The argument forms a row reads, in order from its first argument.
+// The argument forms a row reads: `count` arguments of `form` from its first
+// argument, or, with a pattern, the pattern's forms in order; and, when the
+// row names an aux argument, `auxCount` of `auxForm` from there.
 struct RowNeeds {
     RowParam form = RowParam::Other;
     uint8_t count = 0;
+    std::span<const RowParam> pattern{};
+    RowParam auxForm = RowParam::Other;
+    uint8_t auxCount = 0;
 };
 
 namespace writer_rows {
@@ -312,6 +317,10 @@ constexpr bool Fit(std::span<const WriterRow<Traits>> rows, const RowParam* form
         const RowNeeds n = Traits::NeedsOf(r.op);
         for (uint8_t i = 0; i < n.count; ++i)
             if (!formAt(r.arg + i, n.form)) return false;
+        for (std::size_t i = 0; i < n.pattern.size(); ++i)
+            if (!formAt(r.arg + i, n.pattern[i])) return false;
+        for (uint8_t i = 0; r.aux != 0 && i < n.auxCount; ++i)
+            if (!formAt(r.aux + i, n.auxForm)) return false;
         if ((r.flags & (kRowDefaultIfAuxIsOne | kRowOnlyIfAuxIsZero)) != 0 &&
             !formAt(r.aux, RowParam::U32))
             return false;
