@@ -53,7 +53,7 @@ void AddDefinitionName(OrvalisFXGData& data, std::string_view name);
 // Whether the name was added (a hash lookup).
 bool FindListedName(const OrvalisFXGData& data, std::string_view text);
 
-class OrvalisFXGWriterData : public OrvalisTLFWriterData {
+class OrvalisFXGWriterData final : public OrvalisTLFWriterData {
 public:
     // Binds the checksum stream to this context's element stack.
     OrvalisFXGWriterData();

@@ -1,9 +1,11 @@
 #include "fxg/fxg_writer_core.h"
 
 #include <string>
+#include <typeinfo>
 
 #include "frame/context/element_stack.h"
 #include "frame/context/writer_errors.h"
+#include "frame/handle_registry.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
 #include "frame/xmlwriter/path_data.h"
 #include "frame/xmlwriter/xml_text.h"
@@ -145,7 +147,12 @@ void EndFXGElement(OrvalisFXGWriterData& w, uint32_t id) {
     }
     w.MaybeFlushOutput();
 
-    PopOpenElement(w);
+    // The element's digest is kept as the last digest, which can be asked
+    // for only while subtree hashing is on; without it the digest is not made.
+    if (w.subtreeHashMode != kHashOff)
+        PopOpenElement(w);
+    else
+        w.elementStack.pop_back();
     w.writerState = kStateAfterEndTag;
     PopNamespaceScope(w);
 }
@@ -170,8 +177,13 @@ void EndFXGElementForTLF(OrvalisTLFWriterData* writer, int32_t id) {
 }
 
 OrvalisFXGWriterData* FXGWriterFromHandle(OrvalisWriter* handle) {
-    OrvalisTLFWriterData* w = TLFWriterFromHandle(handle);
-    return w != nullptr ? dynamic_cast<OrvalisFXGWriterData*>(w) : nullptr;
+    // A released or foreign handle is never read. The writer class has no
+    // subclasses, so its exact type is compared (cheaper than a cast search,
+    // and asked on every call).
+    if (!IsLiveHandle(handle, HandleKind::kContext)) return nullptr;
+    OrvalisUserData* context = ContextFromWriterHandle(handle);
+    if (context == nullptr || typeid(*context) != typeid(OrvalisFXGWriterData)) return nullptr;
+    return static_cast<OrvalisFXGWriterData*>(context);
 }
 
 }  // namespace orvl
