@@ -302,6 +302,9 @@ TEST_F(HostDocumentFile, TLFMarkupWrittenAndReadBackOnTheHostsStreams) {
         EXPECT_NE(recorder.text.find("read back <by> & written"), std::string::npos)
             << recorder.text;
         EXPECT_NE(recorder.text.find("link"), std::string::npos);
+        // The line breaks between the blocks are no text; inside the
+        // paragraph the writer adds none.
+        EXPECT_EQ(recorder.text, "read back <by> & writtenlink");
     }
     // The flag writes attributes at their defaults too.
     EXPECT_NE(withDefaults.find("kerning=\"auto\""), std::string::npos) << withDefaults;

@@ -62,7 +62,7 @@ void ZipPkgFile::OpenStream(std::shared_ptr<IPkgStream>& out, uint32_t mode, boo
             } else {
                 package.QueueNewEntry(*this);
             }
-            spool_.Prepare(*package.GetFileSystem(), ZipSpoolFile::kWritten);
+            spool_.Prepare(package.SpoolStore(), ZipSpoolFile::kWritten);
             spooled = true;
             streamRaw = false;
         } else {
@@ -271,7 +271,7 @@ void ZipPkgFile::CloseStreamsAndSpool() {
 
 void ZipPkgFile::ExpandIntoSpool() {
     ZipPackage& package = *Package();
-    spool_.Prepare(*package.GetFileSystem(), ZipSpoolFile::kExpanding);
+    spool_.Prepare(package.SpoolStore(), ZipSpoolFile::kExpanding);
     std::shared_ptr<IPkgStream> in;
     OpenStream(in, kPkgModeIn, false);
     IPkgFSFile& spool = *spool_.Open();
