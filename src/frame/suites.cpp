@@ -16,6 +16,7 @@ struct SuiteRow {
 constexpr SuiteRow kSuites[] = {
     {ORVALIS_SUITE_CORE, &GetCoreSuite},
     {ORVALIS_SUITE_PRIV_ATTRS, &GetPrivAttrsSuite},
+    {ORVALIS_SUITE_FXG_WRITER, &GetFXGWriterSuite},
     {ORVALIS_SUITE_DKM_FILE, &GetDKMFileSuite},
     {ORVALIS_SUITE_PRIV_CHECKSUM, &GetPrivChecksumSuite},
     {ORVALIS_SUITE_DKM_WRITER, &GetDKMWriterSuite},

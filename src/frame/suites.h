@@ -16,6 +16,7 @@ const void* GetPrivChecksumSuite();
 const void* GetEdgeListSuite();
 const void* GetDKMWriterSuite();
 const void* GetTLFWriterSuite();
+const void* GetFXGWriterSuite();
 const void* GetJSXWriterSuite();
 const void* GetDKMFileSuite();
 

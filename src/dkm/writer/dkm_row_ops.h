@@ -251,6 +251,11 @@ inline void RunDKMRow(OrvalisDKMWriterData& w, const DKMRow& r, const uint64_t* 
     if (!LeftOutCheaply<Op>(w, r, args)) RunDKMOp<Op>(w, r, args);
 }
 
+template <DKMOp O>
+inline void DKMRowTraits::RunRow(OrvalisDKMWriterData& w, const DKMRow& r, const uint64_t* args) {
+    RunDKMRow<O>(w, r, args);
+}
+
 using DKMOpFn = void (*)(OrvalisDKMWriterData&, const DKMRow&, const uint64_t*);
 inline constexpr std::size_t kDKMOpCount = static_cast<std::size_t>(DKMOp::Hook) + 1;
 
