@@ -19,6 +19,22 @@ const auto g_loadTime = std::chrono::steady_clock::now();
 
 int ErrnoOr(int fallback) noexcept { return errno != 0 ? errno : fallback; }
 
+// The file a replacement of path takes the place of: path itself, or for a
+// symbolic link the file it leads to, so that the link stays a link. False
+// for a link that leads nowhere.
+bool ReplacedFile(const std::string& path, std::string& out) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        out = path;
+        return true;
+    }
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return false;
+    out = resolved;
+    std::free(resolved);
+    return true;
+}
+
 // Open flags of each kind, indexed by LocalOpenKind.
 constexpr int kOpenFlags[] = {
     O_RDONLY,
@@ -101,8 +117,10 @@ int LocalFile::CreateBeside(const std::string& base, int permissions, std::strin
     return EEXIST;
 }
 
-int LocalFile::CreateReplacement(const std::string& path, std::unique_ptr<LocalFile>& out) {
-    if (path.empty() || path.back() == '/') return EISDIR;
+int LocalFile::CreateReplacement(const std::string& linkPath, std::unique_ptr<LocalFile>& out) {
+    if (linkPath.empty() || linkPath.back() == '/') return EISDIR;
+    std::string path;
+    if (!ReplacedFile(linkPath, path)) return ENOENT;
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     struct stat st {};
@@ -127,11 +145,16 @@ int LocalFile::CreateReplacement(const std::string& path, std::unique_ptr<LocalF
     return 0;
 }
 
-int LocalFile::Replace(const std::string& path) noexcept {
+int LocalFile::Replace(const std::string& linkPath) noexcept {
     if (descriptor_ < 0) return EBADF;
     if (!anonymous_ && pendingPath_.empty()) return EINVAL;
     if (const int e = WriteBack(); e != 0) return e;
+    // On the disk before its name is: a crash never leaves a name on a file
+    // whose data are not all there.
+    if (::fsync(descriptor_) != 0) return ErrnoOr(EIO);
     try {
+        std::string path;
+        if (!ReplacedFile(linkPath, path)) return ENOENT;
         std::string temporary = pendingPath_;
         if (anonymous_) {
             // The file gets a temporary name beside the target first: a

@@ -63,11 +63,13 @@ public:
     // of the file it replaces, when there is one), or where the folder's file
     // system cannot make one, a file under a free temporary name beside it,
     // which closing removes until Replace has put it in place. The file at
-    // path is not touched.
+    // path is not touched. A symbolic link at path is followed: the file it
+    // leads to is replaced and the link stays (ENOENT for a link that leads
+    // nowhere).
     static int CreateReplacement(const std::string& path, std::unique_ptr<LocalFile>& out);
     // Puts a replacement in place of the file at path in one step (a rename
     // within the folder): readers see the old file or the new one, never a
-    // part. Flushes first.
+    // part. Flushes first, to the disk.
     int Replace(const std::string& path) noexcept;
 
     // Closes the file; the object is closed afterwards even when closing

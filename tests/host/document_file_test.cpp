@@ -60,7 +60,8 @@ TEST_F(HostDocumentFile, TableAndDocumentsWithoutAContainer) {
     EXPECT_EQ(e->domain, uint64_t{ORVALIS_DOMAIN_INTERFACE});
     EXPECT_EQ(e->code, 2u);
     EXPECT_EQ(w, nullptr);
-    EXPECT_EQ(files->GetItemPath(doc, "Symbol 1", 0), nullptr);
+    // Item paths and names need no container.
+    EXPECT_STREQ(files->GetItemPath(doc, "Symbol 1", 0), "LIBRARY/Symbol 1");
 }
 
 TEST_F(HostDocumentFile, WriterOnTheHostsStream) {

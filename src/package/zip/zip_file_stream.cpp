@@ -77,11 +77,12 @@ void ZipPkgFile::OpenStream(std::shared_ptr<IPkgStream>& out, uint32_t mode, boo
         if (path_ == kMimetypeEntry) package.SetMimetypeWritten();
     } else {
         spooled = !raw && spool_.IsComplete();
+        const bool fromUpdate = !spooled && ReadsFromUpdate();
         if ((package.GetOpenMode(true) & kPkgModeIn) == 0 && !spooled) ThrowPackageError(kPkgErrWriteOnly);
-        if (!spooled && centralRecord_ == nullptr) ThrowPackageError(kPkgErrEntryNotFound);
+        if (!spooled && !fromUpdate && centralRecord_ == nullptr) ThrowPackageError(kPkgErrEntryNotFound);
         if (!spooled && !raw) {
             // Only stored and deflated data can be read; encrypted data never.
-            const ZpCentralDirEntry& record = *centralRecord_;
+            const ZpCentralDirEntry& record = fromUpdate ? *newCentralRecord_ : *centralRecord_;
             const bool known = record.compression == kMethodStored || record.compression == kMethodDeflated;
             if (!known || (record.flags & 1) != 0) ThrowPackageError(kPkgErrNotImplemented);
         }
@@ -110,6 +111,11 @@ bool ZipPkgFile::HasOpenOutput() const {
 }
 
 // ---------------------------------------------------------------- records
+
+bool ZipPkgFile::ReadsFromUpdate() const {
+    return centralRecord_ == nullptr && newCentralRecord_ != nullptr && newLocalHeader_ &&
+           Package()->UpdateTargetReadable() && Package()->ActiveWriter() != this && !HasOpenOutput();
+}
 
 ZpCentralDirEntry& ZipPkgFile::CurrentRecord() const {
     if (centralRecord_ == nullptr || !localHeader_) ThrowPackageError(kPkgErrEntryNotFound);

@@ -107,6 +107,9 @@ public:
         if (activeWriter_ == file) activeWriter_ = nullptr;
     }
     const std::shared_ptr<IPkgFSFile>& UpdateTarget() const { return updateTarget_; }
+    // The running update appends to the package file, which is open for
+    // reading too.
+    bool UpdateTargetReadable() const { return inUpdate_ && !updateAs_ && (openMode_ & kPkgModeIn) != 0; }
     // The package file for the entry streams that read it (24 when closed).
     std::shared_ptr<IPkgFSFile> SharedPackageFile() {
         PackageFile();
