@@ -164,6 +164,7 @@ public:
     char back() const { return data_[size_ - 1]; }
     void resize(std::size_t n) { size_ = n; }
     void append(const char* p, std::size_t n) {
+        if (n == 0) return;  // p may be null then
         std::memcpy(data_ + size_, p, n);
         size_ += n;
     }
