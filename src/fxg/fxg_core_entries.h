@@ -16,4 +16,9 @@ vtrs::TRSError* ReadFXGDocument(const void* fxgEvents, void* fxgHandle, const vo
                                 void* tlfHandle, void* inputHandle,
                                 const OrvalisInputStreamTable* inputTable, uint32_t flags);
 
+// Entry 21: the version probe (fxg/fxg_reader.h, ReadFXGVersion) over a host
+// input stream, bound as for entry 3.
+vtrs::TRSError* ReadFXGVersionDocument(void* inputHandle, const OrvalisInputStreamTable* inputTable,
+                                       double* version);
+
 }  // namespace orvl

@@ -324,7 +324,7 @@ TEST(FXGDispatch, RefusedElementsAreSkippedWithTheirSubtrees) {
         {"<Private/><mask/><Private><f:x/></Private>",
          {16, 15},
          {"BeginPrivate", "EndPrivate", "BeginPropertyElement", "EndPropertyElement"}},
-        {"<Rect><fill><SolidColor/></fill></Rect><Foo/>",
+        {"<RichText><content><p/></content></RichText><Foo/>",
          {7, 8},
          {"BeginUnknownElement", "EndUnknownElement"}},
         {"<Library><Definition name=\"A\"><Group/><Group><Foo/></Group></Definition></Library>",

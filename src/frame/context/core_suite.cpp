@@ -18,6 +18,9 @@ namespace orvl {
 vtrs::TRSError* ReadFXGDocument(const void* fxgEvents, void* fxgHandle, const void* tlfEvents,
                                 void* tlfHandle, void* inputHandle,
                                 const OrvalisInputStreamTable* inputTable, uint32_t flags);
+// The FXG version probe behind entry 21 (fxg/fxg_core_entries.h).
+vtrs::TRSError* ReadFXGVersionDocument(void* inputHandle, const OrvalisInputStreamTable* inputTable,
+                                       double* version);
 
 bool StringsEqual(const char* a, const char* b) {
     if (a == b) return true;
@@ -154,7 +157,10 @@ TRSError* SaveDocumentB(OrvalisDKMFile* document, const char* path, const char* 
     return SaveDocument(document, path, newProxyName, oldProxyName);
 }
 
-TRSError* ReadFXGVersion(void*, const OrvalisInputStreamTable*, double*) { return NotAvailable(); }
+TRSError* ReadFXGVersion(void* inputHandle, const OrvalisInputStreamTable* inputTable,
+                         double* version) {
+    return ReadFXGVersionDocument(inputHandle, inputTable, version);
+}
 
 TRSError* ReleaseFXGWriterB(OrvalisWriter* const* writer) { return ReleaseFXGWriter(writer); }
 
