@@ -177,7 +177,8 @@ bool ParsePlainNumber(const char* text, bool allowPercent, double& value, bool& 
     uint64_t digits = 0;
     int count = 0;
     int fraction = -1;  // digits after the point, once one is seen
-    const char* p = text;
+    const bool negative = *text == '-';
+    const char* p = negative ? text + 1 : text;
     for (;; ++p) {
         const char c = *p;
         if (IsDigit(c)) {
@@ -197,8 +198,16 @@ bool ParsePlainNumber(const char* text, bool allowPercent, double& value, bool& 
     // times the table's power of ten.
     const double mantissa = static_cast<double>(digits);
     value = fraction > 0 && mantissa != 0.0 ? mantissa * kNegativePowers[fraction] : mantissa;
+    if (negative) value = -value;
     percent = hasPercent;
     return true;
+}
+
+double ShortDecimalValue(uint64_t digits, uint32_t fractionDigits, bool negative) {
+    const double mantissa = static_cast<double>(digits);
+    const double value =
+        fractionDigits > 0 && mantissa != 0.0 ? mantissa * kNegativePowers[fractionDigits] : mantissa;
+    return negative ? -value : value;
 }
 
 double ParseStrictNumber(const char* text) {

@@ -117,11 +117,16 @@ std::size_t FormatFixedPoint(const FixedPoint& point, char* out);
 double ParseStrictNumber(const char* text);
 // The same on the bytes text[0..length): nothing at or past length is read.
 double ParseStrictNumber(const char* text, std::size_t length);
-// The common short form in one pass: a NUL-terminated text of at most 15
-// digits with an optional fraction ("12", "0.5") and, with allowPercent, an
-// optional final '%'. Gives the value ParseStrictNumber gives and whether
-// there was a '%'; false (nothing set) for any other text.
+// The common short form in one pass: a NUL-terminated text of an optional
+// '-' and at most 15 digits with an optional fraction ("12", "-0.5") and,
+// with allowPercent, an optional final '%'. Gives the value
+// ParseStrictNumber gives and whether there was a '%'; false (nothing set)
+// for any other text.
 bool ParsePlainNumber(const char* text, bool allowPercent, double& value, bool& percent);
+// The value ParseStrictNumber gives a decimal of at most 15 digits without
+// an exponent: the digits read as one integer, fractionDigits of them after
+// the point.
+double ShortDecimalValue(uint64_t digits, uint32_t fractionDigits, bool negative);
 
 // The correctly rounded decimal number at the start of a text: leading TAB,
 // LF, VT, FF, CR and space skipped, an optional sign, then the longest
