@@ -34,15 +34,6 @@ bool LookupCommand(const CommandRow (&table)[N], char letter, uint32_t& index,
 
 }  // namespace
 
-std::size_t SkipBlanks(const char* text, std::size_t pos, std::size_t end, bool commasToo) {
-    while (pos < end) {
-        const char c = text[pos];
-        if (c != '\t' && c != '\n' && c != '\r' && c != ' ' && !(commasToo && c == ',')) break;
-        ++pos;
-    }
-    return pos;
-}
-
 bool ParseDecimalToken(const char* text, std::size_t& pos, std::size_t end, double& value) {
     pos = SkipBlanks(text, pos, end, true);
     if (pos >= end) return false;
