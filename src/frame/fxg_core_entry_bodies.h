@@ -1,4 +1,4 @@
-// The core suite's FXG entries (suite 1, entries 3, 4, 5, 10 and 22): the
+// The core suite's FXG entries (suite 1, entries 3, 4, 5, 10, 21 and 22): the
 // core suite is made in the frame layer, their bodies in the FXG layer
 // (fxg/fxg_core_entries.cpp), linked into the same library.
 #pragma once
@@ -17,6 +17,11 @@ namespace orvl {
 vtrs::TRSError* ReadFXGDocument(const void* fxgEvents, void* fxgHandle, const void* tlfEvents,
                                 void* tlfHandle, void* inputHandle,
                                 const OrvalisInputStreamTable* inputTable, uint32_t flags);
+
+// Entry 21: the version probe (fxg/fxg_reader.h, ReadFXGVersion) over a host
+// input stream, bound as for entry 3.
+vtrs::TRSError* ReadFXGVersionDocument(void* inputHandle, const OrvalisInputStreamTable* inputTable,
+                                       double* version);
 
 // Entry 4: an FXG writer on the host's output stream (not owned: releasing
 // the writer leaves the host's stream alone), its XML declaration written.

@@ -92,6 +92,7 @@ public:
     uint32_t checksumFlags = 0;
     uint8_t libraryOpen = 0;
     uint8_t insideVariantContent = 0;
+    bool versionFound = false;  // the version probe met a Graphic's version
     std::vector<OpenTag> openTags;  // one per open XML element
     std::string scratchUri, scratchPrefix;  // a split name's parts, NUL-terminated
     OrvalisFXGData fxg;

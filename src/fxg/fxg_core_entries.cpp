@@ -11,20 +11,27 @@
 
 namespace orvl {
 
+namespace {
+
+// A host input stream as the parser's source.
+class StreamSource final : public XmlInputSource {
+public:
+    explicit StreamSource(vtrs::ITRSInputStream& s) : stream_(s) {}
+    size_t Read(char* buffer, size_t size) override {
+        return static_cast<size_t>(stream_.Read(buffer, size));
+    }
+
+private:
+    vtrs::ITRSInputStream& stream_;
+};
+
+}  // namespace
+
 vtrs::TRSError* ReadFXGDocument(const void* fxgEvents, void* fxgHandle, const void* tlfEvents,
                                 void* tlfHandle, void* inputHandle,
                                 const OrvalisInputStreamTable* inputTable, uint32_t flags) {
     PrivateOrvalisITRSInputStream stream(inputHandle, inputTable, false);
-    class StreamSource final : public XmlInputSource {
-    public:
-        explicit StreamSource(vtrs::ITRSInputStream& s) : stream_(s) {}
-        size_t Read(char* buffer, size_t size) override {
-            return static_cast<size_t>(stream_.Read(buffer, size));
-        }
-
-    private:
-        vtrs::ITRSInputStream& stream_;
-    } source(stream);
+    StreamSource source(stream);
     return ReadFXG(fxgEvents, fxgHandle, tlfEvents, tlfHandle, source, flags);
 }
 
@@ -170,6 +177,13 @@ vtrs::TRSError* MangleFXGNameOnWriter(OrvalisWriter* const* handle, const char* 
     }
     *out = writer->symbolResult.c_str();
     return nullptr;
+}
+
+vtrs::TRSError* ReadFXGVersionDocument(void* inputHandle, const OrvalisInputStreamTable* inputTable,
+                                       double* version) {
+    PrivateOrvalisITRSInputStream stream(inputHandle, inputTable, false);
+    StreamSource source(stream);
+    return ReadFXGVersion(source, version);
 }
 
 }  // namespace orvl

@@ -40,10 +40,6 @@ void ReportCaught(OrvalisFXGReaderData& reader, const NameParts& name) {
     }
 }
 
-void ReportHost(OrvalisFXGReaderData& reader, const ::TRSError* result, const NameParts& name) {
-    const std::string key = name.Key();
-    ReportFXGHostRecord(reader, result, key.c_str());
-}
 
 // ---- Element records --------------------------------------------------------------
 
@@ -196,6 +192,10 @@ void CloseImplicit(OrvalisFXGReaderData& r, uint32_t close) {
 template <::TRSError* (*Read)(OrvalisFXGReaderData&, const char* const*)>
 ::TRSError* StartReader(OrvalisFXGReaderData& r, StartState& s) {
     return Read(r, s.attributes);
+}
+
+::TRSError* StartShape(OrvalisFXGReaderData& r, StartState& s) {
+    return ReadFXGShape(r, s.attributes, s.name);
 }
 
 ::TRSError* StartDefinition(OrvalisFXGReaderData& r, StartState& s) {
@@ -392,15 +392,15 @@ constexpr std::array<ElementRow, kLastElement + 1> MakeRows() {
                         kRadialGradientStroke})
         t[id].start = &StartReader<&ReadFXGGradient>;
     t[kRichText].start = &StartReader<&ReadFXGRichText>;
-    // Read by readers still to come; their ends are known.
-    t[kBitmapFill].end = &EndEvent<entry::EndBitmapFill>;
-    t[kBitmapImage].end = &EndEvent<entry::EndBitmapImage>;
+    t[kBitmapFill] = {&StartReader<&ReadFXGBitmapFill>, &EndEvent<entry::EndBitmapFill>};
+    t[kBitmapImage] = {&StartReader<&ReadFXGBitmapImage>, &EndEvent<entry::EndBitmapImage>};
+    t[kEllipse] = {&StartShape, &EndEvent<entry::EndEllipse>};
+    t[kLine] = {&StartShape, &EndEvent<entry::EndLine>};
+    t[kPath] = {&StartShape, &EndEvent<entry::EndPath>};
+    t[kRect] = {&StartShape, &EndEvent<entry::EndRect>};
+    // Their end events.
     t[kGradientBevelFilter].end = &EndEvent<entry::EndGradientBevelFilter>;
     t[kGradientGlowFilter].end = &EndEvent<entry::EndGradientGlowFilter>;
-    t[kEllipse].end = &EndEvent<entry::EndEllipse>;
-    t[kLine].end = &EndEvent<entry::EndLine>;
-    t[kPath].end = &EndEvent<entry::EndPath>;
-    t[kRect].end = &EndEvent<entry::EndRect>;
     t[kLinearGradient].end = &EndEvent<entry::EndLinearGradient>;
     t[kLinearGradientStroke].end = &EndEvent<entry::EndLinearGradientStroke>;
     t[kRadialGradient].end = &EndEvent<entry::EndRadialGradient>;
@@ -522,7 +522,7 @@ void StartElement(OrvalisFXGReaderData& r, const NameParts& name, const char** a
     ::TRSError* result = nullptr;
     if (row.start == nullptr) ThrowError(kFXGReaderUnknownReaderError);
     result = row.start(r, state);
-    if (result != nullptr) ReportHost(r, result, name);
+    if (result != nullptr) ReportHostAnswer(r, result, name);
     if (state.declined) {
         tag.opened = Opened::kPlaceholder;
         return;
@@ -554,7 +554,7 @@ void EndElement(OrvalisFXGReaderData& r, const char* rawName, const OpenTag& tag
     try {
         const EndState state{name, row.kind, tag.tlfRoute};
         ::TRSError* result = row.end != nullptr ? row.end(r, state) : nullptr;
-        if (result != nullptr) ReportHost(r, result, name);
+        if (result != nullptr) ReportHostAnswer(r, result, name);
     } catch (...) {
         ReportCaught(r, name);
     }

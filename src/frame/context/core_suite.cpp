@@ -140,7 +140,10 @@ TRSError* ReservedEntry16() { return Reserved(); }
 TRSError* ReservedEntry19() { return Reserved(); }
 TRSError* ReservedEntry20() { return Reserved(); }
 
-TRSError* ReadFXGVersion(void*, const OrvalisInputStreamTable*, double*) { return NotAvailable(); }
+TRSError* ReadFXGVersion(void* inputHandle, const OrvalisInputStreamTable* inputTable,
+                         double* version) {
+    return ReadFXGVersionDocument(inputHandle, inputTable, version);
+}
 
 TRSError* ReleaseFXGWriterB(OrvalisWriter* const* writer) { return ReleaseFXGWriter(writer); }
 
