@@ -188,7 +188,8 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
             context.recordTemplate.name.assign(name.whole);
         }
     } else {
-        const uint32_t refused = CheckTLFContentModel(static_cast<uint32_t>(id), context, true);
+        uint32_t refused = CheckTLFContentModel(static_cast<uint32_t>(id), context, true);
+        if (refused == 0 && TLFNestingRefused(context, id)) refused = kWrongChild;
         if (refused != 0) {
             ReportTLFError(context, refused, local, nullptr, kDomain);
             context.recordTemplate.id = kNoElementId;
@@ -487,6 +488,20 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             break;
     }
     return result;
+}
+
+bool TLFNestingRefused(const OrvalisTLFReaderData& context, int32_t id) {
+    switch (id) {
+        case kTextFlow:
+            return TextContentState(context) == kInsideTLFMarkup;
+        case kDiv:
+        case kP:
+            return Flag(context, kParagraphOpen) && !Flag(context, kParagraphImplicit);
+        case kSpan:
+            return Flag(context, kSpanOpen) && !Flag(context, kSpanImplicit);
+        default:
+            return false;
+    }
 }
 
 ::TRSError* TLFEndElement(OrvalisTLFReaderData& context, int32_t id) {

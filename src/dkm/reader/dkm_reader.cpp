@@ -31,6 +31,7 @@ bool TLFFlag(const OrvalisDKMReaderData& reader, TLFStateFlag flag) {
 // own for bare text ends.
 ::TRSError* StartTLFElement(OrvalisDKMReaderData& reader, const char** attributes, uint32_t id) {
     const int32_t tlfId = static_cast<int32_t>(id - kTLFBase);
+    if (TLFNestingRefused(reader, tlfId)) ThrowError(kDKMReaderWrongChild);
     if (tlfId != kTLFNumberTextLayoutFormat) {
         if (TextContentState(reader) == kInsideTLFMarkup && FlushTLFCharacterData(reader) != nullptr) {
             ThrowError(kDKMReaderUnknownReaderError);
