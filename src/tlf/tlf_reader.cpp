@@ -413,7 +413,11 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                 entries.KeepLeaf(inheritedLeaf, textFlow);
                 entries.KeepParagraph(textFlow);
                 tlf.textFlowStack.push_back(pushedFlow);
-                if (textFlow) SetTextContentState(context, kInsideTLFMarkup);
+                if (textFlow) {
+                    context.outerFlowStates.push_back({tlf.stateFlags, context.inContent});
+                    tlf.stateFlags = {};
+                    SetTextContentState(context, kInsideTLFMarkup);
+                }
             }
             break;
         }
@@ -492,8 +496,6 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
 
 bool TLFNestingRefused(const OrvalisTLFReaderData& context, int32_t id) {
     switch (id) {
-        case kTextFlow:
-            return TextContentState(context) == kInsideTLFMarkup;
         case kDiv:
         case kP:
             return Flag(context, kParagraphOpen) && !Flag(context, kParagraphImplicit);
@@ -513,6 +515,11 @@ bool TLFNestingRefused(const OrvalisTLFReaderData& context, int32_t id) {
             if (HostAccepted(result)) {
                 PopAllFormats(tlf);
                 SetTextContentState(context, kOutsideTLFMarkup);
+                if (!context.outerFlowStates.empty()) {
+                    tlf.stateFlags = context.outerFlowStates.back().stateFlags;
+                    context.inContent = context.outerFlowStates.back().inContent;
+                    context.outerFlowStates.pop_back();
+                }
             }
             break;
         case kDiv:

@@ -1,6 +1,7 @@
 // TLF markup reached through an element the TLF vocabulary does not know:
-// an element the TLF reader's one paragraph and span state cannot follow is
-// refused, and every End the TLF table receives closes its own Begin.
+// a TextFlow starts afresh and gives the outer flow its state back, a
+// paragraph or span inside an explicit one is refused, and every End the
+// TLF table receives closes its own Begin.
 #include <gtest/gtest.h>
 
 #include "dkm_reader_fixture.h"
@@ -10,12 +11,13 @@ namespace {
 using dkmreadtest::kNs;
 using dkmreadtest::Reading;
 
-TEST(DKMReaderTLFNesting, ElementsNestedThroughAnUnknownElementAreRefused) {
+TEST(DKMReaderTLFNesting, ElementsNestedThroughAnUnknownElement) {
     struct Case {
         const char* inner;
         std::vector<uint64_t> reports;
     } cases[] = {
-        {"<TextFlow><p>b</p></TextFlow>", {17, 17, 20, 20}},
+        {"<TextFlow><p>b</p></TextFlow>", {}},
+        {"<TextFlow><p>b<w><TextFlow>d</TextFlow></w></p></TextFlow>", {}},
         {"<p>b</p>", {17, 20}},
         {"<span>x</span><span>b<v><span/></v></span>", {17, 20}},
         {"<br/>", {}},
