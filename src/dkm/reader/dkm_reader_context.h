@@ -77,9 +77,11 @@ struct DKMReaderState {
 
     std::vector<DKMOpenTag> openTags;
 
-    // The document-information probe's texts and numbers.
+    // The document-information probe's texts (dkmVersion, creatorInfo,
+    // platform, versionInfo) and numbers (major, minor, build).
     std::string infoTexts[4];
     uint32_t infoNumbers[3] = {0, 0, 0};
+    bool infoFound = false;
 
     // Reused name buffers.
     std::string localName;
@@ -109,6 +111,11 @@ public:
 
     // The entry exists in the host's table.
     bool Holds(uint32_t entry) const { return dkm.sinkWords > entry; }
+    void ClearDocumentInfo() {
+        for (std::string& t : dkm.infoTexts) t.clear();
+        for (uint32_t& n : dkm.infoNumbers) n = 0;
+    }
+    void SetDocumentVersionInfo(const char* text) { dkm.infoTexts[3].assign(text != nullptr ? text : ""); }
     // The probe's results.
     const std::string& ProbeText(size_t i) const { return dkm.infoTexts[i < 4 ? i : 0]; }
 
