@@ -498,7 +498,9 @@ bool TLFNestingRefused(const OrvalisTLFReaderData& context, int32_t id) {
     switch (id) {
         case kDiv:
         case kP:
-            return Flag(context, kParagraphOpen) && !Flag(context, kParagraphImplicit);
+            return (Flag(context, kParagraphOpen) && !Flag(context, kParagraphImplicit)) ||
+                   (Flag(context, kSpanOpen) && !Flag(context, kSpanImplicit)) ||
+                   TLFInlineDepth(context.tlf) != 0;
         case kSpan:
             return Flag(context, kSpanOpen) && !Flag(context, kSpanImplicit);
         default:

@@ -70,8 +70,8 @@ void TLFReader_CommentHandler(OrvalisTLFReaderData& context, const char* text);
 
 // Whether TLF element `id` would nest where the reader's paragraph and span
 // state cannot follow it (reached through elements the TLF vocabulary does
-// not know): a div or p inside an explicit paragraph, a span inside an
-// explicit span. (A TextFlow starts afresh wherever it stands.) Such an element is refused as a
+// not know): a div or p inside an explicit paragraph, an explicit span or
+// an a or tcy, a span inside an explicit span. (A TextFlow starts afresh wherever it stands.) Such an element is refused as a
 // wrong child before TLFStartElement.
 bool TLFNestingRefused(const OrvalisTLFReaderData& context, int32_t id);
 // Ends the TLF element `id`: its End entry (none for 7, 11, 12, 13: null)

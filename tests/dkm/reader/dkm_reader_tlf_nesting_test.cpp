@@ -21,6 +21,8 @@ TEST(DKMReaderTLFNesting, ElementsNestedThroughAnUnknownElement) {
         {"<p>b</p>", {17, 20}},
         {"<span>x</span><span>b<v><span/></v></span>", {17, 20}},
         {"<br/>", {}},
+        {"<span>x<v><p>y</p></v></span>", {17, 20}},
+        {"<tcy><v><div/></v></tcy>", {17, 20}},
     };
     for (const Case& c : cases) {
         Reading r;
