@@ -333,14 +333,9 @@ template <uint32_t K>
 // test the document's own text against theirs.
 template <uint32_t K>
 consteval DKMGate DKMWriterGate() {
-    for (const DKMRow& r : kDKMRows<K>) {
+    for (const DKMRow& r : kDKMRows<K>)
         if (r.op == DKMOp::Gate) return r.gate;
-        if (r.op == DKMOp::Hook) {
-            if (r.hook == &dkm_rows::DocumentTextPassesGate<DKMGate::V2_1>) return DKMGate::V2_1;
-            if (r.hook == &dkm_rows::DocumentTextPassesGate<DKMGate::V2_2>) return DKMGate::V2_2;
-        }
-    }
-    return DKMGate::None;
+    return kDKMDocumentFormGate<K>;
 }
 
 // Entry K exists in the host's table and its writer gate passes the
