@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "document/dkm_file.h"
+#include "document/library_items.h"
 #include "document/stream_parse.h"
 #include "document/stream_writers.h"
 #include "frame/context/context.h"
@@ -36,8 +37,11 @@ namespace body {
 // A document, a writer context or an XML tree.
 TRSError* ReleaseDKMFileObject(void* object) {
     if (object == nullptr) return nullptr;
-    if (IsLiveDocument(object)) {
-        delete static_cast<LibraryObject*>(object);
+    // A document closes its container first.
+    if (IsLiveDocument(object)) return static_cast<LibraryObject*>(object)->ReleaseFromHost();
+    // Listed items belong to the caller; a document's own items stay with it.
+    if (IsLiveHandle(object, HandleKind::kItem)) {
+        delete static_cast<IKTItem*>(object);
         return nullptr;
     }
     // Neither a live document nor a live context: released before, or never
@@ -90,6 +94,39 @@ TRSError* ParseTLFFromStream(OrvalisDKMFile* document, const void* tlfEvents, vo
                              void* inputHandle, const OrvalisInputStreamTable* inputTable) {
     return ParseTLFFromHostStream(DocumentOf(document), tlfEvents, tlfHandle, inputHandle,
                                   inputTable);
+}
+
+TRSError* OpenFolderItem(OrvalisDKMFile* document, const char* name, OrvalisItem** out,
+                         int32_t folder) {
+    return orvl::OpenFolderItem(DocumentOf(document), name, out, folder);
+}
+TRSError* DeleteLibraryItem(OrvalisDKMFile* document, OrvalisItem* item) {
+    return DeleteItem(DocumentOf(document), item);
+}
+TRSError* MoveLibraryItem(OrvalisDKMFile* document, OrvalisItem* item, const char* newName,
+                          int32_t folder) {
+    return MoveItem(DocumentOf(document), item, newName, folder);
+}
+TRSError* CopyLibraryItem(OrvalisDKMFile* document, OrvalisItem* item, const char* newName,
+                          OrvalisItem** out, uint32_t overwrite, int32_t folder) {
+    return CopyItem(DocumentOf(document), item, newName, out, IsFlagSet(overwrite), folder);
+}
+TRSError* ListLibraryItems(OrvalisDKMFile* document, uint32_t continueListing, OrvalisItem** out,
+                           int32_t folder) {
+    return ListFolderItems(DocumentOf(document), continueListing, out, folder);
+}
+TRSError* GetLibraryItem(OrvalisDKMFile* document, const char* name, OrvalisItem** out,
+                         int32_t folder) {
+    return GetItem(DocumentOf(document), name, out, folder);
+}
+const char* GetItemPath(OrvalisDKMFile* document, const char* name, int32_t folder) {
+    return orvl::GetItemPath(DocumentOf(document), name, folder);
+}
+const char* EscapeItemNameEntry(OrvalisDKMFile* document, const char* name) {
+    return EscapeItemName(DocumentOf(document), name);
+}
+const char* MakeScriptIdentifierEntry(OrvalisDKMFile* document, const char* name) {
+    return MakeScriptIdentifier(DocumentOf(document), name);
 }
 
 }  // namespace body

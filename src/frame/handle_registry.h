@@ -15,6 +15,8 @@ enum class HandleKind : uint8_t {
     kPrivChecksum,
     kContext,  // writer (and reader) contexts: the writer handles
     kDocument,
+    kItem,          // library items the caller owns (listed)
+    kDocumentItem,  // library items their document owns
 };
 
 // Registers a live handle of a kind; throws std::bad_alloc when it cannot.

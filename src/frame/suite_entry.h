@@ -36,6 +36,7 @@ enum class EntryKind : uint8_t {
     Frame9,         // full writer frame, an unexpected failure is code 9
     ReducedFrame9,  // refuses after a failure, keeps an earlier warning; code 9
     OlderForm,      // calls the newer form of its element
+    Document,       // core suite: the body belongs to the document layer
 };
 
 template <class Suite>

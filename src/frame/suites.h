@@ -16,6 +16,7 @@ const void* GetPrivChecksumSuite();
 const void* GetEdgeListSuite();
 const void* GetDKMWriterSuite();
 const void* GetTLFWriterSuite();
+const void* GetJSXWriterSuite();
 const void* GetDKMFileSuite();
 
 // Compares two texts: equal when both are the same pointer or hold the same

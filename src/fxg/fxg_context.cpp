@@ -1,7 +1,6 @@
 #include "fxg/fxg_context.h"
 #include "tlf/tlf_context.h"
 
-#include <algorithm>
 
 namespace orvl {
 
@@ -10,14 +9,19 @@ OrvalisFXGData::~OrvalisFXGData() = default;
 
 void PushWriterString(OrvalisFXGData& data, std::string& text) {
     if (text.empty()) return;
+    data.definitionIndex.insert(text);
     data.definitionNames.push_back(std::move(text));
     text.clear();
     data.definitionNameFlag = 0;
 }
 
+void AddDefinitionName(OrvalisFXGData& data, std::string_view name) {
+    data.definitionNames.emplace_back(name);
+    data.definitionIndex.emplace(name);
+}
+
 bool FindListedName(const OrvalisFXGData& data, std::string_view text) {
-    return std::find(data.definitionNames.begin(), data.definitionNames.end(), text) !=
-           data.definitionNames.end();
+    return !data.definitionIndex.empty() && data.definitionIndex.find(text) != data.definitionIndex.end();
 }
 
 OrvalisFXGWriterData::OrvalisFXGWriterData() {

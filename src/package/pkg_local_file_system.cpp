@@ -213,7 +213,14 @@ void BasePkgFileSystem::CreateReplacement(std::shared_ptr<IPkgFSFile>& out,
         return;
     }
     std::unique_ptr<LocalFile> file;
-    ThrowIfFailed(LocalFile::CreateReplacement(CheckedPath(name->GetPath()), file));
+    const int e = LocalFile::CreateReplacement(CheckedPath(name->GetPath()), file);
+    if (e == EACCES || e == EPERM || e == EROFS || e == EISDIR || e == ENOENT) {
+        // No file can be made beside it (or it is no regular file, or a link
+        // leading nowhere): the named file is written in place.
+        out.reset();
+        return;
+    }
+    ThrowIfFailed(e);
     out = std::make_shared<BasePkgFSFile>(this, name, mode, std::move(file));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/error.h"
+#include "frame/records/attribute_group_fields.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
 #include "frame/context/element_stack.h"
 #include "tlf/tlf_reader_attributes.h"
@@ -73,11 +74,8 @@ public:
         CompTLFTextLeafAttrs* pushed =
             Keep(tlf_.characterStack, w_.PushedLeaf(), tlf_.defaultCharacter, textFlow);
         if (pushed == nullptr) return;
-        pushed->lineSpacing = inherited.lineSpacing;
-        pushed->backgroundAlphaKind = inherited.backgroundAlphaKind;
-        pushed->backgroundAlpha = CKTReal(inherited.backgroundAlpha.GetValue());
-        pushed->backgroundColorKind = inherited.backgroundColorKind;
-        pushed->backgroundColor = inherited.backgroundColor;
+        CopyAttrMembers(kTLFCharacterFields, *pushed, inherited, AttrRows::NotInherited);
+        DropAttrRealTexts(kTLFCharacterFields, *pushed, AttrRows::NotInherited);
     }
     void KeepParagraph(bool textFlow) {
         keptParagraph_ = true;
@@ -342,9 +340,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
     if (textFlow) w.group = &groupRecord.Make();
     if (id == kTextFlow || id == kDiv) {
         CTLFTextFlowAttrs& c = containerRecord.Make();
-        c.blockProgression = inheritedContainer.blockProgression;
-        c.firstBaselineOffsetKind = inheritedContainer.firstBaselineOffsetKind;
-        c.firstBaselineOffset = inheritedContainer.firstBaselineOffset;
+        CopyAttrMembers(kTLFContainerFields, c, inheritedContainer, AttrRows::Inherited);
         w.container = &c;
     }
     if (id == kTextFlow || id == kDiv || id == kP) w.SetParagraph(inheritedParagraph, tlf.paragraphStack);
@@ -406,9 +402,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             }
             if (HostAccepted(result)) {
                 CTLFTextFlowAttrs pushedFlow(inheritedContainer);
-                pushedFlow.blockProgression = w.container->blockProgression;
-                pushedFlow.firstBaselineOffsetKind = w.container->firstBaselineOffsetKind;
-                pushedFlow.firstBaselineOffset = w.container->firstBaselineOffset;
+                CopyAttrMembers(kTLFContainerFields, pushedFlow, *w.container, AttrRows::Inherited);
                 DropRealTexts(pushedFlow);
                 entries.KeepLeaf(inheritedLeaf, textFlow);
                 entries.KeepParagraph(textFlow);

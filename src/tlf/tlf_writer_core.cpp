@@ -40,6 +40,16 @@ bool IsTLFLineBreakElement(uint32_t id, uint32_t whiteSpaceMode) {
     return id >= kTLFDiv && id <= kTLFLinkActiveFormat && whiteSpaceMode == kCollapse;
 }
 
+bool TakesTLFLayout(const OrvalisTLFWriterData& w) {
+    if (w.preserveSpace) return true;
+    // The paragraph's id in the context's id space; unknown elements between
+    // it and the tag do not end it.
+    const uint32_t paragraph = w.tlf.baseId + kTLFIndexParagraph;
+    for (const ElementRecord& open : w.elementStack)
+        if (open.id == paragraph) return false;
+    return true;
+}
+
 void BeginTLFElement(OrvalisTLFWriterData* writer, int32_t id) {
     if (writer == nullptr) return;
     OrvalisTLFWriterData& w = *writer;
@@ -47,12 +57,13 @@ void BeginTLFElement(OrvalisTLFWriterData* writer, int32_t id) {
     const uint32_t code = CheckTLFContentModel(uid, w, false);
     RequireTLF(code == 0, w, static_cast<int32_t>(code));
 
-    const bool lineBreak = IsTLFLineBreakElement(uid, w.tlf.whiteSpaceMode);
+    const bool layout = TakesTLFLayout(w);
+    const bool lineBreak = layout && IsTLFLineBreakElement(uid, w.tlf.whiteSpaceMode);
     std::string& out = w.OutputBuffer();
     if (w.writerState == kStateStartTagOpen) {
         out += StartTagEnd(w, lineBreak);
         // p, span and br stay at their parent's level.
-        if (uid != kTLFParagraph && uid != kTLFSpan && uid != kTLFBreak) ++w.depth;
+        if (layout && uid != kTLFParagraph && uid != kTLFSpan && uid != kTLFBreak) ++w.depth;
         if (w.preserveSpace) TakePendingText(w, out);
         if (lineBreak) AppendIndentation(w, out);
     } else if (w.writerState == kStateAfterEndTag) {
@@ -86,7 +97,7 @@ void EndTLFElement(OrvalisTLFWriterData* writer, int32_t id) {
         out += "/>";
         if (w.preserveSpace) TakePendingText(w, out);
     } else {
-        if (w.writerState == kStateAfterEndTag &&
+        if (w.writerState == kStateAfterEndTag && TakesTLFLayout(w) &&
             IsTLFLineBreakElement(uid, w.tlf.whiteSpaceMode)) {
             w.DecrementDepth();
             if (w.preserveSpace) TakePendingText(w, out);
@@ -99,9 +110,9 @@ void EndTLFElement(OrvalisTLFWriterData* writer, int32_t id) {
     }
     w.MaybeFlushOutput();
 
+    PopElementNamespaceScopes(w);
     PopOpenElement(w);
     w.writerState = kStateAfterEndTag;
-    PopNamespaceScope(w);
 }
 
 void RequireTLF(bool condition, OrvalisTLFWriterData& w, int32_t code) {

@@ -46,6 +46,13 @@ inline constexpr uint32_t kTLFWriterUnknownElementId = 39;
 // white-space mode is 2 ("collapse"); br and tab never.
 bool IsTLFLineBreakElement(uint32_t id, uint32_t whiteSpaceMode);
 
+// Whether the tags written now take part in the layout of line breaks and
+// indentation: always under preserve-space (whose layout is the pending
+// text), otherwise only outside paragraphs. Between a p's start tag and its
+// end tag, at any depth, white space is content to every reader, so there
+// the writer adds none and leaves the indentation depth alone.
+bool TakesTLFLayout(const OrvalisTLFWriterData& writer);
+
 // Start and end callbacks of a TLF writer on its own (ids 1..13). They run
 // inside an entry and raise failures through CheckWriterCondition: the
 // content model's 13 or 5, 12 for an end that is not the innermost element.

@@ -187,10 +187,16 @@ template <DKMOp Op>
             CheckWriterCondition(PassesGate(DocumentVersionOf(w), r.gate), w, kCodeInvalidElement);
             return;
         case DKMOp::Open:
-            BeginDKMElement(&w, static_cast<int32_t>(r.id));
+            if (w.rowsBegin != nullptr)
+                w.rowsBegin(w, static_cast<int32_t>(r.id));
+            else
+                BeginDKMElement(&w, static_cast<int32_t>(r.id));
             return;
         case DKMOp::Close:
-            EndDKMElement(&w, static_cast<int32_t>(r.id));
+            if (w.rowsEnd != nullptr)
+                w.rowsEnd(w, static_cast<int32_t>(r.id));
+            else
+                EndDKMElement(&w, static_cast<int32_t>(r.id));
             return;
         case DKMOp::Group:
             RunDKMGroup(w, *r.call, args);

@@ -430,11 +430,16 @@ constexpr bool Fit(std::span<const DKMRow> rows, const DKMParam* forms, std::siz
 
 }  // namespace dkm_rows
 
-// True when the rows fit the parameters of entry K.
+// True when the rows fit the parameters of entry K of the suite list whose
+// table struct is Suite (rows run on a DKM writer context in any list).
+template <class Suite, uint32_t K>
+consteval bool RowsFitSuiteEntry(std::span<const DKMRow> rows) {
+    using P = DKMParams<typename SuiteEntry<Suite, K>::Fn>;
+    return dkm_rows::Fit(rows, P::forms.data(), P::count, nullptr, 0, 0);
+}
 template <uint32_t K>
 consteval bool DKMRowsFitEntry(std::span<const DKMRow> rows) {
-    using P = DKMParams<typename DKMEntry<K>::Fn>;
-    return dkm_rows::Fit(rows, P::forms.data(), P::count, nullptr, 0, 0);
+    return RowsFitSuiteEntry<OrvalisDKMWriterSuite, K>(rows);
 }
 
 // The rows of entry K; empty for an entry whose rows are not built yet.

@@ -11,8 +11,15 @@
 #include "frame/suites.h"
 #include "frame/context/element_stack.h"
 #include "frame/context/writer_errors.h"
+#include "frame/context/core_document_entries.h"
+#include "orvalis/kt_item.h"
 
 namespace orvl {
+
+// The FXG read behind entry 3 (fxg/fxg_core_entries.h).
+vtrs::TRSError* ReadFXGDocument(const void* fxgEvents, void* fxgHandle, const void* tlfEvents,
+                                void* tlfHandle, void* inputHandle,
+                                const OrvalisInputStreamTable* inputTable, uint32_t flags);
 
 bool StringsEqual(const char* a, const char* b) {
     if (a == b) return true;
@@ -30,8 +37,15 @@ using vtrs::TRSError;
 TRSError* NotAvailable() { return GetUnknownErrorRecord(); }
 
 TRSError* ReleaseObject(void* object) {
-    delete static_cast<LibraryObject*>(object);
-    return nullptr;
+    if (object == nullptr) return nullptr;
+    // Listed library items belong to the caller; those of a document stay
+    // with it until it is closed.
+    if (IsLiveHandle(object, HandleKind::kItem)) {
+        delete static_cast<IKTItem*>(object);
+        return nullptr;
+    }
+    if (IsLiveHandle(object, HandleKind::kDocumentItem)) return GetUnknownErrorRecord();
+    return static_cast<LibraryObject*>(object)->ReleaseFromHost();
 }
 
 TRSError* CreateInstance(OrvalisInstance** out) {
@@ -44,9 +58,10 @@ TRSError* CreateInstance(OrvalisInstance** out) {
     return nullptr;
 }
 
-TRSError* ReadFXG(const void*, void*, const void*, void*, void*, const OrvalisInputStreamTable*,
-                  uint32_t) {
-    return NotAvailable();
+TRSError* ReadFXG(const void* fxgEvents, void* fxgHandle, const void* tlfEvents, void* tlfHandle,
+                  void* inputHandle, const OrvalisInputStreamTable* inputTable, uint32_t flags) {
+    return ReadFXGDocument(fxgEvents, fxgHandle, tlfEvents, tlfHandle, inputHandle, inputTable,
+                           flags);
 }
 
 TRSError* CreateFXGWriter(OrvalisWriter**, void*, const OrvalisOutputStreamTable*) {
@@ -61,17 +76,6 @@ TRSError* GetParserPosition(OrvalisParser* parser, uint32_t* line, uint32_t* col
     if (column != nullptr) *column = handle != nullptr ? handle->CurrentColumn() : 0;
     return nullptr;
 }
-
-TRSError* OpenDocumentOnFileSystem(const char*, uint32_t, OrvalisDKMFile**, void*, const char*,
-                                   const OrvalisFileSystemTable*) {
-    return NotAvailable();
-}
-
-TRSError* SaveDocument(OrvalisDKMFile*, const char*, const char*, const char*) {
-    return NotAvailable();
-}
-
-TRSError* CloseDocument(OrvalisDKMFile*) { return NotAvailable(); }
 
 TRSError* MangleFXGName(OrvalisWriter* const*, const char*, const char**, uint32_t) {
     return NotAvailable();
@@ -138,16 +142,6 @@ TRSError* ReservedEntry16() { return Reserved(); }
 TRSError* ReservedEntry19() { return Reserved(); }
 TRSError* ReservedEntry20() { return Reserved(); }
 
-TRSError* OpenDocumentOnContainer(void*, const OrvalisContainerTable*, uint32_t, OrvalisDKMFile**,
-                                  const char*) {
-    return NotAvailable();
-}
-
-TRSError* SaveDocumentB(OrvalisDKMFile* document, const char* path, const char* newProxyName,
-                        const char* oldProxyName) {
-    return SaveDocument(document, path, newProxyName, oldProxyName);
-}
-
 TRSError* ReadFXGVersion(void*, const OrvalisInputStreamTable*, double*) { return NotAvailable(); }
 
 TRSError* ReleaseFXGWriterB(OrvalisWriter* const* writer) { return ReleaseFXGWriter(writer); }
@@ -161,11 +155,24 @@ TRSError* ReadXmlTree(void*, const OrvalisInputStreamTable*, OrvalisXmlTree**) {
 
 namespace {
 
+// One constant per entry: the frame around the frame's own body or the
+// document layer's.
+namespace slot {
+#define ORVALIS_CORE_SLOT_Framed(name) \
+    inline constexpr OrvCore_##name##_fn name = &CoreFrame<&core::name>::Call;
+#define ORVALIS_CORE_SLOT_Document(name) \
+    inline constexpr OrvCore_##name##_fn name = &CoreFrame<&core_document::name>::Call;
+#define ORVALIS_SUITE_ROW(k, ret, name, kind, params) ORVALIS_CORE_SLOT_##kind(name)
+#include "orvalis/core_suite.def"
+#undef ORVALIS_CORE_SLOT_Document
+#undef ORVALIS_CORE_SLOT_Framed
+}  // namespace slot
+
 #define ORVALIS_SUITE_LIST "orvalis/core_suite.def"
 #define ORVALIS_SUITE_STRUCT OrvalisCoreSuite
 #define ORVALIS_SUITE_WORDS ORVALIS_CORE_SUITE_WORDS
 #define ORVALIS_SUITE_TABLE kCoreSuite
-#define ORVALIS_SUITE_ENTRY(name) &CoreFrame<&core::name>::Call
+#define ORVALIS_SUITE_ENTRY(name) slot::name
 #include "frame/suite_table.h"
 
 }  // namespace

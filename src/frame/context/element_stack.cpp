@@ -8,6 +8,7 @@
 namespace orvl {
 
 void PushOpenElement(OrvalisUserData& context, ElementRecord&& record) {
+    record.scopesBefore = static_cast<uint32_t>(context.namespaceScopes.size());
     context.elementStack.push_back(std::move(record));
     context.lastDigest = {};
 }
@@ -111,6 +112,13 @@ void PopNamespaceScope(OrvalisUserData& context) {
     if (!context.namespaceScopes.empty()) context.namespaceScopes.pop_back();
 }
 
+void PopElementNamespaceScopes(OrvalisUserData& context) {
+    const ElementRecord* top = TopOpenElement(context);
+    if (top == nullptr) return;
+    auto& scopes = context.namespaceScopes;
+    if (scopes.size() > top->scopesBefore) scopes.resize(top->scopesBefore);
+}
+
 bool IsNamespaceDeclared(const OrvalisUserData& context, std::string_view prefix,
                          std::string_view uri) {
     for (auto scope = context.namespaceScopes.rbegin(); scope != context.namespaceScopes.rend();
@@ -118,7 +126,7 @@ bool IsNamespaceDeclared(const OrvalisUserData& context, std::string_view prefix
         const auto found = scope->find(prefix);
         if (found != scope->end()) return found->second == uri;
     }
-    return false;
+    return prefix.empty() && uri.empty();
 }
 
 namespace {

@@ -17,7 +17,9 @@ namespace orvl {
 
 // ---- Element stack ----------------------------------------------------------
 
-// Appends the record (consumed) and zeroes the last digest.
+// Appends the record (consumed) and zeroes the last digest. The record
+// counts the namespace scopes in force: a scope pushed from now on until its
+// end belongs to the element (see PopElementNamespaceScopes).
 void PushOpenElement(OrvalisUserData& context, ElementRecord&& record);
 // Finishes the innermost record's digest into the last digest and removes
 // the record; nothing on an empty stack.
@@ -73,8 +75,16 @@ const std::string& CurrentNamespacePrefix(const OrvalisUserData& context);
 
 void PushNamespaceScope(OrvalisUserData& context, NamespaceScope scope);
 void PopNamespaceScope(OrvalisUserData& context);
+// At the end of the innermost element, before it leaves the stack: drops
+// the scopes pushed since its record was (an element whose start writes its
+// declarations before pushing its record sets the record's count itself),
+// that is the one its start tag pushed, if any. An element whose start
+// declared nothing leaves its parent's bindings in force. Nothing on an
+// empty stack.
+void PopElementNamespaceScopes(OrvalisUserData& context);
 // The innermost scope binding the prefix decides: true when it binds it to
-// the URI.
+// the URI. Until a scope binds the empty prefix, the default namespace is
+// none: the empty prefix with the empty URI is declared.
 bool IsNamespaceDeclared(const OrvalisUserData& context, std::string_view prefix,
                          std::string_view uri);
 // Makes sure the prefix is bound to the URI for the element being written.

@@ -155,6 +155,11 @@ void ZipPackage::CheckMimetype(uint32_t policy) {
     mimetypeRepair_ = true;
 }
 
+const std::shared_ptr<ZipSpoolStore>& ZipPackage::SpoolStore() {
+    if (!spoolStore_) spoolStore_ = std::make_shared<ZipSpoolStore>(*GetFileSystem());
+    return spoolStore_;
+}
+
 void ZipPackage::DoClose() {
     // The records go with the directory: no entry may point at them after.
     centralDir_.reset();
@@ -162,6 +167,7 @@ void ZipPackage::DoClose() {
         if (auto* zipEntry = dynamic_cast<ZipPkgEntry*>(entry.get())) zipEntry->centralRecord_ = nullptr;
         if (auto* file = dynamic_cast<ZipPkgFile*>(entry.get())) file->CloseStreamsAndSpool();
     }
+    spoolStore_.reset();
     // The package is closed even when closing its file fails.
     std::shared_ptr<IPkgFSFile> file = std::move(file_);
     file_.reset();

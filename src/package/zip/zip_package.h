@@ -16,6 +16,7 @@
 
 #include "package/package.h"
 #include "package/pkg_policy.h"
+#include "package/zip/zip_stream_spool.h"
 
 namespace pkg::zip {
 
@@ -99,11 +100,16 @@ public:
 
     // Updates (zip_update.cpp) and the entry streams' part in them.
     ZipPkgFile* ActiveWriter() const { return activeWriter_; }
+    // The one spool file of the package's entries, made on first use.
+    const std::shared_ptr<ZipSpoolStore>& SpoolStore();
     void SetActiveWriter(ZipPkgFile* file) { activeWriter_ = file; }
     void ClearActiveWriter(const ZipPkgFile* file) {
         if (activeWriter_ == file) activeWriter_ = nullptr;
     }
     const std::shared_ptr<IPkgFSFile>& UpdateTarget() const { return updateTarget_; }
+    // The running update appends to the package file, which is open for
+    // reading too.
+    bool UpdateTargetReadable() const { return inUpdate_ && !updateAs_ && (openMode_ & kPkgModeIn) != 0; }
     // The package file for the entry streams that read it (24 when closed).
     std::shared_ptr<IPkgFSFile> SharedPackageFile() {
         PackageFile();
@@ -155,6 +161,7 @@ private:
     EntryList created_;                               // written or created outside an update
     EntryList pending_;                               // spooled during the running update
     std::shared_ptr<IPkgFSFile> updateTarget_;
+    std::shared_ptr<ZipSpoolStore> spoolStore_;
     std::unique_ptr<ZpCentralDir> newCentralDir_;     // built during an update
     bool mimetypeWritten_ = false;
     uint32_t conformanceStatus_ = 0;                  // 0, 46 or 47
