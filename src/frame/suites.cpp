@@ -21,6 +21,7 @@ constexpr SuiteRow kSuites[] = {
     {ORVALIS_SUITE_DKM_WRITER, &GetDKMWriterSuite},
     {ORVALIS_SUITE_EDGE_LIST, &GetEdgeListSuite},
     {ORVALIS_SUITE_TLF_WRITER, &GetTLFWriterSuite},
+    {ORVALIS_SUITE_XML_TREE, &GetXmlTreeSuite},
 };
 
 }  // namespace

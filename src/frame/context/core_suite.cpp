@@ -146,9 +146,6 @@ TRSError* ReadFXGVersion(void*, const OrvalisInputStreamTable*, double*) { retur
 
 TRSError* ReleaseFXGWriterB(OrvalisWriter* const* writer) { return ReleaseFXGWriter(writer); }
 
-TRSError* ReadXmlTree(void*, const OrvalisInputStreamTable*, OrvalisXmlTree**) {
-    return NotAvailable();
-}
 
 }  // namespace
 }  // namespace core
