@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "document/dkm_item.h"
+#include "document/document_container.h"
 #include "document/library_items.h"
 #include "dkm/writer/dkm_writer_core.h"
 #include "frame/context/element_stack.h"
@@ -80,7 +81,7 @@ std::shared_ptr<OrvalisCustomContainer> ContainerOf(DKMFile& document) {
 
 std::string FolderPath(const char* name, int32_t folder) {
     const std::optional<std::string_view> prefix = FolderPrefix(folder);
-    Require(prefix.has_value() && name != nullptr);
+    Require(prefix.has_value() && name != nullptr && !HasDotSegment(name));
     std::string path(*prefix);
     path += name;
     return path;
@@ -239,6 +240,7 @@ TRSError* CreateDocumentWriter(DKMFile& document, const char* name, bool overwri
     try {
         Require(out != nullptr);
         std::shared_ptr<OrvalisCustomContainer> container = ContainerOf(document);
+        Require(name == nullptr || !HasDotSegment(name));
         const std::string path = DocumentEntryPath(name);
         if (!overwrite && container->GetEntryType(path.c_str()) == kEntryFile) {
             return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeOpenPackage);
@@ -359,7 +361,8 @@ TRSError* OpenNamedFileForWriting(DKMFile& document, int32_t namedFile, void** h
 
 TRSError* MoveEntryByCopy(DKMFile& document, const char* source, const char* destination) {
     return Run(document, ORVALIS_DOMAIN_WRITER, kCodeRenameRootFile, true, [&] {
-        Require(source != nullptr && destination != nullptr);
+        Require(source != nullptr && destination != nullptr && !HasDotSegment(source) &&
+                !HasDotSegment(destination));
         std::shared_ptr<OrvalisCustomContainer> container = ContainerOf(document);
         std::shared_ptr<OrvalisCustomContainerEntry> from = container->OpenFile(source, true);
         const std::string sourcePath = from->GetPath();
