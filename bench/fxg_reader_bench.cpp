@@ -1,8 +1,9 @@
 // The FXG reader into an event table of empty entries against expat alone
 // with empty handlers, on the same generated FXG document of about 50 MB
 // (nested groups with display attributes, a library of definitions and their
-// placed instances, unknown elements, and a Private section of foreign
-// elements with text), both fed in 16,384-byte pieces. Run with
+// placed instances, filters, transforms, fills, strokes and gradients, some
+// rich text, unknown elements, and a Private section of foreign elements with
+// text), both fed in 16,384-byte pieces. Run with
 // --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true: the
 // summary gives the median of the per-repetition ratios and their spread.
 #include <benchmark/benchmark.h>
@@ -20,6 +21,28 @@
 
 namespace {
 
+// Filters, a transform with its matrix and colour transform, and fills and
+// strokes with gradients (inside an unknown element, which takes any paint).
+std::string Paints(const std::string& n) {
+    return "    <Group><filters><DropShadowFilter blurX=\"6\" distance=\"3\" color=\"#102030\" "
+           "alpha=\"0.6\"/><GlowFilter color=\"#FF8000\" strength=\"2\"/><BlurFilter "
+           "quality=\"2\"/></filters>\n"
+           "      <transform><Transform><matrix><Matrix a=\"1.5\" tx=\"" + n + "\" ty=\"-4\"/>"
+           "</matrix><colorTransform><ColorTransform alphaMultiplier=\"0.5\" redOffset=\"20\"/>"
+           "</colorTransform></Transform></transform></Group>\n"
+           "    <Layer name=\"paint\"><fill><LinearGradient x=\"1\" rotation=\"90\" "
+           "spreadMethod=\"reflect\"><GradientEntry ratio=\"0\" color=\"#FF0000\"/>"
+           "<GradientEntry ratio=\"1\" color=\"#0000FF\" alpha=\"0.5\"/></LinearGradient></fill>"
+           "<stroke><SolidColorStroke weight=\"2\" caps=\"square\" color=\"#333333\"/></stroke>"
+           "</Layer><Layer><fill><SolidColor color=\"#" + std::string(6, n[0]) + "\" alpha=\"0.8\"/></fill></Layer>\n";
+}
+
+// A small share of rich text.
+std::string RichText() {
+    return "    <RichText fontSize=\"14\" textAlign=\"center\" width=\"200\" x=\"4\"><content>Some "
+           "text <span fontWeight=\"bold\">in bold</span></content></RichText>\n";
+}
+
 std::string Record(size_t i) {
     const std::string n = std::to_string(i % 97);
     return "  <Group x=\"" + n + ".5\" y=\"-" + n + "\" rotation=\"15\" alpha=\"0.75\" id=\"g" + n +
@@ -27,6 +50,7 @@ std::string Record(size_t i) {
            "    <Group scaleX=\"2\" scaleY=\"0.5\" visible=\"true\"><Group/><Group x=\"1\"/></Group>\n"
            "    <Sym" + std::to_string(i % 8) + " x=\"10\" y=\"20\" alpha=\"0.5\"/>\n"
            "    <Layer name=\"background\" order=\"" + n + "\"><Group maskType=\"alpha\"/></Layer>\n"
+           + Paints(n) + (i % 16 == 0 ? RichText() : std::string()) +
            "  </Group>\n";
 }
 

@@ -16,6 +16,8 @@ const void* GetPrivChecksumSuite();
 const void* GetEdgeListSuite();
 const void* GetDKMWriterSuite();
 const void* GetTLFWriterSuite();
+const void* GetFXGWriterSuite();
+const void* GetJSXWriterSuite();
 const void* GetDKMFileSuite();
 const void* GetXmlTreeSuite();
 

@@ -9,6 +9,7 @@
 #include "frame/context/element_stack.h"
 #include "frame/vocabulary/namespaces.h"
 #include "fxg/fxg_content_model.h"
+#include "fxg/fxg_paint_readers.h"
 #include "fxg/fxg_reader_internal.h"
 #include "tlf/tlf_reader.h"
 
@@ -378,10 +379,19 @@ constexpr std::array<ElementRow, kLastElement + 1> MakeRows() {
     t[kBr] = t[kTab] = t[kTextLayoutFormat] = {&StartTLF, &EndTLF, kCloseNothing};
 
     // Complete in their start event.
-    for (uint32_t id : {kBevelFilter, kBlurFilter, kDropShadowFilter, kGlowFilter,
-                        kColorMatrixFilter, kColorTransform, kGradientEntry, kMatrix, kSolidColor,
-                        kSolidColorStroke})
-        t[id] = {nullptr, nullptr};
+    for (uint32_t id : {kBevelFilter, kBlurFilter, kDropShadowFilter, kGlowFilter})
+        t[id] = {&StartReader<&ReadFXGFilter>, nullptr};
+    t[kColorMatrixFilter] = {&StartReader<&ReadFXGColorMatrixFilter>, nullptr};
+    t[kColorTransform] = {&StartReader<&ReadFXGColorTransform>, nullptr};
+    t[kGradientEntry] = {&StartReader<&ReadFXGGradientEntry>, nullptr};
+    t[kMatrix] = {&StartReader<&ReadFXGMatrix>, nullptr};
+    t[kSolidColor] = {&StartReader<&ReadFXGSolidColor>, nullptr};
+    t[kSolidColorStroke] = {&StartReader<&ReadFXGSolidColorStroke>, nullptr};
+    t[kGradientBevelFilter].start = t[kGradientGlowFilter].start = &StartReader<&ReadFXGFilter>;
+    for (uint32_t id : {kLinearGradient, kLinearGradientStroke, kRadialGradient,
+                        kRadialGradientStroke})
+        t[id].start = &StartReader<&ReadFXGGradient>;
+    t[kRichText].start = &StartReader<&ReadFXGRichText>;
     // Read by readers still to come; their ends are known.
     t[kBitmapFill].end = &EndEvent<entry::EndBitmapFill>;
     t[kBitmapImage].end = &EndEvent<entry::EndBitmapImage>;
