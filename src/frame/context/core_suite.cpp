@@ -28,10 +28,6 @@ namespace {
 
 using vtrs::TRSError;
 
-// Entries whose bodies belong to the FXG and document subsystems report the
-// unknown-exception record until those subsystems provide them.
-TRSError* NotAvailable() { return GetUnknownErrorRecord(); }
-
 TRSError* ReleaseObject(void* object) {
     if (object == nullptr) return nullptr;
     // Listed library items belong to the caller; those of a document stay
