@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dkm/writer/character_data.h"
+#include "dkm/writer/dkm_writer_core.h"
 #include "frame/context/element_stack.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
 #include "frame/vocabulary/namespaces.h"
@@ -24,13 +25,7 @@ JSXWriterState& JSXState(OrvalisDKMWriterData& w) {
 
 namespace {
 
-constexpr int32_t kFirstTLFChild = 354;  // div
-constexpr int32_t kLastTLFChild = 365;   // img
-constexpr int32_t kBreakId = 363;        // br
-constexpr int32_t kTabId = 364;          // tab
 constexpr int32_t kLastEndId = 1073741823;
-constexpr uint32_t kCharactersId = DKMContainerId("characters");
-constexpr uint32_t kScriptId = DKMContainerId("script");
 // The Paint's record marks that its start opened a Fill wrapper.
 constexpr int kFlagOpenedFill = kFlagFill;
 
@@ -54,17 +49,6 @@ bool Holds(const uint32_t (&ids)[N], int64_t id) {
     return id >= 0 && std::find(ids, ids + N, static_cast<uint32_t>(id)) != ids + N;
 }
 
-bool WantsLineBreak(const OrvalisDKMWriterData& w, int32_t id, bool endTag) {
-    if (id >= kFirstTLFChild && id <= kLastTLFChild) {
-        if (id == kBreakId || id == kTabId || !TakesTLFLayout(w)) return false;
-        return w.tlf.whiteSpaceMode == kWhiteSpaceCollapse;
-    }
-    if (endTag && (static_cast<uint32_t>(id) == kCharactersId ||
-                   static_cast<uint32_t>(id) == kScriptId || w.rawXml != 0))
-        return false;
-    return true;
-}
-
 const char* ElementName(int32_t id) {
     const char* name = JSXElementNameById(static_cast<uint32_t>(id));
     // 256 and 379 name the empty word: there is no tag to write for them.
@@ -74,13 +58,6 @@ const char* ElementName(int32_t id) {
 
 void CheckId(int32_t id) {
     ThrowUnless(id >= 1 && id <= kJSXLastElementId, kCodeInvalidAttribute);
-}
-
-// What every start does before its tag: an element between BeginPath and
-// BeginPathData ends the path phase; an open Path start tag takes its data.
-void BeforeStartTag(OrvalisDKMWriterData& w) {
-    if (w.pathState == kPathTagOpen) w.pathState = kPathIdle;
-    if (w.writerState == kStateStartTagOpen) FlushJSXPathData(w);
 }
 
 // Closes an open start tag (after its pending path data) without a line break.
@@ -98,35 +75,14 @@ std::string_view TextOf(const char* text, int32_t length) {
 
 }  // namespace
 
-void FlushJSXPathData(OrvalisDKMWriterData& w) {
-    const ElementRecord* top = TopOpenElement(w);
-    if (top == nullptr || top->id != kJSXPathId || w.pathBuffer.empty() ||
-        w.writerState != kStateStartTagOpen)
-        return;
-    std::string& out = w.OutputBuffer();
-    out += " data=\"";
-    out += w.pathBuffer;
-    out += '"';
-    w.pathBuffer.clear();
-    w.lastPathCommand = kNoPathCommand;
-    w.MaybeFlushOutput();
-}
+void FlushJSXPathData(OrvalisDKMWriterData& w) { WriteDKMPendingPathData(w); }
 
 void WriteJSXStartElement(OrvalisDKMWriterData& w, int32_t id) {
     CheckId(id);
-    if (w.contentCheck != 0) {
-        ElementRecord* top = TopOpenElement(w);
-        DKMContentPlace place;
-        place.contentCheck = true;
-        place.rootBegun = w.rootBegun != 0;
-        place.elementOpen = top != nullptr;
-        place.parentId = top != nullptr ? top->id : 0;
-        place.parentFlags = top != nullptr ? top->flags.data() : nullptr;
-        ThrowIf(CheckDKMContentModel(static_cast<uint32_t>(id), place, 0), kCodeWrongChild);
-    }
+    CheckDKMContentPlace(w, id);
     const char* name = ElementName(id);
-    BeforeStartTag(w);
-    OpenStartTag(w, name, WantsLineBreak(w, id, false));
+    PrepareDKMStartTag(w);
+    OpenStartTag(w, name, DKMTagWantsLineBreak(w, id, false));
     const bool declares = w.rootBegun == 0 && w.jsxSuppressNamespaceDecls == 0;
     if (declares) {
         w.Write(kNamespaceDeclarations);
@@ -148,7 +104,7 @@ void WriteJSXTypedStart(OrvalisDKMWriterData& w, uint32_t typeId, int32_t elemen
     const ElementRecord* parent = TopOpenElement(w);
     const bool fill = static_cast<uint32_t>(elementId) == kJSXPaintId && parent != nullptr &&
                       Holds(kFillParents, parent->id);
-    BeforeStartTag(w);
+    PrepareDKMStartTag(w);
     std::string& out = w.OutputBuffer();
     if (fill) {
         OpenStartTag(w, "Fill", true);
@@ -178,14 +134,7 @@ void WriteJSXEndElement(OrvalisDKMWriterData& w, int32_t id) {
     ThrowUnless(top != nullptr && top->id == static_cast<uint32_t>(id), kCodeMismatchedTag);
     const bool closesFill = top->flags[kFlagOpenedFill] != 0 &&
                             static_cast<uint32_t>(id) == kJSXPaintId;
-    if (w.writerState == kStateStartTagOpen) FlushJSXPathData(w);
-    const char* name = w.writerState == kStateStartTagOpen ? "" : ElementName(id);
-    CloseElementTag(w, name, WantsLineBreak(w, id, true));
-    PopElementNamespaceScopes(w);
-    if (w.subtreeHashMode != kHashOff)
-        PopOpenElement(w);
-    else
-        w.elementStack.pop_back();
+    CloseDKMElement(w, id, &ElementName);
     if (closesFill) {
         w.DecrementDepth();
         std::string& out = w.OutputBuffer();

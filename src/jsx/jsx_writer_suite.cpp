@@ -36,54 +36,18 @@ private:
     decltype(OrvalisDKMWriterData::rowsEnd) end_;
 };
 
-template <uint32_t K, std::size_t... I>
-void RunJSXRows(OrvalisDKMWriterData& w, const uint64_t* args, std::index_sequence<I...>) {
-    (RunDKMRow<kJSXRows<K>[I].op>(w, kJSXRows<K>[I], args), ...);
-}
-
-template <uint32_t K>
-struct JSXBody {
-    template <typename... P>
-    static void Run(OrvalisDKMWriterData& w, P... args) {
-        if constexpr (kJSXRows<K>.empty()) {
-            ThrowError(kCodeUnknownWriterError);
-        } else {
-            const uint64_t words[] = {0, DKMArgWord(args)...};
-            JSXMode mode(w);
-            RunJSXRows<K>(w, words, std::make_index_sequence<kJSXRows<K>.size()>{});
-        }
-    }
-};
-
-template <>
-struct JSXBody<jsx::entry::SetExportProperty> {
-    static void Run(OrvalisDKMWriterData& w, const char* key, const void* value) {
-        ApplyExportProperty(w, kJSXExportKeys, key, value);
-    }
-};
-
-template <>
-struct JSXBody<jsx::entry::GetExportProperty> {
-    static void Run(OrvalisDKMWriterData& w, const char* key, void* const* result) {
-        ReadExportProperty(w, kJSXExportKeys, key, result);
-    }
-};
-
-struct JSXWriterFrame {
-    using Suite = OrvalisJSXWriterSuite;
-    using Context = OrvalisDKMWriterData;
-
-    static Context* FromHandle(OrvalisWriter* handle) { return DKMWriterFromHandle(handle); }
-    static vtrs::TRSError* NullHandleRecord() { return DKMNullWriterRecord(); }
-    static bool RecordCaught(Context& w, int32_t unexpectedCode) {
-        RecordDKMEntryFailure(w, unexpectedCode);
-        return false;
-    }
+// The rows of the JSX writer suite, run in JSX mode.
+struct JSXEntryRowSource {
     template <uint32_t K, typename... P>
-    static void Run(Context& w, P... args) {
-        JSXBody<K>::Run(w, args...);
+    static void RunRows(OrvalisDKMWriterData& w, P... args) {
+        JSXMode mode(w);
+        RunDKMEntryRows<kJSXRows<K>>(w, args...);
     }
+};
 
+struct JSXWriterFrame
+    : DKMContextFrame<OrvalisJSXWriterSuite, kJSXExportKeys, jsx::entry::SetExportProperty,
+                      jsx::entry::GetExportProperty, JSXEntryRowSource> {
     static constexpr OlderFormRow kOlderForms[] = {
         {jsx::entry::BeginDOMFontItem, jsx::entry::BeginDOMFontItem2, -1},
         {jsx::entry::BeginDOMInputText, jsx::entry::BeginDOMInputText2, 0},

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <type_traits>
 #include <utility>
 
@@ -41,41 +42,36 @@ void RecordDKMEntryFailure(OrvalisDKMWriterData& writer, int32_t unexpectedCode)
 
 // ---- Bodies ---------------------------------------------------------------------
 
-// The body of entry K: its rows, run on its arguments; an entry without rows
-// records code 11.
-template <uint32_t K>
-struct DKMBody {
-    template <typename... P>
-    static void Run(OrvalisDKMWriterData& w, P... args) {
-        if constexpr (kDKMRows<K>.empty()) {
-            ThrowError(kCodeUnknownWriterError);
-        } else {
-            const uint64_t words[] = {0, DKMArgWord(args)...};
-            // One direct call per row: the rows are constants.
-            RunConstantRows<DKMRowTraits, kDKMRows<K>>(
-                w, words, std::make_index_sequence<kDKMRows<K>.size()>{});
-        }
+// Runs a constant row list on an entry's arguments, one direct call per row
+// (the rows are constants); an entry without rows records code 11.
+template <const std::span<const DKMRow>& Rows, typename... P>
+inline void RunDKMEntryRows(OrvalisDKMWriterData& w, P... args) {
+    if constexpr (Rows.empty()) {
+        ThrowError(kCodeUnknownWriterError);
+    } else {
+        const uint64_t words[] = {0, DKMArgWord(args)...};
+        RunConstantRows<DKMRowTraits, Rows>(w, words, std::make_index_sequence<Rows.size()>{});
     }
-};
+}
 
-template <>
-struct DKMBody<dkm::entry::SetExportProperty> {
-    static void Run(OrvalisDKMWriterData& w, const char* key, const void* value) {
-        ApplyExportProperty(w, kDKMExportKeys, key, value);
-    }
-};
-
-template <>
-struct DKMBody<dkm::entry::GetExportProperty> {
-    static void Run(OrvalisDKMWriterData& w, const char* key, void* const* result) {
-        ReadExportProperty(w, kDKMExportKeys, key, result);
+// The rows of the DKM writer suite.
+struct DKMEntryRowSource {
+    template <uint32_t K, typename... P>
+    static void RunRows(OrvalisDKMWriterData& w, P... args) {
+        RunDKMEntryRows<kDKMRows<K>>(w, args...);
     }
 };
 
 // ---- Frames -------------------------------------------------------------------
 
-struct DKMWriterFrame {
-    using Suite = OrvalisDKMWriterSuite;
+// The policy of a writer suite whose handles are DKM writer contexts: the
+// handle, the null-handle record and the failure record of the DKM writer;
+// the export property entries SetK and GetK on the keys `Keys`; every other
+// entry runs RowSource::RunRows<K>.
+template <typename SuiteT, ExportPropertyWriter Keys, uint32_t SetK, uint32_t GetK,
+          typename RowSource>
+struct DKMContextFrame {
+    using Suite = SuiteT;
     using Context = OrvalisDKMWriterData;
 
     static Context* FromHandle(OrvalisWriter* handle) { return DKMWriterFromHandle(handle); }
@@ -86,9 +82,19 @@ struct DKMWriterFrame {
     }
     template <uint32_t K, typename... P>
     static void Run(Context& w, P... args) {
-        DKMBody<K>::Run(w, args...);
+        if constexpr (K == SetK) {
+            ApplyExportProperty(w, Keys, args...);
+        } else if constexpr (K == GetK) {
+            ReadExportProperty(w, Keys, args...);
+        } else {
+            RowSource::template RunRows<K>(w, args...);
+        }
     }
+};
 
+struct DKMWriterFrame
+    : DKMContextFrame<OrvalisDKMWriterSuite, kDKMExportKeys, dkm::entry::SetExportProperty,
+                      dkm::entry::GetExportProperty, DKMEntryRowSource> {
     // Older forms: the newer entry of the same element and the value of its
     // added last argument.
     static constexpr OlderFormRow kOlderForms[] = {

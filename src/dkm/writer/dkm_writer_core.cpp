@@ -18,16 +18,24 @@ constexpr int32_t kFirstTLFChild = 354;  // div
 constexpr int32_t kLastTLFChild = 365;   // img
 constexpr int32_t kBreakId = 363;        // br
 constexpr int32_t kTabId = 364;          // tab
-constexpr int32_t kCharactersId = 4;
-constexpr int32_t kScriptId = 59;
+constexpr int32_t kCharactersId = static_cast<int32_t>(DKMContainerId("characters"));
+constexpr int32_t kScriptId = static_cast<int32_t>(DKMContainerId("script"));
 
 
 constexpr std::string_view kNamespaceDeclarations =
     " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns=\"" ORVALIS_NS_DKM "\"";
 static_assert(kNamespaceDeclarations.find(kXsiNamespaceURI) != std::string_view::npos);
 
-// Whether the tag gets a line break and indentation before it.
-bool WantsLineBreak(const OrvalisDKMWriterData& w, int32_t id, bool endTag) {
+const char* ElementName(int32_t id) {
+    const char* name = DKMElementNameById(static_cast<uint32_t>(id));
+    // 256 and 380 name the empty word: there is no tag to write for them.
+    if (*name == '\0') ThrowError(kCodeInvalidParameter);
+    return name;
+}
+
+}  // namespace
+
+bool DKMTagWantsLineBreak(const OrvalisDKMWriterData& w, int32_t id, bool endTag) {
     if (id >= kFirstTLFChild && id <= kLastTLFChild) {
         // Inside a paragraph white space is content: nothing is added there.
         if (id == kBreakId || id == kTabId || !TakesTLFLayout(w)) return false;
@@ -37,48 +45,60 @@ bool WantsLineBreak(const OrvalisDKMWriterData& w, int32_t id, bool endTag) {
     return true;
 }
 
-const char* ElementName(int32_t id) {
-    const char* name = DKMElementNameById(static_cast<uint32_t>(id));
-    // 256 and 380 name the empty word: there is no tag to write for them.
-    if (*name == '\0') ThrowError(kCodeInvalidParameter);
-    return name;
-}
-
-// Writes the pending path data into the open Path start tag.
-void FlushPendingPathData(OrvalisDKMWriterData& w) {
+void WriteDKMPendingPathData(OrvalisDKMWriterData& w) {
     const ElementRecord* top = TopOpenElement(w);
-    if (top == nullptr || top->id != static_cast<uint32_t>(kDKMPathId) || w.pathBuffer.empty())
+    if (top == nullptr || top->id != static_cast<uint32_t>(kDKMPathId) || w.pathBuffer.empty() ||
+        w.writerState != kStateStartTagOpen)
         return;
     std::string& out = w.OutputBuffer();
     out += " data=\"";
     out += w.pathBuffer;
     out += '"';
-    w.MaybeFlushOutput();
     w.pathBuffer.clear();
     w.lastPathCommand = kNoPathCommand;
+    w.MaybeFlushOutput();
 }
 
-}  // namespace
+void CheckDKMContentPlace(OrvalisDKMWriterData& w, int32_t id) {
+    if (w.contentCheck == 0) return;
+    ElementRecord* top = TopOpenElement(w);
+    DKMContentPlace place;
+    place.contentCheck = true;
+    place.rootBegun = w.rootBegun != 0;
+    place.elementOpen = top != nullptr;
+    place.parentId = top != nullptr ? top->id : 0;
+    place.parentFlags = top != nullptr ? top->flags.data() : nullptr;
+    ThrowIf(CheckDKMContentModel(static_cast<uint32_t>(id), place, 0), kCodeWrongChild);
+}
+
+void PrepareDKMStartTag(OrvalisDKMWriterData& w) {
+    if (w.pathState == kPathTagOpen) w.pathState = kPathIdle;
+    WriteDKMPendingPathData(w);
+}
+
+void CloseDKMElement(OrvalisDKMWriterData& w, int32_t id, const char* (*nameOf)(int32_t)) {
+    WriteDKMPendingPathData(w);
+    const char* name = w.writerState == kStateStartTagOpen ? "" : nameOf(id);
+    CloseElementTag(w, name, DKMTagWantsLineBreak(w, id, true));
+    PopElementNamespaceScopes(w);
+    // The element's digest becomes the last digest, which can be asked for
+    // only while subtree hashing is on (never in a DKM writer, whose
+    // properties cannot turn it on); without it the digest is not made.
+    if (w.subtreeHashMode != kHashOff)
+        PopOpenElement(w);
+    else
+        w.elementStack.pop_back();
+}
 
 void BeginDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
     if (writer == nullptr) return;
     OrvalisDKMWriterData& w = *writer;
     ThrowUnless(id >= kFirstId && id <= kLastId, kCodeInvalidAttribute);
 
-    if (w.contentCheck != 0) {
-        ElementRecord* top = TopOpenElement(w);
-        DKMContentPlace place;
-        place.contentCheck = true;
-        place.rootBegun = w.rootBegun != 0;
-        place.elementOpen = top != nullptr;
-        place.parentId = top != nullptr ? top->id : 0;
-        place.parentFlags = top != nullptr ? top->flags.data() : nullptr;
-        ThrowIf(CheckDKMContentModel(static_cast<uint32_t>(id), place, 0), kCodeWrongChild);
-    }
+    CheckDKMContentPlace(w, id);
     const char* name = ElementName(id);
-    if (w.pathState == kPathTagOpen) w.pathState = kPathIdle;
-    if (w.writerState == kStateStartTagOpen) FlushPendingPathData(w);
-    OpenStartTag(w, name, WantsLineBreak(w, id, false));
+    PrepareDKMStartTag(w);
+    OpenStartTag(w, name, DKMTagWantsLineBreak(w, id, false));
 
     const bool declares = w.contentCheck == 0 || id == kDocumentId;
     if (declares) {
@@ -102,17 +122,7 @@ void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
     const ElementRecord* top = TopOpenElement(w);
     ThrowUnless(top != nullptr && top->id == static_cast<uint32_t>(id), kCodeMismatchedTag);
 
-    if (w.writerState == kStateStartTagOpen) FlushPendingPathData(w);
-    const char* name = w.writerState == kStateStartTagOpen ? "" : ElementName(id);
-    CloseElementTag(w, name, WantsLineBreak(w, id, true));
-    PopElementNamespaceScopes(w);
-    // The element's digest becomes the last digest, which can be asked for
-    // only while subtree hashing is on (never in a DKM writer, whose
-    // properties cannot turn it on); without it the digest is not made.
-    if (w.subtreeHashMode != kHashOff)
-        PopOpenElement(w);
-    else
-        w.elementStack.pop_back();
+    CloseDKMElement(w, id, &ElementName);
 }
 
 static OrvalisDKMWriterData* AsDKMWriter(OrvalisTLFWriterData* writer) {

@@ -31,6 +31,22 @@ void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id);
 void BeginDKMElement(OrvalisTLFWriterData* writer, int32_t id);
 void EndDKMElement(OrvalisTLFWriterData* writer, int32_t id);
 
+// The steps of an element start and end, shared with the JSX writer:
+// - the content-model check of element `id` where it would open, while the
+//   content check is on (else nothing; code 13 when the model refuses);
+// - before a start tag: an element between BeginPath and BeginPathData ends
+//   the path phase, an open start tag takes its pending path data;
+// - the pending path data into the open start tag of a Path element;
+// - whether the start or end tag of `id` gets a line break and indentation;
+// - closing the innermost element `id` ("/>" while its start tag is open,
+//   else the end tag named by `nameOf`), dropping its namespace scope and
+//   its record.
+void CheckDKMContentPlace(OrvalisDKMWriterData& writer, int32_t id);
+void PrepareDKMStartTag(OrvalisDKMWriterData& writer);
+void WriteDKMPendingPathData(OrvalisDKMWriterData& writer);
+bool DKMTagWantsLineBreak(const OrvalisDKMWriterData& writer, int32_t id, bool endTag);
+void CloseDKMElement(OrvalisDKMWriterData& writer, int32_t id, const char* (*nameOf)(int32_t));
+
 // Path element id.
 inline constexpr int32_t kDKMPathId = 305;
 
