@@ -1,16 +1,22 @@
 // What the benchmarks share: a reporter that keeps each benchmark's counters
-// for the ratios printed after the run, the run itself, and expat alone with
-// empty handlers as the baseline of the readers.
+// for the ratios printed after the run, the run itself, expat alone with
+// empty handlers as the baseline of the readers, a document fed to a reader
+// from memory, event-table entries that do nothing, and an output stream
+// into memory for the writers.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "orvalis/orvalis.h"
+#include "xml/xml_parser.h"
 
 namespace orvl::bench {
 
@@ -86,5 +92,58 @@ inline bool ParseWithExpatAlone(const std::string& doc, size_t chunk) {
     XML_ParserFree(p);
     return ok;
 }
+
+// The expat-alone baseline as a benchmark body: `doc` in pieces of `chunk`
+// bytes each iteration, with the bytes processed.
+inline void RunExpatAlone(benchmark::State& state, const std::string& doc, size_t chunk) {
+    for (auto _ : state) {
+        if (!ParseWithExpatAlone(doc, chunk)) state.SkipWithError("expat rejected the document");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+}
+
+// The document in memory, handed to a reader in pieces as large as asked for.
+class MemorySource final : public orvl::XmlInputSource {
+public:
+    explicit MemorySource(const std::string& text) : text_(text) {}
+    size_t Read(char* buffer, size_t size) override {
+        const size_t n = std::min(size, text_.size() - at_);
+        std::copy_n(text_.data() + at_, n, buffer);
+        at_ += n;
+        return n;
+    }
+
+private:
+    const std::string& text_;
+    size_t at_ = 0;
+};
+
+// An event-table entry of type F that does nothing and asks to go on.
+template <class F>
+struct Nothing;
+template <class... P>
+struct Nothing<TRSError* (*)(P...)> {
+    static TRSError* Call(P...) { return nullptr; }
+};
+
+// An output stream that appends to a string.
+struct MemoryStream {
+    std::string text;
+    static uint32_t Write(void* h, const void* data, uint64_t size, uint64_t* written) {
+        static_cast<MemoryStream*>(h)->text.append(static_cast<const char*>(data), size);
+        *written = size;
+        return 0;
+    }
+    static uint32_t Tell(void* h, uint64_t* position) {
+        *position = static_cast<MemoryStream*>(h)->text.size();
+        return 0;
+    }
+    static uint32_t Ok(void*) { return 0; }
+    static void Release(void*) {}
+};
+
+inline const OrvalisOutputStreamTable kMemoryStreamTable = {
+    ORVALIS_OUTPUT_STREAM_FUNCTIONS, &MemoryStream::Release, &MemoryStream::Write,
+    &MemoryStream::Ok, &MemoryStream::Tell, &MemoryStream::Tell, &MemoryStream::Ok};
 
 }  // namespace orvl::bench

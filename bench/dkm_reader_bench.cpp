@@ -18,6 +18,9 @@
 
 namespace {
 
+using orvl::bench::MemorySource;
+using orvl::bench::Nothing;
+
 constexpr size_t kPiece = orvl::XmlParser::kDefaultChunkSize;
 constexpr size_t kDocumentBytes = 50u << 20;
 
@@ -90,13 +93,6 @@ const std::string& Document() {
     return doc;
 }
 
-template <class F>
-struct Nothing;
-template <class... P>
-struct Nothing<TRSError* (*)(P...)> {
-    static TRSError* Call(P...) { return nullptr; }
-};
-
 OrvalisDKMWriterSuite NullTable() {
     OrvalisDKMWriterSuite t{};
     t.count = ORVALIS_DKM_WRITER_SUITE_WORDS;
@@ -106,21 +102,6 @@ OrvalisDKMWriterSuite NullTable() {
 #undef ORVALIS_ENTRY
     return t;
 }
-
-class MemorySource final : public orvl::XmlInputSource {
-public:
-    explicit MemorySource(const std::string& text) : text_(text) {}
-    size_t Read(char* buffer, size_t size) override {
-        const size_t n = std::min(size, text_.size() - at_);
-        std::copy_n(text_.data() + at_, n, buffer);
-        at_ += n;
-        return n;
-    }
-
-private:
-    const std::string& text_;
-    size_t at_ = 0;
-};
 
 bool ReadWithDKMReader(const std::string& doc, const OrvalisDKMWriterSuite& table) {
     MemorySource source(doc);
@@ -132,11 +113,7 @@ bool ReadWithDKMReader(const std::string& doc, const OrvalisDKMWriterSuite& tabl
 }
 
 void ExpatAlone(benchmark::State& state) {
-    const std::string& doc = Document();
-    for (auto _ : state) {
-        if (!orvl::bench::ParseWithExpatAlone(doc, kPiece)) state.SkipWithError("expat failed");
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+    orvl::bench::RunExpatAlone(state, Document(), kPiece);
 }
 
 void DKMReader(benchmark::State& state) {

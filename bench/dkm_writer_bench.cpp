@@ -27,6 +27,8 @@
 
 namespace {
 
+using orvl::bench::MemoryStream;
+
 constexpr int kLayers = 64;
 constexpr int kFramesPerLayer = 128;
 constexpr int64_t kElements = 1 + kLayers * (2 + kFramesPerLayer);
@@ -75,29 +77,6 @@ const Document& Doc() {
 
 // ---- DKM writer -----------------------------------------------------------------
 
-struct MemoryStream {
-    std::string text;
-    static uint32_t Write(void* h, const void* data, uint64_t size, uint64_t* written) {
-        static_cast<MemoryStream*>(h)->text.append(static_cast<const char*>(data), size);
-        *written = size;
-        return 0;
-    }
-    static uint32_t Tell(void* h, uint64_t* position) {
-        *position = static_cast<MemoryStream*>(h)->text.size();
-        return 0;
-    }
-    static uint32_t Ok(void*) { return 0; }
-    static void Release(void*) {}
-};
-
-const OrvalisOutputStreamTable kStreamTable = {ORVALIS_OUTPUT_STREAM_FUNCTIONS,
-                                               &MemoryStream::Release,
-                                               &MemoryStream::Write,
-                                               &MemoryStream::Ok,
-                                               &MemoryStream::Tell,
-                                               &MemoryStream::Tell,
-                                               &MemoryStream::Ok};
-
 const OrvalisDKMWriterSuite& DKMSuite() {
     static const OrvalisDKMWriterSuite* suite = [] {
         const void* table = nullptr;
@@ -114,7 +93,7 @@ size_t WriteWithDKM(std::string& buffer) {
     out.text.swap(buffer);
     out.text.clear();
     orvl::OrvalisDKMWriterData writer(0);
-    writer.BindHostOutput(&out, &kStreamTable, false);
+    writer.BindHostOutput(&out, &orvl::bench::kMemoryStreamTable, false);
     OrvalisWriter* w = orvl::DKMWriterHandle(&writer);
     constexpr int32_t layersId = orvl::DKMContainerId("layers");
     constexpr int32_t framesId = orvl::DKMContainerId("frames");

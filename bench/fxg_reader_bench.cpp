@@ -23,6 +23,9 @@
 
 namespace {
 
+using orvl::bench::MemorySource;
+using orvl::bench::Nothing;
+
 // Filters, a transform with its matrix and colour transform, and fills and
 // strokes with gradients (inside an unknown element, which takes any paint).
 std::string Paints(const std::string& n) {
@@ -105,13 +108,6 @@ const std::string& Document() {
 
 constexpr size_t kChunk = orvl::XmlParser::kLargeChunkSize;
 
-template <class F>
-struct Nothing;
-template <class... P>
-struct Nothing<TRSError* (*)(P...)> {
-    static TRSError* Call(P...) { return nullptr; }
-};
-
 template <class Table>
 Table EmptyTable(uint64_t count);
 
@@ -137,28 +133,8 @@ OrvalisTLFWriterSuite EmptyTable(uint64_t count) {
     return t;
 }
 
-class MemorySource final : public orvl::XmlInputSource {
-public:
-    explicit MemorySource(const std::string& text) : text_(text) {}
-    size_t Read(char* buffer, size_t size) override {
-        const size_t n = std::min(size, text_.size() - at_);
-        std::copy_n(text_.data() + at_, n, buffer);
-        at_ += n;
-        return n;
-    }
-
-private:
-    const std::string& text_;
-    size_t at_ = 0;
-};
-
 void ExpatAlone(benchmark::State& state) {
-    const std::string& doc = Document();
-    for (auto _ : state) {
-        if (!orvl::bench::ParseWithExpatAlone(doc, kChunk))
-            state.SkipWithError("expat rejected the document");
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+    orvl::bench::RunExpatAlone(state, Document(), kChunk);
 }
 
 void FXGReader(benchmark::State& state) {

@@ -23,6 +23,8 @@
 
 namespace {
 
+using orvl::bench::MemoryStream;
+
 constexpr int kOuter = 16, kMiddle = 8, kInner = 4;
 constexpr int kCommands = 48;
 constexpr double kTarget = 3.0;
@@ -53,25 +55,6 @@ const std::vector<Shape>& Shapes() {
 
 // ---- FXG writer ------------------------------------------------------------------
 
-struct MemoryStream {
-    std::string text;
-    static uint32_t Write(void* h, const void* data, uint64_t size, uint64_t* written) {
-        static_cast<MemoryStream*>(h)->text.append(static_cast<const char*>(data), size);
-        *written = size;
-        return 0;
-    }
-    static uint32_t Tell(void* h, uint64_t* position) {
-        *position = static_cast<MemoryStream*>(h)->text.size();
-        return 0;
-    }
-    static uint32_t Ok(void*) { return 0; }
-    static void Release(void*) {}
-};
-
-const OrvalisOutputStreamTable kStreamTable = {
-    ORVALIS_OUTPUT_STREAM_FUNCTIONS, &MemoryStream::Release, &MemoryStream::Write,
-    &MemoryStream::Ok, &MemoryStream::Tell, &MemoryStream::Tell, &MemoryStream::Ok};
-
 template <typename Suite>
 const Suite& SuiteOf(uint32_t id) {
     const void* table = nullptr;
@@ -91,7 +74,7 @@ size_t WriteWithFXG(std::string& buffer) {
     out.text.swap(buffer);
     out.text.clear();
     OrvalisWriter* w = nullptr;
-    core.CreateFXGWriter(&w, &out, &kStreamTable);
+    core.CreateFXGWriter(&w, &out, &orvl::bench::kMemoryStreamTable);
     const TaggedReal zero = Number(0), undefined = Number(__builtin_nan(""));
     const double version = 2.0;
     s.BeginGraphic(w, &zero, &zero, &zero, &zero, &version, &undefined, &undefined, 0, 0, 0,

@@ -20,6 +20,9 @@
 
 namespace {
 
+using orvl::bench::MemorySource;
+using orvl::bench::Nothing;
+
 // Running text of `length` bytes or a little more, from a fixed word list.
 std::string Prose(size_t length, size_t& seed) {
     static const char* const kWords[] = {
@@ -80,22 +83,10 @@ constexpr size_t kChunk = orvl::XmlParser::kDefaultChunkSize;
 
 
 void ExpatAlone(benchmark::State& state) {
-    const std::string& doc = Document(state.range(0));
-    for (auto _ : state) {
-        if (!orvl::bench::ParseWithExpatAlone(doc, kChunk))
-            state.SkipWithError("expat rejected the document");
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+    orvl::bench::RunExpatAlone(state, Document(state.range(0)), kChunk);
 }
 
 // An event table whose every entry returns at once.
-template <class F>
-struct Nothing;
-template <class... P>
-struct Nothing<TRSError* (*)(P...)> {
-    static TRSError* Call(P...) { return nullptr; }
-};
-
 orvl::tlf_reader::TLFEventTable EmptyTable() {
     orvl::tlf_reader::TLFEventTable t{};
     t.count = orvl::tlf_reader::kTLFEventTableWords;
@@ -105,21 +96,6 @@ orvl::tlf_reader::TLFEventTable EmptyTable() {
 #undef ORVALIS_ENTRY
     return t;
 }
-
-class MemorySource final : public orvl::XmlInputSource {
-public:
-    explicit MemorySource(const std::string& text) : text_(text) {}
-    size_t Read(char* buffer, size_t size) override {
-        const size_t n = std::min(size, text_.size() - at_);
-        std::copy_n(text_.data() + at_, n, buffer);
-        at_ += n;
-        return n;
-    }
-
-private:
-    const std::string& text_;
-    size_t at_ = 0;
-};
 
 void TLFReader(benchmark::State& state) {
     const std::string& doc = Document(state.range(0));

@@ -41,12 +41,7 @@ constexpr size_t kChunk = orvl::XmlParser::kDefaultChunkSize;
 
 
 void ExpatAlone(benchmark::State& state) {
-    const std::string& doc = Document();
-    for (auto _ : state) {
-        if (!orvl::bench::ParseWithExpatAlone(doc, kChunk))
-            state.SkipWithError("expat rejected the document");
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+    orvl::bench::RunExpatAlone(state, Document(), kChunk);
 }
 
 void Wrapper(benchmark::State& state) {

@@ -8,27 +8,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
-#include <string_view>
 
 #include "../tests/support/recording_events.h"
+#include "fuzz_support.h"
 #include "dkm/reader/dkm_reader_driver.h"
 
 namespace {
 
-class Source final : public orvl::XmlInputSource {
-public:
-    explicit Source(std::string_view text) : text_(text) {}
-    size_t Read(char* buffer, size_t size) override {
-        const size_t n = size < text_.size() - at_ ? size : text_.size() - at_;
-        std::memcpy(buffer, text_.data() + at_, n);
-        at_ += n;
-        return n;
-    }
-
-private:
-    std::string_view text_;
-    size_t at_ = 0;
-};
+using orvl::fuzz::Source;
 
 constexpr uint64_t kCounts[] = {196, 206, 207, 236};
 
@@ -50,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         settings.tlfHandle = recorder.TLFHandle();
     }
     settings.contentCheck = (choice & 8) != 0;
-    Source source(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    Source source(data + 1, size - 1);
     vtrs::TRSError out;
     const vtrs::TRSError* result = orvl::ParseDKM(source, settings, out);
 

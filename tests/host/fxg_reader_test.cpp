@@ -72,20 +72,14 @@ OrvalisFXGWriterSuite Table(uint64_t count) {
     return t;
 }
 
-class HostFXGReaderTest : public ::testing::Test {
+class HostFXGReaderTest : public HostCoreTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(lib.loaded());
-        ASSERT_EQ(lib.Initialize(nullptr), 0u);
-        core = lib.suite<OrvalisCoreSuite>(ORVALIS_SUITE_CORE);
-        ASSERT_NE(core, nullptr);
+        HostCoreTest::SetUp();
+        if (HasFatalFailure()) return;
         host.core = core;
         in.data = "<Graphic xmlns=\"" ORVALIS_NS_FXG "\" version=\"2.0\"><Group x=\"4\"/></Graphic>";
     }
-    void TearDown() override { lib.Terminate(); }
-
-    HostLibrary lib;
-    const OrvalisCoreSuite* core = nullptr;
     Host host;
     fake::InStream in;
 };

@@ -11,19 +11,7 @@
 
 namespace {
 
-class HostFXGVersionTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(lib.loaded());
-        ASSERT_EQ(lib.Initialize(nullptr), 0u);
-        core = lib.suite<OrvalisCoreSuite>(ORVALIS_SUITE_CORE);
-        ASSERT_NE(core, nullptr);
-    }
-    void TearDown() override { lib.Terminate(); }
-
-    HostLibrary lib;
-    const OrvalisCoreSuite* core = nullptr;
-};
+class HostFXGVersionTest : public HostCoreTest {};
 
 TEST_F(HostFXGVersionTest, ProbesTheVersionAndLeavesItAloneOnFailure) {
     fake::InStream in;

@@ -7,23 +7,12 @@
 
 namespace {
 
-class HostIOTest : public ::testing::Test {
+class HostIOTest : public HostCoreTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(lib.loaded());
-        ASSERT_EQ(lib.Initialize(nullptr), 0u);
-        core = lib.suite<OrvalisCoreSuite>(ORVALIS_SUITE_CORE);
-        ASSERT_NE(core, nullptr);
-    }
-    void TearDown() override { lib.Terminate(); }
-
     static void ExpectFailure(const TRSError* record, const char* what) {
         ASSERT_NE(record, nullptr) << what;
         EXPECT_GE(record->severity, uint64_t{ORVALIS_SEVERITY_ERROR}) << what;
     }
-
-    HostLibrary lib;
-    const OrvalisCoreSuite* core = nullptr;
 };
 
 TEST_F(HostIOTest, TablesLongerThanTheirKindAreRefused) {

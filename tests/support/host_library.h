@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "orvalis/core_suite.h"
 #include "orvalis/orvalis.h"
 
 class HostLibrary {
@@ -46,4 +47,20 @@ public:
 
 private:
     void* handle_ = nullptr;
+};
+
+// A test whose library is loaded and initialized, with its core suite; the
+// library is terminated after each test.
+class HostCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(lib.loaded());
+        ASSERT_EQ(lib.Initialize(nullptr), 0u);
+        core = lib.suite<OrvalisCoreSuite>(ORVALIS_SUITE_CORE);
+        ASSERT_NE(core, nullptr);
+    }
+    void TearDown() override { lib.Terminate(); }
+
+    HostLibrary lib;
+    const OrvalisCoreSuite* core = nullptr;
 };

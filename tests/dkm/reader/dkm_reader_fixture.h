@@ -8,6 +8,7 @@
 
 #include "dkm/reader/dkm_reader_driver.h"
 #include "support/recording_events.h"
+#include "support/test_input.h"
 
 namespace dkmreadtest {
 
@@ -26,20 +27,7 @@ inline std::string DefaultDocBegin();
 inline const std::string kDocBegin = DefaultDocBegin();
 inline const std::string kDocEnd = "EndDOMDocument2()";
 
-class MemorySource final : public orvl::XmlInputSource {
-public:
-    explicit MemorySource(std::string_view text) : text_(text) {}
-    size_t Read(char* buffer, size_t size) override {
-        const size_t n = std::min(size, text_.size() - at_);
-        std::memcpy(buffer, text_.data() + at_, n);
-        at_ += n;
-        return n;
-    }
-
-private:
-    std::string_view text_;
-    size_t at_ = 0;
-};
+using orvl::test::MemorySource;
 
 struct Reading {
     orvl::test::EventRecorder recorder;
