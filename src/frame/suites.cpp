@@ -22,6 +22,7 @@ constexpr SuiteRow kSuites[] = {
     {ORVALIS_SUITE_DKM_WRITER, &GetDKMWriterSuite},
     {ORVALIS_SUITE_EDGE_LIST, &GetEdgeListSuite},
     {ORVALIS_SUITE_TLF_WRITER, &GetTLFWriterSuite},
+    {ORVALIS_SUITE_XML_TREE, &GetXmlTreeSuite},
     {ORVALIS_SUITE_JSX_WRITER, &GetJSXWriterSuite},
 };
 

@@ -19,6 +19,7 @@ const void* GetTLFWriterSuite();
 const void* GetFXGWriterSuite();
 const void* GetJSXWriterSuite();
 const void* GetDKMFileSuite();
+const void* GetXmlTreeSuite();
 
 // Compares two texts: equal when both are the same pointer or hold the same
 // bytes; a null text equals only another null.

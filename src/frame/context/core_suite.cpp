@@ -147,9 +147,6 @@ TRSError* ReadFXGVersion(void* inputHandle, const OrvalisInputStreamTable* input
 
 TRSError* ReleaseFXGWriterB(OrvalisWriter* const* writer) { return ReleaseFXGWriter(writer); }
 
-TRSError* ReadXmlTree(void*, const OrvalisInputStreamTable*, OrvalisXmlTree**) {
-    return NotAvailable();
-}
 
 }  // namespace
 }  // namespace core
