@@ -8,24 +8,9 @@
 #include "frame/static_records.h"
 #include "fxg/fxg_reader.h"
 #include "fxg/fxg_writer_core.h"
+#include "tlf/xml_parse_driver.h"
 
 namespace orvl {
-
-namespace {
-
-// A host input stream as the parser's source.
-class StreamSource final : public XmlInputSource {
-public:
-    explicit StreamSource(vtrs::ITRSInputStream& s) : stream_(s) {}
-    size_t Read(char* buffer, size_t size) override {
-        return static_cast<size_t>(stream_.Read(buffer, size));
-    }
-
-private:
-    vtrs::ITRSInputStream& stream_;
-};
-
-}  // namespace
 
 vtrs::TRSError* ReadFXGDocument(const void* fxgEvents, void* fxgHandle, const void* tlfEvents,
                                 void* tlfHandle, void* inputHandle,

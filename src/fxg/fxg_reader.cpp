@@ -12,6 +12,7 @@
 #include "fxg/fxg_paint_readers.h"
 #include "fxg/fxg_reader_internal.h"
 #include "tlf/tlf_reader.h"
+#include "tlf/xml_parse_driver.h"
 
 namespace orvl {
 
@@ -563,22 +564,10 @@ void EndElement(OrvalisFXGReaderData& r, const char* rawName, const OpenTag& tag
 }
 
 // The parser's events, handed to the reader's callbacks.
-class FXGReaderEvents final : public XmlHandler {
-public:
-    explicit FXGReaderEvents(OrvalisFXGReaderData& reader) : reader_(reader) {}
-    void StartElement(const char* name, const char** attributes) override {
-        FXGReader_StartElementHandler(reader_, name, attributes);
-    }
-    void EndElement(const char* name) override { FXGReader_EndElementHandler(reader_, name); }
-    void CharacterData(std::string_view text) override {
-        FXGReader_CharacterDataHandler(reader_, text.data(), text.size());
-    }
-    void StartCdataSection() override { FXGReader_StartCdataSectionHandler(reader_); }
-    void EndCdataSection() override { FXGReader_EndCdataSectionHandler(reader_); }
-
-private:
-    OrvalisFXGReaderData& reader_;
-};
+using FXGReaderEvents =
+    XmlReaderEvents<OrvalisFXGReaderData, &FXGReader_StartElementHandler,
+                    &FXGReader_EndElementHandler, &FXGReader_CharacterDataHandler,
+                    &FXGReader_StartCdataSectionHandler, &FXGReader_EndCdataSectionHandler>;
 
 // The record a read hands back, one per thread, and the texts it points to.
 struct ReadResult {
@@ -594,14 +583,9 @@ ReadResult& ThreadResult() {
 
 vtrs::TRSError* ResultRecord(uint32_t domain, uint32_t code) {
     ReadResult& result = ThreadResult();
-    result.record.ClearError();
     result.attributeName.clear();
     result.attributeValue.clear();
-    result.record.domain = domain;
-    result.record.code = code;
-    result.record.severity = ORVALIS_SEVERITY_FATAL;
-    result.record.message = GetErrorMessage(domain, code);
-    return &result.record;
+    return FatalRecord(result.record, domain, code);
 }
 
 // The report that stopped the read, its texts copied out of the context.
@@ -716,21 +700,24 @@ vtrs::TRSError* ReadFXG(const void* fxgEvents, void* fxgHandle, const void* tlfE
     reader.supportedMinor = ParseStrictNumber("4");
 
     FXGReaderEvents events(reader);
-    XmlParser parser(events, limits);
-    if (!parser.Created()) return ResultRecord(ORVALIS_DOMAIN_FXG_READER, kFXGReaderCreateParser);
-    parser.SetUserData(&reader);
-    reader.parser = &parser;
-    Event<entry::SetParser>(reader, parser.HostHandle());
-    tlf_reader::CallEvent<&tlf_reader::TLFEventTable::SetParser>(reader, parser.HostHandle());
-
-    const XmlParseResult result = parser.ParseStream(source, XmlParser::kLargeChunkSize);
-    if (result.ok()) return nullptr;
-    if (result.outcome == XmlOutcome::kStopped) return StoppedRecord(reader);
-    vtrs::TRSError* out = ResultRecord(ORVALIS_DOMAIN_XML_PARSER, result.code);
-    out->line = result.line;
-    out->column = result.column;
-    Event<entry::OnError>(reader, static_cast<uint32_t>(ORVALIS_SEVERITY_FATAL), vtrs::ToHost(out));
-    return out;
+    const auto handOut = [&reader](XmlParser& parser) {
+        Event<entry::SetParser>(reader, parser.HostHandle());
+        tlf_reader::CallEvent<&tlf_reader::TLFEventTable::SetParser>(reader, parser.HostHandle());
+    };
+    const auto finish = [&reader](const XmlParseResult* result) -> vtrs::TRSError* {
+        if (result == nullptr) {
+            return ResultRecord(ORVALIS_DOMAIN_FXG_READER, kFXGReaderCreateParser);
+        }
+        if (result->ok()) return nullptr;
+        if (result->outcome == XmlOutcome::kStopped) return StoppedRecord(reader);
+        vtrs::TRSError* out = ResultRecord(ORVALIS_DOMAIN_XML_PARSER, result->code);
+        ParseEndRecord(*out, *result);
+        Event<entry::OnError>(reader, static_cast<uint32_t>(ORVALIS_SEVERITY_FATAL),
+                              vtrs::ToHost(out));
+        return out;
+    };
+    return RunXmlParse(reader, events, source, limits, XmlParser::kLargeChunkSize, handOut,
+                       finish);
 }
 
 }  // namespace orvl

@@ -8,6 +8,7 @@
 #include "frame/context/element_stack.h"
 #include "fxg/fxg_reader.h"
 #include "fxg/fxg_reader_internal.h"
+#include "tlf/xml_parse_driver.h"
 
 namespace orvl {
 
@@ -15,30 +16,13 @@ using namespace fxg_reader;
 
 namespace {
 
-class VersionEvents final : public XmlHandler {
-public:
-    explicit VersionEvents(OrvalisFXGReaderData& reader) : reader_(reader) {}
-    void StartElement(const char* name, const char** attributes) override {
-        FXGVersion_StartElementHandler(reader_, name, attributes);
-    }
-
-private:
-    OrvalisFXGReaderData& reader_;
-};
+using VersionEvents =
+    XmlReaderEvents<OrvalisFXGReaderData, &FXGVersion_StartElementHandler, nullptr, nullptr>;
 
 // The record the probe hands back, one per thread.
-vtrs::TRSError* ProbeRecord(uint32_t domain, uint32_t code, const XmlParseResult* where) {
+vtrs::TRSError& ProbeRecord() {
     thread_local vtrs::TRSError record;
-    record.ClearError();
-    record.domain = domain;
-    record.code = code;
-    record.severity = ORVALIS_SEVERITY_FATAL;
-    record.message = GetErrorMessage(domain, code);
-    if (where != nullptr) {
-        record.line = where->line;
-        record.column = where->column;
-    }
-    return &record;
+    return record;
 }
 
 }  // namespace
@@ -74,19 +58,20 @@ vtrs::TRSError* ReadFXGVersion(XmlInputSource& source, double* version, const Xm
     reader.supportedMajor = ParseStrictNumber("2");
     reader.supportedMinor = ParseStrictNumber("4");
     VersionEvents events(reader);
-    XmlParser parser(events, limits);
-    if (!parser.Created()) {
-        return ProbeRecord(ORVALIS_DOMAIN_FXG_READER, kFXGReaderCreateParser, nullptr);
-    }
-    parser.SetUserData(&reader);
-    reader.parser = &parser;
-    const XmlParseResult result = parser.ParseStream(source, XmlParser::kLargeChunkSize);
-    if (result.outcome == XmlOutcome::kStopped && reader.versionFound) {
-        if (version != nullptr) *version = reader.documentVersion;
-        return nullptr;
-    }
-    if (result.ok()) return ProbeRecord(ORVALIS_DOMAIN_XML_PARSER, kXmlNoElements, &result);
-    return ProbeRecord(ORVALIS_DOMAIN_XML_PARSER, result.code, &result);
+    return RunXmlParse(
+        reader, events, source, limits, XmlParser::kLargeChunkSize, NoParserHandout,
+        [&](const XmlParseResult* result) -> vtrs::TRSError* {
+            if (result == nullptr) {
+                return FatalRecord(ProbeRecord(), ORVALIS_DOMAIN_FXG_READER,
+                                   kFXGReaderCreateParser);
+            }
+            if (result->outcome == XmlOutcome::kStopped && reader.versionFound) {
+                if (version != nullptr) *version = reader.documentVersion;
+                return nullptr;
+            }
+            return ParseEndRecord(ProbeRecord(), *result,
+                                  result->ok() ? kXmlNoElements : result->code);
+        });
 }
 
 }  // namespace orvl

@@ -7,6 +7,7 @@
 #include "frame/base/number_text.h"
 #include "frame/vocabulary/dkm_attribute_names.h"
 #include "frame/vocabulary/namespaces.h"
+#include "tlf/xml_parse_driver.h"
 
 namespace orvl {
 
@@ -54,26 +55,8 @@ void ReadInfo(OrvalisDKMReaderData& reader, const char** attributes) {
     }
 }
 
-class ProbeEvents final : public XmlHandler {
-public:
-    explicit ProbeEvents(OrvalisDKMReaderData& reader) : reader_(reader) {}
-    void StartElement(const char* name, const char** attributes) override {
-        DKMInfo_StartElementHandler(reader_, name, attributes);
-    }
-    void EndElement(const char* name) override { DKMInfo_EndElementHandler(reader_, name); }
-
-private:
-    OrvalisDKMReaderData& reader_;
-};
-
-vtrs::TRSError* Fail(vtrs::TRSError& out, uint32_t domain, uint32_t code) {
-    out.ClearError();
-    out.domain = domain;
-    out.code = code;
-    out.severity = ORVALIS_SEVERITY_FATAL;
-    out.message = GetErrorMessage(domain, code);
-    return &out;
-}
+using ProbeEvents = XmlReaderEvents<OrvalisDKMReaderData, &DKMInfo_StartElementHandler,
+                                    &DKMInfo_EndElementHandler, nullptr>;
 
 }  // namespace
 
@@ -103,20 +86,18 @@ vtrs::TRSError* ProbeDKMDocument(XmlInputSource& source, DKMDocumentInfo& info,
     OrvalisDKMReaderData reader;
     PushNamespaceURI(reader, kDKMNamespaceURI);
     ProbeEvents events(reader);
-    XmlParser parser(events, limits);
-    if (!parser.Created()) return Fail(out, ORVALIS_DOMAIN_DKM_READER, kDKMReaderCreateParser);
-    parser.SetUserData(&reader);
-    reader.parser = &parser;
-
-    const XmlParseResult result = parser.ParseStream(source, XmlParser::kDefaultChunkSize);
-    const bool probeStop = result.outcome == XmlOutcome::kStopped && result.code == kXmlStopCode &&
-                           reader.dkm.infoFound;
-    if (!result.ok() && !probeStop) {
-        Fail(out, ORVALIS_DOMAIN_XML_PARSER, result.code);
-        out.line = result.line;
-        out.column = result.column;
-        return &out;
-    }
+    vtrs::TRSError* failed = RunXmlParse(
+        reader, events, source, limits, XmlParser::kDefaultChunkSize, NoParserHandout,
+        [&](const XmlParseResult* result) -> vtrs::TRSError* {
+            if (result == nullptr) {
+                return FatalRecord(out, ORVALIS_DOMAIN_DKM_READER, kDKMReaderCreateParser);
+            }
+            const bool probeStop = result->outcome == XmlOutcome::kStopped &&
+                                   result->code == kXmlStopCode && reader.dkm.infoFound;
+            if (!result->ok() && !probeStop) return ParseEndRecord(out, *result);
+            return nullptr;
+        });
+    if (failed != nullptr) return failed;
     DKMReaderState& d = reader.dkm;
     info.found = d.infoFound;
     info.dkmVersion = std::move(d.infoTexts[kVersionText]);

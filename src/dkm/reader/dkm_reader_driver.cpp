@@ -6,41 +6,18 @@
 #include "frame/context/element_stack.h"
 #include "frame/vocabulary/namespaces.h"
 #include "tlf/tlf_reader.h"
+#include "tlf/xml_parse_driver.h"
 
 namespace orvl {
 
 namespace {
 
 // The parser's events, handed to the DKM reader's callbacks.
-class DKMReaderEvents final : public XmlHandler {
-public:
-    explicit DKMReaderEvents(OrvalisDKMReaderData& reader) : reader_(reader) {}
-    void StartElement(const char* name, const char** attributes) override {
-        DKMReader_StartElementHandler(reader_, name, attributes);
-    }
-    void EndElement(const char* name) override { DKMReader_EndElementHandler(reader_, name); }
-    void CharacterData(std::string_view text) override {
-        DKMReader_CharacterDataHandler(reader_, text.data(), text.size());
-    }
-    void StartCdataSection() override { DKMReader_StartCdataSectionHandler(reader_); }
-    void EndCdataSection() override { DKMReader_EndCdataSectionHandler(reader_); }
-    void ProcessingInstruction(const char* target, const char* data) override {
-        DKMReader_ProcessingInstructionHandler(reader_, target, data);
-    }
-    void Comment(const char* text) override { DKMReader_CommentHandler(reader_, text); }
-
-private:
-    OrvalisDKMReaderData& reader_;
-};
-
-vtrs::TRSError* Fail(vtrs::TRSError& out, uint32_t domain, uint32_t code) {
-    out.ClearError();
-    out.domain = domain;
-    out.code = code;
-    out.severity = ORVALIS_SEVERITY_FATAL;
-    out.message = GetErrorMessage(domain, code);
-    return &out;
-}
+using DKMReaderEvents =
+    XmlReaderEvents<OrvalisDKMReaderData, &DKMReader_StartElementHandler,
+                    &DKMReader_EndElementHandler, &DKMReader_CharacterDataHandler,
+                    &DKMReader_StartCdataSectionHandler, &DKMReader_EndCdataSectionHandler,
+                    &DKMReader_ProcessingInstructionHandler, &DKMReader_CommentHandler>;
 
 uint64_t CountWord(const void* table) {
     uint64_t words = 0;
@@ -60,7 +37,7 @@ vtrs::TRSError* ParseDKM(XmlInputSource& source, const DKMParseSettings& setting
                          vtrs::TRSError& out) {
     if (!IsAcceptedDKMEventTable(settings.dkmEvents) ||
         !IsAcceptedTLFEventTable(settings.tlfEvents)) {
-        return Fail(out, ORVALIS_DOMAIN_INTERFACE, kInterfaceInvalidInitialization);
+        return FatalRecord(out, ORVALIS_DOMAIN_INTERFACE, kInterfaceInvalidInitialization);
     }
 
     OrvalisDKMReaderData reader;
@@ -74,43 +51,34 @@ vtrs::TRSError* ParseDKM(XmlInputSource& source, const DKMParseSettings& setting
     PushNamespaceURI(reader, kDKMNamespaceURI);
 
     DKMReaderEvents events(reader);
-    XmlParser parser(events, settings.limits);
-    if (!parser.Created()) return Fail(out, ORVALIS_DOMAIN_DKM_READER, kDKMReaderCreateParser);
-    parser.SetUserData(&reader);
-    reader.parser = &parser;
-    CallDKMEvent<dkm::entry::SetParser>(reader.dkm.sink, reader.dkm.handle, parser.HostHandle());
-
-    const XmlParseResult result = parser.ParseStream(source, XmlParser::kDefaultChunkSize);
-    if (result.ok()) return nullptr;
-    if (result.outcome == XmlOutcome::kStopped) {
-        // A diagnostic stopped the parse: it has reached the host already.
-        out = reader.record;
-        out.attributeName = nullptr;
-        out.attributeValue = nullptr;
-        out.elementName = nullptr;
+    const auto handOut = [&reader](XmlParser& parser) {
+        CallDKMEvent<dkm::entry::SetParser>(reader.dkm.sink, reader.dkm.handle,
+                                            parser.HostHandle());
+    };
+    const auto finish = [&](const XmlParseResult* result) -> vtrs::TRSError* {
+        if (result == nullptr) {
+            return FatalRecord(out, ORVALIS_DOMAIN_DKM_READER, kDKMReaderCreateParser);
+        }
+        if (result->ok()) return nullptr;
+        if (result->outcome == XmlOutcome::kStopped) {
+            // A diagnostic stopped the parse: it has reached the host already.
+            StoppedRecordOf(out, reader.record);
+            out.elementName = nullptr;
+            return &out;
+        }
+        ParseEndRecord(out, *result);
+        CallDKMEvent<dkm::entry::OnError>(reader.dkm.sink, reader.dkm.handle,
+                                          static_cast<uint32_t>(ORVALIS_SEVERITY_FATAL),
+                                          vtrs::ToHost(&out));
         return &out;
-    }
-    Fail(out, ORVALIS_DOMAIN_XML_PARSER, result.code);
-    out.line = result.line;
-    out.column = result.column;
-    CallDKMEvent<dkm::entry::OnError>(reader.dkm.sink, reader.dkm.handle,
-                                      static_cast<uint32_t>(ORVALIS_SEVERITY_FATAL),
-                                      vtrs::ToHost(&out));
-    return &out;
+    };
+    return RunXmlParse(reader, events, source, settings.limits, XmlParser::kDefaultChunkSize,
+                       handOut, finish);
 }
 
 vtrs::TRSError* ParseDKM(vtrs::ITRSInputStream& stream, const DKMParseSettings& settings,
                          vtrs::TRSError& out) {
-    class StreamSource final : public XmlInputSource {
-    public:
-        explicit StreamSource(vtrs::ITRSInputStream& s) : stream_(s) {}
-        size_t Read(char* buffer, size_t size) override {
-            return static_cast<size_t>(stream_.Read(buffer, size));
-        }
-
-    private:
-        vtrs::ITRSInputStream& stream_;
-    } source(stream);
+    StreamSource source(stream);
     return ParseDKM(source, settings, out);
 }
 
