@@ -9,7 +9,9 @@
 //                        types) and Route (the checked route: Leaves,
 //                        Filling, Elements).
 //   OlderForm_<entry>    the row of an older entry: kEntry, kMethod, Params,
-//                        Route of the newer operation it reaches.
+//                        Route of the newer operation it reaches, whose
+//                        entry is kCalledEntry (an operation row's is its
+//                        kEntry).
 //   EntryRow<k>::type    the row whose route entry k takes, NoOperation for
 //                        the End entry of a Write operation. Every entry has
 //                        exactly one (a missing or second one does not
@@ -105,6 +107,7 @@ struct EntryRow;
     struct Operation_##name_ {                                                              \
         static constexpr int kSlot = slot_;                                                 \
         static constexpr uint32_t kEntry = entry_;                                          \
+        static constexpr uint32_t kCalledEntry = entry_;                                    \
         static constexpr bool kPure = std::string_view(#body_) == "Pure";                   \
         using Call = call_;                                                                 \
         static constexpr std::string_view kName = #name_;                                   \
@@ -121,6 +124,8 @@ struct EntryRow;
 #define ORVL_DKM_OLDER_FORM(entry_, operation_, ...)                                        \
     struct OlderForm_##entry_ {                                                             \
         static constexpr uint32_t kEntry = entry_;                                          \
+        static constexpr uint32_t kCalledEntry = Operation_##operation_::kEntry;            \
+        using Call = Calls;                                                                 \
         static constexpr std::string_view kArgs = Operation_##operation_::kArgs;            \
         static constexpr auto kMethod = Operation_##operation_::kMethod;                    \
         using Params = Operation_##operation_::Params;                                      \
