@@ -190,6 +190,20 @@ TEST(DKMBridge, WholeElementsAndSuppliedValues) {
     EXPECT_EQ(filter.strength.GetText(), nullptr);
     EXPECT_TRUE(filter.isEnabled);
     EXPECT_EQ(filter.quality, 2u);
+
+    // The documents' argument 9 is not read; the record's defaults are all
+    // overwritten by the arguments.
+    ArgumentStore store;
+    auto args = store.ArgsOf<224>(1);
+    std::apply([&](auto... a) { return b.BeginDOMDocument3(w, a...); }, args);
+    const auto first = LastOf<route::Operation_BeginDOMDocument3>(h);
+    std::get<8>(args) = "anything";
+    std::apply([&](auto... a) { return b.BeginDOMDocument3(w, a...); }, args);
+    EXPECT_TRUE(SameTuple(first, LastOf<route::Operation_BeginDOMDocument3>(h)));
+    const CDKDocumentAttributes3& document = std::get<0>(first).value;
+    EXPECT_EQ(document.dkmVersion, std::get<9>(args));
+    EXPECT_EQ(document.timelineHeight, 1u) << "argument 47, not the default";
+    EXPECT_EQ(document.filetypeName, std::get<97>(args));
 }
 
 TEST(DKMBridge, FailuresAreGuarded) {
@@ -314,6 +328,15 @@ TEST(DKMWriterHandler, HandOverAndRelease) {
     // The writer is still open.
     EXPECT_EQ(LibrarySuite().BeginDOMTextRun(writer.handle()), nullptr);
     EXPECT_NE(writer.Close().find("<DOMTextRun"), std::string::npos);
+
+    // Destroying a handler whose writer is already closed only detaches.
+    {
+        MemoryWriter closed;
+        ZDKMWriterHandler late(closed.handle(), false);
+        closed.Close();
+        DKMCalls().Clear();
+    }
+    EXPECT_EQ(DKMCalls().order, std::vector<int>{2});
 
     ZDKMWriterHandler::HandOverSlot() = 0x55;
     { ZDKMWriterHandler onStack(nullptr, false); }
