@@ -21,6 +21,7 @@
 #include "frame/vocabulary/dkm_attribute_names.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
 #include "orvalis/orvalis.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace {
 

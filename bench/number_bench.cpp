@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/base/number_text.h"
+#include "paired_runs.h"
 
 namespace {
 
@@ -123,6 +124,58 @@ void Parse_Strtod(benchmark::State& state) {
     Finish(state);
 }
 
+// The same text from both sides: ours, or to_chars' with its exponent
+// widened to three digits as ours writes it ("1e+20" -> "1e+020").
+std::string WidenedExponent(std::string t) {
+    const size_t e = t.find('e');
+    if (e != std::string::npos && t.size() - e - 2 < 3) t.insert(e + 2, 3 - (t.size() - e - 2), '0');
+    return t;
+}
+
+struct TextComparison {
+    int same = 0;
+    int exponentOnly = 0;  // the same once the exponent has three digits
+    int other = 0;
+};
+
+TextComparison CompareTexts(int64_t set) {
+    TextComparison c;
+    orvl::NumberBuffer buffer;
+    char text[64];
+    for (double v : Values(set)) {
+        const std::string ours(orvl::FormatDoubleText(buffer, v, 15));
+        const std::string theirs(text, std::to_chars(text, text + 64, v, std::chars_format::general, 15).ptr);
+        if (ours == theirs) {
+            ++c.same;
+        } else if (ours == WidenedExponent(theirs)) {
+            ++c.exponentOnly;
+        } else {
+            ++c.other;
+        }
+    }
+    return c;
+}
+
+// Both formatters in turns over several rounds (ns per value of each round
+// over all values, repeated 20 times to be measurable).
+void Paired_Format(benchmark::State& state) {
+    const int64_t set = state.range(0);
+    orvl::NumberBuffer buffer;
+    char text[64];
+    auto ours = [&] {
+        for (int r = 0; r < 20; ++r)
+            for (double v : Values(set)) benchmark::DoNotOptimize(orvl::FormatDoubleText(buffer, v, 15).size());
+    };
+    auto theirs = [&] {
+        for (int r = 0; r < 20; ++r)
+            for (double v : Values(set))
+                benchmark::DoNotOptimize(std::to_chars(text, text + 64, v, std::chars_format::general, 15).ptr);
+    };
+    orvl::bench::RunPairs(state, set == 0 ? "format short decimals / to_chars" : "format full precision / to_chars",
+                          21, set == 0 ? 0 : 1.2, ours, theirs);
+}
+BENCHMARK(Paired_Format)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1);
+
 BENCHMARK(Format_Orvalis)->Arg(0)->Arg(1);
 BENCHMARK(Format_ToChars)->Arg(0)->Arg(1);
 BENCHMARK(Format_Snprintf)->Arg(0)->Arg(1);
@@ -172,6 +225,13 @@ int main(int argc, char** argv) {
         line(("double" + std::string(set)).c_str(), name("Format_Orvalis"), name("Format_ToChars"), name("Format_Snprintf"));
         line(("int32" + std::string(set)).c_str(), name("FormatInt_Orvalis"), name("FormatInt_ToChars"), name("FormatInt_Snprintf"));
         line(("parse" + std::string(set)).c_str(), name("Parse_Orvalis"), name("Parse_FromChars"), name("Parse_Strtod"));
+    }
+    orvl::bench::PrintPairedResults("ours", "to_chars");
+    for (int64_t set : {0, 1}) {
+        const TextComparison c = CompareTexts(set);
+        std::printf("set %d texts: %d the same as to_chars', %d differ only in the exponent (ours has at least "
+                    "three digits: 1e+020 where to_chars writes 1e+20), %d differ otherwise\n",
+                    static_cast<int>(set), c.same, c.exponentOnly, c.other);
     }
     benchmark::Shutdown();
     return 0;

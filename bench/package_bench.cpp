@@ -1,14 +1,24 @@
-// Zip packages against libzip on the same input, in the same binary: make a
-// package of 10,000 small XML entries and four large entries, open and list
-// it, read everything, and replace one small entry and commit (at two package
-// sizes: the cost should follow the entry and the directory, not the
-// package). Each step's time is printed by Google Benchmark; the ratios
-// (this library / libzip) are printed at the end.
+// Zip packages against zlib alone and against libzip, on the same input in the
+// same binary. Each comparison runs both sides in turns over several rounds
+// and prints the median ratio (this library / the other side), its spread and
+// the target:
+// - writing a package of 10,000 small XML entries against deflating and
+//   checksumming the same bytes with zlib alone (same level, window and memory
+//   level as the library);
+// - writing that package with four large entries against libzip, both at
+//   deflate level 6;
+// - opening and listing 10,000 and 70,000 entries, and reading everything,
+//   against libzip on the same file;
+// - replacing one small entry and committing, at several package sizes: the
+//   library's cost follows the entry and the directory, libzip rewrites the
+//   package; the printout says how many times faster the library is.
+// The 1 GB replacement runs only when ORVALIS_BENCH_1GB is set.
 #include <benchmark/benchmark.h>
 #include <zip.h>
+#include <zlib.h>
 
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -20,16 +30,17 @@
 #include "package/package.h"
 #include "package/pkg_stream.h"
 #include "package/zip/zip_package_factory.h"
+#include "paired_runs.h"
 
 namespace {
 
-constexpr int kSmallEntries = 10000;
-constexpr int kLargeEntries = 4;
+using orvl::bench::RunPairs;
 
-struct Input {
-    std::vector<std::string> small;
-    std::string large;
-};
+constexpr int kSmallEntries = 10000;
+constexpr int kManyEntries = 70000;
+constexpr int kLargeEntries = 4;
+constexpr int kLevel = 6;  // the library's deflate level, asked of libzip too
+constexpr const char* kMimeType = "application/vnd.zunda.dkm";
 
 std::string Markup(size_t n, unsigned seed) {
     std::mt19937 gen(seed);
@@ -42,14 +53,22 @@ std::string Markup(size_t n, unsigned seed) {
     return s;
 }
 
-const Input& InputOf(size_t largeSize) {
-    static std::map<size_t, Input> inputs;
-    Input& in = inputs[largeSize];
-    if (in.small.empty()) {
-        for (int i = 0; i < kSmallEntries; ++i) in.small.push_back(Markup(600 + i % 700, static_cast<unsigned>(i)));
-        in.large = Markup(largeSize, 99);
+// A long text made of one megabyte of markup repeated.
+std::string LongMarkup(size_t n) {
+    const std::string piece = Markup(size_t{1} << 20, 99);
+    std::string s;
+    s.reserve(n);
+    while (s.size() < n) s.append(piece, 0, std::min(piece.size(), n - s.size()));
+    return s;
+}
+
+const std::vector<std::string>& SmallTexts(int count, size_t base, size_t spread) {
+    static std::map<int, std::vector<std::string>> texts;
+    std::vector<std::string>& t = texts[count];
+    if (t.empty()) {
+        for (int i = 0; i < count; ++i) t.push_back(Markup(base + static_cast<size_t>(i) % spread, static_cast<unsigned>(i)));
     }
-    return in;
+    return t;
 }
 
 std::string Folder() {
@@ -63,39 +82,26 @@ std::string Folder() {
 std::string SmallName(int i) { return "LIBRARY/Symbol " + std::to_string(i) + ".xml"; }
 std::string LargeName(int i) { return "bin/M " + std::to_string(i) + ".dat"; }
 
-// Mean seconds per step and library, for the ratios.
-std::map<std::string, std::map<std::string, double>> g_seconds;
-
-template <typename F>
-void Measure(benchmark::State& state, const char* step, const char* library, F&& body) {
-    double total = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        body();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.SetIterationTime(s);
-        total += s;
-    }
-    g_seconds[step][library] = total / static_cast<double>(state.iterations());
-}
-
 // ---------------------------------------------------------------- this library
 
-void WriteEntry(pkg::IPackage& package, const std::string& name, const std::string& data) {
+void WriteEntry(pkg::IPackage& package, const std::string& name, const std::string& data, bool stored = false) {
     std::shared_ptr<pkg::IPkgFile> file;
     package.OpenFile(file, name, false);
+    if (stored) file->SetCompressionMethod(pkg::kPkgStored);
     std::shared_ptr<pkg::IPkgStream> stream;
     file->OpenStream(stream, pkg::kPkgModeCreate, false);
     stream->DirectWrite(data.data(), data.size());
     stream->Close();
 }
 
-void OrvalisWrite(const std::string& path, const Input& in) {
+void OrvalisWrite(const std::string& path, const std::vector<std::string>& small, const std::string* large,
+                  bool largeStored = false) {
     std::shared_ptr<pkg::IPackage> package;
-    pkg::zip::GetZipPackageFactory()->CreatePackage(package, path, "application/vnd.zunda.dkm", true, nullptr,
-                                                    nullptr, nullptr);
-    for (int i = 0; i < kSmallEntries; ++i) WriteEntry(*package, SmallName(i), in.small[static_cast<size_t>(i)]);
-    for (int i = 0; i < kLargeEntries; ++i) WriteEntry(*package, LargeName(i), in.large);
+    pkg::zip::GetZipPackageFactory()->CreatePackage(package, path, kMimeType, true, nullptr, nullptr, nullptr);
+    for (size_t i = 0; i < small.size(); ++i) WriteEntry(*package, SmallName(static_cast<int>(i)), small[i]);
+    if (large != nullptr) {
+        for (int i = 0; i < kLargeEntries; ++i) WriteEntry(*package, LargeName(i), *large, largeStored);
+    }
     package->EndUpdate();
     package->Close();
 }
@@ -142,20 +148,52 @@ void OrvalisReplace(const std::string& path, const std::string& data) {
     package->Close();
 }
 
+// ---------------------------------------------------------------- zlib alone
+
+// Deflates and checksums each text as the library does (raw deflate, level 6,
+// window bits 15, memory level 9), into one reused buffer.
+size_t DeflateAlone(const std::vector<std::string>& texts) {
+    static z_stream zs = [] {
+        z_stream s{};
+        deflateInit2(&s, kLevel, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        return s;
+    }();
+    static std::vector<unsigned char> out(1 << 16);
+    size_t total = 0;
+    uLong crc = 0;
+    for (const std::string& t : texts) {
+        deflateReset(&zs);
+        if (out.size() < deflateBound(&zs, t.size())) out.resize(deflateBound(&zs, t.size()));
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(t.data()));
+        zs.avail_in = static_cast<uInt>(t.size());
+        zs.next_out = out.data();
+        zs.avail_out = static_cast<uInt>(out.size());
+        deflate(&zs, Z_FINISH);
+        total += out.size() - zs.avail_out;
+        crc ^= crc32_z(0, reinterpret_cast<const Bytef*>(t.data()), t.size());
+    }
+    benchmark::DoNotOptimize(crc);
+    return total;
+}
+
 // ---------------------------------------------------------------- libzip
 
-void LibzipWrite(const std::string& path, const Input& in) {
+void LibzipWrite(const std::string& path, const std::vector<std::string>& small, const std::string* large,
+                 bool largeStored = false) {
     int error = 0;
     zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    auto add = [&](const std::string& name, const std::string& data) {
+    auto add = [&](const std::string& name, const std::string& data, bool stored) {
         zip_source_t* s = zip_source_buffer(z, data.data(), data.size(), 0);
-        zip_file_add(z, name.c_str(), s, ZIP_FL_OVERWRITE);
+        const zip_int64_t index = zip_file_add(z, name.c_str(), s, ZIP_FL_OVERWRITE);
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 stored ? 0 : kLevel);
     };
-    const std::string mimetype = "application/vnd.zunda.dkm";
-    add("mimetype", mimetype);
-    zip_set_file_compression(z, 0, ZIP_CM_STORE, 0);
-    for (int i = 0; i < kSmallEntries; ++i) add(SmallName(i), in.small[static_cast<size_t>(i)]);
-    for (int i = 0; i < kLargeEntries; ++i) add(LargeName(i), in.large);
+    const std::string mimetype = kMimeType;
+    add("mimetype", mimetype, true);
+    for (size_t i = 0; i < small.size(); ++i) add(SmallName(static_cast<int>(i)), small[i], false);
+    if (large != nullptr) {
+        for (int i = 0; i < kLargeEntries; ++i) add(LargeName(i), *large, largeStored);
+    }
     zip_close(z);
 }
 
@@ -188,79 +226,106 @@ void LibzipReplace(const std::string& path, const std::string& data) {
     int error = 0;
     zip_t* z = zip_open(path.c_str(), 0, &error);
     zip_source_t* s = zip_source_buffer(z, data.data(), data.size(), 0);
-    zip_file_add(z, SmallName(kSmallEntries / 2).c_str(), s, ZIP_FL_OVERWRITE);
+    const zip_int64_t index = zip_file_add(z, SmallName(kSmallEntries / 2).c_str(), s, ZIP_FL_OVERWRITE);
+    zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kLevel);
     zip_close(z);
 }
 
-// ---------------------------------------------------------------- benchmarks
+// ---------------------------------------------------------------- comparisons
 
-// The large entries are 20 MB; the second package size for the replacement
-// has 5 MB ones.
-constexpr size_t kLarge = 20 << 20;
-constexpr size_t kLargeSmaller = 5 << 20;
-
-std::string PathOf(const char* library, size_t large) {
-    return Folder() + "/" + library + "-" + std::to_string(large >> 20) + ".zip";
+const std::vector<std::string>& Small() { return SmallTexts(kSmallEntries, 600, 700); }
+const std::vector<std::string>& Many() { return SmallTexts(kManyEntries, 100, 300); }
+const std::string& Large20() {
+    static const std::string s = Markup(20 << 20, 99);
+    return s;
 }
 
-void BM_Write(benchmark::State& state, bool orvalis) {
-    const Input& in = InputOf(kLarge);
-    const std::string path = PathOf(orvalis ? "orvalis" : "libzip", kLarge);
-    Measure(state, "write", orvalis ? "orvalis" : "libzip",
-            [&] { orvalis ? OrvalisWrite(path, in) : LibzipWrite(path, in); });
-}
+std::string PathOf(const std::string& name) { return Folder() + "/" + name + ".zip"; }
 
-void BM_List(benchmark::State& state, bool orvalis) {
-    const std::string path = PathOf(orvalis ? "orvalis" : "libzip", kLarge);
-    Measure(state, "open and list", orvalis ? "orvalis" : "libzip",
-            [&] { benchmark::DoNotOptimize(orvalis ? OrvalisList(path) : LibzipList(path)); });
-}
-
-void BM_Read(benchmark::State& state, bool orvalis) {
-    const std::string path = PathOf(orvalis ? "orvalis" : "libzip", kLarge);
-    Measure(state, "read everything", orvalis ? "orvalis" : "libzip",
-            [&] { benchmark::DoNotOptimize(orvalis ? OrvalisReadAll(path) : LibzipReadAll(path)); });
-}
-
-void BM_Replace(benchmark::State& state, bool orvalis, size_t large) {
-    const Input& in = InputOf(large);
-    const std::string path = PathOf(orvalis ? "orvalis-r" : "libzip-r", large);
-    orvalis ? OrvalisWrite(path, in) : LibzipWrite(path, in);
-    const std::string data = Markup(900, 7);
-    const std::string step = "replace one entry, " + std::to_string(large >> 20) + " MB large entries";
-    Measure(state, step.c_str(), orvalis ? "orvalis" : "libzip",
-            [&] { orvalis ? OrvalisReplace(path, data) : LibzipReplace(path, data); });
+void BM_WriteVsZlib(benchmark::State& state) {
+    const std::string path = PathOf("write-small");
+    RunPairs(state, "write 10,000 small entries / zlib alone", 9, 1.05,
+             [&] { OrvalisWrite(path, Small(), nullptr); },
+             [&] { benchmark::DoNotOptimize(DeflateAlone(Small())); });
     std::remove(path.c_str());
 }
 
-BENCHMARK_CAPTURE(BM_Write, orvalis, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Write, libzip, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_List, orvalis, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_List, libzip, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_Read, orvalis, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Read, libzip, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Replace, orvalis_20MB, true, kLarge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_Replace, libzip_20MB, false, kLarge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_Replace, orvalis_5MB, true, kLargeSmaller)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_Replace, libzip_5MB, false, kLargeSmaller)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_WriteVsLibzip(benchmark::State& state) {
+    const std::string a = PathOf("write-orvalis");
+    const std::string b = PathOf("write-libzip");
+    RunPairs(state, "write 10,000 small + 4 x 20 MB / libzip", 3, 0, [&] { OrvalisWrite(a, Small(), &Large20()); },
+             [&] { LibzipWrite(b, Small(), &Large20()); });
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+}
+
+void BM_List(benchmark::State& state, int count) {
+    const std::string path = PathOf("list-" + std::to_string(count));
+    OrvalisWrite(path, count == kSmallEntries ? Small() : Many(), nullptr);
+    const std::string what = "open and list " + std::to_string(count) + " entries / libzip";
+    RunPairs(state, what, 11, 1.1, [&] { benchmark::DoNotOptimize(OrvalisList(path)); },
+             [&] { benchmark::DoNotOptimize(LibzipList(path)); });
+    std::remove(path.c_str());
+}
+
+void BM_ReadAll(benchmark::State& state) {
+    const std::string path = PathOf("read");
+    OrvalisWrite(path, Small(), &Large20());
+    RunPairs(state, "read everything (10,000 + 4 x 20 MB) / libzip", 3, 0,
+             [&] { benchmark::DoNotOptimize(OrvalisReadAll(path)); },
+             [&] { benchmark::DoNotOptimize(LibzipReadAll(path)); });
+    std::remove(path.c_str());
+}
+
+// Replaces one small entry in packages of 10,000 small and four large
+// entries, one copy per side. Deflated large entries of 5 and 20 MB, or
+// stored ones that make the package 0.1, 0.5 or 1 GB.
+void BM_Replace(benchmark::State& state, size_t large, bool stored, const char* label) {
+    if (stored && large >= (size_t{1} << 28) && std::getenv("ORVALIS_BENCH_1GB") == nullptr) {
+        state.SkipWithError("set ORVALIS_BENCH_1GB to run the 1 GB case");
+        return;
+    }
+    const std::string text = stored ? LongMarkup(large) : Markup(large, 99);
+    const std::string a = PathOf(std::string("replace-orvalis-") + label);
+    const std::string b = PathOf(std::string("replace-libzip-") + label);
+    OrvalisWrite(a, Small(), &text, stored);
+    LibzipWrite(b, Small(), &text, stored);
+    const std::string data = Markup(900, 7);
+    RunPairs(state, std::string("replace one entry, ") + label, 5, 0, [&] { OrvalisReplace(a, data); },
+             [&] { LibzipReplace(b, data); });
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+}
+
+BENCHMARK(BM_WriteVsZlib)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_List, 10000, kSmallEntries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_List, 70000, kManyEntries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriteVsLibzip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Replace, 5MB_deflated, size_t{5} << 20, false, "4 x 5 MB deflated")
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Replace, 20MB_deflated, size_t{20} << 20, false, "4 x 20 MB deflated")
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Replace, 0_1GB, size_t{25} << 20, true, "0.1 GB package")
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Replace, 0_5GB, size_t{125} << 20, true, "0.5 GB package")
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Replace, 1GB, size_t{256} << 20, true, "1 GB package")
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\n%-45s %12s %12s %8s\n", "step", "orvalis ms", "libzip ms", "ratio");
-    for (const auto& [step, times] : g_seconds) {
-        auto o = times.find("orvalis");
-        auto l = times.find("libzip");
-        if (o == times.end() || l == times.end()) continue;
-        std::printf("%-45s %12.2f %12.2f %8.2f\n", step.c_str(), o->second * 1e3, l->second * 1e3,
-                    o->second / l->second);
+    orvl::bench::PrintPairedResults("orvalis", "other");
+    for (const auto& r : orvl::bench::PairedResults()) {
+        if (r.what.rfind("replace", 0) == 0 && r.ratio > 0) {
+            std::printf("%-52s the library is %.0fx faster than libzip's rewrite\n", r.what.c_str(), 1 / r.ratio);
+        }
     }
-    for (const size_t large : {kLarge}) {
-        std::remove(PathOf("orvalis", large).c_str());
-        std::remove(PathOf("libzip", large).c_str());
-    }
+    ::rmdir(Folder().c_str());
     return 0;
 }

@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/xmlwriter/attribute_writers.h"
-#include "frame/xmlwriter/element_stack.h"
+#include "frame/context/element_stack.h"
 #include "frame/xmlwriter/xml_text.h"
+#include "fxg/fxg_context.h"
 
 namespace {
 

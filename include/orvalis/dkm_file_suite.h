@@ -38,9 +38,40 @@
  * returned as OnError received it. A failure of the host stream ends the
  * parse with the unknown-exception record.
  *
+ * Library items (entries 7 to 12; orvalis/kt_item.h). A folder index picks
+ * the folder an item name lies in: 0 "LIBRARY/", 1 "bin/", 2 "reserved/",
+ * 3 "scripts/", 4 "publishtemplates/", 5 and 6 the root; the item's path is
+ * the prefix followed by the name. Entry 7 makes a folder (domain 2, code 17
+ * on failure), 12 gets the file or folder at a path (no item, and success,
+ * when there is nothing), 11 walks the container's files below a folder
+ * (domain 3, code 9 for both), 10 copies (2/19), 9 moves (2/20) and 8
+ * deletes (2/18) a folder item; a file item is refused. A copy or move onto,
+ * into or over the folder itself is refused before anything changes. An
+ * index outside 0 to 6, or a name with a "." or ".." segment, is refused
+ * with the entry's record before the container is touched. Entries 8 to 12
+ * set domain and code without clearing the record; entry 7 clears it first.
+ * A document without a container refuses all six.
+ *
+ * Names (entries 22, 24, 25; null on failure, texts the document keeps
+ * until the next call of the same entry). Entry 22 gives the item path.
+ * Entry 24 gives a unique entry name for an item name: a name of ASCII
+ * letters, digits and '_' that starts with a letter stays; otherwise '/'
+ * becomes "-", and < > & " : space TAB VT LF CR become %3C %3E %26 %22 %3A
+ * %20 %09 %0B %0A %0D ("." and ".." become "%2E" and "%2E%2E"); a name
+ * already given out by the document gets a counter (1, 2, ...). A name that
+ * is not well-formed UTF-8 or holds a character above U+FFFF gives null.
+ * Entry 25 gives a script identifier: characters that may not start (the
+ * first) or continue (the others) an identifier by the Unicode 3.1
+ * categories become "_", one per character or per malformed byte; an
+ * all-ASCII result that is a script keyword or global function name (any
+ * letter case) gets "_" appended until it is none.
+ *
  * Objects: entry 2 makes an empty document without a container; entry 1
- * destroys a document, a writer or an XML tree (null is accepted). Writers
- * are released through entries 5, 28 or 33 (null is accepted).
+ * destroys a document (closing its container first, as entry 9 of suite 1
+ * does; a failure there is domain 3, code 5, and the document goes anyway),
+ * a writer, an XML tree or a library item listed by entry 11; it refuses an
+ * item its document owns (null is accepted). Writers are released through
+ * entries 5, 28 or 33 (null is accepted).
  *
  * This header compiles as C99 and as C++. */
 #ifndef ORVALIS_DKM_FILE_SUITE_H
@@ -56,12 +87,10 @@ typedef struct OrvalisItem OrvalisItem; /* a library item of a document */
 
 #define ORVALIS_DKM_FILE_SUITE_WORDS 34
 
-#define ORVALIS_DKM_FILE_ENTRY(k, ret, name, state, params) ORVALIS_ENTRY(k, ret, name, params)
 #define ORVALIS_SUITE_LIST "orvalis/dkm_file_suite.def"
 #define ORVALIS_SUITE_PREFIX OrvDKMFile_
 #define ORVALIS_SUITE_STRUCT OrvalisDKMFileSuite
 #include "orvalis/suite_layout.h"
-#undef ORVALIS_DKM_FILE_ENTRY
 
 #ifdef __cplusplus
 }

@@ -11,7 +11,11 @@
  * The table is also the layout of the event table through which the DKM
  * reader delivers a document: the reader calls entry k of the host's table
  * with the host's handle in place of the writer handle, so a writer's own
- * table can be passed as an event table to copy a document. */
+ * table can be passed as an event table to copy a document.
+ *
+ * Text lengths: the entries that take a text with a length (WriteCharacters,
+ * WriteCDATA, WriteRawText) write that many bytes of it; a length of 0 or
+ * less means the text runs to its terminating NUL. */
 #ifndef ORVALIS_DKM_WRITER_SUITE_H
 #define ORVALIS_DKM_WRITER_SUITE_H
 
@@ -44,12 +48,10 @@ extern "C" {
 #define ORVALIS_DKM_PROPERTY_VERSION_2_1 ORVALIS_EXPORT_PROPERTY_PREFIX "dkmversion2_1"
 #define ORVALIS_DKM_PROPERTY_SET_VERSION ORVALIS_EXPORT_PROPERTY_PREFIX "set_dkmversion"
 
-#define ORVALIS_DKM_ENTRY(k, name, frame, params) ORVALIS_ENTRY(k, TRSError*, name, params)
 #define ORVALIS_SUITE_LIST "orvalis/dkm_writer_suite.def"
 #define ORVALIS_SUITE_PREFIX OrvDKM_
 #define ORVALIS_SUITE_STRUCT OrvalisDKMWriterSuite
 #include "orvalis/suite_layout.h"
-#undef ORVALIS_DKM_ENTRY
 
 #ifdef __cplusplus
 }

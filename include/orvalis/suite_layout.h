@@ -1,8 +1,15 @@
 /* Turns a suite list into the suite's public C declarations.
  *
  * A suite list is a file of rows
+ *     ORVALIS_SUITE_ROW(k, ReturnType, Name, Kind, (parameter list))
+ * in entry order, numbered from 1. Kind says how the library frames the
+ * entry (each list describes its kinds); it is no part of the layout. A user
+ * of a list defines ORVALIS_SUITE_ROW before including it, or only
  *     ORVALIS_ENTRY(k, ReturnType, Name, (parameter list))
- * in entry order. Before including this header define
+ * to get the rows without their kind. Each list undefines ORVALIS_SUITE_ROW
+ * at its end, so that it is defined again for every inclusion.
+ *
+ * Before including this header define
  *     ORVALIS_SUITE_LIST    the list file, as an include name
  *     ORVALIS_SUITE_PREFIX  the prefix of the entry typedefs (OrvCore_ ...)
  *     ORVALIS_SUITE_STRUCT  the name of the table struct
@@ -14,15 +21,13 @@
 #define ORVALIS_SUITE_CAT_(a, b) ORVALIS_SUITE_CAT2_(a, b)
 #define ORVALIS_SUITE_FN_(name) ORVALIS_SUITE_CAT_(ORVALIS_SUITE_CAT_(ORVALIS_SUITE_PREFIX, name), _fn)
 
-#define ORVALIS_ENTRY(k, ret, name, params) typedef ret(*ORVALIS_SUITE_FN_(name)) params;
+#define ORVALIS_SUITE_ROW(k, ret, name, kind, params) typedef ret(*ORVALIS_SUITE_FN_(name)) params;
 #include ORVALIS_SUITE_LIST
-#undef ORVALIS_ENTRY
 
 typedef struct ORVALIS_SUITE_STRUCT {
     uint64_t count;
-#define ORVALIS_ENTRY(k, ret, name, params) ORVALIS_SUITE_FN_(name) name;
+#define ORVALIS_SUITE_ROW(k, ret, name, kind, params) ORVALIS_SUITE_FN_(name) name;
 #include ORVALIS_SUITE_LIST
-#undef ORVALIS_ENTRY
 } ORVALIS_SUITE_STRUCT;
 
 #undef ORVALIS_SUITE_FN_

@@ -33,13 +33,12 @@ struct BridgeEntry<K, Row, TRSError* (*)(OrvalisWriter*, A...)> {
     }
 };
 
-#define ORVALIS_DKM_ENTRY(k, name, frame, params) \
+#define ORVALIS_SUITE_ROW(k, ret, name, kind, params) \
     .name = &BridgeEntry<k, typename dkm_route::EntryRow<k>::type>::Call,
 constexpr OrvalisDKMWriterSuite kDKMBridge = {
     .count = ORVALIS_DKM_WRITER_SUITE_WORDS,
 #include "orvalis/dkm_writer_suite.def"
 };
-#undef ORVALIS_DKM_ENTRY
 
 }  // namespace
 

@@ -1,8 +1,12 @@
 // What the DKM writer suite's list says about each entry, as the client
 // layer sees it: made from include/orvalis/dkm_writer_suite.def, the one
 // list the suite, the reader's event table and the handler adapters share.
+// The generic entry traits of every suite list (frame/suite_traits.h) give
+// the function types and names; this header adds what the handler routes
+// need: each entry's member, argument types and argument names.
 //
 // API
+//   DKMEntry<k>                 the generic traits of entry k.
 //   DKMSuiteEntry<k>::Fn        the C function type of entry k.
 //   DKMSuiteEntry<k>::kMember   its member in OrvalisDKMWriterSuite.
 //   DKMSuiteEntry<k>::kName     its name.
@@ -19,12 +23,21 @@
 #include <cstdint>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 
 #include "orvalis/dkm_writer_suite.h"
 
+#define ORVALIS_SUITE_LIST "orvalis/dkm_writer_suite.def"
+#define ORVALIS_SUITE_STRUCT OrvalisDKMWriterSuite
+#define ORVALIS_SUITE_PREFIX OrvDKM_
+#define ORVALIS_SUITE_WORDS ORVALIS_DKM_WRITER_SUITE_WORDS
+#define ORVALIS_SUITE_NAMESPACE dkm
+#define ORVALIS_SUITE_SHORT DKM
+#include "frame/suite_traits.h"
+
 namespace orvl {
 
-inline constexpr uint32_t kDKMSuiteEntries = ORVALIS_DKM_WRITER_SUITE_WORDS - 1;
+inline constexpr uint32_t kDKMSuiteEntries = kDKMEntryCount;
 
 namespace dkm_detail {
 
@@ -74,20 +87,20 @@ struct FnArgs<R (*)(A...)> {
 };
 }  // namespace dkm_detail
 
-#define ORVALIS_DKM_ENTRY(k, name, frame, params)                                         \
+#define ORVALIS_SUITE_ROW(k, ret, name, kind, params)                                     \
     template <>                                                                           \
     struct DKMSuiteEntry<k> {                                                             \
-        using Fn = OrvDKM_##name##_fn;                                                    \
+        using Fn = typename DKMEntry<k>::Fn;                                              \
         using Args = typename dkm_detail::FnArgs<Fn>::type;                               \
         static constexpr auto kMember = &OrvalisDKMWriterSuite::name;                     \
-        static constexpr std::string_view kName = #name;                                  \
+        static constexpr std::string_view kName = DKMEntry<k>::kName;                     \
         static constexpr std::string_view kParams = #params;                              \
         static constexpr std::string_view ArgName(std::size_t i) {                        \
             return ListedName(kParams, i);                                                \
         }                                                                                 \
     };                                                                                    \
-    static_assert(offsetof(OrvalisDKMWriterSuite, name) == (k) * sizeof(uint64_t));
+    static_assert(offsetof(OrvalisDKMWriterSuite, name) == (k) * sizeof(uint64_t));   \
+    static_assert(std::is_same_v<DKMSuiteEntry<k>::Fn, decltype(OrvalisDKMWriterSuite::name)>);
 #include "orvalis/dkm_writer_suite.def"
-#undef ORVALIS_DKM_ENTRY
 
 }  // namespace orvl

@@ -1,49 +1,49 @@
 #include "document/dkm_file.h"
 
-#include <unordered_set>
+#include <utility>
 
+#include "document/dkm_item.h"
+#include "frame/handle_registry.h"
 #include "frame/static_records.h"
-#include "platform/mutex.h"
 
 namespace orvl {
-namespace {
+DKMFile::DKMFile() { RegisterHandle(static_cast<const LibraryObject*>(this), HandleKind::kDocument); }
 
-// The addresses of the documents alive. Entry 1 of the document-file suite
-// destroys documents, writer contexts and XML trees, which share no base:
-// the set tells a document from the others without reading the object.
-struct LiveDocuments {
-    platform::Mutex lock;
-    std::unordered_set<const void*> addresses;
-};
-
-LiveDocuments& Live() {
-    static LiveDocuments live;
-    return live;
-}
-
-}  // namespace
-
-DKMFile::DKMFile() {
-    LiveDocuments& live = Live();
-    platform::ScopedLock guard(live.lock);
-    live.addresses.insert(static_cast<const LibraryObject*>(this));
+DKMFile::DKMFile(std::shared_ptr<OrvalisCustomContainer> holder, uint32_t mode)
+    : container(std::move(holder)), openMode(mode), hasContainerFlag(true) {
+    RegisterHandle(static_cast<const LibraryObject*>(this), HandleKind::kDocument);
 }
 
 DKMFile::~DKMFile() {
-    LiveDocuments& live = Live();
-    platform::ScopedLock guard(live.lock);
-    live.addresses.erase(static_cast<const LibraryObject*>(this));
+    UnregisterHandle(static_cast<const LibraryObject*>(this), HandleKind::kDocument);
+    while (!ownedItems.empty()) ownedItems.pop_back();
 }
 
-bool IsLiveDocument(const void* object) {
-    if (object == nullptr) return false;
-    LiveDocuments& live = Live();
-    platform::ScopedLock guard(live.lock);
-    return live.addresses.count(object) != 0;
+vtrs::TRSError* DKMFile::ReleaseFromHost() {
+    bool closed = true;
+    if (hasContainerFlag && container != nullptr) {
+        try {
+            std::shared_ptr<OrvalisCustomContainer> held = container;
+            held->Close();
+        } catch (...) {
+            closed = false;
+        }
+    }
+    delete this;
+    if (closed) return nullptr;
+    return StaticRecord<ORVALIS_DOMAIN_DKM_READER, kDKMReaderCloseFailed, ORVALIS_SEVERITY_FATAL>();
 }
+
+OrvalisCustomContainer& DKMFile::RequireContainer(uint64_t domain, uint64_t code) {
+    if (container == nullptr) throw FailDocument(*this, domain, code);
+    return *container;
+}
+
+bool IsLiveDocument(const void* object) { return IsLiveHandle(object, HandleKind::kDocument); }
 
 DKMFile& DocumentOf(OrvalisDKMFile* handle) {
-    if (handle == nullptr) throw GetUnknownErrorRecord();
+    // A released or foreign handle is refused without being read.
+    if (!IsLiveDocument(handle)) throw GetUnknownErrorRecord();
     return *DocumentFromHandle(handle);
 }
 
@@ -52,6 +52,15 @@ vtrs::TRSError* FailDocument(DKMFile& document, uint64_t domain, uint64_t code) 
     record->message =
         GetErrorMessage(static_cast<uint32_t>(domain), static_cast<uint32_t>(code));
     return record;
+}
+
+vtrs::TRSError* FailDocumentKeeping(DKMFile& document, uint64_t domain, uint64_t code) {
+    vtrs::TRSError& record = document.record;
+    record.domain = domain;
+    record.code = code;
+    record.severity = ORVALIS_SEVERITY_FATAL;
+    record.message = GetErrorMessage(static_cast<uint32_t>(domain), static_cast<uint32_t>(code));
+    return &record;
 }
 
 }  // namespace orvl

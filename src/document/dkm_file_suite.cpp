@@ -4,10 +4,12 @@
 #include <type_traits>
 
 #include "document/dkm_file.h"
+#include "document/library_items.h"
 #include "document/stream_parse.h"
 #include "document/stream_writers.h"
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/entry_frame.h"
+#include "frame/handle_registry.h"
 #include "frame/static_records.h"
 #include "frame/suites.h"
 
@@ -35,11 +37,23 @@ namespace body {
 // A document, a writer context or an XML tree.
 TRSError* ReleaseDKMFileObject(void* object) {
     if (object == nullptr) return nullptr;
-    if (IsLiveDocument(object)) {
-        delete static_cast<LibraryObject*>(object);
+    // A document closes its container first.
+    if (IsLiveDocument(object)) return static_cast<LibraryObject*>(object)->ReleaseFromHost();
+    // Listed items belong to the caller; a document's own items stay with it.
+    if (IsLiveHandle(object, HandleKind::kItem)) {
+        delete static_cast<IKTItem*>(object);
         return nullptr;
     }
-    if (FlushAndDestroy(static_cast<OrvalisUserData*>(object))) return nullptr;
+    // Neither a live document nor a live context: released before, or never
+    // one of ours. It is not touched.
+    if (!IsLiveHandle(object, HandleKind::kContext)) return GetUnknownErrorRecord();
+    switch (FlushAndDestroy(static_cast<OrvalisUserData*>(object))) {
+        case ReleaseOutcome::kReleased: return nullptr;
+        case ReleaseOutcome::kOutputCut:
+            // Domain 2, code 12 "Mismatched tag encountered": elements were open.
+            return StaticRecord<ORVALIS_DOMAIN_WRITER, kCodeMismatchedTag, ORVALIS_SEVERITY_FATAL>();
+        case ReleaseOutcome::kStreamFailed: break;
+    }
     // Domain 2, code 37 "Unable to close output file stream.".
     return StaticRecord<ORVALIS_DOMAIN_WRITER, kCodeCloseOutput, ORVALIS_SEVERITY_FATAL>();
 }
@@ -82,30 +96,60 @@ TRSError* ParseTLFFromStream(OrvalisDKMFile* document, const void* tlfEvents, vo
                                   inputTable);
 }
 
+TRSError* OpenFolderItem(OrvalisDKMFile* document, const char* name, OrvalisItem** out,
+                         int32_t folder) {
+    return orvl::OpenFolderItem(DocumentOf(document), name, out, folder);
+}
+TRSError* DeleteLibraryItem(OrvalisDKMFile* document, OrvalisItem* item) {
+    return DeleteItem(DocumentOf(document), item);
+}
+TRSError* MoveLibraryItem(OrvalisDKMFile* document, OrvalisItem* item, const char* newName,
+                          int32_t folder) {
+    return MoveItem(DocumentOf(document), item, newName, folder);
+}
+TRSError* CopyLibraryItem(OrvalisDKMFile* document, OrvalisItem* item, const char* newName,
+                          OrvalisItem** out, uint32_t overwrite, int32_t folder) {
+    return CopyItem(DocumentOf(document), item, newName, out, IsFlagSet(overwrite), folder);
+}
+TRSError* ListLibraryItems(OrvalisDKMFile* document, uint32_t continueListing, OrvalisItem** out,
+                           int32_t folder) {
+    return ListFolderItems(DocumentOf(document), continueListing, out, folder);
+}
+TRSError* GetLibraryItem(OrvalisDKMFile* document, const char* name, OrvalisItem** out,
+                         int32_t folder) {
+    return GetItem(DocumentOf(document), name, out, folder);
+}
+const char* GetItemPath(OrvalisDKMFile* document, const char* name, int32_t folder) {
+    return orvl::GetItemPath(DocumentOf(document), name, folder);
+}
+const char* EscapeItemNameEntry(OrvalisDKMFile* document, const char* name) {
+    return EscapeItemName(DocumentOf(document), name);
+}
+const char* MakeScriptIdentifierEntry(OrvalisDKMFile* document, const char* name) {
+    return MakeScriptIdentifier(DocumentOf(document), name);
+}
+
 }  // namespace body
 
 // One constant per entry, of the entry's own type: the framed body, or the
 // pending answer.
 namespace slot {
-#define ORVALIS_DKM_FILE_SLOT_Ready(name) \
+#define ORVALIS_DKM_FILE_SLOT_Framed(name) \
     inline constexpr OrvDKMFile_##name##_fn name = &EntryFrame<&body::name>::Call;
 #define ORVALIS_DKM_FILE_SLOT_Pending(name) \
     inline constexpr OrvDKMFile_##name##_fn name = &PendingEntry<OrvDKMFile_##name##_fn>::Call;
-#define ORVALIS_DKM_FILE_ENTRY(k, ret, name, state, params) ORVALIS_DKM_FILE_SLOT_##state(name)
+#define ORVALIS_SUITE_ROW(k, ret, name, kind, params) ORVALIS_DKM_FILE_SLOT_##kind(name)
 #include "orvalis/dkm_file_suite.def"
-#undef ORVALIS_DKM_FILE_ENTRY
 #undef ORVALIS_DKM_FILE_SLOT_Pending
-#undef ORVALIS_DKM_FILE_SLOT_Ready
+#undef ORVALIS_DKM_FILE_SLOT_Framed
 }  // namespace slot
 
-#define ORVALIS_DKM_FILE_ENTRY(k, ret, name, state, params) ORVALIS_ENTRY(k, ret, name, params)
 #define ORVALIS_SUITE_LIST "orvalis/dkm_file_suite.def"
 #define ORVALIS_SUITE_STRUCT OrvalisDKMFileSuite
 #define ORVALIS_SUITE_WORDS ORVALIS_DKM_FILE_SUITE_WORDS
 #define ORVALIS_SUITE_TABLE kDKMFileSuite
 #define ORVALIS_SUITE_ENTRY(name) slot::name
 #include "frame/suite_table.h"
-#undef ORVALIS_DKM_FILE_ENTRY
 
 }  // namespace
 

@@ -2,10 +2,12 @@
 
 #include <memory>
 
-#include "frame/context.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/context/context.h"
+#include "frame/context/element_stack.h"
+#include "frame/vocabulary/namespaces.h"
+#include "frame/handle_registry.h"
 #include "tlf/tlf_writer_core.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
 
@@ -32,22 +34,33 @@ vtrs::TRSError* CreateStreamWriter(DKMFile& document, OrvalisWriter** out, void*
     }
 }
 
-bool FlushAndDestroy(OrvalisUserData* context) {
-    bool flushed = true;
+ReleaseOutcome FlushAndDestroy(OrvalisUserData* context) {
+    ReleaseOutcome outcome = ReleaseOutcome::kReleased;
     if (auto* writer = dynamic_cast<OrvalisWriterUserData*>(context)) {
+        // Elements still open: the output ends inside them.
+        if (!IsElementStackEmpty(*writer)) outcome = ReleaseOutcome::kOutputCut;
         try {
             writer->FlushOutput();
         } catch (...) {
-            flushed = false;
+            outcome = ReleaseOutcome::kStreamFailed;
         }
     }
     delete context;
-    return flushed;
+    return outcome;
 }
 
 vtrs::TRSError* ReleaseWriter(DKMFile& document, OrvalisWriter* writer) {
     if (writer == nullptr) return nullptr;
-    if (FlushAndDestroy(ContextFromWriterHandle(writer))) return nullptr;
+    // A released or foreign handle is refused without being read.
+    if (!IsLiveHandle(writer, HandleKind::kContext)) {
+        return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeInvalidParameter);
+    }
+    switch (FlushAndDestroy(ContextFromWriterHandle(writer))) {
+        case ReleaseOutcome::kReleased: return nullptr;
+        case ReleaseOutcome::kOutputCut:
+            return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeMismatchedTag);
+        case ReleaseOutcome::kStreamFailed: break;
+    }
     return FailDocument(document, ORVALIS_DOMAIN_WRITER, kCodeCloseOutput);
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "document/dkm_file.h"
-#include "frame/context.h"
+#include "frame/context/context.h"
 
 namespace orvl {
 
@@ -22,12 +22,16 @@ vtrs::TRSError* CreateStreamWriter(DKMFile& document, OrvalisWriter** out, void*
 
 // Entries 28, 5 and 33: hands the stream what the writer still buffers and
 // destroys the writer (a null writer is success). The writer is destroyed
-// whatever happens; a stream failure while doing so returns the document's
-// record cleared and set to domain 2, code 37.
+// whatever happens; the document's record, cleared, is returned set to
+// domain 2 and code 37 for a stream failure while doing so, code 12 when
+// elements were still open (the output is cut inside them), code 9 for a
+// released or foreign handle (then nothing is destroyed).
 vtrs::TRSError* ReleaseWriter(DKMFile& document, OrvalisWriter* writer);
 
+enum class ReleaseOutcome { kReleased, kOutputCut, kStreamFailed };
+
 // Destroys a context (a writer hands its stream what it still buffers
-// first). Returns false when that failed; the context is destroyed anyway.
-bool FlushAndDestroy(OrvalisUserData* context);
+// first). The context is destroyed whatever the outcome.
+ReleaseOutcome FlushAndDestroy(OrvalisUserData* context);
 
 }  // namespace orvl

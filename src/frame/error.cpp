@@ -19,6 +19,8 @@ vtrs::TRSError MakeStaticRecordContents(uint64_t domain, uint64_t code, uint64_t
     r.severity = severity;
     r.line = line;
     r.column = column;
+    // Static records carry their fixed text like every other record.
+    r.message = GetErrorMessage(static_cast<uint32_t>(domain), static_cast<uint32_t>(code));
     return r;
 }
 
@@ -30,5 +32,6 @@ vtrs::TRSError* FillRecord(vtrs::TRSError* record, uint64_t domain, uint64_t cod
     record->domain = domain;
     record->code = code;
     record->severity = severity;
+    record->message = GetErrorMessage(static_cast<uint32_t>(domain), static_cast<uint32_t>(code));
     return record;
 }

@@ -40,7 +40,7 @@ enum WriterCode : int32_t {
 
 // Domain 3, DKM reader.
 enum DKMReaderCode : uint32_t {
-#define ORVALIS_DKM_READER_CODE(code, name, text) kDKMReader##name = code,
+#define ORVALIS_DKM_READER_CODE(code, name, severityClass, text) kDKMReader##name = code,
 #include "frame/errors/dkm_reader_codes.def"
 };
 
@@ -65,5 +65,8 @@ enum AdapterCode : uint32_t {
 
 // The severity of a domain-1 code as a reader reports it (fatal past the list).
 uint32_t FXGReaderSeverity(uint32_t code);
+// The severity of a domain-3 code as the DKM reader reports it (fatal past
+// the list).
+uint32_t DKMReaderSeverity(uint32_t code);
 
 }  // namespace orvl

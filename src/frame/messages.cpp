@@ -25,7 +25,7 @@ constexpr const char* kWriterMessages[] = {
 };
 
 constexpr const char* kDKMReaderMessages[] = {
-#define ORVALIS_DKM_READER_CODE(code, name, text) text,
+#define ORVALIS_DKM_READER_CODE(code, name, severityClass, text) text,
 #include "frame/errors/dkm_reader_codes.def"
 };
 
@@ -55,6 +55,11 @@ constexpr SeverityClass kFXGReaderSeverity[] = {
 #include "frame/errors/fxg_reader_codes.def"
 };
 
+constexpr SeverityClass kDKMReaderSeverity[] = {
+#define ORVALIS_DKM_READER_CODE(code, name, severityClass, text) SeverityClass::severityClass,
+#include "frame/errors/dkm_reader_codes.def"
+};
+
 // Every list numbers its codes from 0 without gaps, so that a code is its
 // row's index in the tables above.
 template <std::size_t N>
@@ -76,7 +81,7 @@ constexpr uint32_t kWriterCodes[] = {
 #include "frame/errors/writer_codes.def"
 };
 constexpr uint32_t kDKMReaderCodes[] = {
-#define ORVALIS_DKM_READER_CODE(code, name, text) code,
+#define ORVALIS_DKM_READER_CODE(code, name, severityClass, text) code,
 #include "frame/errors/dkm_reader_codes.def"
 };
 constexpr uint32_t kInterfaceCodes[] = {
@@ -91,6 +96,11 @@ static_assert(NumberedInOrder(kXmlParserCodes) && NumberedInOrder(kFXGReaderCode
 
 uint32_t orvl::FXGReaderSeverity(uint32_t code) {
     return static_cast<uint32_t>(code < std::size(kFXGReaderSeverity) ? kFXGReaderSeverity[code]
+                                                                      : SeverityClass::Fatal);
+}
+
+uint32_t orvl::DKMReaderSeverity(uint32_t code) {
+    return static_cast<uint32_t>(code < std::size(kDKMReaderSeverity) ? kDKMReaderSeverity[code]
                                                                       : SeverityClass::Fatal);
 }
 

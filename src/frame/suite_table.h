@@ -1,5 +1,6 @@
 // Defines a suite's constant table from its suite list, with compile-time
-// checks of its size and of every entry's position.
+// checks of its size, of every entry's position and of every row's kind
+// word.
 //
 // Define before including:
 //   ORVALIS_SUITE_LIST    the list file (include name)
@@ -9,21 +10,22 @@
 //   ORVALIS_SUITE_ENTRY(name)  the function stored for entry `name`
 // The table is constant data: complete before the first caller and never
 // written afterwards. No include guard: included once per suite.
+// Include frame/suite_entry.h first (frame/entry_frame.h does); this header
+// may be included inside a namespace.
 #include <cstddef>
 #include <cstdint>
 
 constexpr ORVALIS_SUITE_STRUCT ORVALIS_SUITE_TABLE = {
     ORVALIS_SUITE_WORDS,
-#define ORVALIS_ENTRY(k, ret, name, params) ORVALIS_SUITE_ENTRY(name),
+#define ORVALIS_SUITE_ROW(k, ret, name, kind, params) ORVALIS_SUITE_ENTRY(name),
 #include ORVALIS_SUITE_LIST
-#undef ORVALIS_ENTRY
 };
 
 static_assert(sizeof(ORVALIS_SUITE_TABLE) == (ORVALIS_SUITE_WORDS) * sizeof(uint64_t));
-#define ORVALIS_ENTRY(k, ret, name, params) \
-    static_assert(offsetof(ORVALIS_SUITE_STRUCT, name) == (k) * sizeof(uint64_t));
+#define ORVALIS_SUITE_ROW(k, ret, name, kind, params)                              \
+    static_assert(offsetof(ORVALIS_SUITE_STRUCT, name) == (k) * sizeof(uint64_t)); \
+    static_assert(::orvl::EntryKind::kind == ::orvl::EntryKind::kind, "a kind of the list");
 #include ORVALIS_SUITE_LIST
-#undef ORVALIS_ENTRY
 
 #undef ORVALIS_SUITE_LIST
 #undef ORVALIS_SUITE_STRUCT

@@ -1,7 +1,9 @@
 // Suite 7, the edge-list suite.
 #include <cstddef>
+#include <memory>
 
 #include "frame/entry_frame.h"
+#include "frame/handle_registry.h"
 #include "frame/static_records.h"
 #include "frame/suites.h"
 #include "geometry/edge_list.h"
@@ -23,9 +25,12 @@ static_assert(offsetof(OrvalisEdgeRecord, isLine) == 8 * 24 &&
     throw StaticRecord<ORVALIS_DOMAIN_EDGE_LIST, kInterfaceInvalidParam, ORVALIS_SEVERITY_FATAL>();
 }
 
+// The list behind a handle; a null, released or foreign handle is refused
+// without being read.
 EdgeList& ListOf(OrvalisEdgeList* handle) {
+    if (!IsLiveHandle(handle, HandleKind::kEdgeList)) FailWithoutList();
     auto* list = reinterpret_cast<EdgeList*>(handle);
-    if (list == nullptr || !list->IsValid()) FailWithoutList();
+    if (!list->IsValid()) FailWithoutList();
     return *list;
 }
 
@@ -55,13 +60,19 @@ void ToHost(const EdgeRecord& edge, OrvalisEdgeRecord& host) {
 
 TRSError* ReleaseEdgeList(OrvalisEdgeList* handle) {
     if (handle == nullptr) return nullptr;
-    delete &ListOf(handle);
+    EdgeList& list = ListOf(handle);
+    UnregisterHandle(handle, HandleKind::kEdgeList);
+    delete &list;
     return nullptr;
 }
 
 TRSError* CreateEdgeList(OrvalisEdgeList** out) {
     if (out == nullptr) FailWithoutList();
-    *out = reinterpret_cast<OrvalisEdgeList*>(new EdgeList());
+    auto list = std::make_unique<EdgeList>();
+    auto* handle = reinterpret_cast<OrvalisEdgeList*>(list.get());
+    RegisterHandle(handle, HandleKind::kEdgeList);
+    list.release();
+    *out = handle;
     return nullptr;
 }
 
@@ -166,15 +177,7 @@ template <typename... Args, TRSError* (*Body)(Args...)>
 struct EdgeEntry<Body> : CoreFrame<Body> {};
 
 template <typename... Args, uint32_t (*Body)(Args...)>
-struct EdgeEntry<Body> {
-    static uint32_t Call(Args... args) {
-        try {
-            return Body(args...);
-        } catch (...) {
-            return ORVALIS_EDGE_AS_CUBIC_FAILED;
-        }
-    }
-};
+struct EdgeEntry<Body> : ValueFrameOr<Body, ORVALIS_EDGE_AS_CUBIC_FAILED> {};
 
 }  // namespace
 }  // namespace edges

@@ -63,7 +63,16 @@ void BasePackage::BeginUpdateAs(std::string_view path, uint32_t mode) {
 void BasePackage::SaveAs(const std::shared_ptr<IPkgFSFileName>& name, uint32_t mode) {
     RequireOpen();
     BeginUpdateAs(name, mode);
-    EndUpdate();
+    try {
+        EndUpdate();
+    } catch (...) {
+        // A save-as that fails leaves no update behind (nor its target).
+        try {
+            AbortUpdate();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void BasePackage::SaveAs(std::string_view path, uint32_t mode) {

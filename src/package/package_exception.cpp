@@ -35,6 +35,12 @@ PackageException::PackageException(uint32_t code) : message_(TextOf(code)), code
 
 PackageException::PackageException(const char* text) : message_(text), code_(kPkgErrUnknown) {}
 
+PackageException::PackageException(uint32_t code, std::string_view detail)
+    : message_(nullptr), detail_(TextOf(code)), code_(code) {
+    detail_ += ": ";
+    detail_ += detail;
+}
+
 PackageException::~PackageException() = default;
 
 const char* PackageException::what() const noexcept {
@@ -45,6 +51,10 @@ PackageIOException::~PackageIOException() = default;
 
 void ThrowPackageError(uint32_t code) { throw PackageException(code); }
 void ThrowPackageIOError(uint32_t code) { throw PackageIOException(code); }
+void RethrowWithDetail(const PackageException& failure, std::string_view detail) {
+    if (dynamic_cast<const PackageIOException*>(&failure) != nullptr) throw PackageIOException(failure.GetCode(), detail);
+    throw PackageException(failure.GetCode(), detail);
+}
 void ThrowPackageSystemError(int errorNumber) {
     throw PackageIOException(orvl::platform::SystemErrorText(errorNumber));
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace pkg {
 
@@ -24,6 +25,9 @@ public:
     // A text of its own (for instance the system's text of an error number),
     // code 50. The text must outlive the exception.
     explicit PackageException(const char* text);
+    // The table text of the code followed by ": " and a detail that says
+    // where the failure was met.
+    PackageException(uint32_t code, std::string_view detail);
     PackageException(const PackageException&) = default;
     PackageException& operator=(const PackageException&) = default;
     ~PackageException() override;
@@ -47,12 +51,15 @@ class PackageIOException : public PackageException {
 public:
     explicit PackageIOException(uint32_t code) : PackageException(code) {}
     explicit PackageIOException(const char* text) : PackageException(text) {}
+    PackageIOException(uint32_t code, std::string_view detail) : PackageException(code, detail) {}
     PackageIOException(const PackageIOException&) = default;
     PackageIOException& operator=(const PackageIOException&) = default;
     ~PackageIOException() override;
 };
 
 [[noreturn]] void ThrowPackageError(uint32_t code);
+// The same failure again, of the same kind, with a detail added to its text.
+[[noreturn]] void RethrowWithDetail(const PackageException& failure, std::string_view detail);
 [[noreturn]] void ThrowPackageIOError(uint32_t code);
 // An I/O exception with code 50 and the system's text of the error number.
 [[noreturn]] void ThrowPackageSystemError(int errorNumber);

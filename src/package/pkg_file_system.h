@@ -70,6 +70,22 @@ public:
     // A new temporary file, open for reading and writing; its name comes from
     // the file's GetFileName.
     virtual void CreateTempFile(std::shared_ptr<IPkgFSFile>& out) = 0;
+    // A new temporary file for an entry's spooled data, open for reading and
+    // writing until it is closed. When its GetFileName is null it has no
+    // name: it cannot be reopened, and nothing of it outlives the process.
+    // By default the file of CreateTempFile.
+    virtual void CreateSpoolFile(std::shared_ptr<IPkgFSFile>& out) { CreateTempFile(out); }
+    // A new file, open with the mode, that is to take the named file's place
+    // only when CommitReplacement is called; until then the named file is not
+    // touched, and closing or releasing the replacement leaves nothing behind.
+    // Null when the file system cannot make one: the named file is then
+    // opened itself.
+    virtual void CreateReplacement(std::shared_ptr<IPkgFSFile>& out, const std::shared_ptr<IPkgFSFileName>&,
+                                   uint32_t) {
+        out.reset();
+    }
+    // Puts a replacement in place of the named file.
+    virtual void CommitReplacement(IPkgFSFile&, const std::shared_ptr<IPkgFSFileName>&) {}
     // Reopens a file (a temporary file) by its name.
     virtual void OpenExistingFile(std::shared_ptr<IPkgFSFile>& out,
                                   const std::shared_ptr<IPkgFSFileName>& name, uint32_t mode) = 0;

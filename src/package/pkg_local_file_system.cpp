@@ -126,6 +126,8 @@ void BasePkgFSFile::Truncate(uint64_t length) {
     }
 }
 
+void BasePkgFSFile::Replace(const std::string& path) { ThrowIfFailed(file_->Replace(path)); }
+
 // ---------------------------------------------------------------- file system
 
 BasePkgFileSystem::BasePkgFileSystem()
@@ -168,21 +170,64 @@ void BasePkgFileSystem::OpenFile(std::shared_ptr<IPkgFSFile>& out,
     out = std::make_shared<BasePkgFSFile>(this, name, mode, std::move(file));
 }
 
-void BasePkgFileSystem::CreateTempFile(std::shared_ptr<IPkgFSFile>& out) {
+void BasePkgFileSystem::CreateNamedTemp(std::string& path, std::unique_ptr<LocalFile>& file) {
     for (uint32_t attempt = 0; attempt < kMaxTempNames; ++attempt) {
-        std::string path = NextTempName();
+        path = NextTempName();
         if (path.empty()) break;
-        std::unique_ptr<LocalFile> file;
         const int error = LocalFile::CreateExclusive(CheckedPath(path), file);
         if (error == EEXIST) continue;
         ThrowIfFailed(error);
-        const orvl::platform::FileIdentity identity = file->Identity();
-        auto fileName = std::make_shared<BasePkgFSFileName>(this, std::move(path), identity);
-        out = std::make_shared<BasePkgFSFile>(this, std::move(fileName), kPkgModeCreate | kPkgModeIn,
-                                              std::move(file));
         return;
     }
     ThrowPackageIOError(kPkgErrCreatingTempFile);
+}
+
+void BasePkgFileSystem::CreateTempFile(std::shared_ptr<IPkgFSFile>& out) {
+    std::string path;
+    std::unique_ptr<LocalFile> file;
+    CreateNamedTemp(path, file);
+    const orvl::platform::FileIdentity identity = file->Identity();
+    auto fileName = std::make_shared<BasePkgFSFileName>(this, std::move(path), identity);
+    out = std::make_shared<BasePkgFSFile>(this, std::move(fileName), kPkgModeCreate | kPkgModeIn, std::move(file));
+}
+
+void BasePkgFileSystem::CreateSpoolFile(std::shared_ptr<IPkgFSFile>& out) {
+    if (tempFolder_.empty()) ThrowPackageIOError(kPkgErrCreatingTempFile);
+    std::unique_ptr<LocalFile> file;
+    if (LocalFile::CreateAnonymous(CheckedPath(tempFolder_), file) != 0) {
+        std::string path;
+        CreateNamedTemp(path, file);
+        ThrowIfFailed(orvl::platform::RemoveLocalFile(path));
+    }
+    out = std::make_shared<BasePkgFSFile>(this, nullptr, kPkgModeCreate | kPkgModeIn, std::move(file));
+}
+
+void BasePkgFileSystem::CreateReplacement(std::shared_ptr<IPkgFSFile>& out,
+                                          const std::shared_ptr<IPkgFSFileName>& name, uint32_t mode) {
+    if (!name) ThrowPackageError(kPkgErrBadArgument);
+    const LocalOpenKind kind = OpenKindOf(mode);
+    // Only a file written anew is replaced; one opened to be added to is
+    // opened itself.
+    if (kind != LocalOpenKind::kWriteTruncate && kind != LocalOpenKind::kReadWriteTruncate) {
+        out.reset();
+        return;
+    }
+    std::unique_ptr<LocalFile> file;
+    const int e = LocalFile::CreateReplacement(CheckedPath(name->GetPath()), file);
+    if (e == EACCES || e == EPERM || e == EROFS || e == EISDIR || e == ENOENT) {
+        // No file can be made beside it (or it is no regular file, or a link
+        // leading nowhere): the named file is written in place.
+        out.reset();
+        return;
+    }
+    ThrowIfFailed(e);
+    out = std::make_shared<BasePkgFSFile>(this, name, mode, std::move(file));
+}
+
+void BasePkgFileSystem::CommitReplacement(IPkgFSFile& file, const std::shared_ptr<IPkgFSFileName>& name) {
+    auto* local = dynamic_cast<BasePkgFSFile*>(&file);
+    if (local == nullptr || !name) ThrowPackageError(kPkgErrBadArgument);
+    local->Replace(CheckedPath(name->GetPath()));
 }
 
 void BasePkgFileSystem::OpenExistingFile(std::shared_ptr<IPkgFSFile>& out,

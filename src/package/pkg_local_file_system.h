@@ -58,6 +58,8 @@ public:
     uint32_t GetCapabilities() override { return kPkgFileAllCapabilities; }
     IPkgFileSystem* GetFileSystem() override { return fileSystem_; }
     std::shared_ptr<IPkgFSFileName> GetFileName() override { return name_; }
+    // Puts a file made by CreateReplacement in place of the file at path.
+    void Replace(const std::string& path);
 
 private:
     bool Tracked() const { return mode_ == kPkgModeCreate; }
@@ -83,6 +85,15 @@ public:
     // Created exclusively (mode 0600) in the temporary folder under the next
     // free name; open mode 19.
     void CreateTempFile(std::shared_ptr<IPkgFSFile>& out) override;
+    // A file without a name in the temporary folder (open mode 19): made
+    // nameless, or, where the folder's file system cannot, created as a
+    // temporary file and unlinked at once. A killed process leaves nothing.
+    void CreateSpoolFile(std::shared_ptr<IPkgFSFile>& out) override;
+    // A file without a name in the named file's folder (or one under a
+    // temporary name beside it), put in place by a rename.
+    void CreateReplacement(std::shared_ptr<IPkgFSFile>& out, const std::shared_ptr<IPkgFSFileName>& name,
+                           uint32_t mode) override;
+    void CommitReplacement(IPkgFSFile& file, const std::shared_ptr<IPkgFSFileName>& name) override;
     void OpenExistingFile(std::shared_ptr<IPkgFSFile>& out, const std::shared_ptr<IPkgFSFileName>& name,
                           uint32_t mode) override;
     void DeleteFile(const std::shared_ptr<IPkgFSFileName>& name) override;
@@ -95,6 +106,9 @@ public:
     const std::string& TempFolder() const { return tempFolder_; }
 
 private:
+    // A new file under the next free temporary name; the name in path.
+    void CreateNamedTemp(std::string& path, std::unique_ptr<orvl::platform::LocalFile>& file);
+
     uint32_t processId_;
     std::atomic<uint16_t> nameCounter_;
     uint16_t nameSalt_;

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "frame/vocabulary/tlf_fxg_names.h"
-#include "frame/xmlwriter/element_stack.h"
+#include "frame/context/element_stack.h"
 
 namespace orvl {
 namespace {

@@ -10,7 +10,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "frame/error.h"
+#include "frame/records/attribute_group_fields.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
-#include "frame/xmlwriter/element_stack.h"
+#include "frame/context/element_stack.h"
 #include "tlf/tlf_reader_attributes.h"
 #include "tlf/tlf_reader_checksum.h"
 #include "tlf/tlf_reader_internal.h"
 #include "xml/xml_parser.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 
@@ -28,6 +30,12 @@ constexpr uint32_t kInvalidElementTag = kFXGReaderInvalidElement;
 constexpr uint32_t kWrongChild = kFXGReaderWrongChild;
 constexpr uint32_t kMismatchedTag = kFXGReaderMismatchedTag;
 constexpr uint32_t kUnableToOutputText = kFXGReaderUnableToOutputText;
+
+// A host result of severity 1 (a writer's warning) counts as success: the
+// formats are pushed and popped as for null.
+bool HostAccepted(const ::TRSError* result) {
+    return result == nullptr || result->severity == ORVALIS_SEVERITY_WARNING;
+}
 
 XmlParser* ParserOf(const OrvalisTLFReaderData& context) {
     return static_cast<XmlParser*>(context.parser);
@@ -66,11 +74,8 @@ public:
         CompTLFTextLeafAttrs* pushed =
             Keep(tlf_.characterStack, w_.PushedLeaf(), tlf_.defaultCharacter, textFlow);
         if (pushed == nullptr) return;
-        pushed->lineSpacing = inherited.lineSpacing;
-        pushed->backgroundAlphaKind = inherited.backgroundAlphaKind;
-        pushed->backgroundAlpha = CKTReal(inherited.backgroundAlpha.GetValue());
-        pushed->backgroundColorKind = inherited.backgroundColorKind;
-        pushed->backgroundColor = inherited.backgroundColor;
+        CopyAttrMembers(kTLFCharacterFields, *pushed, inherited, AttrRows::NotInherited);
+        DropAttrRealTexts(kTLFCharacterFields, *pushed, AttrRows::NotInherited);
     }
     void KeepParagraph(bool textFlow) {
         keptParagraph_ = true;
@@ -334,9 +339,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
     if (textFlow) w.group = &groupRecord.Make();
     if (id == kTextFlow || id == kDiv) {
         CTLFTextFlowAttrs& c = containerRecord.Make();
-        c.blockProgression = inheritedContainer.blockProgression;
-        c.firstBaselineOffsetKind = inheritedContainer.firstBaselineOffsetKind;
-        c.firstBaselineOffset = inheritedContainer.firstBaselineOffset;
+        CopyAttrMembers(kTLFContainerFields, c, inheritedContainer, AttrRows::Inherited);
         w.container = &c;
     }
     if (id == kTextFlow || id == kDiv || id == kP) w.SetParagraph(inheritedParagraph, tlf.paragraphStack);
@@ -396,11 +399,9 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                 result = CallEventAfter<&TLFEventTable::Begindiv>(context, container, paragraph,
                                                                   leaf)(privArg);
             }
-            if (result == nullptr) {
+            if (HostAccepted(result)) {
                 CTLFTextFlowAttrs pushedFlow(inheritedContainer);
-                pushedFlow.blockProgression = w.container->blockProgression;
-                pushedFlow.firstBaselineOffsetKind = w.container->firstBaselineOffsetKind;
-                pushedFlow.firstBaselineOffset = w.container->firstBaselineOffset;
+                CopyAttrMembers(kTLFContainerFields, pushedFlow, *w.container, AttrRows::Inherited);
                 DropRealTexts(pushedFlow);
                 entries.KeepLeaf(inheritedLeaf, textFlow);
                 entries.KeepParagraph(textFlow);
@@ -416,7 +417,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             const FlatLeaf leaf(leafRecord);
             result = CallEventAfter<&TLFEventTable::Beginp>(context, paragraph, leaf)(privArg,
                                                                                      uint32_t{0});
-            if (result == nullptr) {
+            if (HostAccepted(result)) {
                 entries.KeepLeaf(inheritedLeaf, false);
                 entries.KeepParagraph(false);
             }
@@ -437,7 +438,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             } else {
                 result = CallEventAfter<&TLFEventTable::Begintcy>(context, leaf)(privArg);
             }
-            if (result == nullptr) {
+            if (HostAccepted(result)) {
                 entries.KeepLeaf(inheritedLeaf, false);
                 if (id == kA) SetFlag(context, kInLink, true);
                 if (id == kTcy) SetFlag(context, kInTcy, true);
@@ -488,7 +489,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
     switch (id) {
         case kTextFlow:
             result = CallEvent<&TLFEventTable::EndTextFlow>(context);
-            if (result == nullptr) {
+            if (HostAccepted(result)) {
                 PopAllFormats(tlf);
                 SetTextContentState(context, kOutsideTLFMarkup);
             }
@@ -498,13 +499,13 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                 context, Flag(context, kParagraphOpen) && Flag(context, kParagraphImplicit),
                 Flag(context, kSpanOpen) && Flag(context, kSpanImplicit));
             result = CallEvent<&TLFEventTable::Enddiv>(context);
-            if (result == nullptr) PopAllFormats(tlf);
+            if (HostAccepted(result)) PopAllFormats(tlf);
             break;
         case kP:
             ClosePendingParagraphAndSpan(context, false,
                                          Flag(context, kSpanOpen) && Flag(context, kSpanImplicit));
             result = CallEvent<&TLFEventTable::Endp>(context, uint32_t{0});
-            if (result == nullptr) {
+            if (HostAccepted(result)) {
                 SetFlag(context, kParagraphOpen, false);
                 PopFormat(tlf.characterStack);
                 PopFormat(tlf.paragraphStack);
@@ -512,7 +513,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             break;
         case kSpan:
             result = CallEvent<&TLFEventTable::Endspan>(context, uint32_t{0});
-            if (result == nullptr) {
+            if (HostAccepted(result)) {
                 SetFlag(context, kSpanOpen, false);
                 PopFormat(tlf.characterStack);
             }
@@ -521,7 +522,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         case kTcy: {
             result = id == kA ? CallEvent<&TLFEventTable::Enda>(context)
                               : CallEvent<&TLFEventTable::Endtcy>(context);
-            if (result == nullptr) PopFormat(tlf.characterStack);
+            if (HostAccepted(result)) PopFormat(tlf.characterStack);
             SetFlag(context, id == kA ? kInLink : kInTcy, false);
             const uint32_t depth = TLFInlineDepth(tlf);
             SetTLFInlineDepth(tlf, depth > 0 ? depth - 1 : 0);

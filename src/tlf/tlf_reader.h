@@ -7,7 +7,7 @@
 // and call TLFStartElement / TLFEndElement with the TLF id (FXG id - 46,
 // DKM id - 352) and share the text operations of this header.
 //
-// Context fields used (frame/context.h):
+// Context fields used (tlf/tlf_context.h):
 //   tlfEventTable, tlfEventHandle  the host's table (may be null: no event is
 //                                  sent) and the first argument of each call;
 //                                  see IsAcceptedTLFEventTable.
@@ -40,9 +40,10 @@
 #include <string>
 #include <string_view>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "orvalis/orvalis.h"
 #include "orvalis/tlf_writer_suite.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 

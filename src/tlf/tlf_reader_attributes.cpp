@@ -1,17 +1,20 @@
 #include "tlf/tlf_reader_attributes.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
 #include <limits>
 #include <string_view>
 
+#include "frame/records/attribute_group_fields.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
-#include "frame/xmlwriter/element_stack.h"
+#include "frame/context/element_stack.h"
 #include "frame/xmlwriter/group_checksums.h"
 #include "frame/base/number_text.h"
 #include "tlf/tlf_reader.h"
 #include "tlf/tlf_reader_internal.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 
@@ -46,39 +49,100 @@ constexpr uint8_t kElementGroups[15] = {
     0,
 };
 
-// How a value is read.
-enum class Kind : uint8_t {
-    kReal,         // number within [min, max]; keeps its text
-    kPercentReal,  // number within [min, max], or percentage within [percentMin, percentMax]
-    kKeyword,      // one of the words; the word's index
-    kBool,         // "true" or "false"
-    kText,         // any text
-    kIdentifier,   // empty, or a letter then letters, digits or '_'
-    kBlendMode,    // a blend-mode name
-    kRefused,      // listed, but never accepted (code 9)
-    kKindReal,     // a keyword (kind = its index from 1), or a number (kind 0) in range
-    kKindCount,    // a keyword, or an integer (kind 0) of at most max
-    kKindColor,    // a keyword (colour black), or a colour (kind 0)
-    kColor,        // a colour; code 4 when it is none
-    kKindPercent,  // a keyword (0, no percent), or a number or percentage (kind 0) in range
-};
-
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kUnchanged = std::numeric_limits<double>::quiet_NaN();
 
+// One attribute an element may take: where its value goes, how it is read
+// (the kinds of attribute_group.h) and its limits. A keyword of a kind that
+// pairs a kind word with a value sets the value to `def` (unless the row has
+// kAttrKeywordKeepsValue).
 struct Row {
     const char* name;
     uint8_t group;
-    Kind kind;
-    void* (*at)(TLFWorkingRecords&);          // the member the value goes to
-    uint32_t* (*kindAt)(TLFWorkingRecords&);  // its kind word, for the combined kinds
+    AttrKind kind;
+    uint16_t rules = 0;
+    void* (*at)(TLFWorkingRecords&) = nullptr;          // the member the value goes to
+    uint32_t* (*kindAt)(TLFWorkingRecords&) = nullptr;  // its kind word, for the combined kinds
     const NameTable* words = nullptr;
     double min = -kInfinity;
     double max = kInfinity;
     double percentMin = -kInfinity;
     double percentMax = kInfinity;
-    double keywordValue = kUnchanged;  // the value a keyword sets
+    double def = 0.0;
+    bool defPercent = false;
+    uint32_t defColor = 0;
+
+    bool Has(uint16_t rule) const { return (rules & rule) != 0; }
 };
+
+// ---- Rows of the attribute groups, from their field tables ----------------------
+
+// The record of each group in the working records.
+struct GroupRecord {
+    static CFXGGroupAttributes& Get(TLFWorkingRecords& w) { return *w.group; }
+};
+struct ContainerRecord {
+    static CTLFTextFlowAttrs& Get(TLFWorkingRecords& w) { return *w.container; }
+};
+struct ParagraphRecord {
+    static CTLFParagraphAttrs& Get(TLFWorkingRecords& w) { return w.MutableParagraph(); }
+};
+struct CharacterRecord {
+    static CTLFTextLeafAttrs& Get(TLFWorkingRecords& w) { return w.MutableLeaf(); }
+};
+
+template <class Record, const auto& Fields, std::size_t I>
+void* MemberAt(TLFWorkingRecords& w) {
+    return &(Record::Get(w).*std::get<I>(Fields).member);
+}
+template <class Record, const auto& Fields, std::size_t I>
+uint32_t* KindAt(TLFWorkingRecords& w) {
+    return &(Record::Get(w).*std::get<I>(Fields).kindMember);
+}
+
+// Whether a row is an attribute the reader reads.
+template <AttrKind K>
+constexpr bool kParsed = K != AttrKind::DigestReal && K != AttrKind::Reserved;
+
+template <const auto& Fields>
+using FieldTuple = std::remove_cvref_t<decltype(Fields)>;
+
+template <const auto& Fields>
+constexpr std::size_t ParsedRows() {
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+        return ((kParsed<std::tuple_element_t<I, FieldTuple<Fields>>::kKind> ? 1 : 0) + ... + 0);
+    }(std::make_index_sequence<std::tuple_size_v<FieldTuple<Fields>>>());
+}
+
+template <class Record, const auto& Fields, uint8_t Group>
+constexpr auto GroupRows() {
+    std::array<Row, ParsedRows<Fields>()> rows{};
+    std::size_t at = 0;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (
+            [&] {
+                constexpr const auto& f = std::get<I>(Fields);
+                constexpr AttrKind K = std::tuple_element_t<I, FieldTuple<Fields>>::kKind;
+                if constexpr (kParsed<K>) {
+                    Row row{f.name, Group, K, f.rules};
+                    if constexpr (kAttrHasMember<K>) row.at = &MemberAt<Record, Fields, I>;
+                    if constexpr (kAttrHasKind<K>) row.kindAt = &KindAt<Record, Fields, I>;
+                    row.words = f.words;
+                    row.min = f.min;
+                    row.max = f.max;
+                    row.percentMin = f.percentMin;
+                    row.percentMax = f.percentMax;
+                    row.def = f.def;
+                    row.defPercent = f.defPercent;
+                    row.defColor = f.defColor;
+                    rows[at++] = row;
+                }
+            }(),
+            ...);
+    }(std::make_index_sequence<std::tuple_size_v<FieldTuple<Fields>>>());
+    return rows;
+}
+
+// ---- Link and image rows ------------------------------------------------------------
 
 // Member accessors; the pointer type checks the member's type.
 #define ORVL_AT(Type, member)            \
@@ -88,171 +152,35 @@ struct Row {
     }
 #define ORVL_KIND(member) +[](TLFWorkingRecords& w) -> uint32_t* { return &w.member; }
 
-constexpr Row Real(const char* n, uint8_t g, void* (*at)(TLFWorkingRecords&),
-                   double lo = -kInfinity, double hi = kInfinity) {
-    return Row{n, g, Kind::kReal, at, nullptr, nullptr, lo, hi};
-}
-constexpr Row PercentReal(const char* n, void* (*at)(TLFWorkingRecords&), double lo, double hi,
-                          double percentLo, double percentHi) {
-    return Row{n,  kCharacterAttrs, Kind::kPercentReal, at, nullptr, nullptr, lo,
-               hi, percentLo,       percentHi};
-}
-constexpr Row Keyword(const char* n, uint8_t g, void* (*at)(TLFWorkingRecords&),
-                      const NameTable& words) {
-    return Row{n, g, Kind::kKeyword, at, nullptr, &words};
-}
-constexpr Row Simple(const char* n, uint8_t g, Kind kind, void* (*at)(TLFWorkingRecords&)) {
-    return Row{n, g, kind, at, nullptr};
-}
-constexpr Row KindReal(const char* n, uint8_t g, void* (*at)(TLFWorkingRecords&),
-                       uint32_t* (*kindAt)(TLFWorkingRecords&), const NameTable& words, double lo,
-                       double hi, double keywordValue) {
-    return Row{n,  g,  Kind::kKindReal, at,        kindAt,      &words,
-               lo, hi, -kInfinity,      kInfinity, keywordValue};
-}
-constexpr Row Combined(const char* n, uint8_t g, Kind kind, void* (*at)(TLFWorkingRecords&),
-                       uint32_t* (*kindAt)(TLFWorkingRecords&), const NameTable& words,
-                       double lo = -kInfinity, double hi = kInfinity) {
-    return Row{n, g, kind, at, kindAt, &words, lo, hi, lo, hi};
-}
-
-constexpr Row kRows[] = {
-    // Group attributes (TextFlow).
-    Real("rotation", kGroupAttrs, ORVL_AT(CKTReal, group->rotation)),
-    Real("scaleX", kGroupAttrs, ORVL_AT(CKTReal, group->scaleX)),
-    Real("scaleY", kGroupAttrs, ORVL_AT(CKTReal, group->scaleY)),
-    Real("x", kGroupAttrs, ORVL_AT(CKTReal, group->x)),
-    Real("y", kGroupAttrs, ORVL_AT(CKTReal, group->y)),
-    Simple("blendMode", kGroupAttrs, Kind::kBlendMode, ORVL_AT(uint32_t, group->blendMode)),
-    Real("alpha", kGroupAttrs, ORVL_AT(CKTReal, group->alpha), 0, 1),
-    Simple("id", kGroupAttrs, Kind::kIdentifier, ORVL_AT(const char*, group->id)),
-    Real("scaleGridLeft", kGroupAttrs, ORVL_AT(CKTReal, group->scaleGridLeft)),
-    Real("scaleGridRight", kGroupAttrs, ORVL_AT(CKTReal, group->scaleGridRight)),
-    Real("scaleGridTop", kGroupAttrs, ORVL_AT(CKTReal, group->scaleGridTop)),
-    Real("scaleGridBottom", kGroupAttrs, ORVL_AT(CKTReal, group->scaleGridBottom)),
-    Keyword("maskType", kGroupAttrs, ORVL_AT(uint32_t, group->maskType), FXGMaskTypeName),
-    Simple("visible", kGroupAttrs, Kind::kBool, ORVL_AT(bool, group->visible)),
-    Simple("luminosityInvert", kGroupAttrs, Kind::kBool, ORVL_AT(bool, group->luminosityInvert)),
-    Simple("luminosityClip", kGroupAttrs, Kind::kBool, ORVL_AT(bool, group->luminosityClip)),
-    Simple("viewHeight", kGroupAttrs, Kind::kRefused, nullptr),
-    Simple("viewWidth", kGroupAttrs, Kind::kRefused, nullptr),
-    Simple("includeIn", kGroupAttrs, Kind::kRefused, nullptr),
-    Simple("excludeFrom", kGroupAttrs, Kind::kRefused, nullptr),
-
-    // Container attributes (TextFlow, div).
-    Keyword("blockProgression", kContainerAttrs, ORVL_AT(uint32_t, container->blockProgression),
-            TLFBlockProgressionValue),
-    KindReal("paddingLeft", kContainerAttrs, ORVL_AT(CKTReal, container->paddingLeft),
-             ORVL_KIND(container->paddingLeftKind), TLFNumberInheritValue, 0, 1000, kUnchanged),
-    KindReal("paddingRight", kContainerAttrs, ORVL_AT(CKTReal, container->paddingRight),
-             ORVL_KIND(container->paddingRightKind), TLFNumberInheritValue, 0, 1000, kUnchanged),
-    KindReal("paddingTop", kContainerAttrs, ORVL_AT(CKTReal, container->paddingTop),
-             ORVL_KIND(container->paddingTopKind), TLFNumberInheritValue, 0, 1000, kUnchanged),
-    KindReal("paddingBottom", kContainerAttrs, ORVL_AT(CKTReal, container->paddingBottom),
-             ORVL_KIND(container->paddingBottomKind), TLFNumberInheritValue, 0, 1000, kUnchanged),
-    Keyword("lineBreak", kContainerAttrs, ORVL_AT(uint32_t, container->lineBreak),
-            TLFLineBreakValue),
-    KindReal("columnGap", kContainerAttrs, ORVL_AT(CKTReal, container->columnGap),
-             ORVL_KIND(container->columnGapKind), TLFNumberInheritValue, 0, 1000, 20.0),
-    Combined("columnCount", kContainerAttrs, Kind::kKindCount,
-             ORVL_AT(uint32_t, container->columnCount), ORVL_KIND(container->columnCountKind),
-             TLFIntegerAutoInheritValue, 0, 50),
-    KindReal("columnWidth", kContainerAttrs, ORVL_AT(CKTReal, container->columnWidth),
-             ORVL_KIND(container->columnWidthKind), TLFNumberAutoInheritValue, 0, 8000, 0.0),
-    KindReal(
-        "firstBaselineOffset", kContainerAttrs, ORVL_AT(CKTReal, container->firstBaselineOffset),
-        ORVL_KIND(container->firstBaselineOffsetKind), TLFFirstBaselineOffsetValue, 0, 1000, 0.0),
-    Keyword("verticalAlign", kContainerAttrs, ORVL_AT(uint32_t, container->verticalAlign),
-            TLFVerticalAlignValue),
-
-    // Paragraph attributes (TextFlow, div, p).
-    Keyword("textAlign", kParagraphAttrs, ORVL_AT(uint32_t, MutableParagraph().textAlign),
-            TLFTextAlignValue),
-    Keyword("textAlignLast", kParagraphAttrs, ORVL_AT(uint32_t, MutableParagraph().textAlignLast),
-            TLFTextAlignValue),
-    Real("textIndent", kParagraphAttrs, ORVL_AT(CKTReal, MutableParagraph().textIndent), -1000, 1000),
-    Real("paragraphStartIndent", kParagraphAttrs, ORVL_AT(CKTReal, MutableParagraph().paragraphStartIndent),
-         0, 1000),
-    Real("paragraphEndIndent", kParagraphAttrs, ORVL_AT(CKTReal, MutableParagraph().paragraphEndIndent), 0,
-         1000),
-    Real("paragraphSpaceBefore", kParagraphAttrs, ORVL_AT(CKTReal, MutableParagraph().paragraphSpaceBefore),
-         0, 1000),
-    Real("paragraphSpaceAfter", kParagraphAttrs, ORVL_AT(CKTReal, MutableParagraph().paragraphSpaceAfter),
-         0, 1000),
-    Keyword("direction", kParagraphAttrs, ORVL_AT(uint32_t, MutableParagraph().direction),
-            TLFDirectionValue),
-    Keyword("justificationRule", kParagraphAttrs, ORVL_AT(uint32_t, MutableParagraph().justificationRule),
-            TLFJustificationRuleValue),
-    Keyword("justificationStyle", kParagraphAttrs, ORVL_AT(uint32_t, MutableParagraph().justificationStyle),
-            TLFJustificationStyleValue),
-    Keyword("textJustify", kParagraphAttrs, ORVL_AT(uint32_t, MutableParagraph().textJustify),
-            TLFTextJustifyValue),
-    Keyword("leadingModel", kParagraphAttrs, ORVL_AT(uint32_t, MutableParagraph().leadingModel),
-            TLFLeadingModelValue),
-    Simple("tabStops", kParagraphAttrs, Kind::kText, ORVL_AT(const char*, MutableParagraph().tabStops)),
-
-    // Character attributes.
-    Simple("fontFamily", kCharacterAttrs, Kind::kText,
-           ORVL_AT(const char*, MutableLeaf().fontFamily)),
-    Real("fontSize", kCharacterAttrs, ORVL_AT(CKTReal, MutableLeaf().fontSize), 1, 720),
-    Keyword("fontStyle", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().fontStyle),
-            TLFFontStyleValue),
-    Keyword("fontWeight", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().fontWeight),
-            TLFFontWeightValue),
-    Keyword("kerning", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().kerning), TLFKerningValue),
-    PercentReal("lineHeight", ORVL_AT(CTLFDoublePercentUnion, MutableLeaf().lineSpacing), -720, 720,
-                -1000, 1000),
-    Keyword("textDecoration", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().textDecoration),
-            TLFTextDecorationValue),
-    Simple("lineThrough", kCharacterAttrs, Kind::kBool, ORVL_AT(bool, MutableLeaf().lineThrough)),
-    Simple("color", kCharacterAttrs, Kind::kColor, ORVL_AT(CKTColor, MutableLeaf().color)),
-    Real("textAlpha", kCharacterAttrs, ORVL_AT(CKTReal, MutableLeaf().textAlpha), 0, 1),
-    Keyword("whiteSpaceCollapse", kCharacterAttrs,
-            ORVL_AT(uint32_t, MutableLeaf().whiteSpaceCollapse), TLFWhiteSpaceCollapseValue),
-    KindReal("backgroundAlpha", kCharacterAttrs, ORVL_AT(CKTReal, MutableLeaf().backgroundAlpha),
-             ORVL_KIND(MutableLeaf().backgroundAlphaKind), TLFNumberInheritValue, 0, 1, 1.0),
-    Combined("backgroundColor", kCharacterAttrs, Kind::kKindColor,
-             ORVL_AT(CKTColor, MutableLeaf().backgroundColor),
-             ORVL_KIND(MutableLeaf().backgroundColorKind), TLFBackgroundColorValue),
-    Combined("baselineShift", kCharacterAttrs, Kind::kKindPercent,
-             ORVL_AT(CTLFDoublePercentUnion, MutableLeaf().baselineShift),
-             ORVL_KIND(MutableLeaf().baselineShiftKind), TLFBaselineShiftValue, -1000, 1000),
-    Keyword("breakOpportunity", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().breakOpportunity),
-            TLFBreakOpportunityValue),
-    Keyword("digitCase", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().digitCase),
-            TLFDigitCaseValue),
-    Keyword("digitWidth", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().digitWidth),
-            TLFDigitWidthValue),
-    Keyword("dominantBaseline", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().dominantBaseline),
-            TLFDominantBaselineValue),
-    Keyword("alignmentBaseline", kCharacterAttrs,
-            ORVL_AT(uint32_t, MutableLeaf().alignmentBaseline), TLFAlignmentBaselineValue),
-    Keyword("ligatureLevel", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().ligatureLevel),
-            TLFLigatureLevelValue),
-    Simple("locale", kCharacterAttrs, Kind::kText, ORVL_AT(const char*, MutableLeaf().locale)),
-    Keyword("typographicCase", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().typographicCase),
-            TLFTypographicCaseValue),
-    PercentReal("trackingLeft", ORVL_AT(CTLFDoublePercentUnion, MutableLeaf().trackingLeft), -1000,
-                1000, -1000, 1000),
-    PercentReal("trackingRight", ORVL_AT(CTLFDoublePercentUnion, MutableLeaf().trackingRight),
-                -1000, 1000, -1000, 1000),
-    Keyword("textRotation", kCharacterAttrs, ORVL_AT(uint32_t, MutableLeaf().textRotation),
-            TLFTextRotationValue),
-
+constexpr Row kLinkImageRows[] = {
     // Link attributes (a).
-    Simple("href", kLinkAttrs, Kind::kText, ORVL_AT(const char*, href)),
-    Simple("target", kLinkAttrs, Kind::kText, ORVL_AT(const char*, target)),
-
+    Row{"href", kLinkAttrs, AttrKind::Text, 0, ORVL_AT(const char*, href)},
+    Row{"target", kLinkAttrs, AttrKind::Text, 0, ORVL_AT(const char*, target)},
     // Image attributes (img).
-    Combined("width", kImageAttrs, Kind::kKindPercent, ORVL_AT(CTLFDoublePercentUnion, width),
-             ORVL_KIND(widthKind), TLFNumberAutoValue),
-    Combined("height", kImageAttrs, Kind::kKindPercent, ORVL_AT(CTLFDoublePercentUnion, height),
-             ORVL_KIND(heightKind), TLFNumberAutoValue),
-    Simple("source", kImageAttrs, Kind::kText, ORVL_AT(const char*, source)),
+    Row{"width", kImageAttrs, AttrKind::KindPercent, 0, ORVL_AT(CTLFDoublePercentUnion, width),
+        ORVL_KIND(widthKind), &TLFNumberAutoValue},
+    Row{"height", kImageAttrs, AttrKind::KindPercent, 0, ORVL_AT(CTLFDoublePercentUnion, height),
+        ORVL_KIND(heightKind), &TLFNumberAutoValue},
+    Row{"source", kImageAttrs, AttrKind::Text, 0, ORVL_AT(const char*, source)},
 };
 
 #undef ORVL_AT
 #undef ORVL_KIND
+
+template <std::size_t... N>
+constexpr auto JoinRows(const std::array<Row, N>&... parts) {
+    std::array<Row, (N + ...)> rows{};
+    std::size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), rows.begin() + at), at += N), ...);
+    return rows;
+}
+
+// Every row, the groups in lookup order.
+constexpr auto kRows = JoinRows(GroupRows<GroupRecord, kFXGGroupFields, kGroupAttrs>(),
+                                GroupRows<ContainerRecord, kTLFContainerFields, kContainerAttrs>(),
+                                GroupRows<ParagraphRecord, kTLFParagraphFields, kParagraphAttrs>(),
+                                GroupRows<CharacterRecord, kTLFCharacterFields, kCharacterAttrs>(),
+                                std::to_array(kLinkImageRows));
 
 // The rows by name: an open-addressing table filled at compile time, hashed
 // on a name's length and three of its letters (enough to spread the
@@ -263,7 +191,7 @@ constexpr uint32_t NameHash(std::string_view name) {
     return static_cast<uint32_t>(n) * 97u + at(0) * 31u + at(n / 2) * 7u + at(n - 1);
 }
 
-constexpr size_t kRowCount = sizeof kRows / sizeof kRows[0];
+constexpr size_t kRowCount = kRows.size();
 constexpr uint32_t kSlots = 256;
 static_assert(kRowCount < kSlots / 2);
 
@@ -356,45 +284,45 @@ constexpr uint32_t kInvalidNamespace = kFXGReaderInvalidNamespace;
 
 // Reads one value into its member: 0, or the code to report.
 uint32_t Apply(const Row& row, const char* text, TLFWorkingRecords& w) {
-    if (row.kind == Kind::kRefused) return kInvalidAttribute;
+    if (row.kind == AttrKind::Refused) return kInvalidAttribute;
     if (text == nullptr) return kInvalidValue;
     void* member = row.at(w);
     double value = 0;
     bool percent = false;
     uint32_t index = 0;
     switch (row.kind) {
-        case Kind::kReal:
+        case AttrKind::Real:
             if (!ReadNumber(text, false, value, percent) || !InRange(value, row.min, row.max))
                 return kInvalidValue;
             *static_cast<CKTReal*>(member) = CKTReal(value, text);
             return 0;
-        case Kind::kPercentReal:
+        case AttrKind::Percent:
             if (!ReadNumber(text, true, value, percent)) return kInvalidValue;
             if (!(percent ? InRange(value, row.percentMin, row.percentMax)
                           : InRange(value, row.min, row.max)))
                 return kInvalidValue;
             *static_cast<CTLFDoublePercentUnion*>(member) = CTLFDoublePercentUnion(value, percent);
             return 0;
-        case Kind::kKeyword:
+        case AttrKind::Keyword:
             if (!FindWord(*row.words, text, 0, index)) return kInvalidValue;
             *static_cast<uint32_t*>(member) = index;
             return 0;
-        case Kind::kBool:
+        case AttrKind::Bool:
             return ParseBool(text, *static_cast<bool*>(member)) ? 0 : kInvalidValue;
-        case Kind::kText:
+        case AttrKind::Text:
             *static_cast<const char**>(member) = text;
             return 0;
-        case Kind::kIdentifier:
+        case AttrKind::Identifier:
             if (!IsIdentifierText(text)) return kInvalidValue;
             *static_cast<const char**>(member) = text;
             return 0;
-        case Kind::kBlendMode:
+        case AttrKind::BlendMode:
             return ParseBlendMode(text, static_cast<uint32_t*>(member)) ? 0 : kInvalidValue;
-        case Kind::kKindReal:
+        case AttrKind::KindReal:
             if (FindWord(*row.words, text, 1, index)) {
                 *row.kindAt(w) = index;
-                if (!IsUndefinedReal(row.keywordValue))
-                    *static_cast<CKTReal*>(member) = CKTReal(row.keywordValue);
+                if (!row.Has(kAttrKeywordKeepsValue))
+                    *static_cast<CKTReal*>(member) = CKTReal(row.def);
                 return 0;
             }
             if (!ReadNumber(text, false, value, percent) || !InRange(value, row.min, row.max))
@@ -402,10 +330,10 @@ uint32_t Apply(const Row& row, const char* text, TLFWorkingRecords& w) {
             *row.kindAt(w) = 0;
             *static_cast<CKTReal*>(member) = CKTReal(value, text);
             return 0;
-        case Kind::kKindCount: {
+        case AttrKind::KindCount: {
             if (FindWord(*row.words, text, 1, index)) {
                 *row.kindAt(w) = index;
-                *static_cast<uint32_t*>(member) = 0;
+                *static_cast<uint32_t*>(member) = static_cast<uint32_t>(row.def);
                 return 0;
             }
             uint64_t count = 0;
@@ -415,10 +343,13 @@ uint32_t Apply(const Row& row, const char* text, TLFWorkingRecords& w) {
             *static_cast<uint32_t*>(member) = static_cast<uint32_t>(count);
             return 0;
         }
-        case Kind::kKindColor: {
+        case AttrKind::KindColor: {
             if (FindWord(*row.words, text, 1, index)) {
                 *row.kindAt(w) = index;
-                *static_cast<CKTColor*>(member) = CKTColor();
+                *static_cast<CKTColor*>(member) =
+                    CKTColor(static_cast<uint8_t>((row.defColor >> 16) & 0xFF),
+                             static_cast<uint8_t>((row.defColor >> 8) & 0xFF),
+                             static_cast<uint8_t>(row.defColor & 0xFF));
                 return 0;
             }
             CKTColor color;
@@ -427,12 +358,13 @@ uint32_t Apply(const Row& row, const char* text, TLFWorkingRecords& w) {
             *static_cast<CKTColor*>(member) = color;
             return 0;
         }
-        case Kind::kColor:
+        case AttrKind::Color:
             return ReadColor(text, *static_cast<CKTColor*>(member)) ? 0 : kInvalidColor;
-        case Kind::kKindPercent:
+        case AttrKind::KindPercent:
             if (FindWord(*row.words, text, 1, index)) {
                 *row.kindAt(w) = index;
-                *static_cast<CTLFDoublePercentUnion*>(member) = CTLFDoublePercentUnion();
+                *static_cast<CTLFDoublePercentUnion*>(member) =
+                    CTLFDoublePercentUnion(CKTReal(row.def), row.defPercent);
                 return 0;
             }
             if (!ReadNumber(text, true, value, percent) || !InRange(value, row.min, row.max))
@@ -440,7 +372,9 @@ uint32_t Apply(const Row& row, const char* text, TLFWorkingRecords& w) {
             *row.kindAt(w) = 0;
             *static_cast<CTLFDoublePercentUnion*>(member) = CTLFDoublePercentUnion(value, percent);
             return 0;
-        case Kind::kRefused:
+        case AttrKind::Refused:
+        case AttrKind::DigestReal:
+        case AttrKind::Reserved:
             break;
     }
     return kInvalidAttribute;
@@ -467,11 +401,7 @@ CTLFTextLeafAttrs& TLFWorkingRecords::MutableLeaf() {
         if (leafStack_ != nullptr) pushedLeaf_ = &leafStack_->PushCopy(*inheritedOwned_);
         CTLFTextLeafAttrs& own =
             pushedLeaf_ != nullptr ? *pushedLeaf_ : ownLeafStorage_.Make(*leaf_);
-        own.lineSpacing = defaults.lineSpacing;
-        own.backgroundAlphaKind = defaults.backgroundAlphaKind;
-        own.backgroundAlpha = defaults.backgroundAlpha;
-        own.backgroundColorKind = defaults.backgroundColorKind;
-        own.backgroundColor = defaults.backgroundColor;
+        CopyAttrMembers(kTLFCharacterFields, own, defaults, AttrRows::NotInherited);
         ownLeaf_ = &own;
         leaf_ = &own;
     }

@@ -7,11 +7,12 @@
 #include <new>
 #include <utility>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/records/attribute_records.h"
 #include "frame/records/format_stack.h"
 #include "frame/records/priv_attrs.h"
 #include "frame/records/tlf_records.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 

@@ -4,7 +4,7 @@
 // counts as 32-bit integers, colours as three bytes, texts as characters).
 #pragma once
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/records/tlf_records.h"
 #include "frame/xmlwriter/group_checksums.h"
 #include "tlf/tlf_reader_attributes.h"

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
-#include "frame/context.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/context/context.h"
+#include "frame/context/element_stack.h"
+#include "frame/vocabulary/namespaces.h"
 #include "tlf/tlf_reader.h"
 #include "tlf/tlf_reader_internal.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 
@@ -66,7 +67,11 @@ vtrs::TRSError* ParseTLF(XmlInputSource& source, const void* tlfEventTable, void
                          vtrs::TRSError& out, const XmlLimits& limits) {
     if (!IsAcceptedTLFEventTable(tlfEventTable)) return Fail(out, ORVALIS_DOMAIN_INTERFACE, 3);
 
-    OrvalisFXGReaderData context;
+    // The checksum stream hashes into this context's own element stack and
+    // into the record being read.
+    OrvalisTLFReaderData context;
+    context.checksumStream.SetOwner(&context);
+    context.checksumStream.SetPending(true);
     context.tlfEventTable = tlfEventTable;
     context.tlfEventHandle = tlfHandle;
     PushNamespaceURI(context, kTLFNamespaceURI);

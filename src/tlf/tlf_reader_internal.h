@@ -10,7 +10,7 @@
 #include <tuple>
 #include <utility>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/records/attribute_records.h"
 #include "frame/records/priv_attrs.h"
 #include "frame/records/tagged_real.h"
@@ -20,6 +20,7 @@
 #include "orvalis/orvalis.h"
 #include "tlf/tlf_content_model.h"
 #include "tlf/tlf_writer_flat.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl::tlf_reader {
 

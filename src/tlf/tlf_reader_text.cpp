@@ -10,6 +10,7 @@
 #include "frame/xmlwriter/xml_text.h"
 #include "tlf/tlf_reader.h"
 #include "tlf/tlf_reader_internal.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 

@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "frame/handle_registry.h"
 #include "frame/io/host_call.h"
 #include "frame/static_records.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/writer_errors.h"
+#include "frame/context/element_stack.h"
+#include "frame/context/writer_errors.h"
 #include "frame/xmlwriter/xml_text.h"
 #include "tlf/tlf_content_model.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 namespace {
@@ -38,6 +40,16 @@ bool IsTLFLineBreakElement(uint32_t id, uint32_t whiteSpaceMode) {
     return id >= kTLFDiv && id <= kTLFLinkActiveFormat && whiteSpaceMode == kCollapse;
 }
 
+bool TakesTLFLayout(const OrvalisTLFWriterData& w) {
+    if (w.preserveSpace) return true;
+    // The paragraph's id in the context's id space; unknown elements between
+    // it and the tag do not end it.
+    const uint32_t paragraph = w.tlf.baseId + kTLFIndexParagraph;
+    for (const ElementRecord& open : w.elementStack)
+        if (open.id == paragraph) return false;
+    return true;
+}
+
 void BeginTLFElement(OrvalisTLFWriterData* writer, int32_t id) {
     if (writer == nullptr) return;
     OrvalisTLFWriterData& w = *writer;
@@ -45,12 +57,13 @@ void BeginTLFElement(OrvalisTLFWriterData* writer, int32_t id) {
     const uint32_t code = CheckTLFContentModel(uid, w, false);
     RequireTLF(code == 0, w, static_cast<int32_t>(code));
 
-    const bool lineBreak = IsTLFLineBreakElement(uid, w.tlf.whiteSpaceMode);
+    const bool layout = TakesTLFLayout(w);
+    const bool lineBreak = layout && IsTLFLineBreakElement(uid, w.tlf.whiteSpaceMode);
     std::string& out = w.OutputBuffer();
     if (w.writerState == kStateStartTagOpen) {
         out += StartTagEnd(w, lineBreak);
         // p, span and br stay at their parent's level.
-        if (uid != kTLFParagraph && uid != kTLFSpan && uid != kTLFBreak) ++w.depth;
+        if (layout && uid != kTLFParagraph && uid != kTLFSpan && uid != kTLFBreak) ++w.depth;
         if (w.preserveSpace) TakePendingText(w, out);
         if (lineBreak) AppendIndentation(w, out);
     } else if (w.writerState == kStateAfterEndTag) {
@@ -84,7 +97,7 @@ void EndTLFElement(OrvalisTLFWriterData* writer, int32_t id) {
         out += "/>";
         if (w.preserveSpace) TakePendingText(w, out);
     } else {
-        if (w.writerState == kStateAfterEndTag &&
+        if (w.writerState == kStateAfterEndTag && TakesTLFLayout(w) &&
             IsTLFLineBreakElement(uid, w.tlf.whiteSpaceMode)) {
             w.DecrementDepth();
             if (w.preserveSpace) TakePendingText(w, out);
@@ -97,9 +110,9 @@ void EndTLFElement(OrvalisTLFWriterData* writer, int32_t id) {
     }
     w.MaybeFlushOutput();
 
+    PopElementNamespaceScopes(w);
     PopOpenElement(w);
     w.writerState = kStateAfterEndTag;
-    PopNamespaceScope(w);
 }
 
 void RequireTLF(bool condition, OrvalisTLFWriterData& w, int32_t code) {
@@ -121,9 +134,13 @@ void EndTLFElementAt(OrvalisTLFWriterData& w, uint32_t k) {
 }
 
 OrvalisTLFWriterData* TLFWriterFromHandle(OrvalisWriter* handle) {
+    // A released or foreign handle is never read.
+    if (!IsLiveHandle(handle, HandleKind::kContext)) return nullptr;
     OrvalisUserData* context = ContextFromWriterHandle(handle);
     return context != nullptr ? dynamic_cast<OrvalisTLFWriterData*>(context) : nullptr;
 }
+
+namespace {
 
 void RecordTLFCaughtError(OrvalisTLFWriterData& w, uint32_t code) {
     try {
@@ -147,8 +164,18 @@ void RecordTLFCaughtError(OrvalisTLFWriterData& w, uint32_t code) {
     w.record.caughtCode = code;
 }
 
-void RecordTLFUnexpectedFailure(OrvalisTLFWriterData& w) {
-    SetError(&w.record, kCodeInvalidParameter, ORVALIS_SEVERITY_FATAL);
+}  // namespace
+
+bool RecordTLFEntryFailure(OrvalisTLFWriterData& w, int32_t unexpectedCode) {
+    try {
+        throw;
+    } catch (const error& e) {
+        RecordTLFCaughtError(w, e.code());
+        return true;
+    } catch (...) {
+        SetError(&w.record, unexpectedCode, ORVALIS_SEVERITY_FATAL);
+        return false;
+    }
 }
 
 vtrs::TRSError* TLFNullWriterRecord() {

@@ -1,6 +1,6 @@
-// The TLF writer core: the entry frame of the TLF writer suite, the element
-// start and end of a TLF writer on its own, and the dispatch of TLF element
-// k through the context's element callbacks.
+// The TLF writer core: what the TLF writer adds to the writer frame, the
+// element start and end of a TLF writer on its own, and the dispatch of TLF
+// element k through the context's element callbacks.
 //
 // A TLF-capable writer context (OrvalisTLFWriterData) decides how a TLF
 // element's tag is written: its TLF state holds a start and an end callback
@@ -12,11 +12,11 @@
 
 #include <cstdint>
 #include <string_view>
-#include <utility>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/error.h"
 #include "orvalis/core_suite.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 
@@ -46,6 +46,13 @@ inline constexpr uint32_t kTLFWriterUnknownElementId = 39;
 // white-space mode is 2 ("collapse"); br and tab never.
 bool IsTLFLineBreakElement(uint32_t id, uint32_t whiteSpaceMode);
 
+// Whether the tags written now take part in the layout of line breaks and
+// indentation: always under preserve-space (whose layout is the pending
+// text), otherwise only outside paragraphs. Between a p's start tag and its
+// end tag, at any depth, white space is content to every reader, so there
+// the writer adds none and leaves the indentation depth alone.
+bool TakesTLFLayout(const OrvalisTLFWriterData& writer);
+
 // Start and end callbacks of a TLF writer on its own (ids 1..13). They run
 // inside an entry and raise failures through CheckWriterCondition: the
 // content model's 13 or 5, 12 for an end that is not the innermost element.
@@ -66,37 +73,18 @@ void EndTLFElementAt(OrvalisTLFWriterData& writer, uint32_t k);
 // The TLF-capable writer behind a handle, or null (a null handle, a reader).
 OrvalisTLFWriterData* TLFWriterFromHandle(OrvalisWriter* handle);
 
-// Records what ended an entry: an orvl::error closes the output stream
+// Inside the handler of an entry (the writer frame of frame/writer_frame.h):
+// records what the body threw. An orvl::error closes the output stream
 // (after handing it what was buffered; failures of both are ignored), keeps
 // the code in the record's caughtCode field and leaves the record with at
-// least error severity, since nothing can be written any more.
-void RecordTLFCaughtError(OrvalisTLFWriterData& writer, uint32_t code);
-// Anything else: code 9 with severity 3.
-void RecordTLFUnexpectedFailure(OrvalisTLFWriterData& writer);
+// least error severity, since nothing can be written any more; the entry
+// then ends with the record (true). Anything else is recorded as
+// `unexpectedCode` (9) with severity 3 (false: the entry answers as
+// recorded).
+bool RecordTLFEntryFailure(OrvalisTLFWriterData& writer, int32_t unexpectedCode);
 
-// The frame of entries 3 to 28: a record holding a failure of severity 2 or
-// 3 is returned at once; otherwise the record is cleared and the body runs
-// on the writer. The entry returns null when nothing was recorded, else the
-// record. A null or non-TLF handle gets a static record (domain 2, code 9,
+// The answer to a null or non-TLF handle: a static record (domain 2, code 9,
 // severity 3).
 vtrs::TRSError* TLFNullWriterRecord();
-
-template <typename Body>
-::TRSError* RunTLFEntry(OrvalisWriter* handle, Body&& body) {
-    OrvalisTLFWriterData* writer = TLFWriterFromHandle(handle);
-    if (writer == nullptr) return vtrs::ToHost(TLFNullWriterRecord());
-    vtrs::TRSError& record = writer->record;
-    if (record.severity >= ORVALIS_SEVERITY_ERROR) return vtrs::ToHost(&record);
-    record.ClearError();
-    try {
-        std::forward<Body>(body)(*writer);
-    } catch (const error& e) {
-        RecordTLFCaughtError(*writer, e.code());
-        return vtrs::ToHost(&record);
-    } catch (...) {
-        RecordTLFUnexpectedFailure(*writer);
-    }
-    return record.severity != ORVALIS_SEVERITY_NONE ? vtrs::ToHost(&record) : nullptr;
-}
 
 }  // namespace orvl

@@ -4,24 +4,20 @@
 #include <string>
 #include <string_view>
 
+#include "frame/records/attribute_group_fields.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
 #include "frame/xmlwriter/attribute_writers.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/namespaces.h"
-#include "frame/xmlwriter/writer_errors.h"
+#include "frame/context/element_stack.h"
+#include "frame/vocabulary/namespaces.h"
+#include "frame/context/writer_errors.h"
 #include "frame/xmlwriter/xml_text.h"
 #include "tlf/tlf_content_model.h"
 #include "tlf/tlf_writer_core.h"
 #include "tlf/tlf_writer_flat.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 namespace {
-
-// "inherit" kind words of the container members a TextFlow cannot inherit.
-constexpr uint32_t kInheritNumber = 1;   // TLFNumberInheritValue
-constexpr uint32_t kInheritOfThree = 2;  // TLFLineBreakValue, TLFIntegerAutoInheritValue, ...
-constexpr uint32_t kInheritVerticalAlign = 4;
-constexpr uint32_t kInheritBackgroundColor = 2;
 
 // ---- Format stacks -------------------------------------------------------------
 
@@ -38,13 +34,12 @@ CompTLFTextLeafAttrs InheritedCharacter(const OrvalisTLFWriterData& w) {
     return stack.empty() ? w.tlf.defaultCharacter : stack.back();
 }
 
-// The container entry an element pushes: the inherited one with the new
-// block progression and first baseline offset.
+// The container entry an element pushes: the inherited one with the
+// element's own values of the inherited rows (block progression and first
+// baseline offset).
 void PushContainer(OrvalisTLFWriterData& w, CTLFTextFlowAttrs inherited,
                    const CTLFTextFlowAttrs& record) {
-    inherited.blockProgression = record.blockProgression;
-    inherited.firstBaselineOffsetKind = record.firstBaselineOffsetKind;
-    inherited.firstBaselineOffset = record.firstBaselineOffset;
+    CopyAttrMembers(kTLFContainerFields, inherited, record, AttrRows::Inherited);
     DropRealTexts(inherited);
     w.tlf.textFlowStack.push_back(std::move(inherited));
 }
@@ -55,8 +50,9 @@ void PushParagraph(OrvalisTLFWriterData& w, const CTLFParagraphAttrs& record) {
     w.tlf.paragraphStack.push_back(entry);
 }
 
-// The comparison record with the new record assigned onto it: lineHeight,
-// backgroundAlpha and backgroundColor keep the comparison record's values.
+// The comparison record with the new record assigned onto it: the rows that
+// are not inherited (lineHeight, backgroundAlpha, backgroundColor) keep the
+// comparison record's values.
 void PushCharacter(OrvalisTLFWriterData& w, const CompTLFTextLeafAttrs& comparison,
                    const CTLFTextLeafAttrs& record) {
     CompTLFTextLeafAttrs entry(comparison);
@@ -96,48 +92,6 @@ bool Flag(const OrvalisTLFWriterData& w, TLFStateFlag flag) { return w.tlf.state
 
 void RequireDKMNamespace(OrvalisTLFWriterData& w) {
     RequireTLF(CurrentNamespaceURI(w) == kDKMNamespaceURI, w, kCodeWrongChild);
-}
-
-// A TextFlow inherits nothing: an "inherit" keyword leaves the member at its
-// default.
-void DropInheritKinds(CTLFTextFlowAttrs& r, const CTLFTextFlowAttrs& d) {
-    struct NumberMember {
-        uint32_t CTLFTextFlowAttrs::*kind;
-        CKTReal CTLFTextFlowAttrs::*value;
-        uint32_t inherit;
-    };
-    static constexpr NumberMember kMembers[] = {
-        {&CTLFTextFlowAttrs::paddingLeftKind, &CTLFTextFlowAttrs::paddingLeft, kInheritNumber},
-        {&CTLFTextFlowAttrs::paddingRightKind, &CTLFTextFlowAttrs::paddingRight, kInheritNumber},
-        {&CTLFTextFlowAttrs::paddingTopKind, &CTLFTextFlowAttrs::paddingTop, kInheritNumber},
-        {&CTLFTextFlowAttrs::paddingBottomKind, &CTLFTextFlowAttrs::paddingBottom,
-         kInheritNumber},
-        {&CTLFTextFlowAttrs::columnGapKind, &CTLFTextFlowAttrs::columnGap, kInheritNumber},
-        {&CTLFTextFlowAttrs::columnWidthKind, &CTLFTextFlowAttrs::columnWidth, kInheritOfThree},
-    };
-    for (const NumberMember& m : kMembers) {
-        if (r.*m.kind == m.inherit) {
-            r.*m.kind = d.*m.kind;
-            r.*m.value = d.*m.value;
-        }
-    }
-    if (r.lineBreak == kInheritOfThree) r.lineBreak = d.lineBreak;
-    if (r.columnCountKind == kInheritOfThree) {
-        r.columnCountKind = d.columnCountKind;
-        r.columnCount = d.columnCount;
-    }
-    if (r.verticalAlign == kInheritVerticalAlign) r.verticalAlign = d.verticalAlign;
-}
-
-void DropInheritKinds(CTLFTextLeafAttrs& r, const CTLFTextLeafAttrs& d) {
-    if (r.backgroundAlphaKind == kInheritNumber) {
-        r.backgroundAlphaKind = d.backgroundAlphaKind;
-        r.backgroundAlpha = d.backgroundAlpha;
-    }
-    if (r.backgroundColorKind == kInheritBackgroundColor) {
-        r.backgroundColorKind = d.backgroundColorKind;
-        r.backgroundColor = d.backgroundColor;
-    }
 }
 
 void WriteImageDimension(OrvalisTLFWriterData& w, const char* name,
@@ -187,8 +141,10 @@ void WriteTLFBeginTextFlow(OrvalisTLFWriterData& w, const CFXGGroupAttributes& g
                            CTLFTextFlowAttrs container, const CTLFParagraphAttrs& paragraph,
                            CTLFTextLeafAttrs character, OVPrivAttrs* priv) {
     const OrvalisTLFData& tlf = w.tlf;
-    DropInheritKinds(container, tlf.defaultTextFlow);
-    DropInheritKinds(character, tlf.defaultCharacter);
+    // A TextFlow inherits nothing: an "inherit" keyword leaves the member at
+    // its default.
+    ResetInheritKeywords(kTLFContainerFields, container, tlf.defaultTextFlow);
+    ResetInheritKeywords(kTLFCharacterFields, character, tlf.defaultCharacter);
     RequireDKMNamespace(w);
     StartTLFElementAt(w, kTLFIndexTextFlow);
     WriteGroupAttributes(w, group, false);
@@ -403,6 +359,7 @@ void WriteTLFBeginUnknownElement(OrvalisTLFWriterData& w, const char* name, OVPr
     RequireTLF(IsQualifiedName(qualified), w, kCodeInvalidElement);
 
     if (w.checksumStream.IsHashing()) w.checksumStream.WriteString(name);
+    const auto scopesBefore = static_cast<uint32_t>(w.namespaceScopes.size());
     WriteNamespaceAttributes(w, priv, nullptr, true);
     // A prefix must be declared, here or by an enclosing element.
     const auto colon = qualified.find(':');
@@ -412,17 +369,19 @@ void WriteTLFBeginUnknownElement(OrvalisTLFWriterData& w, const char* name, OVPr
         RequireTLF(false, w, kCodeInvalidNamespace);
     }
 
+    // Inside a paragraph the tag follows what came before it directly.
+    const bool layout = TakesTLFLayout(w);
     std::string tag;
     if (w.writerState == kStateStartTagOpen) {
-        tag += StartTagEnd(w, true);
+        tag += StartTagEnd(w, layout);
         if (w.preserveSpace != 0) TakePendingText(w, tag);
-        ++w.depth;
+        if (layout) ++w.depth;
     } else if (w.preserveSpace != 0) {
         TakePendingText(w, tag);
-    } else {
+    } else if (layout) {
         tag += w.lineBreak;
     }
-    AppendIndentation(w, tag);
+    if (layout) AppendIndentation(w, tag);
     tag += '<';
     tag += qualified;
     tag += w.pendingAttributes;
@@ -434,6 +393,8 @@ void WriteTLFBeginUnknownElement(OrvalisTLFWriterData& w, const char* name, OVPr
     w.recordTemplate.id = kTLFWriterUnknownElementId;
     w.recordTemplate.name = qualified;
     PushOpenElement(w, ElementRecord(w.recordTemplate));
+    // The scope of the declarations written above is the element's own.
+    TopOpenElement(w)->scopesBefore = scopesBefore;
     ++w.elementCounter;
 }
 
@@ -448,7 +409,7 @@ void WriteTLFEndUnknownElement(OrvalisTLFWriterData& w, const char* name) {
         if (w.preserveSpace != 0) TakePendingText(w, tag);
         tag += "/>";
     } else {
-        if (w.writerState == kStateAfterEndTag) {
+        if (w.writerState == kStateAfterEndTag && TakesTLFLayout(w)) {
             w.DecrementDepth();
             if (w.preserveSpace != 0) TakePendingText(w, tag);
             else tag += w.lineBreak;
@@ -459,9 +420,9 @@ void WriteTLFEndUnknownElement(OrvalisTLFWriterData& w, const char* name) {
         tag += '>';
     }
     w.Write(tag);
+    PopElementNamespaceScopes(w);
     PopOpenElement(w);
     w.writerState = kStateAfterEndTag;
-    PopNamespaceScope(w);
 }
 
 }  // namespace orvl

@@ -13,10 +13,11 @@
 // the defaults.
 #pragma once
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/records/attribute_records.h"
 #include "frame/records/priv_attrs.h"
 #include "frame/records/tlf_records.h"
+#include "tlf/tlf_context.h"
 
 namespace orvl {
 

@@ -7,6 +7,7 @@
 
 #include "frame/records/priv_attrs.h"
 #include "frame/suites.h"
+#include "frame/writer_frame.h"
 #include "tlf/tlf_writer_core.h"
 #include "tlf/tlf_writer_elements.h"
 #include "tlf/tlf_writer_flat.h"
@@ -228,34 +229,30 @@ struct TLFBody<tlf::entry::EndUnknownElement> : TextBody<&WriteTLFEndUnknownElem
 
 // ---- Frames ------------------------------------------------------------------------
 
-template <uint32_t K, typename Fn = typename TLFEntry<K>::Fn>
-struct TLFEntryFrame;
+// Entries 1 and 2 (a reader's diagnostics and its parser mean nothing to the
+// writer) are of kind NoFrame; the others run in the full frame, code 9.
+struct TLFWriterFrame {
+    using Suite = OrvalisTLFWriterSuite;
+    using Context = Writer;
 
-template <uint32_t K, typename... P>
-struct TLFEntryFrame<K, ::TRSError* (*)(OrvalisWriter*, P...)> {
-    static ::TRSError* Call(OrvalisWriter* handle, P... args) {
-        return RunTLFEntry(handle, [&](Writer& w) {
-            TLFBody<K>::Run(w, std::tuple<P...>(args...));
-        });
+    static Context* FromHandle(OrvalisWriter* handle) { return TLFWriterFromHandle(handle); }
+    static vtrs::TRSError* NullHandleRecord() { return TLFNullWriterRecord(); }
+    static bool RecordCaught(Context& w, int32_t unexpectedCode) {
+        return RecordTLFEntryFailure(w, unexpectedCode);
     }
-};
-
-// A reader's diagnostics and its parser mean nothing to the writer.
-template <>
-struct TLFEntryFrame<tlf::entry::OnError> {
-    static ::TRSError* Call(OrvalisWriter*, uint32_t, const ::TRSError*) { return nullptr; }
-};
-template <>
-struct TLFEntryFrame<tlf::entry::SetParser> {
-    static ::TRSError* Call(OrvalisWriter*, OrvalisParser*) { return nullptr; }
+    template <uint32_t K, typename... P>
+    static void Run(Context& w, P... args) {
+        TLFBody<K>::Run(w, std::tuple<P...>(args...));
+    }
 };
 
 #define ORVALIS_SUITE_LIST "orvalis/tlf_writer_suite.def"
 #define ORVALIS_SUITE_STRUCT OrvalisTLFWriterSuite
 #define ORVALIS_SUITE_WORDS ORVALIS_TLF_WRITER_SUITE_WORDS
 #define ORVALIS_SUITE_TABLE kTLFWriterSuite
-#define ORVALIS_SUITE_ENTRY(name) &TLFEntryFrame<tlf::entry::name>::Call
+#define ORVALIS_SUITE_ENTRY(name) &WriterEntry<TLFWriterFrame, tlf::entry::name>::Call
 #include "frame/suite_table.h"
+#include "tlf/tlf_context.h"
 
 }  // namespace
 

@@ -133,14 +133,14 @@ struct XmlParser::Callbacks {
 
     // The reader context sees the start tag's attributes while it is reported.
     struct AttributesInScope {
-        OrvalisUserData* context;
+        const char* const** slot;
         const char* const* previous;
-        AttributesInScope(OrvalisUserData* c, const char* const* atts)
-            : context(c), previous(c != nullptr ? ReportedAttributes(*c) : nullptr) {
-            if (context != nullptr) ReportedAttributes(*context) = atts;
+        AttributesInScope(const char* const** s, const char* const* atts)
+            : slot(s), previous(s != nullptr ? *s : nullptr) {
+            if (slot != nullptr) *slot = atts;
         }
         ~AttributesInScope() {
-            if (context != nullptr) ReportedAttributes(*context) = previous;
+            if (slot != nullptr) *slot = previous;
         }
         AttributesInScope(const AttributesInScope&) = delete;
         AttributesInScope& operator=(const AttributesInScope&) = delete;
@@ -165,7 +165,7 @@ struct XmlParser::Callbacks {
             if (s.depth_ < s.depthLimit_) ++s.depth_;
             else if (!s.ChargeReal(kXmlBudgetDepth, s.depth_)) return;
             if (s.pending_.set && s.ReachedPending()) return;
-            AttributesInScope scope(s.userData_, atts);
+            AttributesInScope scope(s.attributesSlot_, atts);
             s.handler_.StartElement(name, atts);
         } catch (...) {
             s.CaptureException();
@@ -638,19 +638,32 @@ XmlParseResult XmlParser::ParseMemory(const char* data, size_t size, size_t chun
 
 XmlParseResult XmlParser::ParseStream(XmlInputSource& source, size_t chunkSize) {
     if (chunkSize == 0 || chunkSize > kMaxPiece) chunkSize = kDefaultChunkSize;
+    // Each read asks for a chunk. A source that returns less is read again
+    // until at least half a chunk is there: expat scans an unfinished token
+    // again on every call, so feeding it tiny pieces would make a long token
+    // cost the square of its length.
+    const size_t enough = std::max<size_t>(chunkSize / 2, 1);
+    const size_t room = chunkSize + enough;
     for (;;) {
         if (root_ == nullptr || finished_ || stopped_) return Feed(nullptr, 0, true);
-        void* buffer = XML_GetBuffer(root_, static_cast<int>(chunkSize));
+        char* buffer = static_cast<char*>(XML_GetBuffer(root_, static_cast<int>(room)));
         if (buffer == nullptr) return Conclude(XML_STATUS_ERROR, true);
-        const size_t count = source.Read(static_cast<char*>(buffer), chunkSize);
-        if (count > chunkSize) {
-            StopWith(XmlOutcome::kInputError, kXmlGenericError, 0, 0);
-            return Conclude(XML_STATUS_ERROR, true);
+        size_t count = 0;
+        bool final = false;
+        while (count < enough) {
+            const size_t n = source.Read(buffer + count, chunkSize);
+            if (n > chunkSize) {
+                StopWith(XmlOutcome::kInputError, kXmlGenericError, 0, 0);
+                return Conclude(XML_STATUS_ERROR, true);
+            }
+            if (n == 0) {
+                final = true;
+                break;
+            }
+            count += n;
         }
-        const bool final = count == 0;
-        FeedScout(static_cast<const char*>(buffer), count, final);
-        const XmlParseResult r =
-            Conclude(XML_ParseBuffer(root_, static_cast<int>(count), final), final);
+        FeedScout(buffer, count, final);
+        const XmlParseResult r = Conclude(XML_ParseBuffer(root_, static_cast<int>(count), final), final);
         if (finished_) return r;
     }
 }

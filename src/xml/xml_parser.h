@@ -142,7 +142,10 @@ public:
     // fails with code 1.
     bool Created() const { return root_ != nullptr; }
 
-    void SetUserData(OrvalisUserData* context) { userData_ = context; }
+    void SetUserData(OrvalisUserData* context) {
+        userData_ = context;
+        attributesSlot_ = context != nullptr ? &ReportedAttributes(*context) : nullptr;
+    }
     OrvalisUserData* UserData() const override { return userData_; }
 
     // The handle a reader hands to its event table.
@@ -229,6 +232,7 @@ private:
     XML_ParserStruct* root_ = nullptr;   // expands entities and reports events
     XML_ParserStruct* scout_ = nullptr;  // counts references, one piece ahead
     OrvalisUserData* userData_ = nullptr;
+    const char* const** attributesSlot_ = nullptr;  // the user data's attribute slot
 
     uint64_t elements_ = 0, depth_ = 0, references_ = 0;
     uint64_t elementLimit_, depthLimit_, referenceLimit_;

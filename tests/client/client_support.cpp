@@ -75,11 +75,10 @@ const OrvalisDKMWriterSuite* LoggingDKMSuite() {
     static const OrvalisDKMWriterSuite table = [] {
         OrvalisDKMWriterSuite t{};
         t.count = ORVALIS_DKM_WRITER_SUITE_WORDS;
-#define ORVALIS_DKM_ENTRY(k, name, frame, params)                                   \
+#define ORVALIS_SUITE_ROW(k, ret, name, kind, params)                               \
     t.name = &LoggedDKMEntry<k, decltype(&OrvalisDKMWriterSuite::name),             \
                              &OrvalisDKMWriterSuite::name>::Call;
 #include "orvalis/dkm_writer_suite.def"
-#undef ORVALIS_DKM_ENTRY
         return t;
     }();
     return &table;

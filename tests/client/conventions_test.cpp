@@ -150,7 +150,7 @@ TEST(BridgeGuard, ThrownRecordsPassAndEverythingElseGivesTheConstantRecord) {
     EXPECT_EQ(record->code, 2u);
     EXPECT_EQ(record->severity, 3u);
     EXPECT_EQ(record->line, 0);
-    EXPECT_EQ(record->message, nullptr);
+    EXPECT_STREQ(record->message, "Unknown exception");
 
     ::TRSError own{};
     vtrs::TRSError library;

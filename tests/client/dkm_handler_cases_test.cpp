@@ -41,7 +41,7 @@ TEST(DKMBridge, TableAndRecord) {
     EXPECT_EQ(record->severity, 3u);
     EXPECT_EQ(record->line, 0);
     EXPECT_EQ(record->column, 0u);
-    EXPECT_EQ(record->message, nullptr);
+    EXPECT_STREQ(record->message, "Unknown exception");
 }
 
 TEST(DKMBridge, RebuildsFlatFormsByTheirRules) {

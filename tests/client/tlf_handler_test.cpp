@@ -385,7 +385,7 @@ TEST(TLFBridge, FailuresAreGuarded) {
     EXPECT_EQ(e->code, 2u);
     EXPECT_EQ(e->severity, 3u);
     EXPECT_EQ(e->line, 0);
-    EXPECT_EQ(e->message, nullptr);
+    EXPECT_STREQ(e->message, "Unknown exception");
 
     // A null handler or a null real reaches no handler.
     h.before = nullptr;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "dkm_writer_fixture.h"
 #include "frame/records/priv_attrs.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/vocabulary/namespaces.h"
+#include "support/external_tools.h"
 
 namespace {
 
@@ -188,7 +191,9 @@ TEST(DKMNamespacedElement, DeclarationsNestingAndText) {
               "  <p:data p:size=\"1 &lt; 2\" plain=\"it's\" xmlns:p=\"http://example.org/ns\" "
               "xmlns:q=\"urn:q\">\r\n"
               "    <p:item>x&amp;y</p:item>\r\n"
-              "    <empty/>\r\n"
+              // Under the container's default namespace, xmlns="" keeps an
+              // element without a namespace out of it.
+              "    <empty xmlns=\"\"/>\r\n"
               "</p:data>\r\n");
 }
 
@@ -277,7 +282,8 @@ TEST(DKMNamespacedElement, NamesAndBindingsThatAreRefused) {
               nullptr);
     EXPECT_EQ(Suite().EndNamespacedElement(w.handle(), "a", nullptr, nullptr), nullptr);
     EXPECT_EQ(w.text(),
-              ">\r\n  <a xml:lang=\"en\" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\"/>\r\n");
+              ">\r\n  <a xml:lang=\"en\" xmlns=\"\" "
+              "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\"/>\r\n");
 }
 
 TEST(DKMNamespacedElement, AnUnprefixedAttributeBesideADefaultNamespace) {
@@ -287,6 +293,114 @@ TEST(DKMNamespacedElement, AnUnprefixedAttributeBesideADefaultNamespace) {
     EXPECT_EQ(Suite().BeginNamespacedElement(w.handle(), "x", a.handle(), nullptr, kUri), nullptr);
     EXPECT_EQ(Suite().EndNamespacedElement(w.handle(), "x", nullptr, kUri), nullptr);
     EXPECT_EQ(w.text(), ">\r\n  <x id=\"7\" xmlns=\"http://example.org/ns\"/>\r\n");
+}
+
+// What a namespace-aware parser reads: each element's namespace stays the
+// one it was written for. An end drops only the bindings its own start
+// declared, and an element without a namespace under a default one leaves
+// it with xmlns="".
+int32_t ContainerByName(std::string_view name) {
+    for (int32_t i = 0; i < orvl::DKMContainerName.count; ++i)
+        if (name == orvl::DKMContainerName.names[i]) return i;
+    return -1;
+}
+
+TEST(DKMNamespacedElement, ReadBackEveryElementKeepsItsNamespace) {
+    // '<' begins a namespaced element (local name, prefix, URI), '>' ends
+    // it; '[' opens a container by its name, ']' closes it.
+    struct Op {
+        char kind;
+        const char* local;
+        const char* prefix = nullptr;
+        const char* uri = nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Op> ops;
+        std::string tags;   // of every element in document order, "{URI}local" or "local"
+        std::string tag;    // a start tag as written
+    };
+    const std::string dkm = "{" ORVALIS_NS_DKM "}";
+    const std::vector<Op> ab = {{'[', "privateData"}, {'<', "a", "p", "urn:u1"},
+                                {'<', "b", "p", "urn:u2"}};
+    auto with = [&ab](std::initializer_list<Op> ops) {
+        std::vector<Op> all = ab;
+        all.insert(all.end(), ops);
+        return all;
+    };
+    const std::string abTags = dkm + "privateData {urn:u1}a {urn:u2}b ";
+    const Case cases[] = {
+        {"a container closed inside an element that declared a binding",
+         with({{'[', "frames"}, {']', "frames"}, {'<', "c", "p", "urn:u1"}}),
+         abTags + dkm + "frames {urn:u1}c", "<p:c xmlns:p=\"urn:u1\"/>"},
+        {"an element that declared nothing",
+         with({{'<', "x", "p", "urn:u2"}, {'>', "x", "p", "urn:u2"}, {'<', "c", "p", "urn:u1"}}),
+         abTags + "{urn:u2}x {urn:u1}c", "<p:c xmlns:p=\"urn:u1\"/>"},
+        {"an element with another prefix",
+         with({{'<', "x", "q", "urn:q"}, {'>', "x", "q", "urn:q"}, {'<', "d", "p", "urn:u2"}}),
+         abTags + "{urn:q}x {urn:u2}d", "<p:d/>"},
+        {"after the inner binding ends",
+         with({{'>', "b", "p", "urn:u2"}, {'<', "c", "p", "urn:u1"}}),
+         abTags + "{urn:u1}c", "<p:c/>"},
+        {"no namespace under the document's default",
+         {{'[', "privateData"}, {'<', "DOMShape"}, {'<', "inner"}},
+         dkm + "privateData DOMShape inner", "<DOMShape xmlns=\"\">"},
+        {"no namespace under a default of another vocabulary",
+         {{'[', "privateData"}, {'<', "x", nullptr, "urn:x"}, {'<', "y"}},
+         dkm + "privateData {urn:x}x y", "<y xmlns=\"\"/>"},
+        {"the document's namespace needs no declaration",
+         {{'[', "privateData"}, {'<', "DOMShape", nullptr, ORVALIS_NS_DKM}},
+         dkm + "privateData " + dkm + "DOMShape", "<DOMShape/>"},
+        {"no default namespace at all", {{'<', "wrapper"}, {'<', "inner"}}, "wrapper inner",
+         "<inner/>"},
+    };
+    std::vector<std::string> documents;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Writer w;
+        const auto& s = Suite();
+        std::vector<const Op*> open;
+        for (const Op& op : c.ops) {
+            if (op.kind == '<') {
+                open.push_back(&op);
+                EXPECT_EQ(s.BeginNamespacedElement(w.handle(), op.local, nullptr, op.prefix, op.uri),
+                          nullptr);
+            } else if (op.kind == '[') {
+                open.push_back(&op);
+                EXPECT_EQ(s.BeginElementById(w.handle(), ContainerByName(op.local)), nullptr);
+            } else {
+                open.pop_back();
+                if (op.kind == '>')
+                    EXPECT_EQ(s.EndNamespacedElement(w.handle(), op.local, op.prefix, op.uri), nullptr);
+                else
+                    EXPECT_EQ(s.EndElementById(w.handle(), ContainerByName(op.local)), nullptr);
+            }
+        }
+        // The elements still open end in turn.
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            const Op& op = **it;
+            if (op.kind == '<')
+                EXPECT_EQ(s.EndNamespacedElement(w.handle(), op.local, op.prefix, op.uri), nullptr);
+            else
+                EXPECT_EQ(s.EndElementById(w.handle(), ContainerByName(op.local)), nullptr);
+        }
+        EXPECT_TRUE(w.context.namespaceScopes.empty());
+        EXPECT_NE(w.text().find(c.tag), std::string::npos) << w.text();
+        documents.push_back(w.text());
+    }
+    if (!orvl::test::HavePython()) GTEST_SKIP() << "python3 not available";
+    std::string input, output;
+    for (const std::string& d : documents) (input += d) += '\x1e';
+    ASSERT_EQ(orvl::test::RunPython(
+                  "import sys, xml.etree.ElementTree as ET\n"
+                  "for data in open(sys.argv[1], 'rb').read().split(b'\\x1e')[:-1]:\n"
+                  "    print(' '.join(e.tag for e in ET.fromstring(data).iter()))\n",
+                  input, output),
+              0)
+        << output;
+    std::string expected;
+    for (const Case& c : cases) expected += c.tags + "\n";
+    EXPECT_EQ(output, expected);
 }
 
 TEST(DKMFixedEntries, OnErrorAndSetParserDoNothingAfterAFailure) {

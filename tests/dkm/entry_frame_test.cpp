@@ -80,7 +80,7 @@ TEST(DKMFrame, AWarningIsTheCallsResultAndTheNextCallClearsIt) {
 // them.
 template <uint32_t K>
 constexpr bool HasRowsIfFramed() {
-    constexpr auto frame = orvl::DKMEntry<K>::kFrame;
+    constexpr auto frame = orvl::DKMEntry<K>::kKind;
     if constexpr (frame == orvl::DKMFrameKind::Frame11 || frame == orvl::DKMFrameKind::Frame9 ||
                   frame == orvl::DKMFrameKind::ReducedFrame9)
         return !orvl::kDKMRows<K>.empty();

@@ -5,6 +5,8 @@
 #include "dkm/writer/dkm_writer_core.h"
 #include "dkm_writer_fixture.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
+#include "dkm/writer/dkm_writer_context.h"
+#include "fxg/fxg_context.h"
 
 namespace {
 

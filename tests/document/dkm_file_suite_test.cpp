@@ -6,11 +6,12 @@
 
 #include "document/dkm_file.h"
 #include "document/failing_allocation.h"
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/io/host_fakes.h"
 #include "frame/suites.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/vocabulary/namespaces.h"
 #include "tlf/tlf_writer_core.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace {
 
@@ -80,12 +81,15 @@ TEST_F(DocumentFileSuite, TableAndEntriesThatNeedAContainer) {
     ExpectUnknown(suite.ParseDocument(doc, nullptr, nullptr, nullptr), "3");
     ExpectUnknown(suite.OpenDocumentWriterB(doc, nullptr, 1, 1, &w), "4");
     ExpectUnknown(suite.MoveDocumentEntry(doc, "a", "b"), "6");
-    ExpectUnknown(suite.OpenFolderItem(doc, "a", &item, 0), "7");
-    ExpectUnknown(suite.DeleteLibraryItem(doc, item), "8");
-    ExpectUnknown(suite.MoveLibraryItem(doc, item, "b", 0), "9");
-    ExpectUnknown(suite.CopyLibraryItem(doc, item, "b", &item, 1, 0), "10");
-    ExpectUnknown(suite.ListLibraryItems(doc, 0, &item, 0), "11");
-    ExpectUnknown(suite.GetLibraryItem(doc, "a", &item, 0), "12");
+    // The item entries refuse with their own records (all the document's
+    // one record, so each is looked at before the next call).
+    ExpectRecord(suite.OpenFolderItem(doc, "a", &item, 0), 2, 17, "7");
+    ExpectRecord(suite.DeleteLibraryItem(doc, item), 2, 18, "8");
+    ExpectRecord(suite.MoveLibraryItem(doc, item, "b", 0), 2, 20, "9");
+    ExpectRecord(suite.CopyLibraryItem(doc, item, "b", &item, 1, 0), 2, 19, "10");
+    ExpectRecord(suite.ListLibraryItems(doc, 0, &item, 0), 3, 9, "11");
+    ExpectRecord(suite.GetLibraryItem(doc, "a", &item, 0), 3, 9, "12");
+    EXPECT_EQ(item, nullptr);
     ExpectUnknown(suite.OpenEntryForReading(doc, "a", &handle, &inp, 0), "13");
     ExpectUnknown(suite.OpenEntryForReadingB(doc, item, &handle, &inp), "14");
     ExpectUnknown(suite.OpenEntryForWriting(doc, "a", &handle, &outp, 1, 1, 0, nullptr, 0), "15");
@@ -94,12 +98,12 @@ TEST_F(DocumentFileSuite, TableAndEntriesThatNeedAContainer) {
     ExpectUnknown(suite.OpenEntryForWritingC(doc, 0, &handle, &outp, 1, nullptr), "19");
     ExpectUnknown(suite.CheckLibraryReferencesA(doc, nullptr, nullptr, nullptr), "20");
     ExpectUnknown(suite.CheckLibraryReferencesB(doc, nullptr, nullptr, nullptr), "21");
-    EXPECT_EQ(suite.GetItemPath(doc, "a", 0), nullptr);
+    EXPECT_STREQ(suite.GetItemPath(doc, "a", 0), "LIBRARY/a");
     ExpectUnknown(suite.ParseDocumentEx(doc, nullptr, &texts[0], &texts[1], &texts[2], &texts[3],
                                         &numbers[0], &numbers[1], &numbers[2]),
                   "23");
-    EXPECT_EQ(suite.EscapeItemNameEntry(doc, "a"), nullptr);
-    EXPECT_EQ(suite.MakeScriptIdentifierEntry(doc, "a"), nullptr);
+    EXPECT_STREQ(suite.EscapeItemNameEntry(doc, "a"), "a");
+    EXPECT_STREQ(suite.MakeScriptIdentifierEntry(doc, "a"), "a");
     ExpectUnknown(suite.ParseDocumentB(doc, nullptr, nullptr, nullptr, nullptr, nullptr), "26");
     ExpectUnknown(suite.OpenDocumentWriter(doc, nullptr, 1, 1, &w), "27");
     ExpectUnknown(suite.LoadEntryXmlTree(doc, 0, &tree), "31");

@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/xmlwriter/attribute_writers.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/vocabulary/namespaces.h"
 #include "frame/xmlwriter/xml_text.h"
 #include "support/memory_writer.h"
+#include "dkm/writer/dkm_writer_context.h"
+#include "fxg/fxg_context.h"
 
 namespace orvl {
 namespace {
@@ -42,7 +44,6 @@ TEST(Contexts, FreshWriterDefaults) {
     EXPECT_FALSE(writer.checksumStream.IsHashing());
 
     EXPECT_EQ(OrvalisDKMWriterData(0).contentCheck, 0);
-    EXPECT_EQ(OrvalisDKMReaderData().readerState[1], 8u);
     EXPECT_EQ(OrvalisTLFReaderData().tlfElementId, -1);
     EXPECT_EQ(OrvalisFXGWriterData().nextSymbolNumber, 1u);
 }
@@ -61,7 +62,7 @@ TEST(Contexts, DeletingThroughABaseReleasesEverything) {
     }
     context.reset();  // the sanitizer builds check nothing leaks
     EXPECT_EQ(stream->bytes, "<Graphic");  // flushed on the way out
-    std::unique_ptr<OrvalisUserData> reader(new OrvalisDKMReaderData());
+    std::unique_ptr<OrvalisUserData> reader(new OrvalisFXGReaderData());
     reader.reset();
 }
 

@@ -115,6 +115,23 @@ TEST(CoreFrame, TurnsEveryFailureIntoARecord) {
     EXPECT_EQ(e->severity, 3u);
 }
 
+uint32_t CountsOrThrows(int n) {
+    if (n < 0) throw std::bad_alloc();
+    return static_cast<uint32_t>(n);
+}
+const char* TextOrThrows(int n) {
+    if (n < 0) throw orvl::error(9);
+    return "text";
+}
+
+TEST(ValueFrame, AnswersTheNeutralOrTheGivenValueWhenTheBodyThrows) {
+    EXPECT_EQ((orvl::ValueFrame<&CountsOrThrows>::Call(5)), 5u);
+    EXPECT_EQ((orvl::ValueFrame<&CountsOrThrows>::Call(-1)), 0u);
+    EXPECT_EQ((orvl::ValueFrame<&TextOrThrows>::Call(-1)), nullptr);
+    EXPECT_EQ((orvl::ValueFrameOr<&CountsOrThrows, 2u>::Call(-1)), 2u);
+    EXPECT_EQ((orvl::ValueFrameOr<&CountsOrThrows, 2u>::Call(7)), 7u);
+}
+
 TEST(CoreFrame, TheUnknownExceptionRecordIsConstantAcrossThreads) {
     std::vector<std::thread> threads;
     std::vector<const ::TRSError*> seen(8);

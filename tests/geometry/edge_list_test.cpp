@@ -72,7 +72,7 @@ void ExpectEdgeListError(const TRSError* e) {
     EXPECT_EQ(e->domain, 5u);
     EXPECT_EQ(e->code, 4u);
     EXPECT_EQ(e->severity, 3u);
-    EXPECT_EQ(e->message, nullptr);
+    EXPECT_STREQ(e->message, "Invalid param");
 }
 
 TEST(EdgeListSuiteTable, ConstantTableOfSixteenWords) {

@@ -60,7 +60,8 @@ TEST_F(HostDocumentFile, TableAndDocumentsWithoutAContainer) {
     EXPECT_EQ(e->domain, uint64_t{ORVALIS_DOMAIN_INTERFACE});
     EXPECT_EQ(e->code, 2u);
     EXPECT_EQ(w, nullptr);
-    EXPECT_EQ(files->GetItemPath(doc, "Symbol 1", 0), nullptr);
+    // Item paths and names need no container.
+    EXPECT_STREQ(files->GetItemPath(doc, "Symbol 1", 0), "LIBRARY/Symbol 1");
 }
 
 TEST_F(HostDocumentFile, WriterOnTheHostsStream) {
@@ -302,6 +303,9 @@ TEST_F(HostDocumentFile, TLFMarkupWrittenAndReadBackOnTheHostsStreams) {
         EXPECT_NE(recorder.text.find("read back <by> & written"), std::string::npos)
             << recorder.text;
         EXPECT_NE(recorder.text.find("link"), std::string::npos);
+        // The line breaks between the blocks are no text; inside the
+        // paragraph the writer adds none.
+        EXPECT_EQ(recorder.text, "read back <by> & writtenlink");
     }
     // The flag writes attributes at their defaults too.
     EXPECT_NE(withDefaults.find("kerning=\"auto\""), std::string::npos) << withDefaults;

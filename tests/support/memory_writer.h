@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/io/streams.h"
 
 namespace orvl::test {

@@ -11,6 +11,7 @@
 #include "frame/vocabulary/tlf_fxg_names.h"
 #include "tlf/tlf_content_model.h"
 #include "tlf/tlf_writer_setup.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl::test {
 namespace {
@@ -55,15 +56,17 @@ TEST(TLFWriterSuiteTest, ReaderEntriesAndBadHandles) {
     EXPECT_EQ(TLFEventSlot<tlf::entry::Beginspan>(nullptr), nullptr);
 }
 
-TEST(TLFWriterCoreTest, ParagraphAndSpanStartNewLinesWithoutIndentation) {
+// A paragraph starts a new line without indentation; between its start and
+// end tags nothing is added, since white space there is content.
+TEST(TLFWriterCoreTest, ParagraphStartsANewLineAndItsContentFollowsDirectly) {
     StandaloneTLFWriter w;
     TLFCalls tlf(w.handle());
     ASSERT_EQ(tlf.BeginTextFlow(), nullptr);
     ASSERT_EQ(tlf.Paragraph("Hello"), nullptr);
     ASSERT_EQ(tlf.EndTextFlow(), nullptr);
     EXPECT_EQ(w.Text(), std::string("<TextFlow fontFamily=\"Arial\"") + kTLFDeclaration +
-                            ">\r\n<p fontFamily=\"Arial\">\r\n<span fontFamily=\"Arial\">Hello"
-                            "</span>\r\n</p>\r\n</TextFlow>");
+                            ">\r\n<p fontFamily=\"Arial\"><span fontFamily=\"Arial\">Hello"
+                            "</span></p>\r\n</TextFlow>");
     EXPECT_TRUE(w->elementStack.empty());
     EXPECT_EQ(w->tlfMarkupMode, 0);
     EXPECT_EQ(w->tlf.characterStack.size(), 1u);
@@ -87,7 +90,7 @@ TEST(TLFWriterCoreTest, DivIndentsItsChildrenAndBreaksFollowEachOther) {
     ASSERT_EQ(tlf.Enddiv(), nullptr);
     ASSERT_EQ(tlf.EndTextFlow(), nullptr);
     EXPECT_EQ(w.Text(), std::string("<TextFlow") + kTLFDeclaration +
-                            ">\r\n  <div>\r\n  <p><br/><br/><tab/>\r\n</p>\r\n</div>\r\n"
+                            ">\r\n  <div>\r\n  <p><br/><br/><tab/></p>\r\n</div>\r\n"
                             "</TextFlow>");
 }
 

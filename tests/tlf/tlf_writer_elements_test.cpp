@@ -7,6 +7,7 @@
 #include "frame/records/tagged_real.h"
 #include "support/external_tools.h"
 #include "tlf/tlf_writer_setup.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl::test {
 namespace {
@@ -226,13 +227,41 @@ TEST(TLFWriterElementsTest, ContainersInheritOnlyProgressionAndBaselineOffset) {
         << text;
 }
 
+// Every "inherit" keyword of a TextFlow's formats - found in the members'
+// word tables - leaves the member at its default, so nothing is written.
+TEST(TLFWriterElementsTest, ATextFlowDropsEveryInheritKeyword) {
+    const struct {
+        const char* member;
+        void (*set)(CTLFTextFlowAttrs&, CTLFTextLeafAttrs&);
+    } cases[] = {
+        {"paddingBottom", [](CTLFTextFlowAttrs& f, CTLFTextLeafAttrs&) { f.paddingBottomKind = 1; }},
+        {"columnGap", [](CTLFTextFlowAttrs& f, CTLFTextLeafAttrs&) { f.columnGapKind = 1; }},
+        {"columnCount", [](CTLFTextFlowAttrs& f, CTLFTextLeafAttrs&) { f.columnCountKind = 2; }},
+        {"columnWidth", [](CTLFTextFlowAttrs& f, CTLFTextLeafAttrs&) { f.columnWidthKind = 2; }},
+        {"lineBreak", [](CTLFTextFlowAttrs& f, CTLFTextLeafAttrs&) { f.lineBreak = 2; }},
+        {"backgroundColor",
+         [](CTLFTextFlowAttrs&, CTLFTextLeafAttrs& l) { l.backgroundColorKind = 2; }},
+    };
+    for (const auto& c : cases) {
+        StandaloneTLFWriter w;
+        TLFCalls tlf(w.handle());
+        CTLFTextFlowAttrs flow;
+        CTLFTextLeafAttrs chars = NoFamily();
+        c.set(flow, chars);
+        ASSERT_EQ(tlf.BeginTextFlow({}, flow, {}, chars), nullptr) << c.member;
+        const std::string text = w.Text();
+        EXPECT_EQ(text.substr(0, text.find(">\r\n")), std::string("<TextFlow") + kTLFDeclaration)
+            << c.member;
+    }
+}
+
 TEST(TLFWriterElementsTest, LinksAndTcyDoNotNest) {
     StandaloneTLFWriter w;
     TLFCalls tlf(w.handle());
     ASSERT_EQ(tlf.BeginTextFlow({}, {}, {}, NoFamily()), nullptr);
     ASSERT_EQ(tlf.Beginp({}, NoFamily()), nullptr);
     ASSERT_EQ(tlf.Begina("", nullptr, NoFamily()), nullptr);
-    EXPECT_EQ(AfterTextFlow(w.Text()), "<p>\r\n  <a");  // no href, no target
+    EXPECT_EQ(AfterTextFlow(w.Text()), "<p><a");  // no href, no target
     const ::TRSError* e = tlf.Begina("x", nullptr, NoFamily());
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->code, 13u);
@@ -371,7 +400,7 @@ TEST(TLFWriterElementsTest, UnknownElements) {
     ASSERT_EQ(tlf.BeginUnknown("u:mark"), nullptr);
     ASSERT_EQ(tlf.Characters("t"), nullptr);
     ASSERT_EQ(tlf.EndUnknown("u:mark"), nullptr);
-    EXPECT_EQ(AfterTextFlow(w.Text()), "<p>\r\n  <u:mark/>\r\n  <u:mark>t</u:mark>");
+    EXPECT_EQ(AfterTextFlow(w.Text()), "<p><u:mark/><u:mark>t</u:mark>");
 
     const ::TRSError* e = tlf.EndUnknown("u:mark");  // the p is innermost
     ASSERT_NE(e, nullptr);

@@ -9,17 +9,18 @@
 #include <string>
 #include <tuple>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/records/attribute_records.h"
 #include "frame/records/priv_attrs.h"
 #include "frame/records/tlf_records.h"
 #include "frame/suites.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/context/element_stack.h"
+#include "frame/vocabulary/namespaces.h"
 #include "support/memory_writer.h"
 #include "tlf/tlf_writer_core.h"
 #include "tlf/tlf_writer_flat.h"
 #include "tlf/tlf_writer_slots.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl::test {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/error.h"
 #include "frame/suites.h"
 #include "orvalis/core_suite.h"
@@ -268,6 +268,34 @@ TEST(XmlParser, NestingDeeperThan2047Stops) {
     EXPECT_EQ(deep.events.size(), 2047u);  // the 2048th start is never delivered
     EXPECT_EQ(deep.result.line, 1u);
     EXPECT_EQ(deep.result.column, 2047u * 3);
+}
+
+// A source that hands out one byte per read is gathered into pieces of at
+// least half a chunk before expat sees them (expat rescans an unfinished
+// token on every call), and gives the same events.
+TEST(XmlParser, OneByteReadsAreGatheredIntoPieces) {
+    const std::string big(200000, 'v');
+    const std::string doc = "<a>" + Repeat("<b/>", 3000) + "<c x='" + big + "'/></a>";
+    struct FirstEvent : Recorder {
+        const size_t* delivered = nullptr;
+        size_t atFirstB = 0;
+        void StartElement(const char* name, const char** attributes) override {
+            if (atFirstB == 0 && std::string(name) == "b") atFirstB = *delivered;
+            Recorder::StartElement(name, attributes);
+        }
+    } r;
+    size_t at = 0;
+    r.delivered = &at;
+    XmlParser p(r);
+    const XmlParseResult result = p.ParseStream([&](char* buffer, size_t size) {
+        if (size == 0 || at == doc.size()) return size_t{0};
+        buffer[0] = doc[at++];
+        return size_t{1};
+    });
+    ASSERT_TRUE(result.ok()) << result.code;
+    EXPECT_GE(r.atFirstB, XmlParser::kDefaultChunkSize / 2);
+    EXPECT_EQ(r.Count("S b"), 3000u);
+    EXPECT_EQ(r.Count("S c"), 1u);
 }
 
 TEST(XmlParser, EndlessNestingFromAStreamStopsEarly) {

@@ -9,7 +9,8 @@
 #include "dkm/writer/dkm_writer_core.h"
 #include "frame/records/priv_attrs.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/vocabulary/namespaces.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
 namespace {
@@ -190,7 +191,13 @@ void BeginDKMNamespacedElement(OrvalisDKMWriterData& w, const char* localName,
         AppendPrivateAttributes(w, *map, declarations);
     std::string qualified;
     for (const auto& [boundPrefix, boundUri] : declarations) {
-        if (boundUri.empty()) continue;
+        if (boundUri.empty()) {
+            // Only the default namespace is ever bound to no namespace, and
+            // only when the one in force is not empty: xmlns="" keeps the
+            // element out of it.
+            if (boundPrefix.empty()) w.pendingAttributes += " xmlns=\"\"";
+            continue;
+        }
         qualified.assign("xmlns");
         if (!boundPrefix.empty()) {
             qualified += ':';
@@ -217,12 +224,14 @@ void BeginDKMNamespacedElement(OrvalisDKMWriterData& w, const char* localName,
     pending.done = true;
     w.MaybeFlushOutput();
     w.writerState = kStateStartTagOpen;
-    PushNamespaceScope(w, std::move(declarations));
 
     ElementRecord record;
     record.id = kDKMUnknownElement;
     record.name = NamespacedName(uri, prefix, local);
     PushOpenElement(w, std::move(record));
+    // Pushed after the record, the scope is the element's own: its end
+    // drops it, and no other end does.
+    PushNamespaceScope(w, std::move(declarations));
 }
 
 void EndDKMNamespacedElement(OrvalisDKMWriterData& w, const char* localName, const char* prefixText,
@@ -248,9 +257,9 @@ void EndDKMNamespacedElement(OrvalisDKMWriterData& w, const char* localName, con
     }
     out += w.lineBreak;
     w.MaybeFlushOutput();
+    PopElementNamespaceScopes(w);
     PopOpenElement(w);
     w.writerState = kStateAfterEndTag;
-    PopNamespaceScope(w);
 }
 
 }  // namespace orvl

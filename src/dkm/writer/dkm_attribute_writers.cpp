@@ -8,6 +8,7 @@
 #include "frame/records/tagged_real.h"
 #include "frame/xmlwriter/group_checksums.h"
 #include "frame/base/number_text.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
 namespace {

@@ -135,11 +135,8 @@ void ApplyExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, co
             return;
         }
         case ExportProperty::JSXVerbosePathData:
-            w.jsxVerbosePathData = ValueAt<uint32_t>(value) != 0;
-            return;
         case ExportProperty::JSXSuppressNamespaceDecls:
-            w.jsxSuppressNamespaceDecls = ValueAt<uint32_t>(value) != 0;
-            return;
+            return;  // kept by writers with script-output state
         case ExportProperty::SubtreeHashCalculation: {
             const auto mode = ValueAt<uint32_t>(value);
             CheckWriterCondition(mode <= kHashMode2, w, kCodeInvalidValue);
@@ -189,17 +186,38 @@ void ReadExportProperty(OrvalisWriterUserData& w, ExportPropertyWriter keys, con
         case ExportProperty::WriteDefaults:
             StoreAt<uint32_t>(storage, w.defaultsWritten);
             return;
-        case ExportProperty::JSXVerbosePathData:
-            StoreAt<uint32_t>(storage, w.jsxVerbosePathData != 0 && w.jsxInGuideLayer == 0 ? 1 : 0);
-            return;
-        case ExportProperty::JSXSuppressNamespaceDecls:
-            StoreAt<uint32_t>(storage, w.jsxSuppressNamespaceDecls != 0 ? 1 : 0);
-            return;
         case ExportProperty::SubtreeHashCalculation:
             StoreAt<uint32_t>(storage, w.subtreeHashMode);
             return;
         default:
             return;
+    }
+}
+
+void ApplyExportProperty(OrvalisDKMWriterData& w, ExportPropertyWriter keys, const char* key,
+                         const void* value) {
+    const ExportPropertyKey* k =
+        value != nullptr ? FindExportPropertyKey(key, keys, false) : nullptr;
+    if (k != nullptr && k->property == ExportProperty::JSXVerbosePathData) {
+        w.jsxVerbosePathData = ValueAt<uint32_t>(value) != 0;
+    } else if (k != nullptr && k->property == ExportProperty::JSXSuppressNamespaceDecls) {
+        w.jsxSuppressNamespaceDecls = ValueAt<uint32_t>(value) != 0;
+    } else {
+        ApplyExportProperty(static_cast<OrvalisWriterUserData&>(w), keys, key, value);
+    }
+}
+
+void ReadExportProperty(OrvalisDKMWriterData& w, ExportPropertyWriter keys, const char* key,
+                        void* const* result) {
+    const ExportPropertyKey* k = result != nullptr && *result != nullptr
+                                     ? FindExportPropertyKey(key, keys, true)
+                                     : nullptr;
+    if (k != nullptr && k->property == ExportProperty::JSXVerbosePathData) {
+        StoreAt<uint32_t>(*result, w.jsxVerbosePathData != 0 && w.jsxInGuideLayer == 0 ? 1 : 0);
+    } else if (k != nullptr && k->property == ExportProperty::JSXSuppressNamespaceDecls) {
+        StoreAt<uint32_t>(*result, w.jsxSuppressNamespaceDecls != 0 ? 1 : 0);
+    } else {
+        ReadExportProperty(static_cast<OrvalisWriterUserData&>(w), keys, key, result);
     }
 }
 

@@ -66,4 +66,11 @@ void ApplyExportProperty(OrvalisWriterUserData& writer, ExportPropertyWriter key
 void ReadExportProperty(OrvalisWriterUserData& writer, ExportPropertyWriter keys, const char* key,
                         void* const* result);
 
+// The same for a DKM writer context, which also keeps the script-output
+// properties (the two JSX keys); the writer core ignores those.
+void ApplyExportProperty(OrvalisDKMWriterData& writer, ExportPropertyWriter keys, const char* key,
+                         const void* value);
+void ReadExportProperty(OrvalisDKMWriterData& writer, ExportPropertyWriter keys, const char* key,
+                        void* const* result);
+
 }  // namespace orvl

@@ -2,6 +2,7 @@
 
 #include "dkm/writer/dkm_row_ops.h"
 #include "frame/io/host_call.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
 

@@ -14,6 +14,7 @@
 #include "dkm/writer/dkm_writer_core.h"
 #include "frame/records/tagged_real.h"
 #include "frame/base/number_text.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
 namespace dkm_ops {

@@ -47,6 +47,7 @@
 #include "dkm/writer/dkm_version.h"
 #include "frame/vocabulary/dkm_attribute_names.h"
 #include "frame/vocabulary/name_table.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
 

@@ -1,20 +1,54 @@
-// The writer context as the DKM writer sees it: the handle hosts hold, the
-// document version kept in it, and the shared writer core it writes through.
+// The DKM writer context, the handle hosts hold, the document version kept
+// in it, and the shared writer core it writes through. The same context is
+// the handle of the TLF writer suite for TLF written on its own.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "dkm/writer/dkm_version.h"
-#include "frame/context.h"
+#include "tlf/tlf_context.h"
+#include "frame/handle_registry.h"
 #include "frame/xmlwriter/attribute_writers.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/writer_errors.h"
+#include "frame/context/element_stack.h"
+#include "frame/context/writer_errors.h"
 #include "frame/xmlwriter/xml_text.h"
 #include "orvalis/core_suite.h"
 
 namespace orvl {
 
+// A TLF-capable writer and the DKM writer's own state.
+class OrvalisDKMWriterData : public OrvalisTLFWriterData {
+public:
+    // contentCheckFlag 0 starts with the content check off.
+    explicit OrvalisDKMWriterData(uint32_t contentCheckFlag);
+    ~OrvalisDKMWriterData() override;
+
+    uint32_t pointCount = 0;
+    uint32_t envelopePointCount = 8;
+    uint32_t gradientEntryCount = 0;
+    uint32_t widthPointCount = 0;
+    std::string edgesText;
+    uint64_t edgesLineStart = 0;
+    uint32_t edgesState = 0;  // bits as in dkm/writer/edges.h
+    std::string cubicsText;
+    uint64_t cubicsLineStart = 0;
+    uint32_t cubicsState = 0;
+    uint8_t rawXml = 0;
+    uint8_t gradientOpen = 0;
+    // Export properties of the script output this context also serves:
+    // verbose path data, its in-guide-layer override, suppressed namespace
+    // declarations.
+    uint8_t jsxVerbosePathData = 0;
+    uint8_t jsxInGuideLayer = 0;
+    uint8_t jsxSuppressNamespaceDecls = 0;
+};
+
 // The host's handle of a DKM writer context (the address of its common
 // part) and back.
 inline OrvalisDKMWriterData* DKMWriterFromHandle(OrvalisWriter* handle) {
+    // A released or foreign handle is never read.
+    if (!IsLiveHandle(handle, HandleKind::kContext)) return nullptr;
     return static_cast<OrvalisDKMWriterData*>(ContextFromWriterHandle(handle));
 }
 inline OrvalisWriter* DKMWriterHandle(OrvalisDKMWriterData* writer) { return WriterHandle(writer); }

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "frame/vocabulary/dkm_vocabulary.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/vocabulary/namespaces.h"
+#include "dkm/writer/dkm_writer_context.h"
+#include "tlf/tlf_writer_core.h"
 
 namespace orvl {
 namespace {
@@ -27,7 +29,8 @@ static_assert(kNamespaceDeclarations.find(kXsiNamespaceURI) != std::string_view:
 // Whether the tag gets a line break and indentation before it.
 bool WantsLineBreak(const OrvalisDKMWriterData& w, int32_t id, bool endTag) {
     if (id >= kFirstTLFChild && id <= kLastTLFChild) {
-        if (id == kBreakId || id == kTabId) return false;
+        // Inside a paragraph white space is content: nothing is added there.
+        if (id == kBreakId || id == kTabId || !TakesTLFLayout(w)) return false;
         return w.tlf.whiteSpaceMode == kWhiteSpaceCollapse;
     }
     if (endTag && (id == kCharactersId || id == kScriptId || w.rawXml != 0)) return false;
@@ -77,7 +80,8 @@ void BeginDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
     if (w.writerState == kStateStartTagOpen) FlushPendingPathData(w);
     OpenStartTag(w, name, WantsLineBreak(w, id, false));
 
-    if (w.contentCheck == 0 || id == kDocumentId) {
+    const bool declares = w.contentCheck == 0 || id == kDocumentId;
+    if (declares) {
         w.Write(kNamespaceDeclarations);
         w.contentCheck = 1;
         w.rootBegun = 1;
@@ -85,6 +89,10 @@ void BeginDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
     ElementRecord record;
     record.id = static_cast<uint32_t>(id);
     PushOpenElement(w, std::move(record));
+    // The declarations are the element's scope, so that the elements inside
+    // it know the default namespace in force.
+    if (declares)
+        PushNamespaceScope(w, NamespaceScope{{"", kDKMNamespaceURI}, {"xsi", kXsiNamespaceURI}});
 }
 
 void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
@@ -97,6 +105,7 @@ void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
     if (w.writerState == kStateStartTagOpen) FlushPendingPathData(w);
     const char* name = w.writerState == kStateStartTagOpen ? "" : ElementName(id);
     CloseElementTag(w, name, WantsLineBreak(w, id, true));
+    PopElementNamespaceScopes(w);
     // The element's digest becomes the last digest, which can be asked for
     // only while subtree hashing is on (never in a DKM writer, whose
     // properties cannot turn it on); without it the digest is not made.
@@ -104,7 +113,6 @@ void EndDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
         PopOpenElement(w);
     else
         w.elementStack.pop_back();
-    PopNamespaceScope(w);
 }
 
 static OrvalisDKMWriterData* AsDKMWriter(OrvalisTLFWriterData* writer) {

@@ -4,16 +4,24 @@
 #include "dkm/writer/dkm_entry_frame.h"
 
 namespace orvl {
+
+void RecordDKMEntryFailure(OrvalisDKMWriterData& w, int32_t unexpectedCode) {
+    try {
+        throw;
+    } catch (const DKMGroupStopped&) {
+    } catch (...) {
+        RecordCaughtFailure(w.record, unexpectedCode);
+    }
+}
+
 namespace {
 
-#define ORVALIS_DKM_ENTRY(k, name, frame, params) ORVALIS_ENTRY(k, TRSError*, name, params)
 #define ORVALIS_SUITE_LIST "orvalis/dkm_writer_suite.def"
 #define ORVALIS_SUITE_STRUCT OrvalisDKMWriterSuite
 #define ORVALIS_SUITE_WORDS ORVALIS_DKM_WRITER_SUITE_WORDS
 #define ORVALIS_SUITE_TABLE kDKMWriterSuite
 #define ORVALIS_SUITE_ENTRY(name) &DKMEntryFrame<dkm::entry::name>::Call
 #include "frame/suite_table.h"
-#undef ORVALIS_DKM_ENTRY
 
 }  // namespace
 

@@ -6,7 +6,8 @@
 #include "dkm/writer/dkm_groups.h"
 #include "dkm/writer/dkm_row_engine.h"
 #include "frame/vocabulary/dkm_attribute_names.h"
-#include "frame/xmlwriter/writer_errors.h"
+#include "frame/context/writer_errors.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl::dkm_hooks {
 namespace {

@@ -9,6 +9,7 @@
 #include "dkm/writer/dkm_writer_core.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
 #include "frame/base/number_text.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
 namespace {

@@ -5,6 +5,7 @@
 #include "dkm/writer/dkm_row_engine.h"
 #include "dkm/writer/rows_ik.h"
 #include "dkm/writer/rows_scripts_eases.h"
+#include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl::dkm_item_hooks {
 namespace {

@@ -1,4 +1,5 @@
 // Formatting numbers, colours and 24.8 fixed point as text.
+#include <bit>
 #include <charconv>
 #include <cfloat>
 #include <climits>
@@ -87,20 +88,38 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // the decimal lies within half an ulp of the value while p-digit decimals
 // are at least 10^-14 of the value apart. Most numbers of a document are
 // such short decimals; this is far cheaper than a general conversion.
+//
+// Only the largest scale with value * 10^d < 10^p needs testing: a decimal
+// of fewer digits at a smaller scale is the same number with zeros appended
+// there (m * 10^k stays below 10^p, so it is exact), and the caller drops
+// trailing zeros. The decimal exponent of a normal double comes from its
+// binary one (floor(e2 * log10 2) is the exponent or one less).
 bool FindShortDecimal(double magnitude, int p, uint64_t& m, int& d) {
+    if (magnitude == 0.0) {
+        m = 0;
+        d = 0;
+        return true;
+    }
     const double limit = kExactPowers[p];
-    for (d = 0; d <= 22; ++d) {
-        const double scaled = magnitude * kExactPowers[d];
+    const int e2 = static_cast<int>((std::bit_cast<uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
+    const int e10 = (e2 * 78913) >> 18;
+    d = p - 1 - e10;
+    if (d < 0) return false;
+    if (d > 22) d = 22;
+    double scaled = magnitude * kExactPowers[d];
+    if (scaled >= limit) {
+        if (d == 0) return false;
+        --d;
+        scaled = magnitude * kExactPowers[d];
         if (scaled >= limit) return false;
-        // Rounds to the nearest integer (scaled < 10^15 < 2^52).
-        const double nearest = (scaled + 0x1p52) - 0x1p52;
-        // For a short decimal scaled is within a few ulps of an integer;
-        // only then is the exact test worth its division.
-        if (std::fabs(scaled - nearest) <= scaled * 0x1p-50 &&
-            nearest / kExactPowers[d] == magnitude) {
-            m = static_cast<uint64_t>(nearest);
-            return true;
-        }
+    }
+    // Rounds to the nearest integer (scaled < 10^15 < 2^52).
+    const double nearest = (scaled + 0x1p52) - 0x1p52;
+    // For a short decimal scaled is within a few ulps of an integer; only
+    // then is the exact test worth its division.
+    if (std::fabs(scaled - nearest) <= scaled * 0x1p-50 && nearest / kExactPowers[d] == magnitude) {
+        m = static_cast<uint64_t>(nearest);
+        return true;
     }
     return false;
 }

@@ -73,6 +73,9 @@ public:
     uint32_t CopyEntry(const char* source, const char* destination, bool overwrite) override;
 
     void* handle() const { return handle_; }
+    // Lets go of the handle: destroying the adapter then leaves the host's
+    // container unreleased.
+    void ForgetHandle() { handle_ = nullptr; }
 
 private:
     void* handle_;

@@ -191,22 +191,8 @@ public:
     CFXGGroupAttributes& operator=(const CFXGGroupAttributes&) = default;
     virtual ~CFXGGroupAttributes() = default;
 
-    CKTReal rotation{0.0};
-    CKTReal scaleX{1.0};
-    CKTReal scaleY{1.0};
-    CKTReal x{0.0};
-    CKTReal y{0.0};
-    uint32_t blendMode = 0;  // index into the blend-mode names
-    CKTReal alpha{1.0};
-    const char* id = kUndefinedIdText;
-    uint32_t maskType = 0;   // "clip", "alpha", "luminosity"
-    bool visible = true;
-    bool luminosityInvert = false;
-    bool luminosityClip = false;
-    CKTReal scaleGridLeft{0.0};
-    CKTReal scaleGridRight{0.0};
-    CKTReal scaleGridTop{0.0};
-    CKTReal scaleGridBottom{0.0};
+#include "frame/records/attribute_list_members.h"
+#include "frame/records/fxg_group_attrs.def"
 };
 
 }  // namespace orvl

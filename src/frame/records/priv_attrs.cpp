@@ -3,8 +3,10 @@
 #include "frame/records/priv_attrs.h"
 
 #include <cstddef>
+#include <memory>
 
 #include "frame/entry_frame.h"
+#include "frame/handle_registry.h"
 #include "frame/suites.h"
 
 namespace orvl {
@@ -16,7 +18,21 @@ inline const char* OrEmpty(const char* text) { return text != nullptr ? text : "
 
 OVPrivAttrs::OVPrivAttrs() : cursor_(attributes_.begin()) {}
 
-OVPrivAttrs::~OVPrivAttrs() = default;
+OVPrivAttrs::~OVPrivAttrs() {
+    if (handedOut_) UnregisterHandle(this, HandleKind::kPrivAttrs);
+}
+
+void OVPrivAttrs::MarkHandedOut() {
+    if (handedOut_) return;
+    RegisterHandle(this, HandleKind::kPrivAttrs);
+    handedOut_ = true;
+}
+
+OVPrivAttrs* PrivAttrsFromHandle(OrvalisPrivAttrs* handle) {
+    if (handle == nullptr) return nullptr;
+    if (!IsLiveHandle(handle, HandleKind::kPrivAttrs)) throw GetUnknownErrorRecord();
+    return reinterpret_cast<OVPrivAttrs*>(handle);
+}
 
 vtrs::TRSError* OVPrivAttrs::Refuse(uint32_t code) {
     error_.ClearError();
@@ -104,15 +120,22 @@ namespace {
 
 using vtrs::TRSError;
 
+// Only a map the host made here is the host's to release; a released,
+// foreign or lent one is refused.
 TRSError* ReleasePrivAttrs(OrvalisPrivAttrs* attrs) {
-    delete PrivAttrsFromHandle(attrs);
+    OVPrivAttrs* map = PrivAttrsFromHandle(attrs);
+    if (map != nullptr && !map->IsHostOwned()) return GetUnknownErrorRecord();
+    delete map;
     return nullptr;
 }
 
 TRSError* CreatePrivAttrs(OrvalisPrivAttrs** out) {
     if (out == nullptr) return GetUnknownErrorRecord();
     *out = nullptr;  // stays null when the allocation fails
-    *out = PrivAttrsHandle(new OVPrivAttrs());
+    auto map = std::make_unique<OVPrivAttrs>();
+    map->MarkHostOwned();
+    map->MarkHandedOut();
+    *out = PrivAttrsHandle(map.release());
     return nullptr;
 }
 

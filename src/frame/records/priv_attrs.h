@@ -22,6 +22,13 @@ public:
     OVPrivAttrs& operator=(const OVPrivAttrs&) = delete;
     virtual ~OVPrivAttrs();
 
+    // The map's handle is live from now on (PrivAttrsHandle).
+    void MarkHandedOut();
+    // Made by the suite for a host, which releases it; maps the library
+    // lends during a call are not the host's to release.
+    void MarkHostOwned() { hostOwned_ = true; }
+    bool IsHostOwned() const { return hostOwned_; }
+
     // Adds one attribute; a null namespace, prefix or value counts as "".
     // Returns null when the attribute was taken (or its key was present
     // already: the first value stays), otherwise the map's own record, set to
@@ -54,6 +61,8 @@ public:
     vtrs::TRSError* ErrorRecord() { return &error_; }
 
 private:
+    bool handedOut_ = false;
+    bool hostOwned_ = false;
     struct Entry {
         std::string prefix;
         std::string value;
@@ -89,11 +98,13 @@ inline bool OVPrivAttrsNext(OVPrivAttrs& map, const char** namespaceUri, const c
     return found != 0;
 }
 
-// A map as it crosses a suite: its handle, null for none.
-inline OVPrivAttrs* PrivAttrsFromHandle(OrvalisPrivAttrs* handle) {
-    return reinterpret_cast<OVPrivAttrs*>(handle);
-}
+// A map as it crosses a suite: its handle, null for none. A handle is a live
+// handle from the moment it is first handed out until the map is destroyed;
+// a released or foreign one throws the unknown-exception record (domain 4,
+// code 2) without being read.
+OVPrivAttrs* PrivAttrsFromHandle(OrvalisPrivAttrs* handle);
 inline OrvalisPrivAttrs* PrivAttrsHandle(OVPrivAttrs* map) {
+    if (map != nullptr) map->MarkHandedOut();
     return reinterpret_cast<OrvalisPrivAttrs*>(map);
 }
 

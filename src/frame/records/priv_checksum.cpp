@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "frame/entry_frame.h"
+#include "frame/handle_registry.h"
 #include "frame/suites.h"
 
 namespace orvl {
@@ -42,6 +44,12 @@ const char* OVPrivChecksum::DigestText() {
     return digest_;
 }
 
+OVPrivChecksum* PrivChecksumFromHandle(OrvalisPrivChecksum* handle) {
+    if (handle == nullptr) return nullptr;
+    if (!IsLiveHandle(handle, HandleKind::kPrivChecksum)) throw GetUnknownErrorRecord();
+    return reinterpret_cast<OVPrivChecksum*>(handle);
+}
+
 // ---- Suite 12 ---------------------------------------------------------------
 
 namespace privchecksum {
@@ -50,14 +58,19 @@ namespace {
 using vtrs::TRSError;
 
 TRSError* ReleasePrivChecksum(OrvalisPrivChecksum* checksum) {
-    delete PrivChecksumFromHandle(checksum);
+    OVPrivChecksum* object = PrivChecksumFromHandle(checksum);
+    if (object == nullptr) return nullptr;
+    UnregisterHandle(checksum, HandleKind::kPrivChecksum);
+    delete object;
     return nullptr;
 }
 
 TRSError* CreatePrivChecksum(OrvalisPrivChecksum** out, const char* namespaceUri) {
     if (out == nullptr) return GetUnknownErrorRecord();
     *out = nullptr;  // stays null when the allocation fails
-    *out = PrivChecksumHandle(new OVPrivChecksum(namespaceUri));
+    auto object = std::make_unique<OVPrivChecksum>(namespaceUri);
+    RegisterHandle(object.get(), HandleKind::kPrivChecksum);
+    *out = PrivChecksumHandle(object.release());
     return nullptr;
 }
 

@@ -37,9 +37,9 @@ private:
     std::string namespaceUri_;
 };
 
-inline OVPrivChecksum* PrivChecksumFromHandle(OrvalisPrivChecksum* handle) {
-    return reinterpret_cast<OVPrivChecksum*>(handle);
-}
+// The checksum behind a handle, null for none; a released or foreign handle
+// throws the unknown-exception record without being read.
+OVPrivChecksum* PrivChecksumFromHandle(OrvalisPrivChecksum* handle);
 inline OrvalisPrivChecksum* PrivChecksumHandle(OVPrivChecksum* checksum) {
     return reinterpret_cast<OrvalisPrivChecksum*>(checksum);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frame/base/number_text.h"
+#include "frame/records/attribute_group_fields.h"
 
 namespace orvl {
 
@@ -101,17 +102,7 @@ CompTLFTextLeafAttrs& CompTLFTextLeafAttrs::operator=(const CTLFTextLeafAttrs& f
     // Copies of the texts first: they may lie in this record's own buffers.
     const std::string family = from.fontFamily != nullptr ? from.fontFamily : "";
     const std::string localeText = from.locale != nullptr ? from.locale : "";
-    const CTLFDoublePercentUnion keptLineSpacing = lineSpacing;
-    const uint32_t keptBackgroundAlphaKind = backgroundAlphaKind;
-    const CKTReal keptBackgroundAlpha = backgroundAlpha;
-    const uint32_t keptBackgroundColorKind = backgroundColorKind;
-    const CKTColor keptBackgroundColor = backgroundColor;
-    CTLFTextLeafAttrs::operator=(from);
-    lineSpacing = keptLineSpacing;
-    backgroundAlphaKind = keptBackgroundAlphaKind;
-    backgroundAlpha = keptBackgroundAlpha;
-    backgroundColorKind = keptBackgroundColorKind;
-    backgroundColor = keptBackgroundColor;
+    CopyAttrMembers(kTLFCharacterFields, *this, from, AttrRows::Inherited);
     OwnTexts(family.c_str(), localeText.c_str());
     return *this;
 }
@@ -132,31 +123,8 @@ void CompTLFTextLeafAttrs::OwnTexts(const char* family, const char* localeText) 
 
 // ---- Real texts ---------------------------------------------------------------
 
-namespace {
-
-void DropText(CKTReal& real) {
-    if (real.GetText() != nullptr) real = CKTReal(real.GetValue());
-}
-
-}  // namespace
-
-void DropRealTexts(CTLFTextFlowAttrs& r) {
-    for (CKTReal* real : {&r.paddingLeft, &r.paddingRight, &r.paddingTop, &r.paddingBottom,
-                          &r.columnGap, &r.columnWidth, &r.firstBaselineOffset})
-        DropText(*real);
-}
-
-void DropRealTexts(CTLFParagraphAttrs& r) {
-    for (CKTReal* real : {&r.textIndent, &r.paragraphStartIndent, &r.paragraphEndIndent,
-                          &r.paragraphSpaceBefore, &r.paragraphSpaceAfter})
-        DropText(*real);
-}
-
-void DropRealTexts(CTLFTextLeafAttrs& r) {
-    for (CKTReal* real : {&r.fontSize, &r.lineHeight, &r.lineSpacing.value, &r.textAlpha,
-                          &r.backgroundAlpha, &r.baselineShift.value, &r.trackingLeft.value,
-                          &r.trackingRight.value})
-        DropText(*real);
-}
+void DropRealTexts(CTLFTextFlowAttrs& r) { DropAttrRealTexts(kTLFContainerFields, r); }
+void DropRealTexts(CTLFParagraphAttrs& r) { DropAttrRealTexts(kTLFParagraphFields, r); }
+void DropRealTexts(CTLFTextLeafAttrs& r) { DropAttrRealTexts(kTLFCharacterFields, r); }
 
 }  // namespace orvl

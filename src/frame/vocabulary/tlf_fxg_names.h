@@ -9,13 +9,18 @@
 //                              TLF ids 2..13 (FXG id - 46).
 //   TLFContainerAttrName, TLFParagraphAttrName, TLFCharacterAttrName,
 //   TLFLinkAttrName, TLFImgAttrName
-//                              TLF attribute names in write order.
+//                              TLF attribute names in write order (the first
+//                              three are checked against the format lists of
+//                              frame/records at compile time).
 //   TLF...Value                TLF keyword words; a value is the index of its word.
 //   FXGElementName             FXG element ids 0..59 (0 none, 39 "kUnknownElement",
 //                              41 "kPrivElement").
 //   FXGGroupAttrName, FXGGraphicAttrName, FXGShapeAttrName,
 //   FXGBitmapImageAttrName, FXGBitmapFillAttrName
-//                              FXG attribute names in write order.
+//                              FXG attribute names in write order
+//                              (FXGGroupAttrName in the reader's order: the
+//                              names of fxg_group_attrs.def, checked at
+//                              compile time, the scale grid after the id).
 //   FXGFillModeName, FXGMaskTypeName, FXGCapsName, FXGJointsName,
 //   FXGScaleModeName, FXGWindingName, FXGEmbedPrefix
 //                              FXG word tables (caps, joints, scale mode and

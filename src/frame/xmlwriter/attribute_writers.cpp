@@ -5,11 +5,12 @@
 #include <limits>
 #include <string>
 
+#include "frame/records/attribute_group_fields.h"
 #include "frame/vocabulary/dkm_attribute_names.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
-#include "frame/xmlwriter/element_stack.h"
+#include "frame/context/element_stack.h"
 #include "frame/xmlwriter/group_checksums.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/vocabulary/namespaces.h"
 #include "frame/base/number_text.h"
 #include "frame/xmlwriter/xml_text.h"
 
@@ -313,10 +314,6 @@ void Real(OrvalisWriterUserData& w, const char* name, const CKTReal& value, doub
     WriteRealAttribute(w, name, value, &defaultValue, &maximum, &minimum);
 }
 
-void Real(OrvalisWriterUserData& w, const char* name, const CKTReal& value, double defaultValue) {
-    WriteRealAttribute(w, name, value, &defaultValue);
-}
-
 void Flag(OrvalisWriterUserData& w, const char* name, bool value, bool defaultValue) {
     const uint8_t d = defaultValue ? 1 : 0;
     WriteBoolAttribute(w, name, value ? 1 : 0, &d);
@@ -356,30 +353,87 @@ void Colour(OrvalisWriterUserData& w, const char* name, const CKTColor& value,
     WriteColorAttribute(w, name, value.red, value.green, value.blue, defaultText);
 }
 
+// One row of a field table: the record's value against the defaults
+// record's, by the row's kind and rules.
+template <class Field, class R>
+void WriteField(OrvalisWriterUserData& w, const Field& f, const R& r, const R& d) {
+    constexpr AttrKind K = Field::kKind;
+    if constexpr (K == AttrKind::Real) {
+        const double* minimum = f.HasMin() ? &f.min : nullptr;
+        const double* maximum = f.HasMax() ? &f.max : nullptr;
+        const double defaultValue = (d.*f.member).GetValue();
+        WriteRealAttribute(w, f.name, r.*f.member, &defaultValue, maximum, minimum);
+    } else if constexpr (K == AttrKind::Keyword) {
+        if (f.Has(kAttrZeroIsDefault) && r.*f.member == 0) return;
+        Keyword(w, f.name, *f.words, r.*f.member, d.*f.member);
+    } else if constexpr (K == AttrKind::Bool) {
+        Flag(w, f.name, r.*f.member, d.*f.member);
+    } else if constexpr (K == AttrKind::Text || K == AttrKind::Identifier) {
+        WriteEscapedStringAttribute(w, f.name, r.*f.member,
+                                    f.Has(kAttrAlwaysWritten) ? nullptr : d.*f.member);
+    } else if constexpr (K == AttrKind::Color) {
+        Colour(w, f.name, r.*f.member, d.*f.member);
+    } else if constexpr (K == AttrKind::Percent) {
+        const CTLFDoublePercentUnion& value = r.*f.member;
+        if (value.percent) {
+            Percent(w, f.name, value, &(d.*f.member), f.percentMin, f.percentMax);
+        } else {
+            Percent(w, f.name, value, &(d.*f.member), f.min, f.max);
+        }
+    } else if constexpr (K == AttrKind::BlendMode) {
+        WriteBlendModeAttribute(w, r.*f.member, d.*f.member);
+    } else if constexpr (K == AttrKind::KindReal) {
+        NumberOrKeyword(w, f.name, *f.words, r.*f.kindMember, r.*f.member, d.*f.kindMember,
+                        d.*f.member, f.min, f.max);
+    } else if constexpr (kAttrHasKind<K>) {
+        // Kind 0: the value (a count against the default's only when that is
+        // a count too; a colour against the default's colour whatever its
+        // kind); else the keyword.
+        const uint32_t kind = r.*f.kindMember;
+        const uint32_t defaultKind = d.*f.kindMember;
+        if (kind != 0) {
+            WriteKeywordAttribute(
+                w, f.name, (*f.words)(static_cast<int32_t>(kind)), kind,
+                defaultKind != 0 ? (*f.words)(static_cast<int32_t>(defaultKind)) : nullptr);
+        } else if constexpr (K == AttrKind::KindCount) {
+            const auto count = static_cast<int32_t>(r.*f.member);
+            const auto defaultCount = static_cast<int32_t>(d.*f.member);
+            const auto low = static_cast<int32_t>(f.min);
+            const auto high = static_cast<int32_t>(f.max);
+            WriteIntegerAttribute(w, f.name, &count, defaultKind == 0 ? &defaultCount : nullptr,
+                                  &high, &low);
+        } else if constexpr (K == AttrKind::KindColor) {
+            Colour(w, f.name, r.*f.member, d.*f.member);
+        } else {
+            Percent(w, f.name, r.*f.member, defaultKind == 0 ? &(d.*f.member) : nullptr, f.min,
+                    f.max);
+        }
+    }
+}
+
+// A group's rows in order, each against the defaults record's value. Rows
+// with a rule of `skipped` are left out. An identifier that is not
+// identifier text is warning 7, before anything is written.
+template <class Fields, class R>
+void WriteAttributeGroup(OrvalisWriterUserData& w, const Fields& fields, const R& r, const R& d,
+                         uint16_t skipped = 0) {
+    ForEachField(fields, [&](const auto& f) {
+        if constexpr (std::remove_cvref_t<decltype(f)>::kKind == AttrKind::Identifier) {
+            if (!IsIdentifierText(r.*f.member)) RecordWriterWarning(w, kCodeInvalidValue);
+        }
+    });
+    ForEachField(fields, [&](const auto& f) {
+        if (skipped == 0 || !f.Has(skipped)) WriteField(w, f, r, d);
+    });
+}
+
 }  // namespace
 
 void WriteGroupAttributes(OrvalisWriterUserData& writer, const CFXGGroupAttributes& group,
                           bool withoutTransform) {
-    static const CFXGGroupAttributes d;
-    if (!IsIdentifierText(group.id)) RecordWriterWarning(writer, kCodeInvalidValue);
-    if (!withoutTransform) {
-        Real(writer, "rotation", group.rotation, d.rotation.GetValue());
-        Real(writer, "scaleX", group.scaleX, d.scaleX.GetValue());
-        Real(writer, "scaleY", group.scaleY, d.scaleY.GetValue());
-        Real(writer, "x", group.x, d.x.GetValue());
-        Real(writer, "y", group.y, d.y.GetValue());
-        WriteBlendModeAttribute(writer, group.blendMode, d.blendMode);
-        Real(writer, "alpha", group.alpha, d.alpha.GetValue(), 0.0, 1.0);
-        WriteEscapedStringAttribute(writer, "id", group.id, d.id);
-        Keyword(writer, "maskType", FXGMaskTypeName, group.maskType, d.maskType);
-        Flag(writer, "visible", group.visible, d.visible);
-        Flag(writer, "luminosityInvert", group.luminosityInvert, d.luminosityInvert);
-        Flag(writer, "luminosityClip", group.luminosityClip, d.luminosityClip);
-    }
-    Real(writer, "scaleGridLeft", group.scaleGridLeft, d.scaleGridLeft.GetValue());
-    Real(writer, "scaleGridRight", group.scaleGridRight, d.scaleGridRight.GetValue());
-    Real(writer, "scaleGridTop", group.scaleGridTop, d.scaleGridTop.GetValue());
-    Real(writer, "scaleGridBottom", group.scaleGridBottom, d.scaleGridBottom.GetValue());
+    static const CFXGGroupAttributes defaults;
+    WriteAttributeGroup(writer, kFXGGroupFields, group, defaults,
+                        withoutTransform ? kAttrTransform : 0);
 }
 
 void WriteGradientAttributes(OrvalisWriterUserData& writer, const COVGradient& gradient) {
@@ -404,118 +458,17 @@ void WriteStrokeAttributes(OrvalisWriterUserData& writer, const COVStrokeAttr& s
 
 void WriteTLFContainerAttributes(OrvalisWriterUserData& w, const CTLFTextFlowAttrs& r,
                                  const CTLFTextFlowAttrs& d) {
-    Keyword(w, "blockProgression", TLFBlockProgressionValue, r.blockProgression, d.blockProgression);
-    NumberOrKeyword(w, "paddingLeft", TLFNumberInheritValue, r.paddingLeftKind, r.paddingLeft,
-                    d.paddingLeftKind, d.paddingLeft, 0, 1000);
-    NumberOrKeyword(w, "paddingRight", TLFNumberInheritValue, r.paddingRightKind, r.paddingRight,
-                    d.paddingRightKind, d.paddingRight, 0, 1000);
-    NumberOrKeyword(w, "paddingTop", TLFNumberInheritValue, r.paddingTopKind, r.paddingTop,
-                    d.paddingTopKind, d.paddingTop, 0, 1000);
-    NumberOrKeyword(w, "paddingBottom", TLFNumberInheritValue, r.paddingBottomKind,
-                    r.paddingBottom, d.paddingBottomKind, d.paddingBottom, 0, 1000);
-    Keyword(w, "lineBreak", TLFLineBreakValue, r.lineBreak, d.lineBreak);
-    NumberOrKeyword(w, "columnGap", TLFNumberInheritValue, r.columnGapKind, r.columnGap,
-                    d.columnGapKind, d.columnGap, 0, 1000);
-    if (r.columnCountKind != 0) {
-        WriteKeywordAttribute(
-            w, "columnCount", TLFIntegerAutoInheritValue(static_cast<int32_t>(r.columnCountKind)),
-            r.columnCountKind,
-            d.columnCountKind != 0
-                ? TLFIntegerAutoInheritValue(static_cast<int32_t>(d.columnCountKind))
-                : nullptr);
-    } else {
-        const auto count = static_cast<int32_t>(r.columnCount);
-        const auto defaultCount = static_cast<int32_t>(d.columnCount);
-        const int32_t minimum = 0;
-        const int32_t maximum = 50;
-        WriteIntegerAttribute(w, "columnCount", &count,
-                              d.columnCountKind == 0 ? &defaultCount : nullptr, &maximum, &minimum);
-    }
-    NumberOrKeyword(w, "columnWidth", TLFNumberAutoInheritValue, r.columnWidthKind, r.columnWidth,
-                    d.columnWidthKind, d.columnWidth, 0, 8000);
-    NumberOrKeyword(w, "firstBaselineOffset", TLFFirstBaselineOffsetValue,
-                    r.firstBaselineOffsetKind, r.firstBaselineOffset, d.firstBaselineOffsetKind,
-                    d.firstBaselineOffset, 0, 1000);
-    Keyword(w, "verticalAlign", TLFVerticalAlignValue, r.verticalAlign, d.verticalAlign);
+    WriteAttributeGroup(w, kTLFContainerFields, r, d);
 }
 
 void WriteTLFParagraphAttributes(OrvalisWriterUserData& w, const CTLFParagraphAttrs& r,
                                  const CTLFParagraphAttrs& d) {
-    Keyword(w, "textAlign", TLFTextAlignValue, r.textAlign, d.textAlign);
-    Keyword(w, "textAlignLast", TLFTextAlignValue, r.textAlignLast, d.textAlignLast);
-    Real(w, "textIndent", r.textIndent, d.textIndent.GetValue(), -1000, 1000);
-    Real(w, "paragraphStartIndent", r.paragraphStartIndent, d.paragraphStartIndent.GetValue(), 0,
-         1000);
-    Real(w, "paragraphEndIndent", r.paragraphEndIndent, d.paragraphEndIndent.GetValue(), 0, 1000);
-    Real(w, "paragraphSpaceBefore", r.paragraphSpaceBefore, d.paragraphSpaceBefore.GetValue(), 0,
-         1000);
-    Real(w, "paragraphSpaceAfter", r.paragraphSpaceAfter, d.paragraphSpaceAfter.GetValue(), 0,
-         1000);
-    Keyword(w, "direction", TLFDirectionValue, r.direction, d.direction);
-    Keyword(w, "justificationRule", TLFJustificationRuleValue, r.justificationRule,
-            d.justificationRule);
-    Keyword(w, "justificationStyle", TLFJustificationStyleValue, r.justificationStyle,
-            d.justificationStyle);
-    Keyword(w, "textJustify", TLFTextJustifyValue, r.textJustify, d.textJustify);
-    Keyword(w, "leadingModel", TLFLeadingModelValue, r.leadingModel, d.leadingModel);
-    WriteEscapedStringAttribute(w, "tabStops", r.tabStops, d.tabStops);
+    WriteAttributeGroup(w, kTLFParagraphFields, r, d);
 }
 
 void WriteTLFCharacterAttributes(OrvalisWriterUserData& w, const CTLFTextLeafAttrs& r,
                                  const CTLFTextLeafAttrs& d) {
-    WriteEscapedStringAttribute(w, "fontFamily", r.fontFamily, nullptr);
-    Real(w, "fontSize", r.fontSize, d.fontSize.GetValue(), 1, 720);
-    Keyword(w, "fontStyle", TLFFontStyleValue, r.fontStyle, d.fontStyle);
-    Keyword(w, "fontWeight", TLFFontWeightValue, r.fontWeight, d.fontWeight);
-    Keyword(w, "kerning", TLFKerningValue, r.kerning, d.kerning);
-    const double lineLimit = r.lineSpacing.percent ? 1000 : 720;
-    Percent(w, "lineHeight", r.lineSpacing, &d.lineSpacing, -lineLimit, lineLimit);
-    Keyword(w, "textDecoration", TLFTextDecorationValue, r.textDecoration, d.textDecoration);
-    Flag(w, "lineThrough", r.lineThrough, d.lineThrough);
-    Colour(w, "color", r.color, d.color);
-    Real(w, "textAlpha", r.textAlpha, d.textAlpha.GetValue(), 0, 1);
-    if (r.whiteSpaceCollapse != 0) {
-        Keyword(w, "whiteSpaceCollapse", TLFWhiteSpaceCollapseValue, r.whiteSpaceCollapse,
-                d.whiteSpaceCollapse);
-    }
-    NumberOrKeyword(w, "backgroundAlpha", TLFNumberInheritValue, r.backgroundAlphaKind,
-                    r.backgroundAlpha, d.backgroundAlphaKind, d.backgroundAlpha, 0, 1);
-    if (r.backgroundColorKind == 0) {
-        Colour(w, "backgroundColor", r.backgroundColor, d.backgroundColor);
-    } else {
-        WriteKeywordAttribute(
-            w, "backgroundColor",
-            TLFBackgroundColorValue(static_cast<int32_t>(r.backgroundColorKind)),
-            r.backgroundColorKind,
-            d.backgroundColorKind != 0
-                ? TLFBackgroundColorValue(static_cast<int32_t>(d.backgroundColorKind))
-                : nullptr);
-    }
-    if (r.baselineShiftKind != 0) {
-        WriteKeywordAttribute(
-            w, "baselineShift", TLFBaselineShiftValue(static_cast<int32_t>(r.baselineShiftKind)),
-            r.baselineShiftKind,
-            d.baselineShiftKind != 0
-                ? TLFBaselineShiftValue(static_cast<int32_t>(d.baselineShiftKind))
-                : nullptr);
-    } else {
-        Percent(w, "baselineShift", r.baselineShift,
-                d.baselineShiftKind == 0 ? &d.baselineShift : nullptr, -1000, 1000);
-    }
-    Keyword(w, "breakOpportunity", TLFBreakOpportunityValue, r.breakOpportunity,
-            d.breakOpportunity);
-    Keyword(w, "digitCase", TLFDigitCaseValue, r.digitCase, d.digitCase);
-    Keyword(w, "digitWidth", TLFDigitWidthValue, r.digitWidth, d.digitWidth);
-    Keyword(w, "dominantBaseline", TLFDominantBaselineValue, r.dominantBaseline,
-            d.dominantBaseline);
-    Keyword(w, "alignmentBaseline", TLFAlignmentBaselineValue, r.alignmentBaseline,
-            d.alignmentBaseline);
-    Keyword(w, "ligatureLevel", TLFLigatureLevelValue, r.ligatureLevel, d.ligatureLevel);
-    WriteEscapedStringAttribute(w, "locale", r.locale, d.locale);
-    Keyword(w, "typographicCase", TLFTypographicCaseValue, r.typographicCase, d.typographicCase);
-    Percent(w, "trackingLeft", r.trackingLeft, &d.trackingLeft, -1000, 1000);
-    Percent(w, "trackingRight", r.trackingRight, &d.trackingRight, -1000, 1000);
-    Keyword(w, "textRotation", TLFTextRotationValue, r.textRotation, d.textRotation);
+    WriteAttributeGroup(w, kTLFCharacterFields, r, d);
 }
 
 // ---- Private attributes ------------------------------------------------------
@@ -589,7 +542,7 @@ bool BindingAllowed(std::string_view prefix, std::string_view uri) {
 
 }  // namespace
 
-void WriteNamespaceAttributes(OrvalisTLFWriterData& writer, PrivateAttributeSource* attributes,
+void WriteNamespaceAttributes(OrvalisWriterUserData& writer, PrivateAttributeSource* attributes,
                               const NamespaceScope* initial, bool toPending) {
     NamespaceScope declarations;
     if (initial != nullptr) declarations = *initial;
@@ -619,7 +572,8 @@ void WriteNamespaceAttributes(OrvalisTLFWriterData& writer, PrivateAttributeSour
                 continue;
             }
             if (prefix.empty()) {
-                if (writer.privateElementState != kPrivateOpen && writer.tlfMarkupMode != kInsideTLFMarkup) {
+                if (writer.privateElementState != kPrivateOpen &&
+                    writer.tlfMarkupMode != kInsideTLFMarkup) {
                     skipped = true;
                     continue;
                 }
@@ -654,8 +608,8 @@ void WriteNamespaceAttributes(OrvalisTLFWriterData& writer, PrivateAttributeSour
     Done(writer, toPending);
     if (skipped) RecordWriterWarning(writer, kCodeInvalidValue);
     if (CurrentNamespaceURI(writer) == kFXGNamespaceURI) {
-        if (auto* fxg = dynamic_cast<OrvalisFXGWriterData*>(&writer);
-            fxg != nullptr && fxg->fxg.TakeFXGInsidePrivate() != 0) {
+        if (uint8_t* flag = writer.fxgInsidePrivateFlag; flag != nullptr && *flag != 0) {
+            *flag = 0;
             RecordWriterWarning(writer, kCodeFXGInsidePrivate);
         }
     }

@@ -21,10 +21,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 #include "frame/records/attribute_records.h"
 #include "frame/records/tlf_records.h"
-#include "frame/xmlwriter/writer_errors.h"
+#include "frame/context/writer_errors.h"
 
 namespace orvl {
 
@@ -151,10 +151,10 @@ private:
 //   bound to anything else), is refused: code 6 for a bad local name, 8
 //   otherwise, recorded and thrown, nothing of the call written.
 // - After FXG content inside `Private`, warning 25.
-void WriteNamespaceAttributes(OrvalisTLFWriterData& writer, PrivateAttributeSource* attributes,
+void WriteNamespaceAttributes(OrvalisWriterUserData& writer, PrivateAttributeSource* attributes,
                               const NamespaceScope* initial, bool toPending);
 template <PrivateAttributeMap Map>
-void WriteNamespaceAttributes(OrvalisTLFWriterData& writer, Map* map,
+void WriteNamespaceAttributes(OrvalisWriterUserData& writer, Map* map,
                               const NamespaceScope* initial, bool toPending) {
     if (map == nullptr) return WriteNamespaceAttributes(writer, static_cast<PrivateAttributeSource*>(nullptr), initial, toPending);
     PrivateAttributeMapSource<Map> source(*map);

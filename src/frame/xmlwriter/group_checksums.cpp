@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frame/base/number_text.h"
+#include "frame/records/attribute_group_fields.h"
 
 namespace orvl {
 
@@ -135,26 +136,8 @@ void AddStrokeToChecksum(const COVStrokeAttr& stroke, ChecksumStream& stream) {
 }
 
 void AddGroupAttributesToChecksum(const CFXGGroupAttributes& group, ChecksumStream& stream) {
-    static const CFXGGroupAttributes d;
-    Real(stream, "rotation", group.rotation, d.rotation.GetValue());
-    Real(stream, "scaleX", group.scaleX, d.scaleX.GetValue());
-    Real(stream, "scaleY", group.scaleY, d.scaleY.GetValue());
-    Real(stream, "x", group.x, d.x.GetValue());
-    Real(stream, "y", group.y, d.y.GetValue());
-    Enumeration(stream, "blendMode", group.blendMode, d.blendMode);
-    Real(stream, "alpha", group.alpha, d.alpha.GetValue());
-    if (group.id != nullptr && std::strcmp(group.id, kUndefinedIdText) != 0) {
-        stream.WriteString("id");
-        stream.WriteString(group.id);
-    }
-    Enumeration(stream, "maskType", group.maskType, d.maskType);
-    Flag(stream, "visible", group.visible, d.visible);
-    Flag(stream, "luminosityInvert", group.luminosityInvert, d.luminosityInvert);
-    Flag(stream, "luminosityClip", group.luminosityClip, d.luminosityClip);
-    Real(stream, "scaleGridLeft", group.scaleGridLeft, d.scaleGridLeft.GetValue());
-    Real(stream, "scaleGridRight", group.scaleGridRight, d.scaleGridRight.GetValue());
-    Real(stream, "scaleGridTop", group.scaleGridTop, d.scaleGridTop.GetValue());
-    Real(stream, "scaleGridBottom", group.scaleGridBottom, d.scaleGridBottom.GetValue());
+    static const CFXGGroupAttributes defaults;
+    AddAttributeGroupToChecksum(kFXGGroupFields, group, stream, defaults);
 }
 
 void AddDoublePercentToChecksum(const CTLFDoublePercentUnion& value, ChecksumStream& stream,

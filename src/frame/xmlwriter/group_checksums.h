@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "frame/io/bin_buffered_output_stream.h"
+#include "frame/records/attribute_group.h"
 #include "frame/records/attribute_records.h"
 #include "frame/records/tlf_records.h"
 #include "frame/vocabulary/name_table.h"
@@ -54,5 +56,88 @@ void AddGroupAttributesToChecksum(const CFXGGroupAttributes& group, ChecksumStre
 // or the percent flags differ: name, value, percent flag.
 void AddDoublePercentToChecksum(const CTLFDoublePercentUnion& value, ChecksumStream& stream,
                                 const char* name, double defaultValue, bool defaultPercent);
+
+// An attribute group from its field table (attribute_group.h): for each row
+// whose value differs from the reference record's, the row's digest name
+// and the value (reals by WriteDouble, keywords and kind words as one byte,
+// counts as 32-bit integers, flags by WriteBool, colours as three bytes,
+// texts as their characters; numbers or percentages as AddDoublePercent-
+// ToChecksum). A row with kAttrAlwaysWritten is fed whenever it has a value.
+template <class Fields, class R>
+void AddAttributeGroupToChecksum(const Fields& fields, const R& record, ChecksumStream& s,
+                                 const R& reference) {
+    ForEachField(fields, [&](const auto& f) {
+        constexpr AttrKind K = std::remove_cvref_t<decltype(f)>::kKind;
+        const char* const name = f.digestName;
+        if constexpr (K == AttrKind::Real || K == AttrKind::DigestReal) {
+            // An undefined value differs from everything.
+            const double v = (record.*f.member).GetValue();
+            if (v == (reference.*f.member).GetValue()) return;
+            s.WriteString(name);
+            s.WriteDouble(v);
+        } else if constexpr (K == AttrKind::Keyword || K == AttrKind::BlendMode) {
+            const uint32_t v = record.*f.member;
+            if (v == reference.*f.member) return;
+            s.WriteString(name);
+            const bool zeroIsDefault = f.Has(kAttrZeroIsDefault) && v == 0;
+            s.WriteByte(static_cast<uint8_t>(zeroIsDefault ? static_cast<uint32_t>(f.def) : v));
+        } else if constexpr (K == AttrKind::Bool) {
+            if (record.*f.member == reference.*f.member) return;
+            s.WriteString(name);
+            s.WriteBool(record.*f.member);
+        } else if constexpr (K == AttrKind::Text || K == AttrKind::Identifier) {
+            const char* v = record.*f.member;
+            if (v == nullptr) return;
+            if (!f.Has(kAttrAlwaysWritten)) {
+                const char* ref = reference.*f.member;
+                if (std::strcmp(v, ref != nullptr ? ref : "") == 0) return;
+            }
+            s.WriteString(name);
+            s.WriteString(v);
+        } else if constexpr (K == AttrKind::Color) {
+            AddColorToChecksum(record.*f.member, s, reference.*f.member, name);
+        } else if constexpr (K == AttrKind::Percent) {
+            const CTLFDoublePercentUnion& ref = reference.*f.member;
+            AddDoublePercentToChecksum(record.*f.member, s, name, ref.value.GetValue(),
+                                       ref.percent);
+        } else if constexpr (kAttrHasKind<K>) {
+            const uint32_t kind = record.*f.kindMember;
+            const uint32_t referenceKind = reference.*f.kindMember;
+            const auto& v = record.*f.member;
+            const auto& ref = reference.*f.member;
+            const auto keyword = [&] {
+                s.WriteString(name);
+                s.WriteByte(static_cast<uint8_t>(kind));
+            };
+            if constexpr (K == AttrKind::KindReal) {
+                if (kind == referenceKind && (kind != 0 || v.GetValue() == ref.GetValue())) return;
+                if (kind != 0) return keyword();
+                s.WriteString(name);
+                s.WriteDouble(v.GetValue());
+            } else if constexpr (K == AttrKind::KindCount) {
+                if (kind == referenceKind && (kind != 0 || v == ref)) return;
+                if (kind != 0) return keyword();
+                s.WriteString(name);
+                s.WriteUInt32(v);
+            } else if constexpr (K == AttrKind::KindColor) {
+                // A colour is fed only when it differs from the reference's.
+                if (kind == referenceKind && (kind != 0 || v == ref)) return;
+                if (kind != 0) return keyword();
+                AddColorToChecksum(v, s, ref, name);
+            } else {
+                // A number or percentage against the reference's when both are
+                // numbers; a new number whenever it is defined.
+                if (kind == referenceKind) {
+                    if (kind == 0) {
+                        AddDoublePercentToChecksum(v, s, name, ref.value.GetValue(), ref.percent);
+                    }
+                    return;
+                }
+                if (kind != 0) return keyword();
+                AddDoublePercentToChecksum(v, s, name, kUndefinedReal, false);
+            }
+        }
+    });
+}
 
 }  // namespace orvl

@@ -12,47 +12,26 @@
 
 #include "frame/io/bin_buffered_output_stream.h"
 #include "frame/xmlwriter/fxg_path_handler.h"
+#include "orvalis/fxg_writer_suite.h"
 #include "orvalis/orvalis.h"
 
 // ---- Path entries of the FXG writer suite layout ----------------------------
 //
-// A path event table is a table in the FXG writer suite's layout (count word,
-// then entry k at word k); the parser calls its path segment entries 63 to
-// 67, the FXG reader brackets them with 68 and 69. The rows are in the form
-// of the suite lists (include/orvalis/suite_layout.h) and belong in the FXG
-// writer suite's list once it exists; until then the types below are made
-// from them here. Every real is a TaggedReal; the writer handle is the
+// A path event table is a table in the FXG writer suite's layout
+// (orvalis/fxg_writer_suite.def: count word, then entry k at word k); the
+// parser calls its path segment entries 63 to 67, the FXG reader brackets
+// them with 68 and 69. Every real is a TaggedReal; the writer handle is the
 // table's handle.
-
-#define ORVALIS_FXG_PATH_ENTRY_ROWS(ORVALIS_ENTRY)                                           \
-    ORVALIS_ENTRY(63, TRSError*, PathMoveTo,                                                 \
-                  (OrvalisWriter* writer, const TaggedReal* x, const TaggedReal* y,          \
-                   uint32_t relative))                                                       \
-    ORVALIS_ENTRY(64, TRSError*, PathLineTo,                                                 \
-                  (OrvalisWriter* writer, const TaggedReal* x, const TaggedReal* y,          \
-                   uint32_t lineKind, uint32_t relative))                                    \
-    ORVALIS_ENTRY(65, TRSError*, PathQuadCurveTo,                                            \
-                  (OrvalisWriter* writer, const TaggedReal* controlX,                        \
-                   const TaggedReal* controlY, const TaggedReal* x, const TaggedReal* y,     \
-                   uint32_t hasControl, uint32_t relative))                                  \
-    ORVALIS_ENTRY(66, TRSError*, PathCubicCurveTo,                                           \
-                  (OrvalisWriter* writer, const TaggedReal* control1X,                       \
-                   const TaggedReal* control1Y, const TaggedReal* control2X,                 \
-                   const TaggedReal* control2Y, const TaggedReal* x, const TaggedReal* y,    \
-                   uint32_t hasControl1, uint32_t relative))                                 \
-    ORVALIS_ENTRY(67, TRSError*, PathClosePath, (OrvalisWriter* writer))                     \
-    ORVALIS_ENTRY(68, TRSError*, BeginPathData, (OrvalisWriter* writer))                     \
-    ORVALIS_ENTRY(69, TRSError*, EndPathData, (OrvalisWriter* writer))
 
 namespace orvl {
 namespace fxgpath {
 
-// Name_fn, the entry's function type, and kName, its entry number.
-#define ORVALIS_FXG_PATH_TYPE_(entry, ret, name, params) \
-    using name##_fn = ret(*) params;                     \
+// Name_fn, the entry's function type, and kName, its entry number, for
+// every entry of the list.
+#define ORVALIS_SUITE_ROW(entry, ret, name, kind, params) \
+    using name##_fn = OrvFXG_##name##_fn;                  \
     inline constexpr uint32_t k##name = entry;
-ORVALIS_FXG_PATH_ENTRY_ROWS(ORVALIS_FXG_PATH_TYPE_)
-#undef ORVALIS_FXG_PATH_TYPE_
+#include "orvalis/fxg_writer_suite.def"
 
 // Entry k of a table in suite layout, or null when the table's count word
 // leaves it out.

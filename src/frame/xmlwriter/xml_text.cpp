@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/writer_errors.h"
+#include "frame/context/element_stack.h"
+#include "frame/context/writer_errors.h"
 
 namespace orvl {
 
@@ -263,7 +263,7 @@ void WriteCDataSection(OrvalisWriterUserData& writer, const char* text, std::siz
     writer.MaybeFlushOutput();
 }
 
-void WriteEscapedText(OrvalisTLFWriterData& writer, const char* text) {
+void WriteEscapedText(OrvalisWriterUserData& writer, const char* text) {
     if (text == nullptr) return;
     const std::string_view view(text);
     std::string& out = writer.OutputBuffer();

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/context.h"
+#include "frame/context/context.h"
 
 namespace orvl {
 
@@ -82,7 +82,7 @@ void WriteCDataSection(OrvalisWriterUserData& writer, const char* text, std::siz
 // stream without blanks. In TLF markup the writer state becomes 0, after text
 // inside an FXG namespaced element (innermost id 41) 3. A null text does
 // nothing; a failure is recorded and thrown, and nothing is written.
-void WriteEscapedText(OrvalisTLFWriterData& writer, const char* text);
+void WriteEscapedText(OrvalisWriterUserData& writer, const char* text);
 
 // Writes the text with every TAB, LF, CR and space removed into the checksum
 // stream when it is hashing; nothing for a null text.

@@ -15,7 +15,12 @@ uint32_t TDC_ContainerFactory::CreateContainer(const char* path, uint32_t mode, 
         std::unique_ptr<pkg::IPkgFileSystem> fileSystem;
         if (hostFileSystem_ != nullptr) fileSystem = std::make_unique<OrvalisPkgFileSystem>(*hostFileSystem_);
         std::shared_ptr<pkg::IPackage> package;
-        const uint32_t openMode = mode == kContainerModeUpdate ? pkg::kPkgModeOut : pkg::kPkgModeIn;
+        // Mode 1 writes the file anew; on local files it is open for reading
+        // too, so that entries written since the open can be read back (a
+        // host's file is opened for writing only: its read-write access need
+        // not cut the file).
+        const uint32_t update = hostFileSystem_ != nullptr ? pkg::kPkgModeOut : pkg::kPkgModeIn | pkg::kPkgModeCreate;
+        const uint32_t openMode = mode == kContainerModeUpdate ? update : pkg::kPkgModeIn;
         pkg::zip::GetZipPackageFactory()->OpenPackage(package, path, openMode, fileSystem.get(), nullptr, nullptr);
         if (mode == kContainerModeUpdate) package->BeginUpdate();
         auto container = std::make_unique<TDC_Container>(std::move(package), mode, std::move(fileSystem));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 #include <set>
+#include <vector>
 
 #include "package/package_exception.h"
 #include "package/pkg_policy.h"
@@ -21,6 +22,12 @@ constexpr std::string_view kMimetypeEntry = "mimetype";
 std::string Normalize(std::string_view path) { return GetZipPackageFactory()->NormalizePath(path); }
 
 bool EndsWithSeparator(std::string_view path) { return !path.empty() && path.back() == '/'; }
+
+// A local header that cannot be read from where its record points.
+[[noreturn]] void ThrowLocalHeaderError(const PackageException& failure, const std::string& path, uint64_t offset) {
+    RethrowWithDetail(failure, "the local header of \"" + path + "\" at offset " + std::to_string(offset) +
+                                   " cannot be read");
+}
 
 bool Contains(const std::list<std::shared_ptr<IPkgEntry>>& list, const IPkgEntry* entry) {
     return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.get() == entry; });
@@ -113,8 +120,15 @@ std::shared_ptr<IPkgEntry> ZipPackage::MakeEntry(const std::string& path, uint32
         // reads without asking the file for its size each time.
         PkgFileSource source(PackageFile(), centralDir_ ? centralDir_->centralDirOffset + centralDir_->centralDirSize
                                                         : 0);
-        local = ReadLocalHeaderRecord(source, record->localHeaderOffset64, record->compressedSize64, dataLimit);
-        method = record->compression == kMethodStored ? kPkgStored : kPkgDeflated;
+        try {
+            local = ReadLocalHeaderRecord(source, record->localHeaderOffset64, record->compressedSize64, dataLimit);
+        } catch (const PackageException& e) {
+            // Says which header could not be read: the record's offset is bad.
+            ThrowLocalHeaderError(e, record->Path(), record->localHeaderOffset64);
+        }
+        // The method as stored: a method this library cannot read is
+        // reported as it is, not as deflated.
+        method = record->compression;
     } else {
         if (mustExist) ThrowPackageError(kPkgErrEntryNotFound);
         // Only the two methods exist; any other default means deflate.
@@ -151,8 +165,8 @@ std::shared_ptr<IPkgEntry> ZipPackage::FindOrMakeEntry(const std::string& path, 
 }
 
 std::shared_ptr<IPkgEntry> ZipPackage::GetEntryForRecord(ZpCentralDirEntry& record) {
-    if (auto it = entries_.find(record.fileName); it != entries_.end()) return it->second;
-    return MakeEntry(record.fileName, record.IsDirectory() ? kPkgEntryDirectory : kPkgEntryFile, &record, false,
+    if (auto it = entries_.find(record.Path()); it != entries_.end()) return it->second;
+    return MakeEntry(record.Path(), record.IsDirectory() ? kPkgEntryDirectory : kPkgEntryFile, &record, false,
                      false);
 }
 
@@ -216,7 +230,9 @@ void ZipPackage::DeleteEntry(ZipPkgEntry& entry) {
         ThrowPackageError(kPkgErrConformance);
     }
     const uint32_t both = kPkgModeIn | kPkgModeOut;
-    if ((GetOpenMode(true) & both) != both) {
+    // During an update the record leaves the new directory at once, however
+    // the package was opened: a record left there would be committed.
+    if (!inUpdate_ && (GetOpenMode(true) & both) != both) {
         // Only flagged: the record stays and the next update leaves it out.
         entry.SetModified(true);
         modified_ = true;
@@ -267,8 +283,11 @@ void ZipPackage::RemovePendingEntry(ZipPkgEntry& entry) {
 // -- Iteration ------------------------------------------------------------------
 
 // Walks the records of the current central directory (phase 0), then the
-// created list (phase 1). With a scope it delivers the entries directly
-// inside it, and each sub-directory once in place of the first entry below it.
+// created list (phase 1), then, while an update runs, the entries written in
+// it that neither of those holds (phase 2: the new central directory's
+// records, in the order written) and the entries spooled for it (phase 3).
+// With a scope it delivers the entries directly inside it, and each
+// sub-directory once in place of the first entry below it.
 class ZipPackage::ZipPkgEntryIteratorImpl final : public BasePkgEntryIteratorImpl {
 public:
     ZipPkgEntryIteratorImpl(ZipPackage* package, std::shared_ptr<IPkgDirectory> scope, std::string pattern)
@@ -289,47 +308,80 @@ public:
 
     void Next() override {
         current_.reset();
-        if (phase_ == 0) {
-            ++recordPosition_;
-        } else {
-            ++listPosition_;
-        }
+        ++position_;
         Advance();
     }
 
-    bool HasCurrent() override {
-        return phase_ == 0 ? recordPosition_ < RecordCount() : listPosition_ < package_->created_.size();
-    }
+    bool HasCurrent() override { return phase_ < kPhases && position_ < PhaseSize(); }
 
 private:
-    size_t RecordCount() const {
-        const ZpCentralDir* dir = package_->CurrentCentralDir();
-        return dir != nullptr ? dir->records.size() : 0;
+    static constexpr uint8_t kPhases = 4;
+
+    size_t PhaseSize() const {
+        switch (phase_) {
+            case 0: {
+                const ZpCentralDir* dir = package_->CurrentCentralDir();
+                return dir != nullptr ? dir->records.size() : 0;
+            }
+            case 1: return package_->created_.size();
+            case 2: return updatePaths_.size();
+            case 3: return pendingEntries_.size();
+            default: return 0;
+        }
     }
 
+    // The entry at the position; null where a phase has none to deliver
+    // there (an entry of the update that an earlier phase holds).
     std::shared_ptr<IPkgEntry> EntryAtPosition() {
-        if (phase_ == 0) {
-            if (recordPosition_ >= RecordCount()) return nullptr;
-            return package_->GetEntryForRecord(*package_->CurrentCentralDir()->records[recordPosition_]);
+        if (phase_ >= kPhases || position_ >= PhaseSize()) return nullptr;
+        switch (phase_) {
+            case 0: return package_->GetEntryForRecord(*package_->CurrentCentralDir()->records[position_]);
+            case 1: return *std::next(package_->created_.begin(), static_cast<std::ptrdiff_t>(position_));
+            case 2: {
+                auto it = package_->entries_.find(updatePaths_[position_]);
+                if (it == package_->entries_.end()) return nullptr;
+                return NewInUpdate(it->second) ? it->second : nullptr;
+            }
+            default: {
+                const std::shared_ptr<IPkgEntry>& held = pendingEntries_[position_];
+                const auto* zip = dynamic_cast<const ZipPkgEntry*>(held.get());
+                // Written already: phase 2 delivered it.
+                if (zip == nullptr || zip->newCentralRecord_ != nullptr) return nullptr;
+                return NewInUpdate(held) ? held : nullptr;
+            }
         }
-        if (listPosition_ >= package_->created_.size()) return nullptr;
-        return *std::next(package_->created_.begin(), static_cast<std::ptrdiff_t>(listPosition_));
+    }
+
+    // Whether phases 0 and 1 leave the entry out: it has no record of the
+    // current directory and is not on the created list.
+    bool NewInUpdate(const std::shared_ptr<IPkgEntry>& entry) const {
+        const auto* zip = dynamic_cast<const ZipPkgEntry*>(entry.get());
+        return zip != nullptr && zip->centralRecord_ == nullptr && !Contains(package_->created_, entry.get());
+    }
+
+    // The entries of the running update as they are when the walk reaches
+    // them: deleting entries during the walk (a folder's removal) takes
+    // records out of the new directory, which must not move the walk.
+    void TakeUpdateSnapshot() {
+        updatePaths_.clear();
+        pendingEntries_.clear();
+        const ZpCentralDir* dir = package_->newCentralDir_.get();
+        if (!package_->inUpdate_ || dir == nullptr) return;
+        for (const auto& record : dir->records) updatePaths_.push_back(record->Path());
+        pendingEntries_.assign(package_->pending_.begin(), package_->pending_.end());
     }
 
     void Advance() {
         for (;;) {
-            if (phase_ == 0 && recordPosition_ >= RecordCount()) {
-                phase_ = 1;
-                listPosition_ = 0;
+            while (phase_ < kPhases && position_ >= PhaseSize()) {
+                ++phase_;
+                position_ = 0;
+                if (phase_ == 2) TakeUpdateSnapshot();
             }
+            if (phase_ >= kPhases) return;
             std::shared_ptr<IPkgEntry> entry = EntryAtPosition();
-            if (!entry) return;
-            if (Accept(*entry)) return;
-            if (phase_ == 0) {
-                ++recordPosition_;
-            } else {
-                ++listPosition_;
-            }
+            if (entry && Accept(*entry)) return;
+            ++position_;
         }
     }
 
@@ -358,10 +410,11 @@ private:
     std::string scopePath_;
     std::string pattern_;
     uint8_t phase_ = 0;
-    size_t recordPosition_ = 0;
-    size_t listPosition_ = 0;
+    size_t position_ = 0;
     std::set<std::string> reported_;
     std::shared_ptr<IPkgEntry> current_;
+    std::vector<std::string> updatePaths_;                    // phase 2
+    std::vector<std::shared_ptr<IPkgEntry>> pendingEntries_;  // phase 3
 };
 
 void ZipPackage::CreateEntryIterator(PkgEntryIterator& out, const std::shared_ptr<IPkgDirectory>& scope,

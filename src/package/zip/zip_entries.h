@@ -98,6 +98,10 @@ public:
     // The current and the pending records (21 and 24 without them) and where
     // the data begin after their local headers.
     ZpCentralDirEntry& CurrentRecord() const;
+    // Whether the entry's data are those written in the running update,
+    // complete and readable from the update's target (the package file
+    // itself, open for reading too): an entry that exists only in the update.
+    bool ReadsFromUpdate() const;
     ZpCentralDirEntry& PendingRecord() const;
     uint64_t CurrentHeaderLength() const;
     uint64_t PendingHeaderLength() const;

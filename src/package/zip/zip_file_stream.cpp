@@ -51,6 +51,9 @@ void ZipPkgFile::OpenStream(std::shared_ptr<IPkgStream>& out, uint32_t mode, boo
         // One writer per entry at a time: a second would replace the records
         // the first one is still filling.
         if (HasOpenOutput()) ThrowPackageError(kPkgErrUnsupported);
+        // New data are written with a method this library writes: an entry
+        // read with another method is deflated from now on.
+        if (!raw && compression_ != kPkgStored) compression_ = kPkgDeflated;
         if (centralRecord_ == nullptr || deleted_) deleted_ = false;
         ZipPkgFile* writer = package.ActiveWriter();
         if (!package.InUpdate() || (writer != nullptr && writer != this)) {
@@ -59,7 +62,7 @@ void ZipPkgFile::OpenStream(std::shared_ptr<IPkgStream>& out, uint32_t mode, boo
             } else {
                 package.QueueNewEntry(*this);
             }
-            spool_.Prepare(*package.GetFileSystem(), ZipSpoolFile::kWritten);
+            spool_.Prepare(package.SpoolStore(), ZipSpoolFile::kWritten);
             spooled = true;
             streamRaw = false;
         } else {
@@ -74,11 +77,12 @@ void ZipPkgFile::OpenStream(std::shared_ptr<IPkgStream>& out, uint32_t mode, boo
         if (path_ == kMimetypeEntry) package.SetMimetypeWritten();
     } else {
         spooled = !raw && spool_.IsComplete();
+        const bool fromUpdate = !spooled && ReadsFromUpdate();
         if ((package.GetOpenMode(true) & kPkgModeIn) == 0 && !spooled) ThrowPackageError(kPkgErrWriteOnly);
-        if (!spooled && centralRecord_ == nullptr) ThrowPackageError(kPkgErrEntryNotFound);
+        if (!spooled && !fromUpdate && centralRecord_ == nullptr) ThrowPackageError(kPkgErrEntryNotFound);
         if (!spooled && !raw) {
             // Only stored and deflated data can be read; encrypted data never.
-            const ZpCentralDirEntry& record = *centralRecord_;
+            const ZpCentralDirEntry& record = fromUpdate ? *newCentralRecord_ : *centralRecord_;
             const bool known = record.compression == kMethodStored || record.compression == kMethodDeflated;
             if (!known || (record.flags & 1) != 0) ThrowPackageError(kPkgErrNotImplemented);
         }
@@ -107,6 +111,11 @@ bool ZipPkgFile::HasOpenOutput() const {
 }
 
 // ---------------------------------------------------------------- records
+
+bool ZipPkgFile::ReadsFromUpdate() const {
+    return centralRecord_ == nullptr && newCentralRecord_ != nullptr && newLocalHeader_ &&
+           Package()->UpdateTargetReadable() && Package()->ActiveWriter() != this && !HasOpenOutput();
+}
 
 ZpCentralDirEntry& ZipPkgFile::CurrentRecord() const {
     if (centralRecord_ == nullptr || !localHeader_) ThrowPackageError(kPkgErrEntryNotFound);
@@ -268,7 +277,7 @@ void ZipPkgFile::CloseStreamsAndSpool() {
 
 void ZipPkgFile::ExpandIntoSpool() {
     ZipPackage& package = *Package();
-    spool_.Prepare(*package.GetFileSystem(), ZipSpoolFile::kExpanding);
+    spool_.Prepare(package.SpoolStore(), ZipSpoolFile::kExpanding);
     std::shared_ptr<IPkgStream> in;
     OpenStream(in, kPkgModeIn, false);
     IPkgFSFile& spool = *spool_.Open();

@@ -1,6 +1,9 @@
 // Opening and closing zip packages.
 #include "package/zip/zip_package.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "package/package_exception.h"
 #include "package/pkg_policy.h"
 #include "package/pkg_properties.h"
@@ -15,15 +18,26 @@ namespace {
 constexpr std::string_view kMimetypeEntry = "mimetype";
 
 // Record names are untrusted: they go through the package's path rules, so
-// that no name is absolute or climbs out with "..". A name the rules cannot
+// that no path is absolute or climbs out with "..". A name the rules cannot
 // make safe (empty, only the root, a NUL byte, a fragment that climbs) is
-// refused with 22.
+// refused with 22. The stored name bytes stay as they are, to be written
+// again unchanged; the path is what entries are looked up by.
 void NormalizeRecordName(ZpCentralDirEntry& record) {
     if (record.fileName.find('\0') != std::string::npos) ThrowPackageError(kPkgErrBadArgument);
     std::string name = GetZipPackageFactory()->NormalizePath(record.fileName);
     if (name == kPackageRootPath) ThrowPackageError(kPkgErrBadArgument);
-    record.fileName = std::move(name);
-    record.nameLength = static_cast<uint16_t>(record.fileName.size());
+    record.path = name == record.fileName ? std::string() : std::move(name);
+}
+
+// Two records of one path (the same name, or names that normalise alike)
+// would make readers disagree on which one the path names: refused with 22.
+void RefuseCollidingPaths(const ZpCentralDir& dir) {
+    std::vector<const std::string*> paths;
+    paths.reserve(dir.records.size());
+    for (const auto& record : dir.records) paths.push_back(&record->Path());
+    std::sort(paths.begin(), paths.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    const auto same = [](const std::string* a, const std::string* b) { return *a == *b; };
+    if (std::adjacent_find(paths.begin(), paths.end(), same) != paths.end()) ThrowPackageError(kPkgErrBadArgument);
 }
 
 }  // namespace
@@ -85,10 +99,23 @@ void ZipPackage::ReadArchive() {
         properties_->SetProperty(kPackageRootPath, kPropComment, centralDir_->comment, 0);
     }
     ReadCentralDirectory(source, *centralDir_);
-    for (const auto& record : centralDir_->records) {
-        NormalizeRecordName(*record);
-        SetRecordProperties(*properties_, *record);
-    }
+    for (const auto& record : centralDir_->records) NormalizeRecordName(*record);
+    RefuseCollidingPaths(*centralDir_);
+    for (const auto& record : centralDir_->records) SetRecordProperties(*properties_, *record);
+    CutInterruptedTail();
+}
+
+void ZipPackage::CutInterruptedTail() {
+    // Bytes after the end records are what an interrupted update appended
+    // (entries, part of a directory): an update would append behind them and
+    // leave other readers to search for the end records through them. A
+    // package opened for update cuts them off; one opened for reading only is
+    // left as it is.
+    if ((openMode_ & kPkgModeOut) == 0 || !file_->IsSeekable()) return;
+    file_->Seek(0, 2);
+    const int64_t end = file_->Tell();
+    if (end < 0 || static_cast<uint64_t>(end) <= centralDir_->endOfArchive) return;
+    file_->Truncate(centralDir_->endOfArchive);
 }
 
 void ZipPackage::CheckMimetype(uint32_t policy) {
@@ -128,6 +155,11 @@ void ZipPackage::CheckMimetype(uint32_t policy) {
     mimetypeRepair_ = true;
 }
 
+const std::shared_ptr<ZipSpoolStore>& ZipPackage::SpoolStore() {
+    if (!spoolStore_) spoolStore_ = std::make_shared<ZipSpoolStore>(*GetFileSystem());
+    return spoolStore_;
+}
+
 void ZipPackage::DoClose() {
     // The records go with the directory: no entry may point at them after.
     centralDir_.reset();
@@ -135,6 +167,7 @@ void ZipPackage::DoClose() {
         if (auto* zipEntry = dynamic_cast<ZipPkgEntry*>(entry.get())) zipEntry->centralRecord_ = nullptr;
         if (auto* file = dynamic_cast<ZipPkgFile*>(entry.get())) file->CloseStreamsAndSpool();
     }
+    spoolStore_.reset();
     // The package is closed even when closing its file fails.
     std::shared_ptr<IPkgFSFile> file = std::move(file_);
     file_.reset();

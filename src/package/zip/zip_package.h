@@ -16,6 +16,7 @@
 
 #include "package/package.h"
 #include "package/pkg_policy.h"
+#include "package/zip/zip_stream_spool.h"
 
 namespace pkg::zip {
 
@@ -99,11 +100,16 @@ public:
 
     // Updates (zip_update.cpp) and the entry streams' part in them.
     ZipPkgFile* ActiveWriter() const { return activeWriter_; }
+    // The one spool file of the package's entries, made on first use.
+    const std::shared_ptr<ZipSpoolStore>& SpoolStore();
     void SetActiveWriter(ZipPkgFile* file) { activeWriter_ = file; }
     void ClearActiveWriter(const ZipPkgFile* file) {
         if (activeWriter_ == file) activeWriter_ = nullptr;
     }
     const std::shared_ptr<IPkgFSFile>& UpdateTarget() const { return updateTarget_; }
+    // The running update appends to the package file, which is open for
+    // reading too.
+    bool UpdateTargetReadable() const { return inUpdate_ && !updateAs_ && (openMode_ & kPkgModeIn) != 0; }
     // The package file for the entry streams that read it (24 when closed).
     std::shared_ptr<IPkgFSFile> SharedPackageFile() {
         PackageFile();
@@ -125,6 +131,7 @@ private:
     // Reads an existing archive or starts an empty package, by the open mode.
     void OpenExistingPackage();
     void ReadArchive();
+    void CutInterruptedTail();
     void CheckMimetype(uint32_t policy);
     // The entry object for a normalised path, made and stored when the map
     // does not hold one (23 when the map holds the other kind).
@@ -154,6 +161,7 @@ private:
     EntryList created_;                               // written or created outside an update
     EntryList pending_;                               // spooled during the running update
     std::shared_ptr<IPkgFSFile> updateTarget_;
+    std::shared_ptr<ZipSpoolStore> spoolStore_;
     std::unique_ptr<ZpCentralDir> newCentralDir_;     // built during an update
     bool mimetypeWritten_ = false;
     uint32_t conformanceStatus_ = 0;                  // 0, 46 or 47
@@ -161,6 +169,7 @@ private:
     bool updateBroken_ = false;                       // a write of this update failed
     int64_t targetLengthBefore_ = -1;                 // the target's length when the update began
     std::shared_ptr<IPkgFSFileName> updateTargetName_;  // the save-as file's name
+    bool replacingTarget_ = false;                    // the save-as writes a replacement of its target
 };
 
 }  // namespace pkg::zip

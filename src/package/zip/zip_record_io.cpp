@@ -72,7 +72,7 @@ ZpHeaderProperties GetHeaderProperties(PkgPropertyMgr& properties, std::string_v
 }
 
 void SetRecordProperties(PkgPropertyMgr& properties, const ZpCentralDirEntry& record) {
-    const std::string& name = record.fileName;
+    const std::string& name = record.Path();
     if (!HasHeaderProperties(name)) return;
     IPkgHexStrings* hex = GetPkgHexStrings();
     properties.SetProperty(name, kPropDosDate, hex->ToHex(record.modDate), 0);
@@ -109,12 +109,12 @@ std::unique_ptr<ZpLocalFileEntry> BuildLocalHeader(BasePackage& package, ZpCentr
     policy.targetSeekable = targetSeekable;
     if (!targetSeekable) policy.crcAnswer = package.QueryPolicy(kPolicyCrc, nullptr);
     policy.knownCrc32 = knownCrc32;
-    return BuildLocalHeader(record, GetHeaderProperties(package.GetPropertyManager(), record.fileName), policy);
+    return BuildLocalHeader(record, GetHeaderProperties(package.GetPropertyManager(), record.Path()), policy);
 }
 
 void WriteLocalFileHeader(IPkgFSFileCommon& target, ZpLocalFileEntry& local, PkgPropertyMgr& properties) {
     std::string bytes;
-    AppendLocalFileHeader(bytes, local, GetHeaderProperties(properties, local.fileName));
+    AppendLocalFileHeader(bytes, local, GetHeaderProperties(properties, local.Path()));
     WriteAll(target, bytes);
 }
 
@@ -127,7 +127,7 @@ void WriteDataDescriptor(IPkgFSFileCommon& target, const ZpLocalFileEntry& local
 uint64_t WriteCentralDirectoryHeader(IPkgFSFileCommon& target, ZpCentralDirEntry& record,
                                      PkgPropertyMgr& properties) {
     std::string bytes;
-    AppendCentralDirectoryHeader(bytes, record, GetHeaderProperties(properties, record.fileName));
+    AppendCentralDirectoryHeader(bytes, record, GetHeaderProperties(properties, record.Path()));
     WriteAll(target, bytes);
     return bytes.size();
 }

@@ -161,13 +161,13 @@ std::unique_ptr<ZpCentralDir> ZpCentralDir::MakeForWriting() {
 
 ZpCentralDirEntry* ZpCentralDir::Find(std::string_view name) const {
     for (const auto& r : records) {
-        if (r->fileName == name) return r.get();
+        if (r->Path() == name) return r.get();
     }
     return nullptr;
 }
 
 bool ZpCentralDir::Remove(std::string_view name) {
-    return EraseFirst(*this, [&](const ZpCentralDirEntry& r) { return r.fileName == name; });
+    return EraseFirst(*this, [&](const ZpCentralDirEntry& r) { return r.Path() == name; });
 }
 
 bool ZpCentralDir::Remove(const ZpCentralDirEntry* record) {
@@ -254,6 +254,7 @@ std::unique_ptr<ZpLocalFileEntry> BuildLocalHeader(ZpCentralDirEntry& r, const Z
     local->compressedSize = r.compressedSize;
     local->uncompressedSize = r.uncompressedSize;
     local->fileName = r.fileName;
+    local->path = r.path;
     local->nameLength = LengthField(r.fileName.size());
 
     if (r.uncompressedSize64 >= kZip64Marker || r.compressedSize64 >= kZip64Marker) {
@@ -503,11 +504,49 @@ std::shared_ptr<ZpCentralDirEntry> ParseCentralDirectoryHeader(const uint8_t* da
 
 namespace {
 
+// Parses exactly count records from the directory's bytes; answers 0 when
+// they fill them exactly, else the code of the failure (9 for bytes left
+// over: more records than counted).
+uint32_t ParseDirectoryRecords(const std::vector<uint8_t>& bytes, uint64_t count,
+                               std::vector<std::shared_ptr<ZpCentralDirEntry>>& out) {
+    try {
+        out.clear();
+        out.reserve(static_cast<size_t>(count) + 10);
+        size_t pos = 0;
+        for (uint64_t i = 0; i < count; ++i) out.push_back(ParseCentralDirectoryHeader(bytes.data(), bytes.size(), pos));
+        if (pos != bytes.size()) return kPkgErrTooManyCDEntries;
+    } catch (const PackageException& e) {
+        out.clear();
+        return e.GetCode();
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return kPkgErrOutOfMemory;
+    }
+    return kPkgErrNone;
+}
+
+// Reads and parses the directory [offset, offset + size) into records.
+uint32_t ReadDirectoryRecords(ZipByteSource& source, uint64_t offset, uint64_t size, uint64_t count,
+                              std::vector<std::shared_ptr<ZpCentralDirEntry>>& out) {
+    if (!Inside(offset, size, source.Size())) return kPkgErrReadCDH;
+    if (count > size / kCentralHeaderSize) return kPkgErrTooManyCDEntries;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        return kPkgErrOutOfMemory;
+    }
+    if (source.ReadAt(offset, bytes.data(), bytes.size()) != bytes.size()) return kPkgErrReadCDH;
+    return ParseDirectoryRecords(bytes, count, out);
+}
+
 // Checks the end record found at position p (its 22 bytes given) and, when
-// it fits, fills dir; answers 0 or the code of the first check that failed.
-// The checks of an ordinary end record need no further reads.
+// it and the directory it points to fit, fills dir; answers 0 or the code of
+// the first check that failed. budget bounds the directory bytes all
+// candidates of one search may parse, so that a file crowded with false
+// candidates costs no more than a few reads of itself.
 uint32_t TryEndRecord(ZipByteSource& source, uint64_t fileSize, uint64_t p, const uint8_t* endBytes,
-                      ZpCentralDir& dir) {
+                      ZpCentralDir& dir, uint64_t& budget) {
     uint8_t bytes[kZip64EndRecordSize];
     ZpEndRecord end;
     DecodeFixed(endBytes, end);
@@ -516,7 +555,7 @@ uint32_t TryEndRecord(ZipByteSource& source, uint64_t fileSize, uint64_t p, cons
     uint64_t count = end.entriesTotal;
     uint64_t cdSize = end.centralDirSize;
     uint64_t cdOffset = end.centralDirOffset;
-    uint64_t cdLimit = p;  // the central directory ends before this
+    uint64_t cdLimit = p;  // the central directory ends here
     ZpZip64EndRecord zip64;
     ZpZip64Locator locator;
     if (end.AsksForZip64()) {
@@ -538,6 +577,15 @@ uint32_t TryEndRecord(ZipByteSource& source, uint64_t fileSize, uint64_t p, cons
     }
     if (!Inside(cdOffset, cdSize, cdLimit)) return kPkgErrReadCDH;
     if (count > cdSize / kCentralHeaderSize) return kPkgErrTooManyCDEntries;
+    if (cdSize > budget) return kPkgErrFindECD;
+    budget -= cdSize;
+
+    std::vector<std::shared_ptr<ZpCentralDirEntry>> records;
+    const uint32_t failure = ReadDirectoryRecords(source, cdOffset, cdSize, count, records);
+    if (failure != kPkgErrNone) return failure;
+    // Bytes between the directory and the end records: the directory does
+    // not hold what the end records say.
+    if (cdOffset + cdSize != cdLimit) return kPkgErrTooManyCDEntries;
 
     std::string comment(end.commentLength, '\0');
     if (source.ReadAt(p + kEndRecordSize, comment.data(), comment.size()) != comment.size()) return kPkgErrReadFileComment;
@@ -552,6 +600,9 @@ uint32_t TryEndRecord(ZipByteSource& source, uint64_t fileSize, uint64_t p, cons
     dir.centralDirSize = cdSize;
     dir.centralDirOffset = cdOffset;
     dir.endRecordOffset = p;
+    dir.endOfArchive = p + kEndRecordSize + end.commentLength;
+    dir.records = std::move(records);
+    dir.recordsRead = true;
     return kPkgErrNone;
 }
 
@@ -567,6 +618,7 @@ void ReadEndOfCentralDirectory(ZipByteSource& source, ZpCentralDir& dir) {
     constexpr uint64_t kWindow = 4096;
     uint8_t window[kWindow - 1 + kEndRecordSize];
     uint32_t firstFailure = kPkgErrNone;
+    uint64_t budget = size > std::numeric_limits<uint64_t>::max() / 4 ? size : 2 * size + 65536;
     uint64_t high = size - kEndRecordSize;  // the last candidate of the window
     for (;;) {
         const uint64_t low = high >= kWindow - 1 ? high - (kWindow - 1) : 0;
@@ -574,7 +626,7 @@ void ReadEndOfCentralDirectory(ZipByteSource& source, ZpCentralDir& dir) {
         for (uint64_t p = high + 1; p-- > low;) {
             const uint8_t* b = window + (p - low);
             if (ReadLE32(b) != kEndRecordSignature) continue;
-            const uint32_t failure = TryEndRecord(source, size, p, b, dir);
+            const uint32_t failure = TryEndRecord(source, size, p, b, dir, budget);
             if (failure == kPkgErrNone) return;
             if (firstFailure == kPkgErrNone) firstFailure = failure;
         }
@@ -586,22 +638,11 @@ void ReadEndOfCentralDirectory(ZipByteSource& source, ZpCentralDir& dir) {
 }
 
 void ReadCentralDirectory(ZipByteSource& source, ZpCentralDir& dir) {
-    if (!Inside(dir.centralDirOffset, dir.centralDirSize, source.Size())) ThrowZipError(kPkgErrReadCDH, true);
-    if (dir.entryCount > dir.centralDirSize / kCentralHeaderSize) ThrowZipError(kPkgErrTooManyCDEntries);
-    const size_t cdSize = static_cast<size_t>(dir.centralDirSize);
-    std::vector<uint8_t> bytes;
-    try {
-        dir.records.clear();
-        dir.records.reserve(static_cast<size_t>(dir.entryCount) + 10);
-        bytes.resize(cdSize);
-    } catch (const std::bad_alloc&) {
-        ThrowZipError(kPkgErrOutOfMemory);
-    }
-    ReadExact(source, dir.centralDirOffset, bytes.data(), cdSize, kPkgErrReadCDH, true);
-    size_t pos = 0;
-    for (uint64_t i = 0; i < dir.entryCount; ++i) {
-        dir.records.push_back(ParseCentralDirectoryHeader(bytes.data(), cdSize, pos));
-    }
+    if (dir.recordsRead) return;
+    const uint32_t failure =
+        ReadDirectoryRecords(source, dir.centralDirOffset, dir.centralDirSize, dir.entryCount, dir.records);
+    if (failure != kPkgErrNone) ThrowZipError(failure, failure == kPkgErrReadCDH);
+    dir.recordsRead = true;
 }
 
 }  // namespace pkg::zip

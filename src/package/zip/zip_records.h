@@ -90,6 +90,9 @@ public:
     uint16_t extraLength = 0;
 
     std::string fileName;
+    // The entry's path (the normalised name) when it differs from the
+    // stored name; properties are kept under the path.
+    std::string path;
     std::vector<uint8_t> extra;
     ZpDataDescriptor descriptor;
     // The header carries a Zip64 sub-field (16 data bytes: uncompressed and
@@ -102,6 +105,7 @@ public:
         f(signature), f(versionNeeded), f(flags), f(compression), f(modTime), f(modDate), f(crc32),
             f(compressedSize), f(uncompressedSize), f(nameLength), f(extraLength);
     }
+    const std::string& Path() const { return path.empty() ? fileName : path; }
     // 30 + name + extra: where the entry's data begin, from the header's start.
     uint64_t HeaderLength() const { return kLocalHeaderSize + uint64_t{nameLength} + extraLength; }
 };
@@ -130,7 +134,10 @@ public:
     uint32_t externalAttributes = 0;
     uint32_t localHeaderOffset = 0;
 
+    // The name bytes as stored (and written again); the entry's path, its
+    // normalised form used for lookup, is kept apart when it differs.
     std::string fileName;
+    std::string path;
     std::vector<uint8_t> extra;
     std::string comment;
     uint64_t uncompressedSize64 = 0;
@@ -143,7 +150,8 @@ public:
             f(crc32), f(compressedSize), f(uncompressedSize), f(nameLength), f(extraLength), f(commentLength),
             f(diskNumberStart), f(internalAttributes), f(externalAttributes), f(localHeaderOffset);
     }
-    bool IsDirectory() const { return !fileName.empty() && fileName.back() == '/'; }
+    const std::string& Path() const { return path.empty() ? fileName : path; }
+    bool IsDirectory() const { return !Path().empty() && Path().back() == '/'; }
     // The record needs Zip64: a size or the offset is 0xFFFFFFFF or more.
     bool NeedsZip64() const;
 };
@@ -212,16 +220,20 @@ public:
     uint64_t entryCount = 0;
     uint64_t centralDirSize = 0;
     uint64_t centralDirOffset = 0;
-    // Where the end record was found (reading only).
+    // Where the end record was found and where the end records with the
+    // archive comment end (reading only).
     uint64_t endRecordOffset = 0;
+    uint64_t endOfArchive = 0;
+    // The records were read with the end records that point to them.
+    bool recordsRead = false;
     std::vector<std::shared_ptr<ZpCentralDirEntry>> records;
 
     // A directory about to be written: room for 10 records.
     static std::unique_ptr<ZpCentralDir> MakeForWriting();
 
-    // The first record whose name equals the text byte for byte, or null.
+    // The first record whose path equals the text byte for byte, or null.
     ZpCentralDirEntry* Find(std::string_view name) const;
-    // Removes the first record of that name and lowers the count by one;
+    // Removes the first record of that path and lowers the count by one;
     // false when there is none.
     bool Remove(std::string_view name);
     // Removes this record; false when it is not in the directory.
@@ -379,17 +391,22 @@ std::unique_ptr<ZpLocalFileEntry> ReadLocalHeaderRecord(ZipByteSource& source, u
 std::shared_ptr<ZpCentralDirEntry> ParseCentralDirectoryHeader(const uint8_t* data, size_t size, size_t& pos);
 
 // Finds and reads the end records of the archive into dir: its comment, the
-// Zip64 end records when asked for, and the true count, size and offset.
-// The search runs backwards from the end; a candidate is accepted only when
-// its comment fits in the file, its Zip64 locator (right before it) and
-// record are there when it asks for them, the central directory lies inside
-// the file before the end records, and the count fits the directory's size.
-// Otherwise the search goes on; when no candidate fits, the first rejected
-// candidate's failure is thrown (11 when there was none).
+// Zip64 end records when asked for, the true count, size and offset, and the
+// records of the central directory. The search runs backwards from the end;
+// a candidate is accepted only when its comment fits in the file, its Zip64
+// locator (right before it) and record are there when it asks for them, and
+// the central directory it points to parses whole and consistently: exactly
+// the count of records, filling its size and ending where the end records
+// begin (a directory holding more records than counted throws 9). Otherwise
+// the search goes on, so an archive stored inside an entry or the comment,
+// or the unfinished tail of an interrupted update, is passed over; when no
+// candidate fits, the first rejected candidate's failure is thrown (11 when
+// there was none).
 void ReadEndOfCentralDirectory(ZipByteSource& source, ZpCentralDir& dir);
 
-// Reads exactly dir.entryCount records from the central directory found by
-// ReadEndOfCentralDirectory, in file order.
+// Reads exactly dir.entryCount records from the central directory in file
+// order, with the checks above (nothing to do when ReadEndOfCentralDirectory
+// has read them).
 void ReadCentralDirectory(ZipByteSource& source, ZpCentralDir& dir);
 
 }  // namespace pkg::zip

@@ -37,19 +37,24 @@ ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool
         data_ = std::make_unique<ZipPkgStreamData>(file.Owner().UpdateTarget(), method, start, start, true);
         return;
     }
-    const ZpCentralDirEntry& record = file.CurrentRecord();
+    // An entry that exists only in the running update is read where the
+    // update wrote it.
+    const bool fromUpdate = file.ReadsFromUpdate();
+    const ZpCentralDirEntry& record = fromUpdate ? file.PendingRecord() : file.CurrentRecord();
+    const uint64_t headerLength = fromUpdate ? file.PendingHeaderLength() : file.CurrentHeaderLength();
     // The data are as their record says, whatever method the entry is set to
     // use for its next write.
     const uint32_t stored = raw || record.compression == kMethodStored ? kPkgStored : kPkgDeflated;
     uint64_t start = 0;
     uint64_t end = 0;
-    if (__builtin_add_overflow(record.localHeaderOffset64, file.CurrentHeaderLength(), &start) ||
+    if (__builtin_add_overflow(record.localHeaderOffset64, headerLength, &start) ||
         __builtin_add_overflow(start, record.compressedSize64, &end) ||
         end > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
         ThrowPackageError(kPkgErrDecompressing);
     }
     size_ = static_cast<int64_t>(raw ? record.compressedSize64 : record.uncompressedSize64);
-    data_ = std::make_unique<ZipPkgStreamData>(file.Owner().SharedPackageFile(), stored, static_cast<int64_t>(start),
+    data_ = std::make_unique<ZipPkgStreamData>(fromUpdate ? file.Owner().UpdateTarget() : file.Owner().SharedPackageFile(),
+                                               stored, static_cast<int64_t>(start),
                                                static_cast<int64_t>(end), false);
     if (!raw) data_->Expect(record.uncompressedSize64, record.crc32, true);
 }

@@ -13,6 +13,48 @@ constexpr int kMemoryLevel = 9;
 // The largest piece handed to zlib or to a file at once.
 constexpr size_t kMaxPiece = size_t{1} << 30;
 
+// The zlib states of finished streams, one of each kind per thread: the next
+// stream resets one instead of allocating and initialising its own (the
+// tables of a deflate state are a quarter megabyte).
+struct CachedStates {
+    std::unique_ptr<z_stream> deflater;
+    std::unique_ptr<z_stream> inflater;
+    ~CachedStates() {
+        if (deflater) deflateEnd(deflater.get());
+        if (inflater) inflateEnd(inflater.get());
+    }
+};
+thread_local CachedStates t_cached;
+
+std::unique_ptr<z_stream> TakeState(bool deflater) {
+    std::unique_ptr<z_stream>& cached = deflater ? t_cached.deflater : t_cached.inflater;
+    std::unique_ptr<z_stream> z = std::move(cached);
+    if (z) {
+        if ((deflater ? deflateReset(z.get()) : inflateReset(z.get())) == Z_OK) return z;
+        deflater ? deflateEnd(z.get()) : inflateEnd(z.get());
+        return nullptr;
+    }
+    z = std::make_unique<z_stream>();
+    const int status = deflater ? deflateInit2(z.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, kRawWindowBits,
+                                               kMemoryLevel, Z_DEFAULT_STRATEGY)
+                                : inflateInit2(z.get(), kRawWindowBits);
+    return status == Z_OK ? std::move(z) : nullptr;
+}
+
+// Keeps a state for the next stream of its kind, or ends it.
+void GiveBackState(std::unique_ptr<z_stream> z, bool deflater) {
+    std::unique_ptr<z_stream>& cached = deflater ? t_cached.deflater : t_cached.inflater;
+    if (!cached) {
+        cached = std::move(z);
+        return;
+    }
+    deflater ? deflateEnd(z.get()) : inflateEnd(z.get());
+}
+
+void EndState(std::unique_ptr<z_stream> z, bool deflater) {
+    if (z) deflater ? deflateEnd(z.get()) : inflateEnd(z.get());
+}
+
 }  // namespace
 
 ZipPkgStreamData::ZipPkgStreamData(std::shared_ptr<IPkgFSFile> file, uint32_t method, int64_t start,
@@ -25,24 +67,14 @@ ZipPkgStreamData::ZipPkgStreamData(std::shared_ptr<IPkgFSFile> file, uint32_t me
       position_(start),
       end_(output ? start : end) {
     if (plain_) return;
-    if (output) {
-        if (deflateInit2(&zs_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kRawWindowBits, kMemoryLevel,
-                         Z_DEFAULT_STRATEGY) != Z_OK) {
-            ThrowPackageError(kPkgErrCompressing);
-        }
-    } else if (inflateInit2(&zs_, kRawWindowBits) != Z_OK) {
-        ThrowPackageError(kPkgErrDecompressing);
-    }
+    state_ = TakeState(output);
+    if (!state_) ThrowPackageError(output ? kPkgErrCompressing : kPkgErrDecompressing);
+    zs_ = state_.get();
     zInit_ = true;
 }
 
 ZipPkgStreamData::~ZipPkgStreamData() {
-    if (!zInit_) return;
-    if (output_) {
-        deflateEnd(&zs_);
-    } else {
-        inflateEnd(&zs_);
-    }
+    if (zInit_) EndState(std::move(state_), output_);
 }
 
 void ZipPkgStreamData::Expect(uint64_t size, uint32_t crc, bool checkCrc) {
@@ -58,7 +90,8 @@ void ZipPkgStreamData::Expect(uint64_t size, uint32_t crc, bool checkCrc) {
 
 void ZipPkgStreamData::Repoint(std::shared_ptr<IPkgFSFile> file, int64_t start, int64_t position, int64_t end) {
     if (zInit_) {
-        output_ ? deflateEnd(&zs_) : inflateEnd(&zs_);
+        EndState(std::move(state_), output_);
+        zs_ = nullptr;
         zInit_ = false;
     }
     file_ = std::move(file);
@@ -121,21 +154,21 @@ size_t ZipPkgStreamData::ReadInflated(uint8_t* out, size_t length) {
     while (!streamEnded_) {
         const bool probing = produced_ == limit_;
         if (!probing && produced == length) break;
-        if (zs_.avail_in == 0 && position_ < end_) {
+        if (zs_->avail_in == 0 && position_ < end_) {
             PositionFile();
             const auto want = static_cast<uint32_t>(std::min<int64_t>(end_ - position_, kZipChunkSize));
             const uint32_t n = file_->Read(input_, want);
             if (n == 0) ThrowPackageError(kPkgErrDecompressing);
             position_ += n;
-            zs_.next_in = input_;
-            zs_.avail_in = n;
+            zs_->next_in = input_;
+            zs_->avail_in = n;
         }
         const size_t room =
             probing ? 1 : static_cast<size_t>(std::min<uint64_t>({length - produced, limit_ - produced_, UINT_MAX}));
-        zs_.next_out = probing ? &probe : out + produced;
-        zs_.avail_out = static_cast<uInt>(room);
-        const int status = inflate(&zs_, Z_NO_FLUSH);
-        const size_t got = room - zs_.avail_out;
+        zs_->next_out = probing ? &probe : out + produced;
+        zs_->avail_out = static_cast<uInt>(room);
+        const int status = inflate(zs_, Z_NO_FLUSH);
+        const size_t got = room - zs_->avail_out;
         if (probing && got != 0) ThrowPackageError(kPkgErrDecompressing);  // more than recorded
         produced += got;
         produced_ += got;
@@ -172,21 +205,21 @@ size_t ZipPkgStreamData::Write(const void* data, size_t length) {
     size_t remaining = length;
     while (remaining > 0) {
         const auto piece = static_cast<uInt>(std::min(remaining, kMaxPiece));
-        zs_.next_in = const_cast<Bytef*>(in);
-        zs_.avail_in = piece;
+        zs_->next_in = const_cast<Bytef*>(in);
+        zs_->avail_in = piece;
         tookInput_ = true;
         int status = Z_OK;
         do {
             uint8_t chunk[kZipChunkSize];
-            zs_.next_out = chunk;
-            zs_.avail_out = sizeof chunk;
-            status = deflate(&zs_, Z_NO_FLUSH);
-            WriteToFile(chunk, sizeof chunk - zs_.avail_out);
-        } while (zs_.avail_in > 0 && status == Z_OK);
-        const size_t consumed = piece - zs_.avail_in;
+            zs_->next_out = chunk;
+            zs_->avail_out = sizeof chunk;
+            status = deflate(zs_, Z_NO_FLUSH);
+            WriteToFile(chunk, sizeof chunk - zs_->avail_out);
+        } while (zs_->avail_in > 0 && status == Z_OK);
+        const size_t consumed = piece - zs_->avail_in;
         in += consumed;
         remaining -= consumed;
-        zs_.avail_in = 0;
+        zs_->avail_in = 0;
         if (status != Z_OK) break;
     }
     return length - remaining;
@@ -197,7 +230,8 @@ void ZipPkgStreamData::Finish() {
     finished_ = true;
     if (!zInit_) return;
     if (!output_) {
-        inflateEnd(&zs_);
+        GiveBackState(std::move(state_), false);
+        zs_ = nullptr;
         zInit_ = false;
         return;
     }
@@ -205,20 +239,22 @@ void ZipPkgStreamData::Finish() {
     if (tookInput_) {
         do {
             uint8_t chunk[kZipChunkSize];
-            zs_.next_in = nullptr;
-            zs_.avail_in = 0;
-            zs_.next_out = chunk;
-            zs_.avail_out = sizeof chunk;
-            status = deflate(&zs_, Z_FINISH);
-            WriteToFile(chunk, sizeof chunk - zs_.avail_out);
+            zs_->next_in = nullptr;
+            zs_->avail_in = 0;
+            zs_->next_out = chunk;
+            zs_->avail_out = sizeof chunk;
+            status = deflate(zs_, Z_FINISH);
+            WriteToFile(chunk, sizeof chunk - zs_->avail_out);
         } while (status == Z_OK);
     }
-    const int endStatus = deflateEnd(&zs_);
     zInit_ = false;
-    if (status != Z_STREAM_END) ThrowPackageError(kPkgErrClosingFile);
-    // Ending a state that never took input reports a data error; that is no
-    // failure.
-    if (endStatus != Z_OK && !(endStatus == Z_DATA_ERROR && !tookInput_)) ThrowPackageError(kPkgErrClosingFile);
+    zs_ = nullptr;
+    if (status != Z_STREAM_END) {
+        EndState(std::move(state_), true);
+        ThrowPackageError(kPkgErrClosingFile);
+    }
+    // A finished state (or one that never took input) serves the next stream.
+    GiveBackState(std::move(state_), true);
 }
 
 }  // namespace pkg::zip

@@ -92,7 +92,8 @@ private:
     bool checking_ = false;
     bool complete_ = false;
 
-    z_stream zs_{};
+    std::unique_ptr<z_stream> state_;  // owned zlib state (taken from and given back to a per-thread cache)
+    z_stream* zs_ = nullptr;
     bool zInit_ = false;
     bool streamEnded_ = false;
     bool tookInput_ = false;

@@ -109,6 +109,12 @@ void ZipPackage::PrepareEntryRecords(ZipPkgEntry& entry, bool copyExisting) {
         record = MakeEntryRecord(*properties_, entry.Path(), entry.GetCompressionMethod(), static_cast<uint64_t>(at));
         record->uncompressedSize64 = entry.uncompressedSize_;
         record->compressedSize64 = entry.uncompressedSize_;
+        if (entry.centralRecord_ != nullptr) {
+            // Rewritten data keep the name bytes the entry was stored with.
+            record->fileName = entry.centralRecord_->fileName;
+            record->path = entry.centralRecord_->path;
+            record->nameLength = entry.centralRecord_->nameLength;
+        }
     }
     ApplyZip64Rule(*record);
     newCentralDir_->Append(record);
@@ -188,10 +194,18 @@ void ZipPackage::BeginUpdateAs(const std::shared_ptr<IPkgFSFileName>& name, uint
         file_->Flush();
         ReopenForReading();
     }
+    // The copy goes into a replacement of the target where the file system
+    // can make one: a failed save-as then leaves no file it made and never
+    // cuts an existing one short; the commit puts the copy in place.
     std::shared_ptr<IPkgFSFile> target;
-    fileSystem_->OpenFile(target, name, mode);
+    fileSystem_->CreateReplacement(target, name, mode);
+    const bool replacing = target != nullptr;
+    if (!replacing) fileSystem_->OpenFile(target, name, mode);
     StartUpdate(std::move(target), mode, true);
     updateTargetName_ = name;
+    replacingTarget_ = replacing;
+    // The target is a package of its own however little it holds.
+    written_ = true;
     try {
         if (mimetypeRepair_) {
             auto* first = created_.empty() ? nullptr : dynamic_cast<ZipPkgFile*>(created_.front().get());
@@ -254,6 +268,7 @@ void ZipPackage::EndUpdate() {
         for (auto& [path, held] : entries_) AsZip(held).AbortUpdate();
         newCentralDir_.reset();
         updateAs_ = false;
+        replacingTarget_ = false;
         updateTarget_.reset();
         updateTargetName_.reset();
         return;
@@ -262,6 +277,7 @@ void ZipPackage::EndUpdate() {
         if (updateTarget_->IsSeekable()) updateTarget_->Seek(0, 2);
         WriteCentralDirectory(*updateTarget_, *newCentralDir_, *properties_);
         updateTarget_->Flush();
+        if (replacingTarget_) fileSystem_->CommitReplacement(*updateTarget_, updateTargetName_);
     } catch (...) {
         inUpdate_ = true;
         RollBack(false);
@@ -282,6 +298,7 @@ void ZipPackage::EndUpdate() {
     }
     const bool separate = updateAs_;
     updateAs_ = false;
+    replacingTarget_ = false;
     if (separate && (openMode_ & kPkgModeIn) == 0) {
         // The new package file was written without reading; reading it goes
         // on through a handle that can. Failing that, the package stays
@@ -350,6 +367,15 @@ void ZipPackage::RollBack(bool reportTruncation) {
     std::shared_ptr<IPkgFSFile> target = std::move(updateTarget_);
     updateTarget_.reset();
     updateTargetName_.reset();
+    if (replacingTarget_) {
+        // A replacement not put in place goes with its file.
+        replacingTarget_ = false;
+        try {
+            target->Close();
+        } catch (...) {
+        }
+        return;
+    }
     // Whatever was appended is cut off again where the file allows it.
     if (!target || targetLengthBefore_ < 0 || !target->IsSeekable()) return;
     try {

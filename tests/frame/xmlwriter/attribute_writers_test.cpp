@@ -7,10 +7,11 @@
 
 #include "frame/records/priv_attrs.h"
 #include "frame/xmlwriter/attribute_writers.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/context/element_stack.h"
+#include "frame/vocabulary/namespaces.h"
 #include "support/memory_writer.h"
 #include "support/recording_stream.h"
+#include "fxg/fxg_context.h"
 
 namespace orvl {
 namespace {

@@ -6,7 +6,9 @@
 
 #include "frame/parser_handle.h"
 #include "frame/suites.h"
-#include "frame/xmlwriter/element_stack.h"
+#include "frame/context/element_stack.h"
+#include "dkm/writer/dkm_writer_context.h"
+#include "fxg/fxg_context.h"
 
 namespace orvl {
 namespace {
@@ -100,8 +102,8 @@ TEST(ParsedElementChecksumEntry, PendingElementThenInnermostOpenOne) {
     EXPECT_EQ(Core().GetParsedElementChecksum(handle, &text), nullptr);
     EXPECT_EQ(std::string(text), MD5Of("abcd"));
 
-    OrvalisDKMReaderData dkm;
-    FakeParser dkmParser(&dkm);
+    OrvalisTLFReaderData tlf;  // a reader whose hash mode is off
+    FakeParser dkmParser(&tlf);
     EXPECT_EQ(Core().GetParsedElementChecksum(
                   reinterpret_cast<OrvalisParser*>(static_cast<ParserHandle*>(&dkmParser)), &text)
                   ->code,

@@ -4,9 +4,11 @@
 
 #include <string>
 
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/context/element_stack.h"
+#include "frame/vocabulary/namespaces.h"
 #include "support/external_tools.h"
+#include "dkm/writer/dkm_writer_context.h"
+#include "fxg/fxg_context.h"
 
 namespace orvl {
 namespace {

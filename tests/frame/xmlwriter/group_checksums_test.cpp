@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "frame/xmlwriter/element_stack.h"
+#include "frame/context/element_stack.h"
 #include "frame/xmlwriter/group_checksums.h"
 #include "support/external_tools.h"
 #include "support/recording_stream.h"
+#include "fxg/fxg_context.h"
 
 namespace orvl {
 namespace {

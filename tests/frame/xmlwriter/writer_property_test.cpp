@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "frame/xmlwriter/attribute_writers.h"
-#include "frame/xmlwriter/element_stack.h"
-#include "frame/xmlwriter/namespaces.h"
+#include "frame/context/element_stack.h"
+#include "frame/vocabulary/namespaces.h"
 #include "frame/xmlwriter/xml_text.h"
 #include "support/external_tools.h"
 #include "support/memory_writer.h"
+#include "fxg/fxg_context.h"
 
 namespace orvl {
 namespace {

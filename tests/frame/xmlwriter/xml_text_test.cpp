@@ -3,9 +3,11 @@
 
 #include <string>
 
-#include "frame/xmlwriter/element_stack.h"
+#include "frame/context/element_stack.h"
 #include "frame/xmlwriter/xml_text.h"
 #include "support/memory_writer.h"
+#include "dkm/writer/dkm_writer_context.h"
+#include "fxg/fxg_context.h"
 
 namespace orvl {
 namespace {

@@ -1,0 +1,166 @@
+// The DKM reader against expat alone with empty handlers, on the same
+// writer-made document (over 50 MB), both fed in pieces of 16,192 bytes.
+// The reader delivers into a table whose every entry returns null at once.
+// After the Google Benchmark runs, interleaved rounds of both give the
+// median ratio of their times and its spread.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "dkm/reader/dkm_reader_driver.h"
+#include "dkm/writer/dkm_writer_context.h"
+#include "frame/suites.h"
+#include "orvalis/dkm_writer_suite.h"
+
+namespace {
+
+constexpr size_t kPiece = orvl::XmlParser::kDefaultChunkSize;
+constexpr size_t kDocumentBytes = 50u << 20;
+
+class StringOutput final : public vtrs::ITRSOutputStream {
+public:
+    uint64_t Write(const void* data, uint64_t size) override {
+        text.append(static_cast<const char*>(data), size);
+        return size;
+    }
+    uint64_t Tell() override { return text.size(); }
+    uint64_t GetSize() override { return text.size(); }
+    std::string text;
+};
+
+// Timelines of layers of frames, each frame with a script in CDATA, embedded
+// XML and a piece of text, written through the DKM writer suite.
+const std::string& Document() {
+    static const std::string doc = [] {
+        const auto& s = *static_cast<const OrvalisDKMWriterSuite*>(orvl::GetDKMWriterSuite());
+        auto output = std::make_shared<StringOutput>();
+        orvl::OrvalisDKMWriterData writer(0);
+        writer.BindOutput(output);
+        OrvalisWriter* h = orvl::DKMWriterHandle(&writer);
+        const char* ns = ORVALIS_NS_DKM;
+        const std::string raw = "<motion duration=\"12\" xmlns=\"\"><Keyframe index=\"0\"/></motion>";
+        s.BeginElementById(h, 42);  // timelines
+        while (output->text.size() + writer.BufferedOutput().size() < kDocumentBytes) {
+            s.BeginNamespacedElement(h, "DOMTimeline", nullptr, "", ns);
+            s.BeginElementById(h, 20);  // layers
+            for (int layer = 0; layer < 4; ++layer) {
+                s.BeginNamespacedElement(h, "DOMLayer", nullptr, "", ns);
+                s.BeginElementById(h, 18);  // frames
+                for (int frame = 0; frame < 8; ++frame) {
+                    s.BeginNamespacedElement(h, "DOMFrame", nullptr, "", ns);
+                    s.BeginActionscript(h, nullptr, nullptr, "scripts/frame.as");
+                    s.BeginElementById(h, 59);  // script
+                    s.WriteCDATA(h, "stop(); gotoAndPlay(frame + 1);", 31);
+                    s.EndElementById(h, 59);
+                    s.EndActionscript(h);
+                    s.BeginElementById(h, 26);  // motionObjectXML
+                    s.WriteRawText(h, raw.c_str(), static_cast<int32_t>(raw.size()));
+                    s.EndElementById(h, 26);
+                    s.EndNamespacedElement(h, "DOMFrame", "", ns);
+                }
+                s.EndElementById(h, 18);
+                s.EndNamespacedElement(h, "DOMLayer", "", ns);
+            }
+            s.EndElementById(h, 20);
+            s.EndNamespacedElement(h, "DOMTimeline", "", ns);
+        }
+        s.EndElementById(h, 42);
+        writer.FlushOutput();
+        return output->text;
+    }();
+    return doc;
+}
+
+template <class F>
+struct Nothing;
+template <class... P>
+struct Nothing<TRSError* (*)(P...)> {
+    static TRSError* Call(P...) { return nullptr; }
+};
+
+OrvalisDKMWriterSuite NullTable() {
+    OrvalisDKMWriterSuite t{};
+    t.count = ORVALIS_DKM_WRITER_SUITE_WORDS;
+#define ORVALIS_ENTRY(k, ret, entry, params) \
+    t.entry = &Nothing<decltype(OrvalisDKMWriterSuite::entry)>::Call;
+#include "orvalis/dkm_writer_suite.def"
+#undef ORVALIS_ENTRY
+    return t;
+}
+
+class MemorySource final : public orvl::XmlInputSource {
+public:
+    explicit MemorySource(const std::string& text) : text_(text) {}
+    size_t Read(char* buffer, size_t size) override {
+        const size_t n = std::min(size, text_.size() - at_);
+        std::copy_n(text_.data() + at_, n, buffer);
+        at_ += n;
+        return n;
+    }
+
+private:
+    const std::string& text_;
+    size_t at_ = 0;
+};
+
+bool ReadWithDKMReader(const std::string& doc, const OrvalisDKMWriterSuite& table) {
+    MemorySource source(doc);
+    orvl::DKMParseSettings settings;
+    settings.dkmEvents = &table;
+    settings.contentCheck = false;
+    vtrs::TRSError out;
+    return orvl::ParseDKM(source, settings, out) == nullptr;
+}
+
+void ExpatAlone(benchmark::State& state) {
+    const std::string& doc = Document();
+    for (auto _ : state) {
+        if (!orvl::bench::ParseWithExpatAlone(doc, kPiece)) state.SkipWithError("expat failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+}
+
+void DKMReader(benchmark::State& state) {
+    const std::string& doc = Document();
+    const OrvalisDKMWriterSuite table = NullTable();
+    for (auto _ : state) {
+        if (!ReadWithDKMReader(doc, table)) state.SkipWithError("the reader rejected the document");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+}
+
+BENCHMARK(ExpatAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(DKMReader)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+template <class F>
+double Seconds(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter&) {
+        const std::string& doc = Document();
+        const OrvalisDKMWriterSuite table = NullTable();
+        constexpr int kRounds = 9;
+        std::vector<double> ratios;
+        for (int round = 0; round < kRounds; ++round) {
+            const double expat = Seconds([&] { orvl::bench::ParseWithExpatAlone(doc, kPiece); });
+            const double reader = Seconds([&] { ReadWithDKMReader(doc, table); });
+            ratios.push_back(reader / expat);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        std::printf(
+            "DKM reader, %.1f MB in pieces of %zu bytes: reader time / expat time, median %.3f "
+            "(spread %.3f to %.3f over %d interleaved rounds; target at most 1.3)\n",
+            static_cast<double>(doc.size()) / 1e6, kPiece, ratios[kRounds / 2], ratios.front(),
+            ratios.back(), kRounds);
+    });
+}

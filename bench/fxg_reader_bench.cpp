@@ -1,0 +1,180 @@
+// The FXG reader into an event table of empty entries against expat alone
+// with empty handlers, on the same generated FXG document of about 50 MB
+// (nested groups with display attributes, a library of definitions and their
+// placed instances, unknown elements, and a Private section of foreign
+// elements with text), both fed in 16,384-byte pieces. Run with
+// --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true: the
+// summary gives the median of the per-repetition ratios and their spread.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "fxg/fxg_reader.h"
+#include "orvalis/fxg_writer_suite.h"
+#include "orvalis/tlf_writer_suite.h"
+
+namespace {
+
+std::string Record(size_t i) {
+    const std::string n = std::to_string(i % 97);
+    return "  <Group x=\"" + n + ".5\" y=\"-" + n + "\" rotation=\"15\" alpha=\"0.75\" id=\"g" + n +
+           "\" blendMode=\"multiply\">\n"
+           "    <Group scaleX=\"2\" scaleY=\"0.5\" visible=\"true\"><Group/><Group x=\"1\"/></Group>\n"
+           "    <Sym" + std::to_string(i % 8) + " x=\"10\" y=\"20\" alpha=\"0.5\"/>\n"
+           "    <Layer name=\"background\" order=\"" + n + "\"><Group maskType=\"alpha\"/></Layer>\n"
+           "  </Group>\n";
+}
+
+std::string PrivateSection(size_t count) {
+    std::string out = "  <Private>\n";
+    for (size_t i = 0; i < count; ++i) {
+        out += "    <d:item d:key=\"k" + std::to_string(i) +
+               "\" d:kind=\"note\">some text for this item &amp; more<d:sub/></d:item>\n";
+    }
+    return out + "  </Private>\n";
+}
+
+const std::string& Document() {
+    static std::string d;
+    if (d.empty()) {
+        d = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+            "<Graphic xmlns=\"http://ns.orvalis.org/fxg/2008\" xmlns:d=\"urn:data\" "
+            "version=\"2.0\" viewWidth=\"800\" viewHeight=\"600\">\n  <Library>\n";
+        for (int s = 0; s < 8; ++s) {
+            d += "    <Definition name=\"Sym" + std::to_string(s) +
+                 "\"><Group x=\"0\"><Group/></Group></Definition>\n";
+        }
+        d += "  </Library>\n";
+        constexpr size_t kTarget = size_t{50} << 20;
+        for (size_t i = 0; d.size() < kTarget * 9 / 10; ++i) d += Record(i);
+        d += PrivateSection((kTarget - d.size()) / 90);
+        d += "</Graphic>\n";
+    }
+    return d;
+}
+
+constexpr size_t kChunk = orvl::XmlParser::kLargeChunkSize;
+
+template <class F>
+struct Nothing;
+template <class... P>
+struct Nothing<TRSError* (*)(P...)> {
+    static TRSError* Call(P...) { return nullptr; }
+};
+
+template <class Table>
+Table EmptyTable(uint64_t count);
+
+template <>
+OrvalisFXGWriterSuite EmptyTable(uint64_t count) {
+    OrvalisFXGWriterSuite t{};
+    t.count = count;
+#define ORVALIS_ENTRY(k, ret, entry, params) \
+    t.entry = &Nothing<decltype(OrvalisFXGWriterSuite::entry)>::Call;
+#include "orvalis/fxg_writer_suite.def"
+#undef ORVALIS_ENTRY
+    return t;
+}
+
+template <>
+OrvalisTLFWriterSuite EmptyTable(uint64_t count) {
+    OrvalisTLFWriterSuite t{};
+    t.count = count;
+#define ORVALIS_ENTRY(k, ret, entry, params) \
+    t.entry = &Nothing<decltype(OrvalisTLFWriterSuite::entry)>::Call;
+#include "orvalis/tlf_writer_suite.def"
+#undef ORVALIS_ENTRY
+    return t;
+}
+
+class MemorySource final : public orvl::XmlInputSource {
+public:
+    explicit MemorySource(const std::string& text) : text_(text) {}
+    size_t Read(char* buffer, size_t size) override {
+        const size_t n = std::min(size, text_.size() - at_);
+        std::copy_n(text_.data() + at_, n, buffer);
+        at_ += n;
+        return n;
+    }
+
+private:
+    const std::string& text_;
+    size_t at_ = 0;
+};
+
+void ExpatAlone(benchmark::State& state) {
+    const std::string& doc = Document();
+    for (auto _ : state) {
+        if (!orvl::bench::ParseWithExpatAlone(doc, kChunk))
+            state.SkipWithError("expat rejected the document");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+}
+
+void FXGReader(benchmark::State& state) {
+    const std::string& doc = Document();
+    const auto fxg = EmptyTable<OrvalisFXGWriterSuite>(ORVALIS_FXG_WRITER_SUITE_WORDS);
+    const auto tlf = EmptyTable<OrvalisTLFWriterSuite>(ORVALIS_TLF_WRITER_SUITE_WORDS);
+    for (auto _ : state) {
+        MemorySource source(doc);
+        if (orvl::ReadFXG(&fxg, nullptr, &tlf, nullptr, source, 0) != nullptr) {
+            state.SkipWithError("the FXG reader stopped");
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+}
+
+BENCHMARK(ExpatAlone)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(FXGReader)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Keeps every repetition's rate besides the usual table.
+class RepetitionReporter : public orvl::bench::RateReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            const auto it = run.counters.find("bytes_per_second");
+            if (it != run.counters.end()) rates[run.run_name.function_name].push_back(it->second.value);
+        }
+        RateReporter::ReportRuns(runs);
+    }
+    std::map<std::string, std::vector<double>> rates;
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RepetitionReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto& expat = reporter.rates["ExpatAlone"];
+    const auto& reader = reporter.rates["FXGReader"];
+    const size_t n = std::min(expat.size(), reader.size());
+    if (n > 0) {
+        // Repetition i of each against the other: how many times expat's
+        // time the reader takes.
+        std::vector<double> ratios;
+        for (size_t i = 0; i < n; ++i) ratios.push_back(expat[i] / reader[i]);
+        std::printf("%.1f MB document: expat alone %.1f MB/s, FXG reader %.1f MB/s (medians); "
+                    "reader cost / expat cost: median %.3f, min %.3f, max %.3f over %zu "
+                    "repetitions (target at most 1.3)\n",
+                    static_cast<double>(Document().size()) / 1e6, Median(expat) / 1e6,
+                    Median(reader) / 1e6, Median(ratios),
+                    *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()), n);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,100 @@
+// The DKM reader's context: the TLF reader context (common core, parser,
+// pending text, TLF state and the host's TLF event table) and, beside it,
+// the DKM reader's own state.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/vocabulary/keyword_hash.h"
+#include "orvalis/orvalis.h"
+#include "tlf/tlf_context.h"
+
+namespace orvl {
+
+// How the start tag of one XML element went; its end tag undoes exactly that.
+enum class DKMStartPath : uint8_t {
+    kRefused,     // refused or failed: no event, no record; the end tag reports 20
+    kContainer,   // BeginElementById
+    kHandler,     // the element's handler made its call
+    kNamespaced,  // BeginNamespacedElement
+    kTLF,         // handed to the TLF reader
+};
+
+// One open XML element outside raw pass-through, innermost last.
+struct DKMOpenTag {
+    uint32_t id = 0;
+    DKMStartPath path = DKMStartPath::kRefused;
+    bool pushedNamespace = false;  // a TextFlow that made the TLF namespace current
+    bool suspendedRaw = false;     // a tlfTextObject that suspended raw pass-through
+    bool pushedRecord = false;     // a record is on the element stack for it
+};
+
+// The DKM reader's own state.
+struct DKMReaderState {
+    const void* sink = nullptr;       // the host's event table (DKM writer suite layout)
+    OrvalisWriter* handle = nullptr;  // first argument of every event-table call
+    uint64_t sinkWords = 0;           // the table's count word
+
+    DKM_Hash_Table elementNames;
+    DKM_PROPS_Table containerNames;
+
+    int32_t currentElementId = -1;  // the element being handled; reports name it
+    int32_t pointCount = 0;         // Point elements since the last CustomEase
+    int32_t soundEnvelopePointCount = 8;
+    int32_t gradientEntryCount = 0;  // GradientEntry elements in the open gradient
+    bool insideGradientFilter = false;
+
+    // Raw pass-through: on inside a raw-XML container; rawDepth counts the
+    // raw start tags still open inside it, so that only the container's own
+    // end tag ends it.
+    bool rawXmlMode = false;
+    uint32_t rawContainerId = 0;
+    uint64_t rawDepth = 0;
+    std::string rawXmlText;
+
+    // Set by every event a handler sends (CallDKMSink); a handler that sent
+    // none leaves its element without record and End.
+    bool eventSent = false;
+
+    std::vector<DKMOpenTag> openTags;
+
+    // The document-information probe's texts and numbers.
+    std::string infoTexts[4];
+    uint32_t infoNumbers[3] = {0, 0, 0};
+
+    // Reused name buffers.
+    std::string localName;
+    std::string prefix;
+    std::string uri;
+    std::string key;
+};
+
+class OrvalisDKMReaderData : public OrvalisTLFReaderData {
+public:
+    explicit OrvalisDKMReaderData(std::unique_ptr<vtrs::ITRSFile> owned = nullptr);
+    ~OrvalisDKMReaderData() override;
+
+    bool RawXmlMode() const { return dkm.rawXmlMode; }
+    void SetRawXmlMode(bool on) { dkm.rawXmlMode = on; }
+    bool InsideGradientFilter() const { return dkm.insideGradientFilter; }
+    void SetInsideGradientFilter(bool on) {
+        dkm.insideGradientFilter = on;
+        if (on) dkm.gradientEntryCount = 0;
+    }
+    bool ContentCheck() const { return contentCheck != 0; }
+    void SetContentCheck(bool on) { contentCheck = on ? 1 : 0; }
+    uint32_t ProbeNumber(size_t i) const { return i < 3 ? dkm.infoNumbers[i] : 0; }
+    void SetProbeNumber(size_t i, uint32_t value) {
+        if (i < 3) dkm.infoNumbers[i] = value;
+    }
+
+    // The entry exists in the host's table.
+    bool Holds(uint32_t entry) const { return dkm.sinkWords > entry; }
+
+    DKMReaderState dkm;
+};
+
+}  // namespace orvl

@@ -1,0 +1,178 @@
+// Pieces the DKM reader's sources share: element names split in place, ids,
+// the element stack and the text flush.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "dkm/reader/dkm_reader.h"
+#include "frame/context/element_stack.h"
+#include "frame/vocabulary/dkm_vocabulary.h"
+#include "frame/vocabulary/namespaces.h"
+
+namespace orvl::dkm_reader {
+
+inline constexpr uint32_t kLastContainerId = 63;
+inline constexpr uint32_t kUnknownElement = kDKMUnknownElement;
+inline constexpr uint32_t kTextFlow = DKMElementId("TextFlow");
+inline constexpr uint32_t kLastTLFElement = DKMElementId("img");
+inline constexpr uint32_t kTLFBase = kTextFlow - 1;  // DKM id - this = TLF id
+inline constexpr uint32_t kTlfTextObject = DKMElementId("tlfTextObject");
+inline constexpr uint32_t kMarkup = DKMContainerId("markup");
+inline constexpr uint32_t kMotionObjectXML = DKMContainerId("motionObjectXML");
+inline constexpr uint32_t kCharacters = DKMContainerId("characters");
+inline constexpr uint32_t kScript = DKMContainerId("script");
+inline constexpr uint32_t kDocument = DKMElementId("DOMDocument");
+
+// TLF element numbers (DKM id - kTLFBase).
+enum TLFNumber : int32_t {
+    kTLFNumberTextFlow = 1,
+    kTLFNumberDiv = 2,
+    kTLFNumberP = 3,
+    kTLFNumberSpan = 4,
+    kTLFNumberTcy = 6,
+    kTLFNumberTextLayoutFormat = 7,
+    kTLFNumberBr = 11,
+    kTLFNumberTab = 12,
+};
+
+inline bool IsContainer(uint32_t id) { return id >= 1 && id <= kLastContainerId; }
+inline bool IsTLFElement(uint32_t id) { return id >= kTextFlow && id <= kLastTLFElement; }
+
+// The eight containers whose content is embedded XML, passed through as text.
+inline bool IsRawXmlContainer(uint32_t id) {
+    switch (id) {
+        case DKMContainerId("dataBindingXML"):
+        case DKMContainerId("motionObjectXML"):
+        case DKMContainerId("parametersAsXML"):
+        case DKMContainerId("markup"):
+        case DKMContainerId("classProperties"):
+        case DKMContainerId("privateData"):
+        case DKMContainerId("threeDSceneXML"):
+        case DKMContainerId("gradientMeshXML"):
+            return true;
+        default:
+            return false;
+    }
+}
+
+// An expat name (URI '^' local name '^' prefix, the parts after the first
+// only with a namespace) split in place. The texts for event calls are
+// NUL-terminated: in place where the name allows it, else in the reader's
+// buffers.
+struct ElementName {
+    std::string_view uri;
+    std::string_view local;
+    std::string_view prefix;
+    const char* localText = "";   // NUL-terminated
+    const char* prefixText = "";  // NUL-terminated
+    const char* uriText = "";     // NUL-terminated
+
+    ElementName(OrvalisDKMReaderData& reader, const char* name) {
+        if (name == nullptr) return;
+        const char* first = std::strchr(name, '^');
+        if (first == nullptr) {
+            local = name;
+            localText = name;
+            return;
+        }
+        uri = std::string_view(name, static_cast<size_t>(first - name));
+        const char* localStart = first + 1;
+        const char* second = std::strchr(localStart, '^');
+        if (second == nullptr) {
+            local = localStart;
+            localText = localStart;
+        } else {
+            local = std::string_view(localStart, static_cast<size_t>(second - localStart));
+            prefix = second + 1;
+            prefixText = second + 1;
+            reader.dkm.localName.assign(local);
+            localText = reader.dkm.localName.c_str();
+        }
+        reader.dkm.uri.assign(uri);
+        uriText = reader.dkm.uri.c_str();
+    }
+    ElementName(const ElementName&) = delete;
+    ElementName& operator=(const ElementName&) = delete;
+
+    // URI ':' prefix ':' local name, the key that names an element in
+    // reports and in the record of an unknown element.
+    const std::string& Key(OrvalisDKMReaderData& reader) const {
+        std::string& key = reader.dkm.key;
+        key.clear();
+        key.append(uri).append(1, ':').append(prefix).append(1, ':').append(local);
+        return key;
+    }
+};
+
+// The id of a local name: containers first, then elements, else unknown.
+inline uint32_t LookUpElementId(const OrvalisDKMReaderData& reader, const char* localText) {
+    const uint32_t container = reader.dkm.containerNames.Lookup(localText);
+    if (container != 0) return container;
+    const uint32_t index = reader.dkm.elementNames.Lookup(localText);
+    if (index == kHashAbsent || index == 0 || kDKMFirstElementId + index >= kUnknownElement) {
+        return kUnknownElement;
+    }
+    return kDKMFirstElementId + index;
+}
+
+// The element stack without digests unless the checksum stream hashes.
+inline void PushRecord(OrvalisDKMReaderData& reader, uint32_t id, const std::string* name) {
+    if (reader.checksumStream.IsHashing()) {
+        ElementRecord record;
+        record.id = id;
+        if (name != nullptr) record.name = *name;
+        PushOpenElement(reader, std::move(record));
+        return;
+    }
+    ElementRecord& record = reader.elementStack.emplace_back();
+    record.id = id;
+    if (name != nullptr) record.name = *name;
+    reader.lastDigest = {};
+}
+
+inline void PopRecord(OrvalisDKMReaderData& reader) {
+    if (reader.checksumStream.IsHashing()) {
+        PopOpenElement(reader);
+    } else if (!reader.elementStack.empty()) {
+        reader.elementStack.pop_back();
+    }
+}
+
+// Sends the pending text (WriteCDATA inside a CDATA section, else
+// WriteCharacters) and empties it; the host's first failure, or null.
+::TRSError* FlushText(OrvalisDKMReaderData& reader);
+// Sends a text with the entry, in pieces that fit its i32 length.
+template <uint32_t K>
+::TRSError* SendText(OrvalisDKMReaderData& reader, const char* text, size_t size) {
+    ::TRSError* first = nullptr;
+    while (size > 0) {
+        const size_t piece = NextTextPiece(text, size);
+        ::TRSError* r = CallDKMEvent<K>(reader.dkm.sink, reader.dkm.handle, text,
+                                        static_cast<int32_t>(piece));
+        // The first failure wins over a warning.
+        if (r != nullptr && (first == nullptr || (HostSucceeded(first) && !HostSucceeded(r)))) {
+            first = r;
+        }
+        text += piece;
+        size -= piece;
+    }
+    return first;
+}
+
+// Reports a host result that is not null, with no names.
+inline void ReportResult(OrvalisDKMReaderData& reader, const ::TRSError* result) {
+    if (result != nullptr) ReportHostResult(reader, result, nullptr, false);
+}
+
+// A start tag inside raw pass-through, as XML text (WriteRawText).
+void SendRawStartTag(OrvalisDKMReaderData& reader, const ElementName& name,
+                     const char** attributes);
+
+// Reports the exception being handled: an orvl::error with its code,
+// anything else as code 1.
+void ReportCaught(OrvalisDKMReaderData& reader);
+
+}  // namespace orvl::dkm_reader

@@ -1,0 +1,170 @@
+// Pieces the FXG reader's sources share: calls into the host's event table,
+// parser names, the attribute-table interpreter of the element readers, and
+// the element readers themselves.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "frame/error.h"
+#include "frame/records/attribute_records.h"
+#include "frame/records/priv_attrs.h"
+#include "frame/records/tagged_real.h"
+#include "frame/vocabulary/name_table.h"
+#include "fxg/fxg_context.h"
+#include "fxg/fxg_ids.h"
+#include "fxg/fxg_reader.h"
+#include "fxg/fxg_suite_traits.h"
+#include "tlf/tlf_reader_internal.h"
+
+namespace orvl::fxg_reader {
+
+using tlf_reader::NameParts;
+
+inline constexpr uint32_t kDomain = ORVALIS_DOMAIN_FXG_READER;
+// The attribute name of reports about an element's private attributes.
+inline constexpr const char kPrivateAttributes[] = "private attributes";
+
+// Calls entry K of the host's FXG table with the handle first (the driver
+// has checked the table); null when the host leaves the entry empty.
+template <uint32_t K, class... A>
+inline ::TRSError* Event(OrvalisFXGReaderData& reader, A&&... args) {
+    return CallFXGEvent<K>(reader.fxgEventTable,
+                           static_cast<OrvalisWriter*>(reader.fxgEventHandle),
+                           std::forward<A>(args)...);
+}
+
+// A map as an event argument: null when it holds nothing.
+inline OrvalisPrivAttrs* PrivArgument(OVPrivAttrs& map) {
+    return map.IsEmpty() ? nullptr : PrivAttrsHandle(&map);
+}
+
+// The map of an element without attributes of its own (built only when the
+// element has attributes); a non-zero collection code is reported.
+void CollectElementAttributes(OrvalisFXGReaderData& reader, const char* const* attributes,
+                              OVPrivAttrs& map, bool allPrivate);
+
+// ---- Attribute tables ------------------------------------------------------------
+//
+// An element reader lists its attributes as rows; ReadAttributes walks the
+// start tag once, finds each attribute's row by name and applies the row's
+// rule to the member the row points at. Names found in no row go to
+// ReadFXGUnknownAttribute. Every failure is reported and leaves the member
+// as it was, unless the rule says otherwise.
+
+enum class Rule : uint8_t {
+    kNumber,        // CKTReal: a number; code 12
+    kNumberInRange, // CKTReal: a number, stored, then tested against [lo, hi]; code 12
+    kPercent,       // CTLFDoublePercentUnion: a number, '%' allowed; code 12
+    kInteger,       // int32_t: a number's leading integer part, saturated, in [lo, hi]
+    kBool,          // bool: "true" or "false"; code 12
+    kEnum,          // uint32_t: the index of a word of `words`; code 12
+    kColor,         // CKTColor: "#" and six digits, or decimal; code 4, then black
+    kIdentifier,    // const char*: stored, then tested (IsIdentifierText); code 12
+    kBlendMode,     // uint32_t: a blend-mode name; code 12
+    kText,          // const char*: any text
+    kSymbolName,    // const char*: a letter or '_', then letters, digits or '_';
+                    // anything else counts as absent, without a report
+    kDropped,       // accepted and dropped
+};
+
+// Reader modes an attribute may be refused in (code 9).
+enum Mode : uint8_t {
+    kModeDefinition = 1,   // a Group inside a Definition
+    kModePlaceObject = 2,  // a PlaceObject
+    kModeAlways = 0x80,    // every reading is in this mode
+};
+
+// What a row refused by the mode does after its code 9.
+enum class Refused : uint8_t {
+    kSkip,        // nothing more
+    kRead,        // reads the value all the same
+    kStoreText,   // stores the text without testing it
+};
+
+template <class V>
+struct AttributeRow {
+    const char* name;
+    Rule rule;
+    void* (*at)(V&);  // the member the value goes to (null for kDropped)
+    const NameTable* words = nullptr;
+    double lo = -std::numeric_limits<double>::infinity();
+    double hi = std::numeric_limits<double>::infinity();
+    uint8_t refusedIn = 0;  // Mode bits
+    Refused refused = Refused::kSkip;
+    uint32_t failCode = kFXGReaderInvalidValue;  // of kInteger
+};
+
+// Member accessors; the pointer type checks the member's type.
+#define ORVL_FXG_AT(V, Type, member)   \
+    +[](V& v) -> void* {               \
+        Type* p = &v.member;           \
+        return p;                      \
+    }
+
+// One attribute against one row: applies the rule. True when the value was
+// accepted.
+bool ApplyRule(OrvalisFXGReaderData& reader, const char* name, const char* value, Rule rule,
+               void* target, const NameTable* words, double lo, double hi, uint32_t failCode);
+
+// Applies the rows to the attributes; returns a bit per row index whose
+// value was accepted (tables have at most 64 rows).
+template <class V>
+uint64_t ReadAttributes(OrvalisFXGReaderData& reader, const char* const* attributes,
+                        std::span<const AttributeRow<V>> rows, V& values, uint8_t mode,
+                        OVPrivAttrs& map) {
+    uint64_t accepted = 0;
+    if (attributes == nullptr) return accepted;
+    mode |= kModeAlways;
+    for (const char* const* pair = attributes; pair[0] != nullptr; pair += 2) {
+        const char* name = pair[0];
+        const char* value = pair[1];
+        size_t index = 0;
+        while (index < rows.size() &&
+               (rows[index].name[0] != name[0] || std::strcmp(rows[index].name, name) != 0)) {
+            ++index;
+        }
+        if (index == rows.size()) {
+            const uint32_t code = ReadFXGUnknownAttribute(reader, pair, map);
+            if (code != 0) ReportFXGError(reader, code, name, value, kDomain);
+            continue;
+        }
+        const AttributeRow<V>& row = rows[index];
+        void* target = row.at != nullptr ? row.at(values) : nullptr;
+        if ((row.refusedIn & mode) != 0) {
+            if (row.refused == Refused::kStoreText && target != nullptr) {
+                *static_cast<const char**>(target) = value;
+            }
+            ReportFXGError(reader, kFXGReaderInvalidAttribute, name, value, kDomain);
+            if (row.refused != Refused::kRead) continue;
+        }
+        if (ApplyRule(reader, name, value, row.rule, target, row.words, row.lo, row.hi,
+                      row.failCode)) {
+            accepted |= uint64_t{1} << index;
+        }
+    }
+    return accepted;
+}
+
+// ---- Element readers -------------------------------------------------------------
+
+// Each reads its element's start tag and sends its one event; the result
+// is the event's (null when no event went out).
+::TRSError* ReadFXGGraphic(OrvalisFXGReaderData& reader, const char* const* attributes);
+// `name`: the PlaceObject's element name, null for a Group. Throws
+// orvl::error 19 for a second element inside a Definition.
+::TRSError* ReadFXGGroup(OrvalisFXGReaderData& reader, const char* const* attributes,
+                         const char* name);
+::TRSError* ReadFXGDefinition(OrvalisFXGReaderData& reader, const char* const* attributes);
+// Unless the host declines the element (ORVALIS_FXG_DECLINED: `declined`
+// is set and the result is null), its namespace (empty texts for absent
+// attributes) becomes the current one and insideVariantContent is set,
+// whatever the result; the element's end undoes both.
+::TRSError* ReadFXGVariantContent(OrvalisFXGReaderData& reader, const char* const* attributes,
+                                  bool& declined);
+
+}  // namespace orvl::fxg_reader

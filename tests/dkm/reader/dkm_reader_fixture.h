@@ -1,0 +1,62 @@
+// Reading DKM fragments into a recording event table.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "dkm/reader/dkm_reader_driver.h"
+#include "support/recording_events.h"
+
+namespace dkmreadtest {
+
+inline const std::string kNs = ORVALIS_NS_DKM;
+inline const std::string kTlfNs = ORVALIS_NS_TLF;
+
+// The document's root with the DKM namespace as default namespace.
+inline std::string Doc(std::string_view inner, std::string_view attributes = "") {
+    return "<DOMDocument xmlns=\"" + kNs + "\"" + std::string(attributes) + ">" +
+           std::string(inner) + "</DOMDocument>";
+}
+
+inline const std::string kDocBegin = "BeginNamespacedElement(\"DOMDocument\", nomap, \"\", \"" + kNs + "\")";
+inline const std::string kDocEnd = "EndNamespacedElement(\"DOMDocument\", \"\", \"" + kNs + "\")";
+
+class MemorySource final : public orvl::XmlInputSource {
+public:
+    explicit MemorySource(std::string_view text) : text_(text) {}
+    size_t Read(char* buffer, size_t size) override {
+        const size_t n = std::min(size, text_.size() - at_);
+        std::memcpy(buffer, text_.data() + at_, n);
+        at_ += n;
+        return n;
+    }
+
+private:
+    std::string_view text_;
+    size_t at_ = 0;
+};
+
+struct Reading {
+    orvl::test::EventRecorder recorder;
+    vtrs::TRSError out;
+    vtrs::TRSError* result = nullptr;
+
+    // Reads the text; withTLF hands the recorder's TLF table too.
+    void Read(std::string_view xml, bool withTLF = false, bool contentCheck = true) {
+        MemorySource source(xml);
+        orvl::DKMParseSettings settings;
+        settings.dkmEvents = recorder.DKMTable();
+        settings.dkmHandle = recorder.DKMHandle();
+        if (withTLF) {
+            settings.tlfEvents = recorder.TLFTable();
+            settings.tlfHandle = recorder.TLFHandle();
+        }
+        settings.contentCheck = contentCheck;
+        result = orvl::ParseDKM(source, settings, out);
+    }
+    std::vector<std::string> Lines() const { return recorder.Lines(); }
+};
+
+}  // namespace dkmreadtest

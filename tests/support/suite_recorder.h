@@ -1,0 +1,265 @@
+// A host event table in the layout of any suite list that records every call
+// with copies of its arguments.
+//
+//   SuiteRecorder<Struct> rec(kParams);      Struct: a suite's table struct
+//                                            with its traits (frame/suite_traits.h);
+//                                            kParams: ORVALIS_TEST_PARAM_TEXTS
+//                                            of the suite's list
+//   rec.Table(), rec.Handle()                the table (its count word as given,
+//                                            any value) and the handle to pass
+//   rec.calls                                every call in order
+//   rec.answer                               what an entry returns (null by default)
+//
+// Arguments are copied when the entry is called: texts as texts, TaggedReals
+// as their value and text (the text only with both tags), private-attribute
+// maps as their entries, error records field by field, other pointers as
+// addresses. A call's arguments are named by the list's parameter names.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "frame/error.h"
+#include "frame/records/priv_attrs.h"
+#include "frame/records/tagged_real.h"
+#include "frame/suite_entry.h"
+
+// The parameter lists of a suite list as texts, macros expanded, one per
+// entry: define ORVALIS_SUITE_ROW as ORVALIS_TEST_PARAM_TEXT_ROW and include
+// the list inside an array initialiser.
+#define ORVALIS_TEST_PARAM_TEXT2_(...) #__VA_ARGS__
+#define ORVALIS_TEST_PARAM_TEXT_(...) ORVALIS_TEST_PARAM_TEXT2_(__VA_ARGS__)
+#define ORVALIS_TEST_PARAM_TEXT_ROW(k, ret, name, kind, params) ORVALIS_TEST_PARAM_TEXT_ params,
+
+namespace orvl::test {
+
+struct RecordedArg {
+    enum Kind { kNull, kInt, kReal, kText, kPriv, kRecord, kPointer } kind = kNull;
+    uint64_t integer = 0;
+    double real = 0;
+    std::string text;      // a text, or a real's text
+    bool hasText = false;  // a real carried a text
+    std::map<std::string, std::string> priv;  // key -> prefix '=' value
+    vtrs::TRSError record;                    // an error record (its texts below)
+    std::string message, element, attribute, value;
+    const void* pointer = nullptr;
+};
+
+struct RecordedCall {
+    uint32_t entry = 0;
+    std::string name;
+    std::vector<std::string> argNames;  // after the handle
+    std::vector<RecordedArg> args;
+
+    const RecordedArg& Get(std::string_view argName) const {
+        for (size_t i = 0; i < argNames.size(); ++i)
+            if (argNames[i] == argName) return args[i];
+        ADD_FAILURE() << name << " has no argument " << argName;
+        static const RecordedArg none;
+        return none;
+    }
+    uint64_t Int(std::string_view n) const { return Get(n).integer; }
+    double Real(std::string_view n) const { return Get(n).real; }
+    const std::string& Text(std::string_view n) const { return Get(n).text; }
+    bool IsNull(std::string_view n) const { return Get(n).kind == RecordedArg::kNull; }
+};
+
+inline RecordedArg CopyArg(uint64_t v) {
+    RecordedArg a;
+    a.kind = RecordedArg::kInt;
+    a.integer = v;
+    return a;
+}
+inline RecordedArg CopyArg(const char* t) {
+    RecordedArg a;
+    if (t == nullptr) return a;
+    a.kind = RecordedArg::kText;
+    a.text = t;
+    return a;
+}
+inline RecordedArg CopyArg(const TaggedReal* r) {
+    RecordedArg a;
+    if (r == nullptr) return a;
+    a.kind = RecordedArg::kReal;
+    a.real = r->value;
+    if (const char* t = TaggedRealText(*r)) {
+        a.text = t;
+        a.hasText = true;
+    }
+    return a;
+}
+// A pointer to a double: the value it points at (a version is the address of
+// a whole TaggedReal, so its text is read as well when it carries the tags).
+inline RecordedArg CopyArg(const double* d) {
+    RecordedArg a;
+    if (d == nullptr) return a;
+    a.kind = RecordedArg::kReal;
+    a.real = *d;
+    TaggedReal tagged;
+    std::memcpy(&tagged, d, sizeof tagged);
+    if (const char* t = TaggedRealText(tagged)) {
+        a.text = t;
+        a.hasText = true;
+    }
+    return a;
+}
+inline RecordedArg CopyArg(OrvalisPrivAttrs* handle) {
+    RecordedArg a;
+    if (handle == nullptr) return a;
+    a.kind = RecordedArg::kPriv;
+    OVPrivAttrs& map = *PrivAttrsFromHandle(handle);
+    map.Rewind();
+    const char *uri = nullptr, *local = nullptr, *value = nullptr, *prefix = nullptr;
+    while (OVPrivAttrsNext(map, &uri, &local, &value, &prefix)) {
+        std::string key = uri != nullptr && *uri != '\0' ? std::string(uri) + "^" + local : local;
+        a.priv[key] = std::string(prefix != nullptr ? prefix : "") + "=" + value;
+    }
+    map.Rewind();
+    return a;
+}
+inline RecordedArg CopyArg(const ::TRSError* e) {
+    RecordedArg a;
+    if (e == nullptr) return a;
+    a.kind = RecordedArg::kRecord;
+    std::memcpy(static_cast<void*>(&a.record), static_cast<const void*>(e), sizeof *e);
+    auto text = [](const char* t) { return std::string(t != nullptr ? t : ""); };
+    a.message = text(e->message);
+    a.element = text(e->elementName);
+    a.attribute = text(e->attributeName);
+    a.value = text(e->attributeValue);
+    a.record.message = a.record.elementName = a.record.attributeName = a.record.attributeValue =
+        nullptr;
+    return a;
+}
+template <class T>
+RecordedArg CopyAny(T v) {
+    if constexpr (std::is_integral_v<T>) {
+        return CopyArg(static_cast<uint64_t>(v));
+    } else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, const TaggedReal*> ||
+                         std::is_same_v<T, const double*> ||
+                         std::is_same_v<T, OrvalisPrivAttrs*> ||
+                         std::is_same_v<T, const ::TRSError*>) {
+        return CopyArg(v);
+    } else {
+        RecordedArg a;
+        a.kind = v == nullptr ? RecordedArg::kNull : RecordedArg::kPointer;
+        a.pointer = reinterpret_cast<const void*>(v);
+        return a;
+    }
+}
+
+// The parameter names of a parameter-list text, the first (the handle) left out.
+inline std::vector<std::string> ParameterNames(std::string_view text) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    bool first = true;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view piece = text.substr(start, end - start);
+        size_t last = piece.size();
+        while (last > 0 && !(std::isalnum(static_cast<unsigned char>(piece[last - 1])) ||
+                             piece[last - 1] == '_'))
+            --last;
+        size_t begin = last;
+        while (begin > 0 && (std::isalnum(static_cast<unsigned char>(piece[begin - 1])) ||
+                             piece[begin - 1] == '_'))
+            --begin;
+        if (!first) names.emplace_back(piece.substr(begin, last - begin));
+        first = false;
+        start = end + 1;
+    }
+    return names;
+}
+
+template <class Suite>
+class SuiteRecorder {
+public:
+    static constexpr uint32_t kEntries = SuiteList<Suite>::kEntries;
+
+    explicit SuiteRecorder(const char* const* paramTexts, uint64_t count = SuiteList<Suite>::kWords)
+        : paramTexts_(paramTexts) {
+        SetCount(count);
+    }
+    SuiteRecorder(const SuiteRecorder&) = delete;
+    SuiteRecorder& operator=(const SuiteRecorder&) = delete;
+
+    // The count word; the table always holds every entry of the list (and
+    // zeroes past it).
+    void SetCount(uint64_t count) {
+        words_.assign(std::max<uint64_t>(count, SuiteList<Suite>::kWords) + 1, 0);
+        words_[0] = count;
+        Fill(std::make_integer_sequence<uint32_t, kEntries>());
+    }
+    const void* Table() const { return words_.data(); }
+    void* Handle() { return this; }
+
+    // The calls by name, OnError and SetParser left out.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.name != "OnError" && c.name != "SetParser") out.push_back(c.name);
+        return out;
+    }
+    std::vector<const RecordedCall*> Calls(std::string_view name) const {
+        std::vector<const RecordedCall*> out;
+        for (const auto& c : calls)
+            if (c.name == name) out.push_back(&c);
+        return out;
+    }
+    const RecordedCall& First(std::string_view name) const {
+        for (const auto& c : calls)
+            if (c.name == name) return c;
+        ADD_FAILURE() << "no call of " << name;
+        static const RecordedCall none;
+        return none;
+    }
+    // The codes of the diagnostics OnError received, in order.
+    std::vector<uint64_t> Codes() const {
+        std::vector<uint64_t> out;
+        for (const auto& c : calls)
+            if (c.name == "OnError") out.push_back(c.args[1].record.code);
+        return out;
+    }
+
+    std::vector<RecordedCall> calls;
+    std::function<::TRSError*(const RecordedCall&)> answer;
+
+private:
+    template <uint32_t K, class Fn>
+    struct Thunk;
+    template <uint32_t K, class... P>
+    struct Thunk<K, ::TRSError* (*)(OrvalisWriter*, P...)> {
+        static ::TRSError* Call(OrvalisWriter* handle, P... args) {
+            auto& self = *reinterpret_cast<SuiteRecorder*>(handle);
+            RecordedCall call;
+            call.entry = K;
+            call.name = SuiteEntry<Suite, K>::kName;
+            call.argNames = ParameterNames(self.paramTexts_[K - 1]);
+            (call.args.push_back(CopyAny(args)), ...);
+            self.calls.push_back(std::move(call));
+            return self.answer ? self.answer(self.calls.back()) : nullptr;
+        }
+    };
+
+    template <uint32_t... I>
+    void Fill(std::integer_sequence<uint32_t, I...>) {
+        ((words_[I + 1] = reinterpret_cast<uint64_t>(
+              &Thunk<I + 1, typename SuiteEntry<Suite, I + 1>::Fn>::Call)),
+         ...);
+    }
+
+    const char* const* paramTexts_;
+    std::vector<uint64_t> words_;
+};
+
+}  // namespace orvl::test
