@@ -30,11 +30,17 @@ void OpenContext(OrvalisWriter* w, int32_t version) {
     if constexpr (K >= 14 && K <= 20) s.BeginEdge(w, 0, 0, 0, nullptr, nullptr);
 }
 
-template <class Logged, class Given, std::size_t... I>
+// The arguments as logged against those given: reals by bits and text
+// address, texts by address, except the text the writer handler supplies
+// itself (argument 9 of the documents), by content.
+template <uint32_t K, class Logged, class Given, std::size_t... I>
 void ExpectSameArguments(const Logged& logged, const Given& given, std::index_sequence<I...>) {
-    [[maybe_unused]] auto same = [](const auto& a, const auto& b) {
+    [[maybe_unused]] auto same = [](const auto& a, const auto& b, int i) {
         using A = std::remove_cvref_t<decltype(a)>;
-        if constexpr (std::is_same_v<A, std::optional<TaggedReal>>) {
+        if constexpr (std::is_same_v<A, const char*>) {
+            if (ArgumentKind<K>(i) == Kind::Supplied) return std::strcmp(a, b) == 0;
+            return a == b;
+        } else if constexpr (std::is_same_v<A, std::optional<TaggedReal>>) {
             return a.has_value() == b.has_value() &&
                    (!a || (std::bit_cast<uint64_t>(a->value) == std::bit_cast<uint64_t>(b->value) &&
                            a->tag1 == b->tag1 && a->tag2 == b->tag2 && a->text == b->text));
@@ -45,7 +51,7 @@ void ExpectSameArguments(const Logged& logged, const Given& given, std::index_se
     [[maybe_unused]] int i = 1;
     (
         [&] {
-            EXPECT_TRUE(same(std::get<I + 1>(logged), std::get<I>(given))) << "argument " << i;
+            EXPECT_TRUE(same(std::get<I + 1>(logged), std::get<I>(given), i)) << "argument " << i;
             ++i;
         }(),
         ...);
@@ -107,7 +113,7 @@ void CheckEntryAgainstTheLibrary(ArgumentStore& store) {
                 const auto given = std::apply(
                     [](auto... x) { return std::make_tuple(client_test::Logged<decltype(x)>::Keep(x)...); },
                     args);
-                ExpectSameArguments(logged, given,
+                ExpectSameArguments<K>(logged, given,
                                     std::make_index_sequence<std::tuple_size_v<decltype(given)>>());
             }
             EXPECT_EQ(a.Close(), b.Close());
