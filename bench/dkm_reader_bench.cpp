@@ -33,7 +33,9 @@ public:
 };
 
 // Timelines of layers of frames, each frame with a script in CDATA, embedded
-// XML and a piece of text, written through the DKM writer suite.
+// XML, and small elements the reader parses attribute by attribute (a
+// shape, colours, points, a morph shape), written through the DKM writer
+// suite.
 const std::string& Document() {
     static const std::string doc = [] {
         const auto& s = *static_cast<const OrvalisDKMWriterSuite*>(orvl::GetDKMWriterSuite());
@@ -43,6 +45,10 @@ const std::string& Document() {
         OrvalisWriter* h = orvl::DKMWriterHandle(&writer);
         const char* ns = ORVALIS_NS_DKM;
         const std::string raw = "<motion duration=\"12\" xmlns=\"\"><Keyframe index=\"0\"/></motion>";
+        const auto real = [](double v, const char* text) {
+            return TaggedReal{v, ORVALIS_TAGGED_REAL_TAG1, ORVALIS_TAGGED_REAL_TAG2, text};
+        };
+        const TaggedReal alpha = real(0.5, "0.5"), x = real(12.25, "12.25"), y = real(-3, "-3");
         s.BeginElementById(h, 42);  // timelines
         while (output->text.size() + writer.BufferedOutput().size() < kDocumentBytes) {
             s.BeginNamespacedElement(h, "DOMTimeline", nullptr, "", ns);
@@ -60,6 +66,15 @@ const std::string& Document() {
                     s.BeginElementById(h, 26);  // motionObjectXML
                     s.WriteRawText(h, raw.c_str(), static_cast<int32_t>(raw.size()));
                     s.EndElementById(h, 26);
+                    s.BeginNamespacedElement(h, "drawing", nullptr, "", ns);
+                    s.BeginDOMShape(h, "shape", 0, 1, 0, 0, nullptr, 7, 1, 0);
+                    s.EndDOMShape(h);
+                    s.WriteSolidColor(h, 255, 128, 0, &alpha, 3);
+                    s.WritePoint(h, &x, &y);
+                    s.WritePoint(h, &y, &x);
+                    s.BeginMorphShape(h, 5, 1);
+                    s.EndMorphShape(h);
+                    s.EndNamespacedElement(h, "drawing", "", ns);
                     s.EndNamespacedElement(h, "DOMFrame", "", ns);
                 }
                 s.EndElementById(h, 18);

@@ -1,7 +1,8 @@
 // The DKM writer against libxml2's xmlTextWriter, in the same binary, on the
 // same generated document: layers, each with a list of frames, four levels
 // deep, with text, integer, enumeration, colour, flag and real attributes.
-// Both write into memory with two-space indentation; reals are formatted at
+// Both write into a memory buffer reused from one document to the next,
+// with two-space indentation; reals are formatted at
 // 15 significant digits (the writer's default precision, "%.15g" for
 // libxml2). The DKM side goes through the suite table for every element
 // (its "layers" and "frames" containers through the writer core, as the
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "paired_runs.h"
 #include "dkm/writer/dkm_writer_core.h"
 #include "frame/vocabulary/dkm_attribute_names.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
@@ -159,9 +161,9 @@ void Integer(xmlTextWriterPtr tw, const char* name, long long value) {
     Attribute(tw, name, text);
 }
 
-size_t WriteWithLibXml2() {
+size_t WriteWithLibXml2(xmlBufferPtr buffer) {
     const Document& doc = Doc();
-    xmlBufferPtr buffer = xmlBufferCreateSize(1 << 20);
+    xmlBufferEmpty(buffer);
     xmlTextWriterPtr tw = xmlNewTextWriterMemory(buffer, 0);
     xmlTextWriterSetIndent(tw, 1);
     xmlTextWriterSetIndentString(tw, X("  "));
@@ -199,9 +201,8 @@ size_t WriteWithLibXml2() {
     xmlTextWriterEndElement(tw);
     xmlTextWriterFlush(tw);
     xmlFreeTextWriter(tw);
-    const size_t size = static_cast<size_t>(xmlBufferLength(buffer));
-    xmlBufferFree(buffer);
-    return size;
+    benchmark::DoNotOptimize(xmlBufferContent(buffer));
+    return static_cast<size_t>(xmlBufferLength(buffer));
 }
 
 // ---- Benchmarks -----------------------------------------------------------------
@@ -223,11 +224,24 @@ void BM_Document_DKMWriter(benchmark::State& state) {
 }
 
 void BM_Document_LibXml2(benchmark::State& state) {
+    xmlBufferPtr buffer = xmlBufferCreate();
     size_t bytes = 0;
-    for (auto _ : state) bytes = WriteWithLibXml2();
+    for (auto _ : state) bytes = WriteWithLibXml2(buffer);
     Report(state, bytes);
+    xmlBufferFree(buffer);
 }
 
+// Both sides in turns, each into its buffer reused from one document to the
+// next.
+void BM_Paired(benchmark::State& state) {
+    std::string text;
+    xmlBufferPtr buffer = xmlBufferCreate();
+    orvl::bench::RunPairs(state, "write the document / xmlTextWriter (time)", 15, 0,
+                          [&] { WriteWithDKM(text); }, [&] { WriteWithLibXml2(buffer); });
+    xmlBufferFree(buffer);
+}
+
+BENCHMARK(BM_Paired)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Document_DKMWriter);
 BENCHMARK(BM_Document_LibXml2);
 
@@ -235,7 +249,7 @@ BENCHMARK(BM_Document_LibXml2);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter& r) {
+    const int status = orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter& r) {
         const char* names[] = {"BM_Document_DKMWriter", "BM_Document_LibXml2"};
         const double ours = r.Rate(names[0], "elements_per_second");
         const double theirs = r.Rate(names[1], "elements_per_second");
@@ -245,4 +259,10 @@ int main(int argc, char** argv) {
                         r.Rate(name, "elements_per_second"), r.Rate(name) / 1e6);
         std::printf("ratio (elements/s, DKM writer / libxml2): %.2f\n", ours / theirs);
     });
+    orvl::bench::PrintPairedResults("DKM", "libxml2");
+    for (const auto& p : orvl::bench::PairedResults())
+        if (p.ratio > 0)
+            std::printf("the DKM writer is %.2fx as fast (%.2fx-%.2fx over the turns)\n", 1 / p.ratio,
+                        1 / p.high, 1 / p.low);
+    return status;
 }

@@ -1,8 +1,11 @@
 // The FXG reader into an event table of empty entries against expat alone
 // with empty handlers, on the same generated FXG document of about 50 MB
-// (nested groups with display attributes, a library of definitions and their
-// placed instances, unknown elements, and a Private section of foreign
-// elements with text), both fed in 16,384-byte pieces. Run with
+// (nested groups with display attributes, paths whose data are more than
+// half of the bytes, rectangles with bitmap fills, ellipses, lines, bitmap
+// images, a library of definitions and their placed instances, filters,
+// transforms, fills, strokes and gradients, some rich text, unknown
+// elements, and a Private section of foreign elements with text), both fed
+// in 16,384-byte pieces. Run with
 // --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true: the
 // summary gives the median of the per-repetition ratios and their spread.
 #include <benchmark/benchmark.h>
@@ -20,6 +23,38 @@
 
 namespace {
 
+// Filters, a transform with its matrix and colour transform, and fills and
+// strokes with gradients (inside an unknown element, which takes any paint).
+std::string Paints(const std::string& n) {
+    return "    <Group><filters><DropShadowFilter blurX=\"6\" distance=\"3\" color=\"#102030\" "
+           "alpha=\"0.6\"/><GlowFilter color=\"#FF8000\" strength=\"2\"/><BlurFilter "
+           "quality=\"2\"/></filters>\n"
+           "      <transform><Transform><matrix><Matrix a=\"1.5\" tx=\"" + n + "\" ty=\"-4\"/>"
+           "</matrix><colorTransform><ColorTransform alphaMultiplier=\"0.5\" redOffset=\"20\"/>"
+           "</colorTransform></Transform></transform></Group>\n"
+           "    <Layer name=\"paint\"><fill><LinearGradient x=\"1\" rotation=\"90\" "
+           "spreadMethod=\"reflect\"><GradientEntry ratio=\"0\" color=\"#FF0000\"/>"
+           "<GradientEntry ratio=\"1\" color=\"#0000FF\" alpha=\"0.5\"/></LinearGradient></fill>"
+           "<stroke><SolidColorStroke weight=\"2\" caps=\"square\" color=\"#333333\"/></stroke>"
+           "</Layer><Layer><fill><SolidColor color=\"#" + std::string(6, n[0]) + "\" alpha=\"0.8\"/></fill></Layer>\n";
+}
+
+// A small share of rich text.
+std::string RichText() {
+    return "    <RichText fontSize=\"14\" textAlign=\"center\" width=\"200\" x=\"4\"><content>Some "
+           "text <span fontWeight=\"bold\">in bold</span></content></RichText>\n";
+}
+
+// Path data of outline-like curves and lines, about 330 bytes.
+std::string PathData(size_t i) {
+    const std::string a = std::to_string(i % 89), b = std::to_string(i % 53);
+    return "M " + a + ".5 " + b + ".25 L 120.75 40.5 C 130.125 45.5 140.25 60.75 150 80 "
+           "C 160.5 100.25 155.75 120 140 130.5 Q 120.25 140.75 100 135 L 80.5 120.25 "
+           "C 60 110.5 45.75 90 50.25 70.125 S 70.5 45 " + a + ".5 " + b + ".25 Z "
+           "m 10 10 l 20 0 l 0 20 l -20 0 z M 200.5 10.25 h 30 v 30 h -30 Z "
+           "M 0.5 0.5 c 1.25 2.5 3.75 5 7.5 10 s 2.5 5 5 10 t 4 4 q 2 2 4 4 z";
+}
+
 std::string Record(size_t i) {
     const std::string n = std::to_string(i % 97);
     return "  <Group x=\"" + n + ".5\" y=\"-" + n + "\" rotation=\"15\" alpha=\"0.75\" id=\"g" + n +
@@ -27,6 +62,16 @@ std::string Record(size_t i) {
            "    <Group scaleX=\"2\" scaleY=\"0.5\" visible=\"true\"><Group/><Group x=\"1\"/></Group>\n"
            "    <Sym" + std::to_string(i % 8) + " x=\"10\" y=\"20\" alpha=\"0.5\"/>\n"
            "    <Layer name=\"background\" order=\"" + n + "\"><Group maskType=\"alpha\"/></Layer>\n"
+           "    <Path winding=\"nonZero\" x=\"" + n + "\" data=\"" + PathData(i) + "\"><stroke/></Path>\n"
+           "    <Path alpha=\"0.5\" data=\"" + PathData(i + 7) + "\"/>\n"
+           "    <Rect width=\"100\" height=\"50\" radiusX=\"4\" radiusY=\"4\" x=\"" + n + "\">"
+           "<fill><BitmapFill source=\"@Embed('textures/t" + n + ".png')\" x=\"0\" "
+           "fillMode=\"repeat\"/></fill></Rect>\n"
+           "    <Ellipse width=\"20.5\" height=\"20.5\" x=\"5\" y=\"5\"/>"
+           "<Line xFrom=\"0\" yFrom=\"0\" xTo=\"10.25\" yTo=\"20.5\"/>\n"
+           "    <BitmapImage source=\"@Embed('images/p" + n + ".png')\" width=\"64\" "
+           "height=\"64\" fillMode=\"clip\"/>\n"
+           + Paints(n) + (i % 16 == 0 ? RichText() : std::string()) +
            "  </Group>\n";
 }
 

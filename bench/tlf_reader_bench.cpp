@@ -1,9 +1,9 @@
 // The stand-alone TLF reader into an event table of empty handlers against
 // expat alone with empty handlers, on the same generated TLF documents (about
 // 64 MB each: running prose in paragraphs and spans, and markup with little
-// text and every kind of element), both fed in 16,192-byte pieces. Run with
-// --benchmark_repetitions=4 --benchmark_enable_random_interleaving=true for
-// ratios that drift less with the machine's load.
+// text and every kind of element), both fed in 16,192-byte pieces. The
+// paired runs take turns between the two and print the median ratio of their
+// times with its spread and the target.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "paired_runs.h"
 #include "tlf/tlf_reader_driver.h"
 #include "tlf/tlf_reader_internal.h"
 
@@ -133,7 +134,24 @@ void TLFReader(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
 }
 
+// The reader and expat alone in turns on one document; the ratio is the
+// reader's time over expat's.
+void Paired(benchmark::State& state) {
+    const std::string& doc = Document(state.range(0));
+    const auto table = EmptyTable();
+    orvl::bench::RunPairs(
+        state, state.range(0) == 0 ? "prose, reader / expat alone" : "markup, reader / expat alone", 7,
+        1.3,
+        [&] {
+            MemorySource source(doc);
+            vtrs::TRSError out;
+            benchmark::DoNotOptimize(orvl::ParseTLF(source, &table, nullptr, out));
+        },
+        [&] { benchmark::DoNotOptimize(orvl::bench::ParseWithExpatAlone(doc, kChunk)); });
+}
+
 // Argument 0: prose, 1: markup.
+BENCHMARK(Paired)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ExpatAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(TLFReader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -142,16 +160,18 @@ BENCHMARK(TLFReader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0
 }  // namespace
 
 int main(int argc, char** argv) {
-    return orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter& r) {
+    const int status = orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter& r) {
         for (const char* kind : {"0", "1"}) {
             const double expat = r.Rate(std::string("ExpatAlone/") + kind);
             const double reader = r.Rate(std::string("TLFReader/") + kind);
             if (expat > 0 && reader > 0)
                 std::printf(
                     "%s: expat alone %.1f MB/s, TLF reader %.1f MB/s, "
-                    "reader cost / expat cost %.3f (target at most 1.5)\n",
+                    "reader cost / expat cost %.3f (target at most 1.3)\n",
                     kind[0] == '0' ? "prose " : "markup", expat / 1e6, reader / 1e6,
                     expat / reader);
         }
     });
+    orvl::bench::PrintPairedResults("reader", "expat");
+    return status;
 }

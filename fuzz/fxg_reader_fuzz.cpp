@@ -1,7 +1,8 @@
-// libFuzzer harness of the FXG reader. The first input byte picks lowered
-// parse limits, whether the host's OnError asks to stop, whether the host
-// declines VariantContent, the checksum mode and an entry whose calls the
-// host refuses; the rest is the document. Every argument the reader hands
+// libFuzzer harness of the FXG reader and the version probe. The first
+// input byte picks lowered parse limits, whether the host's OnError asks to
+// stop, whether the host declines VariantContent and the checksum mode; the
+// second an entry whose calls the host refuses; the rest is the document,
+// read by the reader and then by the probe. Every argument the reader hands
 // over is read in full, so that a text or record that does not outlive its
 // call shows under AddressSanitizer.
 #include <algorithm>
@@ -162,5 +163,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     if (result != nullptr) Touch(host, vtrs::ToHost(const_cast<vtrs::TRSError*>(result)));
+
+    // The version probe on the same document: a value, or a complete record
+    // that leaves the value alone.
+    Source again(reinterpret_cast<const char*>(data + 2), size - 2);
+    double version = -1;
+    const vtrs::TRSError* probed = orvl::ReadFXGVersion(again, &version, limits);
+    if (probed != nullptr && (probed->message == nullptr || probed->severity == 0 ||
+                              version != -1)) {
+        __builtin_trap();
+    }
     return 0;
 }

@@ -38,6 +38,45 @@
  * returned as OnError received it. A failure of the host stream ends the
  * parse with the unknown-exception record.
  *
+ * Writers on document entries (entries 27, 4, 32). A document name maps to
+ * an entry: null is "DOMDocument.xml", that name and
+ * "PaintBrushDefinitions.xml" lie at the root, any other name lies under
+ * "LIBRARY/". An existing entry is refused when overwrite is not 1 (domain
+ * 2, code 10, the entry untouched), otherwise deleted and written anew,
+ * deflated when compress is not 0. The root document is checked against the
+ * content model (entry 32 never checks). Entry 27's writer also serves the
+ * TLF writer suite, its TLF elements becoming DKM elements. Releasing the
+ * writer finishes the entry; an entry that cannot be finished is domain 2,
+ * code 37. Any other failure is domain 2, code 15.
+ *
+ * Entry streams (entries 13 to 16, 18, 19). The stream is handed out as a
+ * handle and the library's stream functions, copied into the caller's table
+ * behind its count word (at most 9 for input, 6 for output; only the first
+ * count words are written). The host owns the stream and releases it
+ * through its function 1; releasing an output stream, or its Close,
+ * finishes the entry. Entry 18 on a named file that does not exist succeeds
+ * with a null handle. The date and time of 15, 16 and 19 is one word, the
+ * MS-DOS date in the high and the time in the low 16 bits; the checksum
+ * flag of 15 and 16 (1) has the stream compute the entry's CRC-32 itself.
+ * Failures: reading 3/9 (14 with a folder item 2/10), writing 2/10.
+ * Writers and streams keep the document's container alive; once the
+ * document has been closed, their calls fail. While an entry is being
+ * written, a document cannot commit: closing fails with domain 3, code 5
+ * (the document stays open), saving with domain 3, code 4.
+ *
+ * Moving an entry (entry 6) copies its bytes to the destination and deletes
+ * the source; the entry's date is not kept. A destination that is the source
+ * (as the container names it) is refused before anything changes; a failed
+ * copy keeps the source and leaves no destination. Failures: 2/16.
+ *
+ * XML trees of named files (entry 31; orvalis/xml_tree_suite.h): a file
+ * that does not exist is domain 3, code 9; a load failure fills the
+ * document's record.
+ *
+ * Named files (entries 18, 19, 31): 0 "META-INF/metadata.xml",
+ * 1 "MobileSettings.xml", 2 "PublishSettings.xml"; other indexes are
+ * refused.
+ *
  * Library items (entries 7 to 12; orvalis/kt_item.h). A folder index picks
  * the folder an item name lies in: 0 "LIBRARY/", 1 "bin/", 2 "reserved/",
  * 3 "scripts/", 4 "publishtemplates/", 5 and 6 the root; the item's path is

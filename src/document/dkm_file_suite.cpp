@@ -4,6 +4,8 @@
 #include <type_traits>
 
 #include "document/dkm_file.h"
+#include "document/entry_streams.h"
+#include "document/xml_tree.h"
 #include "document/library_items.h"
 #include "document/stream_parse.h"
 #include "document/stream_writers.h"
@@ -81,6 +83,64 @@ TRSError* CloseDocumentWriterC(OrvalisDKMFile* document, OrvalisWriter* writer) 
 }
 
 TRSError* ReservedDKMFile17(OrvalisDKMFile*) { return nullptr; }
+
+TRSError* OpenDocumentWriter(OrvalisDKMFile* document, const char* name, uint32_t overwrite,
+                             uint32_t compress, OrvalisWriter** out) {
+    return CreateDocumentWriter(DocumentOf(document), name, IsFlagSet(overwrite), compress, out,
+                                EntryWriterKind::kDKM);
+}
+TRSError* OpenDocumentWriterB(OrvalisDKMFile* document, const char* name, uint32_t overwrite,
+                              uint32_t compress, OrvalisWriter** out) {
+    return CreateDocumentWriter(DocumentOf(document), name, IsFlagSet(overwrite), compress, out,
+                                EntryWriterKind::kPlain);
+}
+TRSError* OpenDocumentWriterC(OrvalisDKMFile* document, const char* name, uint32_t overwrite,
+                              uint32_t compress, OrvalisWriter** out) {
+    return CreateDocumentWriter(DocumentOf(document), name, IsFlagSet(overwrite), compress, out,
+                                EntryWriterKind::kUnchecked);
+}
+
+TRSError* MoveDocumentEntry(OrvalisDKMFile* document, const char* source,
+                            const char* destination) {
+    return MoveEntryByCopy(DocumentOf(document), source, destination);
+}
+
+TRSError* OpenEntryForReading(OrvalisDKMFile* document, const char* name, void** handle,
+                              OrvalisInputStreamTable* const* table, int32_t folder) {
+    return orvl::OpenEntryForReading(DocumentOf(document), name, handle, table, folder);
+}
+TRSError* OpenEntryForReadingB(OrvalisDKMFile* document, OrvalisItem* item, void** handle,
+                               OrvalisInputStreamTable* const* table) {
+    return OpenItemForReading(DocumentOf(document), item, handle, table);
+}
+TRSError* OpenEntryForReadingC(OrvalisDKMFile* document, int32_t namedFile, void** handle,
+                               OrvalisInputStreamTable* const* table) {
+    return OpenNamedFileForReading(DocumentOf(document), namedFile, handle, table);
+}
+TRSError* OpenEntryForWriting(OrvalisDKMFile* document, const char* name, void** handle,
+                              OrvalisOutputStreamTable* const* table, uint32_t overwrite,
+                              uint32_t compress, int32_t folder, const uint32_t* dosDateTime,
+                              uint32_t checksum) {
+    return orvl::OpenEntryForWriting(DocumentOf(document), name, handle, table,
+                                     IsFlagSet(overwrite), compress, folder, dosDateTime,
+                                     IsFlagSet(checksum));
+}
+TRSError* OpenEntryForWritingB(OrvalisDKMFile* document, OrvalisItem* item, void** handle,
+                               OrvalisOutputStreamTable* const* table, uint32_t compress,
+                               const uint32_t* dosDateTime, uint32_t checksum) {
+    return OpenItemForWriting(DocumentOf(document), item, handle, table, compress, dosDateTime,
+                              IsFlagSet(checksum));
+}
+TRSError* OpenEntryForWritingC(OrvalisDKMFile* document, int32_t namedFile, void** handle,
+                               OrvalisOutputStreamTable* const* table, uint32_t compress,
+                               const uint32_t* dosDateTime) {
+    return OpenNamedFileForWriting(DocumentOf(document), namedFile, handle, table, compress,
+                                   dosDateTime);
+}
+
+TRSError* LoadEntryXmlTree(OrvalisDKMFile* document, int32_t namedFile, OrvalisXmlTree** out) {
+    return LoadNamedFileXmlTree(DocumentOf(document), namedFile, out);
+}
 
 TRSError* CreateStreamDocumentWriter(OrvalisDKMFile* document, OrvalisWriter** out,
                                      void* outputHandle,

@@ -37,6 +37,8 @@ public:
     OrvalisCustomContainerEntry* FileEntry() const { return isFolder_ ? nullptr : entry_.get(); }
     // The entry's path as the container reports it.
     std::string Path() const { return entry_->GetPath(); }
+    // The item now stands for a new entry (its file was written anew).
+    void ReplaceEntry(std::shared_ptr<OrvalisCustomContainerEntry> entry) { entry_ = std::move(entry); }
     // The container the item's entry belongs to.
     const OrvalisCustomContainer* Container() const { return container_.get(); }
 

@@ -1,5 +1,7 @@
 #include "document/stream_writers.h"
 
+#include "document/entry_streams.h"
+
 #include <memory>
 
 #include "frame/context/context.h"
@@ -40,7 +42,12 @@ ReleaseOutcome FlushAndDestroy(OrvalisUserData* context) {
         // Elements still open: the output ends inside them.
         if (!IsElementStackEmpty(*writer)) outcome = ReleaseOutcome::kOutputCut;
         try {
-            writer->FlushOutput();
+            // A writer on a document entry finishes the entry too.
+            if (auto* entryWriter = dynamic_cast<EntryWriterData*>(writer)) {
+                entryWriter->FinishEntry();
+            } else {
+                writer->FlushOutput();
+            }
         } catch (...) {
             outcome = ReleaseOutcome::kStreamFailed;
         }

@@ -7,6 +7,9 @@
 //   ORVALIS_SUITE_STRUCT     the table struct generated from the list
 //   ORVALIS_SUITE_PREFIX     the prefix of the entry typedefs (OrvDKM_ ...)
 //   ORVALIS_SUITE_WORDS      the count word
+//   ORVALIS_SUITE_SIZE       (optional) the words of the table when it holds
+//                            entries past its count word; the count word
+//                            by default
 //   ORVALIS_SUITE_NAMESPACE  the namespace of the entry numbers: <ns>::entry::Name
 //   ORVALIS_SUITE_SHORT      the short name S of the named forms below
 // It defines, in namespace orvl:
@@ -28,6 +31,10 @@
 
 #include "frame/suite_entry.h"
 
+#ifndef ORVALIS_SUITE_SIZE
+#define ORVALIS_SUITE_SIZE ORVALIS_SUITE_WORDS
+#endif
+
 #define ORVALIS_TRAITS_CAT2_(a, b) a##b
 #define ORVALIS_TRAITS_CAT_(a, b) ORVALIS_TRAITS_CAT2_(a, b)
 #define ORVALIS_TRAITS_FN_(name) \
@@ -45,7 +52,7 @@ namespace ORVALIS_SUITE_NAMESPACE::entry {
 template <>
 struct SuiteList<ORVALIS_SUITE_STRUCT> {
     static constexpr uint32_t kWords = ORVALIS_SUITE_WORDS;
-    static constexpr uint32_t kEntries = kWords - 1;
+    static constexpr uint32_t kEntries = (ORVALIS_SUITE_SIZE)-1;
     static constexpr uint32_t kNumbers[] = {
 #define ORVALIS_SUITE_ROW(k, ret, name, kind, params) k,
 #include ORVALIS_SUITE_LIST
@@ -102,5 +109,6 @@ template <uint32_t K, typename Tuple>
 #undef ORVALIS_SUITE_STRUCT
 #undef ORVALIS_SUITE_PREFIX
 #undef ORVALIS_SUITE_WORDS
+#undef ORVALIS_SUITE_SIZE
 #undef ORVALIS_SUITE_NAMESPACE
 #undef ORVALIS_SUITE_SHORT

@@ -16,11 +16,14 @@ struct SuiteRow {
 constexpr SuiteRow kSuites[] = {
     {ORVALIS_SUITE_CORE, &GetCoreSuite},
     {ORVALIS_SUITE_PRIV_ATTRS, &GetPrivAttrsSuite},
+    {ORVALIS_SUITE_FXG_WRITER, &GetFXGWriterSuite},
     {ORVALIS_SUITE_DKM_FILE, &GetDKMFileSuite},
     {ORVALIS_SUITE_PRIV_CHECKSUM, &GetPrivChecksumSuite},
     {ORVALIS_SUITE_DKM_WRITER, &GetDKMWriterSuite},
     {ORVALIS_SUITE_EDGE_LIST, &GetEdgeListSuite},
     {ORVALIS_SUITE_TLF_WRITER, &GetTLFWriterSuite},
+    {ORVALIS_SUITE_XML_TREE, &GetXmlTreeSuite},
+    {ORVALIS_SUITE_JSX_WRITER, &GetJSXWriterSuite},
 };
 
 }  // namespace

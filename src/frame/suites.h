@@ -16,7 +16,10 @@ const void* GetPrivChecksumSuite();
 const void* GetEdgeListSuite();
 const void* GetDKMWriterSuite();
 const void* GetTLFWriterSuite();
+const void* GetFXGWriterSuite();
+const void* GetJSXWriterSuite();
 const void* GetDKMFileSuite();
+const void* GetXmlTreeSuite();
 
 // Compares two texts: equal when both are the same pointer or hold the same
 // bytes; a null text equals only another null.

@@ -16,6 +16,8 @@
 //                     on the record); code 9.
 //   PropertyFrame     no refusal and no clearing; returns the record whenever
 //                     it holds a problem; code 11.
+//   Pending           not built yet: the full frame around the policy's body
+//                     (which records code 11); code 11.
 //   NoFrame           returns null and touches nothing.
 //   OlderForm         calls the newer form of its element (the policy's
 //                     kOlderForms) with the added last argument.
@@ -63,7 +65,8 @@ struct WriterFrameRule {
 // The frame of each framed kind.
 constexpr WriterFrameRule WriterFrameRuleOf(EntryKind kind) {
     switch (kind) {
-        case EntryKind::Frame11: return {kFullFrame, kCodeUnknownWriterError};
+        case EntryKind::Frame11:
+        case EntryKind::Pending: return {kFullFrame, kCodeUnknownWriterError};
         case EntryKind::Frame9: return {kFullFrame, kCodeInvalidParameter};
         case EntryKind::ReducedFrame9: return {kReducedFrame, kCodeInvalidParameter};
         case EntryKind::PropertyFrame: return {kPropertyFrame, kCodeUnknownWriterError};

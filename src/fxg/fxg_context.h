@@ -53,12 +53,14 @@ void AddDefinitionName(OrvalisFXGData& data, std::string_view name);
 // Whether the name was added (a hash lookup).
 bool FindListedName(const OrvalisFXGData& data, std::string_view text);
 
-class OrvalisFXGWriterData : public OrvalisTLFWriterData {
+class OrvalisFXGWriterData final : public OrvalisTLFWriterData {
 public:
     // Binds the checksum stream to this context's element stack.
     OrvalisFXGWriterData();
     ~OrvalisFXGWriterData() override;
 
+    uint8_t graphicOpen = 0;        // between BeginGraphic and EndGraphic
+    uint64_t privateEndCount = 0;   // the element count when Private was closed; 0 for none
     uint32_t nextSymbolNumber = 1;
     std::string symbolResult;
     std::set<std::string, std::less<>> symbolNames;
@@ -90,6 +92,7 @@ public:
     uint32_t checksumFlags = 0;
     uint8_t libraryOpen = 0;
     uint8_t insideVariantContent = 0;
+    bool versionFound = false;  // the version probe met a Graphic's version
     std::vector<OpenTag> openTags;  // one per open XML element
     std::string scratchUri, scratchPrefix;  // a split name's parts, NUL-terminated
     OrvalisFXGData fxg;

@@ -109,6 +109,14 @@ bool ApplyRule(OrvalisFXGReaderData& reader, const char* name, const char* value
                 return fail(kFXGReaderInvalidValue);
             }
             return true;
+        case Rule::kCheckedIdentifier:
+            if (!IsIdentifierText(value)) return fail(kFXGReaderInvalidValue);
+            *static_cast<const char**>(target) = value;
+            return true;
+        case Rule::kEmbedSource:
+            if (!IsEmbedSource(value)) return fail(kFXGReaderBadEmbed);
+            *static_cast<const char**>(target) = value;
+            return true;
         case Rule::kText:
             *static_cast<const char**>(target) = value;
             return true;

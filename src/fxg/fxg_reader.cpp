@@ -9,6 +9,7 @@
 #include "frame/context/element_stack.h"
 #include "frame/vocabulary/namespaces.h"
 #include "fxg/fxg_content_model.h"
+#include "fxg/fxg_paint_readers.h"
 #include "fxg/fxg_reader_internal.h"
 #include "tlf/tlf_reader.h"
 
@@ -39,10 +40,6 @@ void ReportCaught(OrvalisFXGReaderData& reader, const NameParts& name) {
     }
 }
 
-void ReportHost(OrvalisFXGReaderData& reader, const ::TRSError* result, const NameParts& name) {
-    const std::string key = name.Key();
-    ReportFXGHostRecord(reader, result, key.c_str());
-}
 
 // ---- Element records --------------------------------------------------------------
 
@@ -195,6 +192,10 @@ void CloseImplicit(OrvalisFXGReaderData& r, uint32_t close) {
 template <::TRSError* (*Read)(OrvalisFXGReaderData&, const char* const*)>
 ::TRSError* StartReader(OrvalisFXGReaderData& r, StartState& s) {
     return Read(r, s.attributes);
+}
+
+::TRSError* StartShape(OrvalisFXGReaderData& r, StartState& s) {
+    return ReadFXGShape(r, s.attributes, s.name);
 }
 
 ::TRSError* StartDefinition(OrvalisFXGReaderData& r, StartState& s) {
@@ -378,19 +379,28 @@ constexpr std::array<ElementRow, kLastElement + 1> MakeRows() {
     t[kBr] = t[kTab] = t[kTextLayoutFormat] = {&StartTLF, &EndTLF, kCloseNothing};
 
     // Complete in their start event.
-    for (uint32_t id : {kBevelFilter, kBlurFilter, kDropShadowFilter, kGlowFilter,
-                        kColorMatrixFilter, kColorTransform, kGradientEntry, kMatrix, kSolidColor,
-                        kSolidColorStroke})
-        t[id] = {nullptr, nullptr};
-    // Read by readers still to come; their ends are known.
-    t[kBitmapFill].end = &EndEvent<entry::EndBitmapFill>;
-    t[kBitmapImage].end = &EndEvent<entry::EndBitmapImage>;
+    for (uint32_t id : {kBevelFilter, kBlurFilter, kDropShadowFilter, kGlowFilter})
+        t[id] = {&StartReader<&ReadFXGFilter>, nullptr};
+    t[kColorMatrixFilter] = {&StartReader<&ReadFXGColorMatrixFilter>, nullptr};
+    t[kColorTransform] = {&StartReader<&ReadFXGColorTransform>, nullptr};
+    t[kGradientEntry] = {&StartReader<&ReadFXGGradientEntry>, nullptr};
+    t[kMatrix] = {&StartReader<&ReadFXGMatrix>, nullptr};
+    t[kSolidColor] = {&StartReader<&ReadFXGSolidColor>, nullptr};
+    t[kSolidColorStroke] = {&StartReader<&ReadFXGSolidColorStroke>, nullptr};
+    t[kGradientBevelFilter].start = t[kGradientGlowFilter].start = &StartReader<&ReadFXGFilter>;
+    for (uint32_t id : {kLinearGradient, kLinearGradientStroke, kRadialGradient,
+                        kRadialGradientStroke})
+        t[id].start = &StartReader<&ReadFXGGradient>;
+    t[kRichText].start = &StartReader<&ReadFXGRichText>;
+    t[kBitmapFill] = {&StartReader<&ReadFXGBitmapFill>, &EndEvent<entry::EndBitmapFill>};
+    t[kBitmapImage] = {&StartReader<&ReadFXGBitmapImage>, &EndEvent<entry::EndBitmapImage>};
+    t[kEllipse] = {&StartShape, &EndEvent<entry::EndEllipse>};
+    t[kLine] = {&StartShape, &EndEvent<entry::EndLine>};
+    t[kPath] = {&StartShape, &EndEvent<entry::EndPath>};
+    t[kRect] = {&StartShape, &EndEvent<entry::EndRect>};
+    // Their end events.
     t[kGradientBevelFilter].end = &EndEvent<entry::EndGradientBevelFilter>;
     t[kGradientGlowFilter].end = &EndEvent<entry::EndGradientGlowFilter>;
-    t[kEllipse].end = &EndEvent<entry::EndEllipse>;
-    t[kLine].end = &EndEvent<entry::EndLine>;
-    t[kPath].end = &EndEvent<entry::EndPath>;
-    t[kRect].end = &EndEvent<entry::EndRect>;
     t[kLinearGradient].end = &EndEvent<entry::EndLinearGradient>;
     t[kLinearGradientStroke].end = &EndEvent<entry::EndLinearGradientStroke>;
     t[kRadialGradient].end = &EndEvent<entry::EndRadialGradient>;
@@ -512,7 +522,7 @@ void StartElement(OrvalisFXGReaderData& r, const NameParts& name, const char** a
     ::TRSError* result = nullptr;
     if (row.start == nullptr) ThrowError(kFXGReaderUnknownReaderError);
     result = row.start(r, state);
-    if (result != nullptr) ReportHost(r, result, name);
+    if (result != nullptr) ReportHostAnswer(r, result, name);
     if (state.declined) {
         tag.opened = Opened::kPlaceholder;
         return;
@@ -544,7 +554,7 @@ void EndElement(OrvalisFXGReaderData& r, const char* rawName, const OpenTag& tag
     try {
         const EndState state{name, row.kind, tag.tlfRoute};
         ::TRSError* result = row.end != nullptr ? row.end(r, state) : nullptr;
-        if (result != nullptr) ReportHost(r, result, name);
+        if (result != nullptr) ReportHostAnswer(r, result, name);
     } catch (...) {
         ReportCaught(r, name);
     }

@@ -62,12 +62,31 @@ vtrs::TRSError* ReadFXG(const void* fxgEvents, void* fxgHandle, const void* tlfE
                         void* tlfHandle, XmlInputSource& source, uint32_t flags,
                         const XmlLimits& limits = {});
 
+// The version probe: reads the document in pieces of
+// XmlParser::kLargeChunkSize bytes, under the limits, only up to the first
+// Graphic in the FXG namespace whose version attribute is a number (a nested
+// one when the root has none), cut to hundredths, and stores it in *version
+// (when given). Sends no event. Otherwise *version is left alone and the
+// result is a record of this thread, valid until its next probe, severity 3:
+//   - no parser: domain 1, code 5;
+//   - no such version in the whole document: domain 0, code 3 with the
+//     position where the parse ended;
+//   - malformed XML or a parse limit: domain 0 with the parser's code (28
+//     for a limit), line and column.
+// A failure of the source is thrown.
+vtrs::TRSError* ReadFXGVersion(XmlInputSource& source, double* version,
+                               const XmlLimits& limits = {});
+
 // ---- Parser callbacks ----------------------------------------------------------
 
 // `name` is an expat triplet, `attributes` the null-ended list of name/value
 // pairs. None lets an exception out.
 void FXGReader_StartElementHandler(OrvalisFXGReaderData& reader, const char* name,
                                    const char** attributes);
+// The probe's start-element callback: stores the version of a Graphic in
+// the current namespace and stops the parser.
+void FXGVersion_StartElementHandler(OrvalisFXGReaderData& reader, const char* name,
+                                    const char** attributes);
 void FXGReader_EndElementHandler(OrvalisFXGReaderData& reader, const char* name);
 void FXGReader_CharacterDataHandler(OrvalisFXGReaderData& reader, const char* text,
                                     size_t length);

@@ -48,6 +48,11 @@ inline OrvalisPrivAttrs* PrivArgument(OVPrivAttrs& map) {
 void CollectElementAttributes(OrvalisFXGReaderData& reader, const char* const* attributes,
                               OVPrivAttrs& map, bool allPrivate);
 
+// Reports a record a host entry answered during the element `name`, with
+// the element's key as attribute name.
+void ReportHostAnswer(OrvalisFXGReaderData& reader, const ::TRSError* answer,
+                      const NameParts& name);
+
 // ---- Attribute tables ------------------------------------------------------------
 //
 // An element reader lists its attributes as rows; ReadAttributes walks the
@@ -65,6 +70,8 @@ enum class Rule : uint8_t {
     kEnum,          // uint32_t: the index of a word of `words`; code 12
     kColor,         // CKTColor: "#" and six digits, or decimal; code 4, then black
     kIdentifier,    // const char*: stored, then tested (IsIdentifierText); code 12
+    kCheckedIdentifier,  // const char*: stored only when IsIdentifierText; code 12
+    kEmbedSource,   // const char*: "@Embed(" and a quoted path and ")"; code 18
     kBlendMode,     // uint32_t: a blend-mode name; code 12
     kText,          // const char*: any text
     kSymbolName,    // const char*: a letter or '_', then letters, digits or '_';
@@ -76,6 +83,10 @@ enum class Rule : uint8_t {
 enum Mode : uint8_t {
     kModeDefinition = 1,   // a Group inside a Definition
     kModePlaceObject = 2,  // a PlaceObject
+    kModeRect = 4,         // the shapes
+    kModeEllipse = 8,
+    kModeLine = 16,
+    kModePath = 32,
     kModeAlways = 0x80,    // every reading is in this mode
 };
 
@@ -159,6 +170,17 @@ uint64_t ReadAttributes(OrvalisFXGReaderData& reader, const char* const* attribu
 // orvl::error 19 for a second element inside a Definition.
 ::TRSError* ReadFXGGroup(OrvalisFXGReaderData& reader, const char* const* attributes,
                          const char* name);
+// Rect, Ellipse, Line and Path by currentElementId (any other id sends
+// nothing). A Path's data then goes out as path events, whose first
+// non-null answer is reported with `name`'s key and ends the segments.
+::TRSError* ReadFXGShape(OrvalisFXGReaderData& reader, const char* const* attributes,
+                         const NameParts& name);
+// Both require a source in the embed form (code 18 for a bad one, then 3).
+::TRSError* ReadFXGBitmapImage(OrvalisFXGReaderData& reader, const char* const* attributes);
+::TRSError* ReadFXGBitmapFill(OrvalisFXGReaderData& reader, const char* const* attributes);
+// A bitmap source in the embed form: "@Embed(", a path in single or double
+// quotes (opened and closed by the same quote character), ")".
+bool IsEmbedSource(const char* text);
 ::TRSError* ReadFXGDefinition(OrvalisFXGReaderData& reader, const char* const* attributes);
 // Unless the host declines the element (ORVALIS_FXG_DECLINED: `declined`
 // is set and the result is null), its namespace (empty texts for absent

@@ -186,6 +186,24 @@ void PkgPropertyMgr::SetProperty(std::string_view path, int32_t key, std::string
     p->second[key] = PkgPropertyValue{flag, std::string(value)};
 }
 
+void PkgPropertyMgr::GetHeaderTexts(std::string_view path, const std::string* texts[3]) const {
+    texts[0] = texts[1] = texts[2] = nullptr;
+    const auto p = current_.find(path);
+    if (p == current_.end()) return;
+    for (const auto& [key, value] : p->second) {
+        if (key > kPropZipExtra) break;
+        if (key >= kPropDosDate && !value.text.empty()) texts[key] = &value.text;
+    }
+}
+
+void PkgPropertyMgr::SetHeaderTexts(std::string_view path, std::string_view date, std::string_view time) {
+    CheckHeaderKey(path, kPropDosDate);
+    auto p = current_.find(path);
+    if (p == current_.end()) p = current_.emplace(std::string(path), std::map<int32_t, PkgPropertyValue>()).first;
+    p->second[kPropDosDate] = PkgPropertyValue{0, std::string(date)};
+    p->second[kPropDosTime] = PkgPropertyValue{0, std::string(time)};
+}
+
 void PkgPropertyMgr::SetStoredProperty(std::string_view path, int32_t key, std::string_view value,
                                        bool fromReader) {
     if (package_->GetXMLParser() == nullptr) ThrowPackageError(kPkgErrUnsupported);

@@ -46,6 +46,13 @@ public:
     // keys 0 to 2 with "/", throw 22. An absent value is empty with flag 0.
     void GetProperty(std::string& out, std::string_view path, int32_t key, uint8_t* flag);
     void SetProperty(std::string_view path, int32_t key, std::string_view value, uint8_t flag);
+    // The header values of one entry path (keys 0 to 2) by one look-up of the
+    // path: each pointer set to the value's text, null where there is none.
+    // The texts are valid until the next change of the properties.
+    void GetHeaderTexts(std::string_view path, const std::string* texts[3]) const;
+    // Sets the MS-DOS date and time of an entry path (keys 0 and 1, flag 0)
+    // by one look-up of the path.
+    void SetHeaderTexts(std::string_view path, std::string_view date, std::string_view time);
 
     // Stored properties: keys 2000 to 2002 of entries (not "/"). Without an
     // XML parser they throw 23; setting outside an update (unless the reader

@@ -70,6 +70,14 @@ public:
     // The stand-alone reader's record of each open XML element: the size of
     // the element stack its start tag left, or 0 when it pushed nothing.
     std::vector<size_t> tlfStackSizes;
+    // The paragraph and span state and text state around each open
+    // TextFlow: a TextFlow inside TLF text (through an unknown element)
+    // starts afresh, and its end gives the outer flow its state back.
+    struct OuterFlowState {
+        decltype(OrvalisTLFData::stateFlags) stateFlags{};
+        uint32_t inContent = 0;
+    };
+    std::vector<OuterFlowState> outerFlowStates;
 };
 
 }  // namespace orvl

@@ -186,7 +186,8 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
             context.recordTemplate.name.assign(name.whole);
         }
     } else {
-        const uint32_t refused = CheckTLFContentModel(static_cast<uint32_t>(id), context, true);
+        uint32_t refused = CheckTLFContentModel(static_cast<uint32_t>(id), context, true);
+        if (refused == 0 && TLFNestingRefused(context, id)) refused = kWrongChild;
         if (refused != 0) {
             ReportTLFError(context, refused, local, nullptr, kDomain);
             context.recordTemplate.id = kNoElementId;
@@ -406,7 +407,11 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                 entries.KeepLeaf(inheritedLeaf, textFlow);
                 entries.KeepParagraph(textFlow);
                 tlf.textFlowStack.push_back(pushedFlow);
-                if (textFlow) SetTextContentState(context, kInsideTLFMarkup);
+                if (textFlow) {
+                    context.outerFlowStates.push_back({tlf.stateFlags, context.inContent});
+                    tlf.stateFlags = {};
+                    SetTextContentState(context, kInsideTLFMarkup);
+                }
             }
             break;
         }
@@ -483,6 +488,20 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
     return result;
 }
 
+bool TLFNestingRefused(const OrvalisTLFReaderData& context, int32_t id) {
+    switch (id) {
+        case kDiv:
+        case kP:
+            return (Flag(context, kParagraphOpen) && !Flag(context, kParagraphImplicit)) ||
+                   (Flag(context, kSpanOpen) && !Flag(context, kSpanImplicit)) ||
+                   TLFInlineDepth(context.tlf) != 0;
+        case kSpan:
+            return Flag(context, kSpanOpen) && !Flag(context, kSpanImplicit);
+        default:
+            return false;
+    }
+}
+
 ::TRSError* TLFEndElement(OrvalisTLFReaderData& context, int32_t id) {
     OrvalisTLFData& tlf = context.tlf;
     ::TRSError* result = nullptr;
@@ -492,6 +511,11 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             if (HostAccepted(result)) {
                 PopAllFormats(tlf);
                 SetTextContentState(context, kOutsideTLFMarkup);
+                if (!context.outerFlowStates.empty()) {
+                    tlf.stateFlags = context.outerFlowStates.back().stateFlags;
+                    context.inContent = context.outerFlowStates.back().inContent;
+                    context.outerFlowStates.pop_back();
+                }
             }
             break;
         case kDiv:

@@ -67,6 +67,13 @@ void TLFReader_CommentHandler(OrvalisTLFReaderData& context, const char* text);
 // opens or closes implicit paragraphs and spans, calls its Begin or Write
 // entry and, on success, pushes its formats. The result of that entry.
 ::TRSError* TLFStartElement(OrvalisTLFReaderData& context, const char** attributes, int32_t id);
+
+// Whether TLF element `id` would nest where the reader's paragraph and span
+// state cannot follow it (reached through elements the TLF vocabulary does
+// not know): a div or p inside an explicit paragraph, an explicit span or
+// an a or tcy, a span inside an explicit span. (A TextFlow starts afresh wherever it stands.) Such an element is refused as a
+// wrong child before TLFStartElement.
+bool TLFNestingRefused(const OrvalisTLFReaderData& context, int32_t id);
 // Ends the TLF element `id`: its End entry (none for 7, 11, 12, 13: null)
 // and, on success, pops what its start pushed.
 ::TRSError* TLFEndElement(OrvalisTLFReaderData& context, int32_t id);

@@ -79,8 +79,8 @@ TEST_F(DocumentFileSuite, TableAndEntriesThatNeedAContainer) {
     const char* texts[4] = {};
     uint32_t numbers[3] = {};
     ExpectUnknown(suite.ParseDocument(doc, nullptr, nullptr, nullptr), "3");
-    ExpectUnknown(suite.OpenDocumentWriterB(doc, nullptr, 1, 1, &w), "4");
-    ExpectUnknown(suite.MoveDocumentEntry(doc, "a", "b"), "6");
+    ExpectRecord(suite.OpenDocumentWriterB(doc, nullptr, 1, 1, &w), 2, 15, "4");
+    ExpectRecord(suite.MoveDocumentEntry(doc, "a", "b"), 2, 16, "6");
     // The item entries refuse with their own records (all the document's
     // one record, so each is looked at before the next call).
     ExpectRecord(suite.OpenFolderItem(doc, "a", &item, 0), 2, 17, "7");
@@ -90,12 +90,12 @@ TEST_F(DocumentFileSuite, TableAndEntriesThatNeedAContainer) {
     ExpectRecord(suite.ListLibraryItems(doc, 0, &item, 0), 3, 9, "11");
     ExpectRecord(suite.GetLibraryItem(doc, "a", &item, 0), 3, 9, "12");
     EXPECT_EQ(item, nullptr);
-    ExpectUnknown(suite.OpenEntryForReading(doc, "a", &handle, &inp, 0), "13");
-    ExpectUnknown(suite.OpenEntryForReadingB(doc, item, &handle, &inp), "14");
-    ExpectUnknown(suite.OpenEntryForWriting(doc, "a", &handle, &outp, 1, 1, 0, nullptr, 0), "15");
-    ExpectUnknown(suite.OpenEntryForWritingB(doc, item, &handle, &outp, 1, nullptr, 0), "16");
-    ExpectUnknown(suite.OpenEntryForReadingC(doc, 0, &handle, &inp), "18");
-    ExpectUnknown(suite.OpenEntryForWritingC(doc, 0, &handle, &outp, 1, nullptr), "19");
+    ExpectRecord(suite.OpenEntryForReading(doc, "a", &handle, &inp, 0), 3, 9, "13");
+    ExpectRecord(suite.OpenEntryForReadingB(doc, item, &handle, &inp), 3, 9, "14");
+    ExpectRecord(suite.OpenEntryForWriting(doc, "a", &handle, &outp, 1, 1, 0, nullptr, 0), 2, 10, "15");
+    ExpectRecord(suite.OpenEntryForWritingB(doc, item, &handle, &outp, 1, nullptr, 0), 2, 10, "16");
+    ExpectRecord(suite.OpenEntryForReadingC(doc, 0, &handle, &inp), 3, 9, "18");
+    ExpectRecord(suite.OpenEntryForWritingC(doc, 0, &handle, &outp, 1, nullptr), 2, 10, "19");
     ExpectUnknown(suite.CheckLibraryReferencesA(doc, nullptr, nullptr, nullptr), "20");
     ExpectUnknown(suite.CheckLibraryReferencesB(doc, nullptr, nullptr, nullptr), "21");
     EXPECT_STREQ(suite.GetItemPath(doc, "a", 0), "LIBRARY/a");
@@ -105,9 +105,9 @@ TEST_F(DocumentFileSuite, TableAndEntriesThatNeedAContainer) {
     EXPECT_STREQ(suite.EscapeItemNameEntry(doc, "a"), "a");
     EXPECT_STREQ(suite.MakeScriptIdentifierEntry(doc, "a"), "a");
     ExpectUnknown(suite.ParseDocumentB(doc, nullptr, nullptr, nullptr, nullptr, nullptr), "26");
-    ExpectUnknown(suite.OpenDocumentWriter(doc, nullptr, 1, 1, &w), "27");
-    ExpectUnknown(suite.LoadEntryXmlTree(doc, 0, &tree), "31");
-    ExpectUnknown(suite.OpenDocumentWriterC(doc, nullptr, 1, 1, &w), "32");
+    ExpectRecord(suite.OpenDocumentWriter(doc, nullptr, 1, 1, &w), 2, 15, "27");
+    ExpectRecord(suite.LoadEntryXmlTree(doc, 0, &tree), 3, 9, "31");
+    ExpectRecord(suite.OpenDocumentWriterC(doc, nullptr, 1, 1, &w), 2, 15, "32");
     EXPECT_EQ(w, nullptr);
     EXPECT_EQ(tree, nullptr);
     EXPECT_EQ(in.count, 0u);

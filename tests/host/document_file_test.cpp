@@ -57,8 +57,8 @@ TEST_F(HostDocumentFile, TableAndDocumentsWithoutAContainer) {
     OrvalisWriter* w = nullptr;
     const TRSError* e = files->OpenDocumentWriter(doc, nullptr, 1, 1, &w);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->domain, uint64_t{ORVALIS_DOMAIN_INTERFACE});
-    EXPECT_EQ(e->code, 2u);
+    EXPECT_EQ(e->domain, uint64_t{ORVALIS_DOMAIN_WRITER});
+    EXPECT_EQ(e->code, 15u);
     EXPECT_EQ(w, nullptr);
     // Item paths and names need no container.
     EXPECT_STREQ(files->GetItemPath(doc, "Symbol 1", 0), "LIBRARY/Symbol 1");

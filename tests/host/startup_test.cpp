@@ -97,16 +97,16 @@ TEST_F(HostTest, CoreSuiteWithoutInitialize) {
     EXPECT_EQ(present, 0u);
 }
 
-TEST_F(HostTest, EntriesNotYetProvidedReportTheUnknownExceptionRecord) {
+TEST_F(HostTest, TreeLoaderRefusesNullArguments) {
     const auto* core = lib.suite<OrvalisCoreSuite>(ORVALIS_SUITE_CORE);
     ASSERT_NE(core, nullptr);
     const TRSError* e = core->ReadXmlTree(nullptr, nullptr, nullptr);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->domain, 4u);
-    EXPECT_EQ(e->code, 2u);
+    EXPECT_EQ(e->code, 4u);
     EXPECT_EQ(e->severity, 3u);
     EXPECT_EQ(e->line, 0);
-    EXPECT_STREQ(e->message, "Unknown exception");
+    EXPECT_STREQ(e->message, "Invalid param");
     EXPECT_EQ(e->reserved1 | e->caughtCode | e->reserved2, 0u);
 }
 

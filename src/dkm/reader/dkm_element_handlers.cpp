@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "dkm/reader/dkm_read_rows.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
 
 namespace orvl {
@@ -38,15 +39,20 @@ consteval std::array<DKMElementRow, kElementCount> BuildRows() {
         rows[i].end = EntryNamed("End", name, "");
         rows[i].newerEnd = EntryNamed("End", name, "2");
     }
-    auto add = [&rows](std::string_view element, DKMElementHandler read, uint32_t entry) {
+    auto add = [&rows](std::string_view element, DKMElementHandler read, uint32_t entry,
+                       bool walks) {
         size_t id = 1;
         while (id + 1 < kElementCount && std::string_view(DKMElementName.names[id]) != element) ++id;
         if (id + 1 >= kElementCount) throw "a handler row names no element";
         DKMElementRow& row = rows[id];
+        if (row.read != nullptr) throw "two handler rows for one element";
         row.read = read;
-        row.needs = entry > row.end ? entry : row.end;
+        row.begin = static_cast<uint16_t>(entry);
+        row.walks = walks;
     };
-#define ORVALIS_DKM_HANDLER(element, handler, begin) add(#element, &handler, dkm::entry::begin);
+#define ORVALIS_DKM_HANDLER(element, handler, begin) \
+    add(#element, &handler, dkm::entry::begin, false);
+#define ORVALIS_DKM_WALKING_HANDLER(element, handler) add(#element, &handler, 0, true);
 #include "dkm/reader/dkm_element_handlers.def"
     return rows;
 }
@@ -103,6 +109,16 @@ static_assert(EveryEndIsHandleOnly(), "End entries take the handle alone");
 constexpr DKMElementRow kNoRow{};
 
 }  // namespace
+
+bool DKMHandlerUsable(const OrvalisDKMReaderData& reader, const DKMElementRow& row) {
+    if (row.read == nullptr) return false;
+    if (row.walks) return true;
+    return DKMEntryUsable(reader, row.begin) && (row.end == 0 || DKMEntryUsable(reader, row.end));
+}
+
+uint32_t DKMEndEntry(const OrvalisDKMReaderData& reader, const DKMElementRow& row) {
+    return row.newerEnd != 0 && DKMEntryUsable(reader, row.newerEnd) ? row.newerEnd : row.end;
+}
 
 const DKMElementRow& DKMElementRowById(uint32_t id) {
     return id > 256 && id - 256 < kElementCount ? kRows[id - 256] : kNoRow;

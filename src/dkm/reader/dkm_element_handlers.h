@@ -16,13 +16,26 @@ using DKMElementHandler = ::TRSError* (*)(OrvalisDKMReaderData& reader, const ch
 
 struct DKMElementRow {
     DKMElementHandler read = nullptr;  // null: the namespaced path
-    uint32_t needs = 0;                // the highest entry number the element uses
+    uint16_t begin = 0;                // the oldest entry its handler calls
+    bool walks = false;                // the handler decides the path itself
     uint16_t end = 0;                  // its End entry, 0 when it has none
     uint16_t newerEnd = 0;             // the newer End form, 0 when it has none
 };
 
+// Whether the element reaches its handler with this host table and document.
+bool DKMHandlerUsable(const OrvalisDKMReaderData& reader, const DKMElementRow& row);
+// The End entry of an element begun by its handler: the newer form where it
+// is usable.
+uint32_t DKMEndEntry(const OrvalisDKMReaderData& reader, const DKMElementRow& row);
+
 // The row of a DOM element id 257..379; an empty row for any other id.
 const DKMElementRow& DKMElementRowById(uint32_t id);
+
+// The handlers of the handler table.
+#define ORVALIS_DKM_HANDLER(element, handler, entry) \
+    ::TRSError* handler(OrvalisDKMReaderData& reader, const char** attributes, uint32_t id);
+#define ORVALIS_DKM_WALKING_HANDLER(element, handler) ORVALIS_DKM_HANDLER(element, handler, 0)
+#include "dkm/reader/dkm_element_handlers.def"
 
 // Calls a handle-only entry (an End entry) of the host's table by number:
 // null when the table leaves it out.

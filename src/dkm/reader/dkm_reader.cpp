@@ -31,6 +31,7 @@ bool TLFFlag(const OrvalisDKMReaderData& reader, TLFStateFlag flag) {
 // own for bare text ends.
 ::TRSError* StartTLFElement(OrvalisDKMReaderData& reader, const char** attributes, uint32_t id) {
     const int32_t tlfId = static_cast<int32_t>(id - kTLFBase);
+    if (TLFNestingRefused(reader, tlfId)) ThrowError(kDKMReaderWrongChild);
     if (tlfId != kTLFNumberTextLayoutFormat) {
         if (TextContentState(reader) == kInsideTLFMarkup && FlushTLFCharacterData(reader) != nullptr) {
             ThrowError(kDKMReaderUnknownReaderError);
@@ -50,6 +51,10 @@ bool TLFFlag(const OrvalisDKMReaderData& reader, TLFStateFlag flag) {
     return TLFStartElement(reader, attributes, tlfId);
 }
 
+}  // namespace
+
+namespace dkm_reader {
+
 // An element the host's table cannot take as a DOM element.
 ::TRSError* StartNamespacedElement(OrvalisDKMReaderData& reader, const ElementName& name,
                                    const char** attributes) {
@@ -64,6 +69,10 @@ bool TLFFlag(const OrvalisDKMReaderData& reader, TLFStateFlag flag) {
         reader.dkm.sink, reader.dkm.handle, name.localText,
         map.IsEmpty() ? nullptr : PrivAttrsHandle(&map), name.prefixText, name.uriText);
 }
+
+}  // namespace dkm_reader
+
+namespace {
 
 // The action of step "dispatch by id"; sets the tag's path.
 ::TRSError* Dispatch(OrvalisDKMReaderData& reader, uint32_t id, const ElementName& name,
@@ -99,10 +108,15 @@ bool TLFFlag(const OrvalisDKMReaderData& reader, TLFStateFlag flag) {
 
     ::TRSError* result = nullptr;
     const DKMElementRow& row = DKMElementRowById(id);
-    if (row.read != nullptr && reader.Holds(row.needs)) {
+    if (DKMHandlerUsable(reader, row)) {
         d.eventSent = false;
+        d.sentNamespaced = false;
+        d.currentName = &name;
         result = row.read(reader, attributes, id);
-        tag.path = d.eventSent ? DKMStartPath::kHandler : DKMStartPath::kRefused;
+        d.currentName = nullptr;
+        tag.path = d.sentNamespaced ? DKMStartPath::kNamespaced
+                   : d.eventSent    ? DKMStartPath::kHandler
+                                    : DKMStartPath::kRefused;
     } else {
         tag.path = DKMStartPath::kNamespaced;
         result = StartNamespacedElement(reader, name, attributes);

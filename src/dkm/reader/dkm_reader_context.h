@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dkm/writer/dkm_version.h"
 #include "frame/vocabulary/keyword_hash.h"
 #include "orvalis/orvalis.h"
 #include "tlf/tlf_context.h"
@@ -58,12 +59,29 @@ struct DKMReaderState {
     // Set by every event a handler sends (CallDKMSink); a handler that sent
     // none leaves its element without record and End.
     bool eventSent = false;
+    // Set by a handler that handed its element on as a namespaced element.
+    bool sentNamespaced = false;
+    // The name of the element being dispatched (for that hand-on).
+    const void* currentName = nullptr;
+
+    // The version of the document's own dkmVersion (from DOMDocument): the
+    // reader takes no entry whose writer version gate it fails. Unknown in
+    // entries without a DOMDocument, where the table's size alone decides.
+    DKMDocumentVersion version;
+    bool versionKnown = false;
+
+    // Copied attribute texts of the element being read, and the arguments
+    // they fill.
+    std::string copies[4];
+    uint8_t copyArgs[4] = {0, 0, 0, 0};
 
     std::vector<DKMOpenTag> openTags;
 
-    // The document-information probe's texts and numbers.
+    // The document-information probe's texts (dkmVersion, creatorInfo,
+    // platform, versionInfo) and numbers (major, minor, build).
     std::string infoTexts[4];
     uint32_t infoNumbers[3] = {0, 0, 0};
+    bool infoFound = false;
 
     // Reused name buffers.
     std::string localName;
@@ -93,6 +111,13 @@ public:
 
     // The entry exists in the host's table.
     bool Holds(uint32_t entry) const { return dkm.sinkWords > entry; }
+    void ClearDocumentInfo() {
+        for (std::string& t : dkm.infoTexts) t.clear();
+        for (uint32_t& n : dkm.infoNumbers) n = 0;
+    }
+    void SetDocumentVersionInfo(const char* text) { dkm.infoTexts[3].assign(text != nullptr ? text : ""); }
+    // The probe's results.
+    const std::string& ProbeText(size_t i) const { return dkm.infoTexts[i < 4 ? i : 0]; }
 
     DKMReaderState dkm;
 };

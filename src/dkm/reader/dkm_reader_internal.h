@@ -171,6 +171,19 @@ inline void ReportResult(OrvalisDKMReaderData& reader, const ::TRSError* result)
 void SendRawStartTag(OrvalisDKMReaderData& reader, const ElementName& name,
                      const char** attributes);
 
+// Hands the element on as a namespaced element: BeginNamespacedElement with
+// every attribute in a private-attribute map.
+::TRSError* StartNamespacedElement(OrvalisDKMReaderData& reader, const ElementName& name,
+                                   const char** attributes);
+
+// The same from inside a handler, for the element being dispatched; its end
+// tag then sends EndNamespacedElement.
+inline ::TRSError* HandOnAsNamespaced(OrvalisDKMReaderData& reader, const char** attributes) {
+    reader.dkm.sentNamespaced = true;
+    return StartNamespacedElement(
+        reader, *static_cast<const ElementName*>(reader.dkm.currentName), attributes);
+}
+
 // Reports the exception being handled: an orvl::error with its code,
 // anything else as code 1.
 void ReportCaught(OrvalisDKMReaderData& reader);

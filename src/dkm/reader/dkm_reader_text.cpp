@@ -116,9 +116,7 @@ void SendRawEndTag(OrvalisDKMReaderData& reader, const ElementName& name) {
                                                               name.prefixText, name.uriText);
     }
     const DKMElementRow& row = DKMElementRowById(id);
-    const uint32_t entry =
-        row.newerEnd != 0 && reader.Holds(row.newerEnd) ? row.newerEnd : row.end;
-    return CallDKMHandleOnlyEntry(reader, entry);
+    return CallDKMHandleOnlyEntry(reader, DKMEndEntry(reader, row));
 }
 
 void EndElement(OrvalisDKMReaderData& reader, const char* qualifiedName) {

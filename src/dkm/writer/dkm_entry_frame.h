@@ -41,12 +41,6 @@ void RecordDKMEntryFailure(OrvalisDKMWriterData& writer, int32_t unexpectedCode)
 
 // ---- Bodies ---------------------------------------------------------------------
 
-// The rows of entry K, one direct call per row (the rows are constants).
-template <uint32_t K, std::size_t... I>
-void RunEntryRows(OrvalisDKMWriterData& w, const uint64_t* args, std::index_sequence<I...>) {
-    (RunDKMRow<kDKMRows<K>[I].op>(w, kDKMRows<K>[I], args), ...);
-}
-
 // The body of entry K: its rows, run on its arguments; an entry without rows
 // records code 11.
 template <uint32_t K>
@@ -57,7 +51,9 @@ struct DKMBody {
             ThrowError(kCodeUnknownWriterError);
         } else {
             const uint64_t words[] = {0, DKMArgWord(args)...};
-            RunEntryRows<K>(w, words, std::make_index_sequence<kDKMRows<K>.size()>{});
+            // One direct call per row: the rows are constants.
+            RunConstantRows<DKMRowTraits, kDKMRows<K>>(
+                w, words, std::make_index_sequence<kDKMRows<K>.size()>{});
         }
     }
 };

@@ -24,8 +24,8 @@ void RunDKMRows(OrvalisDKMWriterData& writer, std::span<const DKMRow> rows, cons
 }
 
 void RunDKMGroup(OrvalisDKMWriterData& writer, const DKMGroupCall& call, const uint64_t* args) {
-    uint64_t local[kDKMMaxGroupArgs + 1] = {};
-    for (uint8_t j = 0; j < call.count; ++j) local[j + 1] = args[call.map[j]];
+    uint64_t local[kRowMaxGroupArgs + 1] = {};
+    GroupCallWords(call, args, local);
     if (!call.group->catchesOwnFailures) {
         RunDKMRows(writer, call.group->rows, local);
         return;

@@ -12,35 +12,16 @@
 
 namespace orvl {
 
-// An entry's arguments as 64-bit words: word 0 is always 0 (the absent
-// argument of group calls), word k argument k. Pointers keep their address,
-// unsigned values are zero-extended and signed ones keep their bits.
+// An entry's arguments as 64-bit words (frame/xmlwriter/writer_rows.h).
 template <typename T>
 constexpr uint64_t DKMArgWord(T value) {
-    if constexpr (std::is_pointer_v<T>)
-        return reinterpret_cast<uintptr_t>(value);
-    else
-        return static_cast<uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
+    return RowArgWord(value);
 }
 
 template <typename T>
 T DKMArgAs(uint64_t word) {
-    if constexpr (std::is_pointer_v<T>)
-        return reinterpret_cast<T>(static_cast<uintptr_t>(word));
-    else
-        return static_cast<T>(static_cast<std::make_unsigned_t<T>>(word));
+    return RowArgAs<T>(word);
 }
-
-// What a hook sees: the writer and the words of the arguments.
-struct DKMRowContext {
-    OrvalisDKMWriterData& writer;
-    const uint64_t* args;
-
-    template <typename T>
-    T Arg(uint8_t k) const {
-        return DKMArgAs<T>(args[k]);
-    }
-};
 
 // Thrown by a group that caught and recorded its own failure: the entry
 // stops and returns the record as the group left it.

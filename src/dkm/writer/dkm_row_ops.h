@@ -187,10 +187,16 @@ template <DKMOp Op>
             CheckWriterCondition(PassesGate(DocumentVersionOf(w), r.gate), w, kCodeInvalidElement);
             return;
         case DKMOp::Open:
-            BeginDKMElement(&w, static_cast<int32_t>(r.id));
+            if (w.rowsBegin != nullptr)
+                w.rowsBegin(w, static_cast<int32_t>(r.id));
+            else
+                BeginDKMElement(&w, static_cast<int32_t>(r.id));
             return;
         case DKMOp::Close:
-            EndDKMElement(&w, static_cast<int32_t>(r.id));
+            if (w.rowsEnd != nullptr)
+                w.rowsEnd(w, static_cast<int32_t>(r.id));
+            else
+                EndDKMElement(&w, static_cast<int32_t>(r.id));
             return;
         case DKMOp::Group:
             RunDKMGroup(w, *r.call, args);
@@ -243,6 +249,11 @@ inline bool LeftOutCheaply(const OrvalisDKMWriterData& w, const DKMRow& r, const
 template <DKMOp Op>
 inline void RunDKMRow(OrvalisDKMWriterData& w, const DKMRow& r, const uint64_t* args) {
     if (!LeftOutCheaply<Op>(w, r, args)) RunDKMOp<Op>(w, r, args);
+}
+
+template <DKMOp O>
+inline void DKMRowTraits::RunRow(OrvalisDKMWriterData& w, const DKMRow& r, const uint64_t* args) {
+    RunDKMRow<O>(w, r, args);
 }
 
 using DKMOpFn = void (*)(OrvalisDKMWriterData&, const DKMRow&, const uint64_t*);

@@ -47,15 +47,12 @@
 #include "dkm/writer/dkm_version.h"
 #include "frame/vocabulary/dkm_attribute_names.h"
 #include "frame/vocabulary/name_table.h"
+#include "frame/xmlwriter/writer_rows.h"
 #include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
 
 class OrvalisDKMWriterData;
-struct DKMRowContext;
-
-// What a hook may do: anything the engine does, on the call's arguments.
-using DKMHook = void (*)(DKMRowContext& call);
 
 enum class DKMOp : uint8_t {
     // Attributes.
@@ -87,128 +84,49 @@ enum class DKMOp : uint8_t {
     Hook,   // a named odd rule
 };
 
-enum class DKMWhen : uint8_t {
-    Always,         // written whenever present
-    UnlessDefault,  // left out at the default, unless defaults are written
+// The DKM writer's rows in the shared row form (frame/xmlwriter/writer_rows.h).
+struct DKMRowTraits {
+    using Context = OrvalisDKMWriterData;
+    using Op = DKMOp;
+    using Gate = DKMGate;
+    static constexpr Op kHookOp = DKMOp::Hook;
+    static constexpr Op kGroupOp = DKMOp::Group;
+    static constexpr RowNeeds NeedsOf(DKMOp op);
+    template <DKMOp O>
+    static void RunRow(Context& w, const WriterRow<DKMRowTraits>& r, const uint64_t* args);
 };
+
+using DKMRow = WriterRow<DKMRowTraits>;
+using DKMGroup = RowGroup<DKMRowTraits>;
+using DKMGroupCall = RowGroupCall<DKMRowTraits>;
+using DKMRowContext = RowCall<DKMRowTraits>;
+using DKMWhen = RowWhen;
+using DKMNames = RowNames;
+using DKMParam = RowParam;
+template <typename Fn>
+using DKMParams = EntryParams<Fn>;
+
+// What a hook may do: anything the engine does, on the call's arguments.
+using DKMHook = DKMRow::Hook;
 
 // Row options.
-enum DKMRowFlag : uint8_t {
-    kDKMHasMin = 1 << 0,
-    kDKMHasMax = 1 << 1,
-    kDKMNullSkips = 1 << 2,          // Real: a null argument writes nothing
-    kDKMDefaultIfAuxIsOne = 1 << 3,  // the default counts only while argument aux is 1
-    kDKMOnlyIfAuxIsZero = 1 << 4,    // a check runs only while argument aux is 0
-    kDKMSkipNegative = 1 << 5,       // Int: a negative value writes nothing
-    kDKMAlwaysSuppress = 1 << 6,     // the default is left out even when defaults are written
-    kDKMBadIndexIsDefault = 1 << 7,  // Enum: an index without a word counts as the default index
-};
-
-struct DKMGroup;
-struct DKMGroupCall;
-
-struct DKMRow {
-    DKMOp op = DKMOp::Hook;
-    uint8_t arg = 0;  // first argument, from 1
-    uint8_t aux = 0;  // the argument that kDKMDefaultIfAuxIsOne / kDKMOnlyIfAuxIsZero test
-    DKMWhen when = DKMWhen::Always;
-    uint8_t flags = 0;
-    DKMGate gate = DKMGate::None;
-    uint32_t id = 0;             // element id of Open and Close
-    const char* name = nullptr;  // attribute name
-    uint8_t nameSize = 0;        // its length
-    double def = 0.0;            // default of numeric kinds
-    double min = 0.0;
-    double max = 0.0;
-    const char* defText = nullptr;  // default of texts and colours
-    const NameTable* words = nullptr;
-    const DKMGroupCall* call = nullptr;
-    DKMHook hook = nullptr;
-
-    constexpr DKMRow Default(double value) const {
-        DKMRow r = *this;
-        r.when = DKMWhen::UnlessDefault;
-        r.def = value;
-        return r;
-    }
-    constexpr DKMRow Default(bool value) const { return Default(value ? 1.0 : 0.0); }
-    constexpr DKMRow Default(int value) const { return Default(static_cast<double>(value)); }
-    // Text and colour defaults ("#FFFFFF").
-    constexpr DKMRow Default(const char* text) const {
-        DKMRow r = *this;
-        r.when = DKMWhen::UnlessDefault;
-        r.defText = text;
-        return r;
-    }
-    constexpr DKMRow Min(double value) const {
-        DKMRow r = *this;
-        r.flags |= kDKMHasMin;
-        r.min = value;
-        return r;
-    }
-    constexpr DKMRow Max(double value) const {
-        DKMRow r = *this;
-        r.flags |= kDKMHasMax;
-        r.max = value;
-        return r;
-    }
-    constexpr DKMRow Limits(double low, double high) const { return Min(low).Max(high); }
-    constexpr DKMRow With(uint8_t flag, uint8_t auxArg = 0) const {
-        DKMRow r = *this;
-        r.flags |= flag;
-        if (auxArg != 0) r.aux = auxArg;
-        return r;
-    }
-};
-
-// A group: rows over arguments numbered from 1 within the group. A group
-// that catches its own failures records them (the code, or 11 for an
-// unexpected failure) and stops the entry, which returns the record.
-struct DKMGroup {
-    std::span<const DKMRow> rows;
-    bool catchesOwnFailures = false;
-};
-
-// A group used by an entry: group argument j is the entry's argument
-// map[j - 1]; 0 maps to an absent argument (a zero word: null, 0, false).
-inline constexpr std::size_t kDKMMaxGroupArgs = 24;
-struct DKMGroupCall {
-    const DKMGroup* group = nullptr;
-    std::array<uint8_t, kDKMMaxGroupArgs> map{};
-    uint8_t count = 0;
-};
-
-template <typename... A>
-constexpr DKMGroupCall GroupArgs(const DKMGroup& group, A... args) {
-    static_assert(sizeof...(A) <= kDKMMaxGroupArgs);
-    return DKMGroupCall{&group, {static_cast<uint8_t>(args)...}, sizeof...(A)};
-}
-// Arguments first, first + 1, ..., first + count - 1.
-constexpr DKMGroupCall GroupRun(const DKMGroup& group, uint8_t first, uint8_t count) {
-    DKMGroupCall c{&group, {}, count};
-    for (uint8_t i = 0; i < count; ++i) c.map[i] = static_cast<uint8_t>(first + i);
-    return c;
-}
+inline constexpr uint8_t kDKMHasMin = kRowHasMin;
+inline constexpr uint8_t kDKMHasMax = kRowHasMax;
+inline constexpr uint8_t kDKMNullSkips = kRowNullSkips;                  // Real: a null argument writes nothing
+inline constexpr uint8_t kDKMDefaultIfAuxIsOne = kRowDefaultIfAuxIsOne;
+inline constexpr uint8_t kDKMOnlyIfAuxIsZero = kRowOnlyIfAuxIsZero;
+inline constexpr uint8_t kDKMSkipNegative = kRowSkipNegative;            // Int
+inline constexpr uint8_t kDKMAlwaysSuppress = kRowAlwaysSuppress;
+inline constexpr uint8_t kDKMBadIndexIsDefault = kRowBadIndexIsDefault;  // Enum
+inline constexpr std::size_t kDKMMaxGroupArgs = kRowMaxGroupArgs;
 
 // ---- Row builders -------------------------------------------------------------
 
-// Attribute names from one attribute-name table.
-struct DKMNames {
-    const NameTable& table;
-    consteval const char* operator()(std::string_view name) const {
-        return table.names[IndexOf(table, name)];
-    }
-};
 
 namespace dkm_rows {
 
 constexpr DKMRow Attr(DKMOp op, const char* name, uint8_t arg) {
-    DKMRow r;
-    r.op = op;
-    r.name = name;
-    r.nameSize = name != nullptr ? static_cast<uint8_t>(std::char_traits<char>::length(name)) : 0;
-    r.arg = arg;
-    return r;
+    return AttributeRow<DKMRowTraits>(op, name, arg);
 }
 
 }  // namespace dkm_rows
@@ -284,157 +202,57 @@ constexpr DKMRow Gate(DKMGate gate) {
     r.gate = gate;
     return r;
 }
-constexpr DKMRow Open(uint32_t id) {
-    DKMRow r;
-    r.op = DKMOp::Open;
-    r.id = id;
-    return r;
-}
-constexpr DKMRow Close(uint32_t id) {
-    DKMRow r;
-    r.op = DKMOp::Close;
-    r.id = id;
-    return r;
-}
-constexpr DKMRow Group(const DKMGroupCall& call) {
-    DKMRow r;
-    r.op = DKMOp::Group;
-    r.call = &call;
-    return r;
-}
-constexpr DKMRow Hook(DKMHook hook) {
-    DKMRow r;
-    r.op = DKMOp::Hook;
-    r.hook = hook;
-    return r;
-}
+constexpr DKMRow Open(uint32_t id) { return ElementRow<DKMRowTraits>(DKMOp::Open, id); }
+constexpr DKMRow Close(uint32_t id) { return ElementRow<DKMRowTraits>(DKMOp::Close, id); }
+constexpr DKMRow Group(const DKMGroupCall& call) { return GroupRow<DKMRowTraits>(call); }
+constexpr DKMRow Hook(DKMHook hook) { return HookRow<DKMRowTraits>(hook); }
 
 // ---- Fitting rows to the suite list -------------------------------------------
 
-// The form of one C parameter.
-enum class DKMParam : uint8_t { Real, Doubles, I32, U32, U16, U8, Text, Other };
-
-template <typename T>
-consteval DKMParam ParamOf() {
-    if constexpr (std::is_same_v<T, const TaggedReal*>)
-        return DKMParam::Real;
-    else if constexpr (std::is_same_v<T, const double*>)
-        return DKMParam::Doubles;
-    else if constexpr (std::is_same_v<T, int32_t>)
-        return DKMParam::I32;
-    else if constexpr (std::is_same_v<T, uint32_t>)
-        return DKMParam::U32;
-    else if constexpr (std::is_same_v<T, uint16_t>)
-        return DKMParam::U16;
-    else if constexpr (std::is_same_v<T, uint8_t>)
-        return DKMParam::U8;
-    else if constexpr (std::is_same_v<T, const char*>)
-        return DKMParam::Text;
-    else
-        return DKMParam::Other;
-}
-
-// The parameter forms of an entry after the writer handle, from index 1.
-template <typename Fn>
-struct DKMParams;
-template <typename... P>
-struct DKMParams<::TRSError* (*)(OrvalisWriter*, P...)> {
-    static constexpr std::size_t count = sizeof...(P);
-    static constexpr std::array<DKMParam, sizeof...(P) + 1> forms{DKMParam::Other, ParamOf<P>()...};
-};
-
-namespace dkm_rows {
-
-// The argument forms a row reads, in order from its first argument.
-struct Needs {
-    DKMParam form = DKMParam::Other;
-    uint8_t count = 0;
-};
-
-constexpr Needs NeedsOf(const DKMRow& r) {
-    switch (r.op) {
+constexpr RowNeeds DKMRowTraits::NeedsOf(DKMOp op) {
+    switch (op) {
         case DKMOp::Real:
         case DKMOp::RequireReal:
         case DKMOp::RequireGiven:
-            return {DKMParam::Real, 1};
+            return {RowParam::Real, 1};
         case DKMOp::RealList:
-            return {DKMParam::Doubles, 1};
+            return {RowParam::Doubles, 1};
         case DKMOp::Int:
         case DKMOp::Enum:
         case DKMOp::EscapedEnum:
-            return {DKMParam::I32, 1};
+            return {RowParam::I32, 1};
         case DKMOp::UInt:
         case DKMOp::Flag32:
         case DKMOp::Bool32:
         case DKMOp::Truth32:
         case DKMOp::BlendMode:
-            return {DKMParam::U32, 1};
+            return {RowParam::U32, 1};
         case DKMOp::UInt16:
-            return {DKMParam::U16, 1};
+            return {RowParam::U16, 1};
         case DKMOp::Flag8:
-            return {DKMParam::U8, 1};
+            return {RowParam::U8, 1};
         case DKMOp::Text:
         case DKMOp::RequireText:
         case DKMOp::Guid:
-            return {DKMParam::Text, 1};
+            return {RowParam::Text, 1};
         case DKMOp::Colour:
-            return {DKMParam::U16, 3};
+            return {RowParam::U16, 3};
         case DKMOp::Point:
-            return {DKMParam::I32, 2};
+            return {RowParam::I32, 2};
         default:
             return {};
     }
 }
 
-// Every row of `rows` reads arguments of the right forms: argument j of the
-// rows is forms[map[j - 1]] (or forms[j] without a map); map entry 0 is an
-// absent argument, which fits every form. (Pointers to tables, groups and
-// hooks are set by the builders from references; they are not compared with
-// null here, which a sanitizer build does not accept in constant
-// expressions.)
-constexpr bool Fit(std::span<const DKMRow> rows, const DKMParam* forms, std::size_t count,
-                   const uint8_t* map, std::size_t mapCount, int depth) {
-    if (depth > 4) return false;
-    auto formAt = [&](std::size_t j, DKMParam want) {
-        if (map == nullptr) return j >= 1 && j <= count && forms[j] == want;
-        if (j < 1 || j > mapCount) return false;
-        const std::size_t k = map[j - 1];
-        return k == 0 || (k <= count && forms[k] == want);
-    };
-    for (const DKMRow& r : rows) {
-        if (r.op == DKMOp::Group) {
-            // The call's map names entry arguments as this level sees them.
-            std::array<uint8_t, kDKMMaxGroupArgs> inner{};
-            for (std::size_t j = 0; j < r.call->count; ++j) {
-                const uint8_t k = r.call->map[j];
-                if (map == nullptr) {
-                    inner[j] = k;
-                } else {
-                    if (k > mapCount) return false;
-                    inner[j] = k == 0 ? 0 : map[k - 1];
-                }
-            }
-            if (!Fit(r.call->group->rows, forms, count, inner.data(), r.call->count, depth + 1))
-                return false;
-            continue;
-        }
-        const Needs n = NeedsOf(r);
-        for (uint8_t i = 0; i < n.count; ++i)
-            if (!formAt(r.arg + i, n.form)) return false;
-        if ((r.flags & (kDKMDefaultIfAuxIsOne | kDKMOnlyIfAuxIsZero)) != 0 &&
-            !formAt(r.aux, DKMParam::U32))
-            return false;
-    }
-    return true;
+// True when the rows fit the parameters of entry K of the suite list whose
+// table struct is Suite (rows run on a DKM writer context in any list).
+template <class Suite, uint32_t K>
+consteval bool RowsFitSuiteEntry(std::span<const DKMRow> rows) {
+    return RowsFitEntry<DKMRowTraits, typename SuiteEntry<Suite, K>::Fn>(rows);
 }
-
-}  // namespace dkm_rows
-
-// True when the rows fit the parameters of entry K.
 template <uint32_t K>
 consteval bool DKMRowsFitEntry(std::span<const DKMRow> rows) {
-    using P = DKMParams<typename DKMEntry<K>::Fn>;
-    return dkm_rows::Fit(rows, P::forms.data(), P::count, nullptr, 0, 0);
+    return RowsFitSuiteEntry<OrvalisDKMWriterSuite, K>(rows);
 }
 
 // The rows of entry K; empty for an entry whose rows are not built yet.

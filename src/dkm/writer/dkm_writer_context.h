@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dkm/writer/dkm_version.h"
@@ -16,6 +17,13 @@
 #include "orvalis/core_suite.h"
 
 namespace orvl {
+
+// The state a writer of another vocabulary keeps in a DKM writer context
+// (the JSX writer's), made by that writer when it first needs it.
+class DKMWriterExtension {
+public:
+    virtual ~DKMWriterExtension() = default;
+};
 
 // A TLF-capable writer and the DKM writer's own state.
 class OrvalisDKMWriterData : public OrvalisTLFWriterData {
@@ -42,6 +50,12 @@ public:
     uint8_t jsxVerbosePathData = 0;
     uint8_t jsxInGuideLayer = 0;
     uint8_t jsxSuppressNamespaceDecls = 0;
+    // The element begin and end that the Open and Close rows call: the DKM
+    // writer core's while null. A writer of another vocabulary that runs
+    // element rows on this context sets its own for the length of its call.
+    void (*rowsBegin)(OrvalisDKMWriterData& writer, int32_t id) = nullptr;
+    void (*rowsEnd)(OrvalisDKMWriterData& writer, int32_t id) = nullptr;
+    std::unique_ptr<DKMWriterExtension> extension;
 };
 
 // The host's handle of a DKM writer context (the address of its common

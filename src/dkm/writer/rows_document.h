@@ -18,6 +18,15 @@
 
 namespace orvl {
 
+// The version gate each DOMDocument form tests the document's dkmVersion
+// text against (readers choose the form by it).
+template <uint32_t K>
+inline constexpr DKMGate kDKMDocumentFormGate = DKMGate::None;
+template <>
+inline constexpr DKMGate kDKMDocumentFormGate<dkm::entry::BeginDOMDocument2> = DKMGate::V2_1;
+template <>
+inline constexpr DKMGate kDKMDocumentFormGate<dkm::entry::BeginDOMDocument3> = DKMGate::V2_2;
+
 namespace dkm_rows {
 
 inline constexpr DKMNames kDocument{DKMDocumentAttrName};
@@ -159,8 +168,10 @@ inline constexpr DKMRow kDocument3Attributes[] = {
 inline constexpr DKMGroupCall kDocumentAccess = GroupRun(kDKMAccessGroup, 84, 8);
 inline constexpr DKMRow kDocumentEnd[] = {Group(kDocumentAccess)};
 
-inline constexpr DKMRow kVersionTest2_1[] = {Hook(DocumentTextPassesGate<DKMGate::V2_1>)};
-inline constexpr DKMRow kVersionTest2_2[] = {Hook(DocumentTextPassesGate<DKMGate::V2_2>)};
+inline constexpr DKMRow kVersionTest2_1[] = {
+    Hook(DocumentTextPassesGate<kDKMDocumentFormGate<dkm::entry::BeginDOMDocument2>>)};
+inline constexpr DKMRow kVersionTest2_2[] = {
+    Hook(DocumentTextPassesGate<kDKMDocumentFormGate<dkm::entry::BeginDOMDocument3>>)};
 
 // The rows of several arrays, in order, as one array.
 template <std::size_t... N>

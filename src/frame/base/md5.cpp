@@ -262,7 +262,17 @@ uint64_t MD5BinBufferedOutputStream::WriteString(const char* text) {
 }
 
 const uint8_t* MD5BinBufferedOutputStream::Finish() {
-    Initialize();
+    if (!started_) {
+        // Nothing was written: the digest of the empty message, without
+        // running the padding through the compression function.
+        static constexpr uint8_t kEmptyDigest[orvl::kMD5DigestSize] = {
+            0xD4, 0x1D, 0x8C, 0xD9, 0x8F, 0x00, 0xB2, 0x04,
+            0xE9, 0x80, 0x09, 0x98, 0xEC, 0xF8, 0x42, 0x7E};
+        StartDigest();
+        finished_ = true;
+        std::memcpy(context_.digest, kEmptyDigest, sizeof kEmptyDigest);
+        return context_.digest;
+    }
     if (!finished_) {
         FlushBuffer(buffered_);
         finished_ = true;

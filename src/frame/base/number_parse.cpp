@@ -20,10 +20,7 @@ constexpr double kPositivePowers[] = {
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kMaxExactPower = 22;
 
-// The nearest doubles to 10^-k for k = 0..16; the scale of the common case.
-constexpr double kNegativePowers[] = {
-    1.0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,
-    1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16};
+constexpr auto& kNegativePowers = kNegativePowersOfTen;
 constexpr int kMaxTablePower = 16;
 
 inline double PowerOfTen(int64_t n) {
@@ -177,7 +174,8 @@ bool ParsePlainNumber(const char* text, bool allowPercent, double& value, bool& 
     uint64_t digits = 0;
     int count = 0;
     int fraction = -1;  // digits after the point, once one is seen
-    const char* p = text;
+    const bool negative = *text == '-';
+    const char* p = negative ? text + 1 : text;
     for (;; ++p) {
         const char c = *p;
         if (IsDigit(c)) {
@@ -197,6 +195,7 @@ bool ParsePlainNumber(const char* text, bool allowPercent, double& value, bool& 
     // times the table's power of ten.
     const double mantissa = static_cast<double>(digits);
     value = fraction > 0 && mantissa != 0.0 ? mantissa * kNegativePowers[fraction] : mantissa;
+    if (negative) value = -value;
     percent = hasPercent;
     return true;
 }

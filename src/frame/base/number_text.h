@@ -117,11 +117,27 @@ std::size_t FormatFixedPoint(const FixedPoint& point, char* out);
 double ParseStrictNumber(const char* text);
 // The same on the bytes text[0..length): nothing at or past length is read.
 double ParseStrictNumber(const char* text, std::size_t length);
-// The common short form in one pass: a NUL-terminated text of at most 15
-// digits with an optional fraction ("12", "0.5") and, with allowPercent, an
-// optional final '%'. Gives the value ParseStrictNumber gives and whether
-// there was a '%'; false (nothing set) for any other text.
+// The common short form in one pass: a NUL-terminated text of an optional
+// '-' and at most 15 digits with an optional fraction ("12", "-0.5") and,
+// with allowPercent, an optional final '%'. Gives the value
+// ParseStrictNumber gives and whether there was a '%'; false (nothing set)
+// for any other text.
 bool ParsePlainNumber(const char* text, bool allowPercent, double& value, bool& percent);
+// The nearest doubles to 10^-k for k = 0..16: the scale of the common case.
+inline constexpr double kNegativePowersOfTen[] = {
+    1.0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,
+    1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16};
+
+// The value ParseStrictNumber gives a decimal of at most 15 digits without
+// an exponent: the digits read as one integer, fractionDigits (at most 15)
+// of them after the point.
+inline double ShortDecimalValue(uint64_t digits, uint32_t fractionDigits, bool negative) {
+    const double mantissa = static_cast<double>(digits);
+    const double value = fractionDigits > 0 && mantissa != 0.0
+                             ? mantissa * kNegativePowersOfTen[fractionDigits]
+                             : mantissa;
+    return negative ? -value : value;
+}
 
 // The correctly rounded decimal number at the start of a text: leading TAB,
 // LF, VT, FF, CR and space skipped, an optional sign, then the longest
@@ -184,7 +200,15 @@ bool FindInNameList(const char* const* list, const char* name, uint32_t& index);
 
 // The first position in [pos, end) whose byte is not TAB, LF, CR or space
 // (nor ',' when commasToo), or end.
-std::size_t SkipBlanks(const char* text, std::size_t pos, std::size_t end, bool commasToo);
+inline std::size_t SkipBlanks(const char* text, std::size_t pos, std::size_t end,
+                              bool commasToo) {
+    while (pos < end) {
+        const char c = text[pos];
+        if (c != '\t' && c != '\n' && c != '\r' && c != ' ' && !(commasToo && c == ',')) break;
+        ++pos;
+    }
+    return pos;
+}
 
 // Reads one number from path or edge text within [pos, end): skips blanks
 // and commas, takes a token starting with a digit, sign or '.', moves pos

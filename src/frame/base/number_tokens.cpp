@@ -34,15 +34,6 @@ bool LookupCommand(const CommandRow (&table)[N], char letter, uint32_t& index,
 
 }  // namespace
 
-std::size_t SkipBlanks(const char* text, std::size_t pos, std::size_t end, bool commasToo) {
-    while (pos < end) {
-        const char c = text[pos];
-        if (c != '\t' && c != '\n' && c != '\r' && c != ' ' && !(commasToo && c == ',')) break;
-        ++pos;
-    }
-    return pos;
-}
-
 bool ParseDecimalToken(const char* text, std::size_t& pos, std::size_t end, double& value) {
     pos = SkipBlanks(text, pos, end, true);
     if (pos >= end) return false;
@@ -52,9 +43,18 @@ bool ParseDecimalToken(const char* text, std::size_t& pos, std::size_t end, doub
     bool seenPoint = (lead == '.');
     bool seenExponent = false;
     bool seenExponentSign = false;
+    // The digits as one integer while there are at most 15 of them.
+    uint64_t digits = IsDigit(lead) ? static_cast<uint64_t>(lead - '0') : 0;
+    uint32_t count = IsDigit(lead) ? 1 : 0;
+    uint32_t fraction = 0;
     for (++pos; pos < end; ++pos) {
         const char c = text[pos];
-        if (IsDigit(c)) continue;
+        if (IsDigit(c)) {
+            digits = digits * 10 + static_cast<uint64_t>(c - '0');
+            ++count;
+            if (seenPoint) ++fraction;
+            continue;
+        }
         if (c == '.' && !seenPoint) {
             seenPoint = true;
         } else if ((c == 'E' || c == 'e') && !seenExponent) {
@@ -66,6 +66,11 @@ bool ParseDecimalToken(const char* text, std::size_t& pos, std::size_t end, doub
         }
     }
     const std::size_t length = pos - start;
+    // The short form, [sign] digits [. digits], is a number by construction.
+    if (!seenExponent && count > 0 && count <= 15) {
+        value = ShortDecimalValue(digits, fraction, lead == '-');
+        return true;
+    }
     if (!IsNumberText(text + start, length, false)) return false;
     value = ParseStrictNumber(text + start, length);
     return true;

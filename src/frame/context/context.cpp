@@ -18,6 +18,9 @@ OrvalisUserData::~OrvalisUserData() { UnregisterHandle(this, HandleKind::kContex
 const char* const*& ReportedAttributes(OrvalisUserData& context) { return context.attributes; }
 
 OrvalisWriterUserData::OrvalisWriterUserData() {
+    // Room for a full buffer and the step that passes the flush size, so
+    // that writing never grows it piecewise.
+    outBuffer_.reserve(kOutputFlushSize + 4096);
     SetIndentWidth(indentWidth);
     startTagEnd = ">" + lineBreak;
 }

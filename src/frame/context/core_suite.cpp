@@ -5,6 +5,7 @@
 
 #include "frame/context/context.h"
 #include "frame/entry_frame.h"
+#include "frame/fxg_core_entry_bodies.h"
 #include "frame/handle_registry.h"
 #include "frame/library_object.h"
 #include "frame/parser_handle.h"
@@ -15,11 +16,6 @@
 #include "orvalis/kt_item.h"
 
 namespace orvl {
-
-// The FXG read behind entry 3 (fxg/fxg_core_entries.h).
-vtrs::TRSError* ReadFXGDocument(const void* fxgEvents, void* fxgHandle, const void* tlfEvents,
-                                void* tlfHandle, void* inputHandle,
-                                const OrvalisInputStreamTable* inputTable, uint32_t flags);
 
 bool StringsEqual(const char* a, const char* b) {
     if (a == b) return true;
@@ -64,11 +60,12 @@ TRSError* ReadFXG(const void* fxgEvents, void* fxgHandle, const void* tlfEvents,
                            flags);
 }
 
-TRSError* CreateFXGWriter(OrvalisWriter**, void*, const OrvalisOutputStreamTable*) {
-    return NotAvailable();
+TRSError* CreateFXGWriter(OrvalisWriter** out, void* outputHandle,
+                          const OrvalisOutputStreamTable* outputTable) {
+    return CreateFXGWriterOnStream(out, outputHandle, outputTable);
 }
 
-TRSError* ReleaseFXGWriter(OrvalisWriter* const*) { return NotAvailable(); }
+TRSError* ReleaseFXGWriter(OrvalisWriter* const* writer) { return ReleaseFXGWriterHandle(writer); }
 
 TRSError* GetParserPosition(OrvalisParser* parser, uint32_t* line, uint32_t* column) {
     const auto* handle = reinterpret_cast<const ParserHandle*>(parser);
@@ -77,8 +74,9 @@ TRSError* GetParserPosition(OrvalisParser* parser, uint32_t* line, uint32_t* col
     return nullptr;
 }
 
-TRSError* MangleFXGName(OrvalisWriter* const*, const char*, const char**, uint32_t) {
-    return NotAvailable();
+TRSError* MangleFXGName(OrvalisWriter* const* writer, const char* name, const char** out,
+                        uint32_t registerName) {
+    return MangleFXGNameOnWriter(writer, name, out, registerName);
 }
 
 // Hands out a digest as 32 hexadecimal digits in the context's own text.
@@ -142,13 +140,13 @@ TRSError* ReservedEntry16() { return Reserved(); }
 TRSError* ReservedEntry19() { return Reserved(); }
 TRSError* ReservedEntry20() { return Reserved(); }
 
-TRSError* ReadFXGVersion(void*, const OrvalisInputStreamTable*, double*) { return NotAvailable(); }
+TRSError* ReadFXGVersion(void* inputHandle, const OrvalisInputStreamTable* inputTable,
+                         double* version) {
+    return ReadFXGVersionDocument(inputHandle, inputTable, version);
+}
 
 TRSError* ReleaseFXGWriterB(OrvalisWriter* const* writer) { return ReleaseFXGWriter(writer); }
 
-TRSError* ReadXmlTree(void*, const OrvalisInputStreamTable*, OrvalisXmlTree**) {
-    return NotAvailable();
-}
 
 }  // namespace
 }  // namespace core

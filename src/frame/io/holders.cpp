@@ -105,7 +105,10 @@ OrvalisCustomContainer::~OrvalisCustomContainer() {
     if (!detached_) delete container_;
 }
 
-void OrvalisCustomContainer::Close() { Check(container_->Close()); }
+void OrvalisCustomContainer::Close() {
+    Check(container_->Close());
+    closed_ = true;
+}
 void OrvalisCustomContainer::SaveAs(const char* path) { Check(container_->SaveAs(path)); }
 void OrvalisCustomContainer::SetMimeType(const char* mimeType) {
     Check(container_->SetMimeType(mimeType));

@@ -87,6 +87,8 @@ public:
     OrvalisCustomContainer(const OrvalisCustomContainer&) = delete;
     OrvalisCustomContainer& operator=(const OrvalisCustomContainer&) = delete;
 
+    // After a successful Close the holder reports closed() (its entries and
+    // streams must no longer be used).
     void Close();
     void SaveAs(const char* path);
     void SetMimeType(const char* mimeType);
@@ -107,11 +109,13 @@ public:
     // back).
     void Detach() { detached_ = true; }
     bool detached() const { return detached_; }
+    bool closed() const { return closed_; }
     ICustomContainer* container() const { return container_; }
 
 private:
     ICustomContainer* container_;
     bool detached_ = false;
+    bool closed_ = false;
 };
 
 }  // namespace orvl

@@ -35,11 +35,21 @@ void Done(OrvalisWriterUserData& writer, bool toPending) {
     if (!toPending) writer.MaybeFlushOutput();
 }
 
+// ' ' name '=' delimiter, in one append for the usual short names.
 void AppendStart(std::string& out, std::string_view name, char delimiter) {
-    out += ' ';
-    out += name;
-    out += '=';
-    out += delimiter;
+    char text[64];
+    if (name.size() + 3 > sizeof text) {
+        out += ' ';
+        out += name;
+        out += '=';
+        out += delimiter;
+        return;
+    }
+    text[0] = ' ';
+    std::memcpy(text + 1, name.data(), name.size());
+    text[name.size() + 1] = '=';
+    text[name.size() + 2] = delimiter;
+    out.append(text, name.size() + 3);
 }
 
 // name="value" with the value as it is.
@@ -57,16 +67,8 @@ void Emit(OrvalisWriterUserData& writer, std::string_view name, std::string_view
 // recorded and thrown.
 void AppendEscapedPair(OrvalisWriterUserData& writer, std::string& out, std::string_view name,
                        std::string_view value) {
-    const std::size_t before = out.size();
-    const QuoteChoice quotes = ChooseQuotes(value);
-    const char delimiter = QuoteDelimiter(quotes);
-    AppendStart(out, name, delimiter);
-    const EscapeStatus status = AppendEscaped(out, value, true, false, quotes, writer.lineBreak);
-    if (status != EscapeStatus::kOk) {
-        out.resize(before);
-        ThrowEscapeFailure(writer, status);
-    }
-    out += delimiter;
+    const EscapeStatus status = AppendEscapedAttribute(out, name, value, writer.lineBreak);
+    if (status != EscapeStatus::kOk) ThrowEscapeFailure(writer, status);
 }
 
 void EmitEscaped(OrvalisWriterUserData& writer, std::string_view name, std::string_view value,
@@ -95,7 +97,7 @@ bool RealEqualsDefault(OrvalisWriterUserData& writer, double value, std::string_
 
 // The real part of the real and number-or-percent writers. Returns false
 // when nothing was written.
-bool WriteRealValue(OrvalisWriterUserData& writer, const char* name, const CKTReal& value,
+bool WriteRealValue(OrvalisWriterUserData& writer, std::string_view name, const CKTReal& value,
                     bool percent, bool compareDefault, const double* defaultValue,
                     const double* maximum, const double* minimum, bool& equalsDefault,
                     double& readBack) {
@@ -108,13 +110,33 @@ bool WriteRealValue(OrvalisWriterUserData& writer, const char* name, const CKTRe
     const std::string_view text = RealValueText(writer, value);
     equalsDefault = compareDefault && RealEqualsDefault(writer, v, text, defaultValue);
     if (Suppressed(writer, equalsDefault)) return false;
-    readBack = ParseStrictNumber(text.data(), text.size());
-    WarnOutOfRange(writer, readBack, maximum, minimum);
+    // The value as a reader gets it back: tested against the bounds and fed
+    // to the digests, so read only when either is asked for.
+    if (maximum != nullptr || minimum != nullptr || writer.checksumStream.IsHashing()) {
+        readBack = ParseStrictNumber(text.data(), text.size());
+        WarnOutOfRange(writer, readBack, maximum, minimum);
+    }
     std::string& out = writer.OutputBuffer();
-    AppendStart(out, name, '"');
-    out += text;
-    if (percent) out += '%';
-    out += '"';
+    char pair[96];
+    if (name.size() + text.size() + 5 <= sizeof pair) {
+        // ' ' name '="' text ['%'] '"' in one append.
+        std::size_t n = 0;
+        pair[n++] = ' ';
+        std::memcpy(pair + n, name.data(), name.size());
+        n += name.size();
+        pair[n++] = '=';
+        pair[n++] = '"';
+        std::memcpy(pair + n, text.data(), text.size());
+        n += text.size();
+        if (percent) pair[n++] = '%';
+        pair[n++] = '"';
+        out.append(pair, n);
+    } else {
+        AppendStart(out, name, '"');
+        out += text;
+        if (percent) out += '%';
+        out += '"';
+    }
     writer.MaybeFlushOutput();
     return true;
 }

@@ -84,9 +84,10 @@ inline bool StartsNumber(char c) {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
-// Delivery to a path event table.
-void DeliverToTable(void* target, const void* table, Segment segment,
-                    const double (&c)[kMaxNumbers], uint32_t flag, uint32_t relative) {
+// Delivery to a path event table; the entry's answer (null when the table
+// leaves the entry out).
+::TRSError* DeliverToTable(void* target, const void* table, Segment segment,
+                           const double (&c)[kMaxNumbers], uint32_t flag, uint32_t relative) {
     using namespace fxgpath;
     auto* writer = static_cast<OrvalisWriter*>(target);
     TaggedReal r[kMaxNumbers];
@@ -95,24 +96,25 @@ void DeliverToTable(void* target, const void* table, Segment segment,
     switch (segment) {
         case Segment::Move:
             if (auto fn = TableEntry<PathMoveTo_fn>(table, kPathMoveTo))
-                fn(writer, &r[0], &r[1], relative);
+                return fn(writer, &r[0], &r[1], relative);
             break;
         case Segment::Line:
             if (auto fn = TableEntry<PathLineTo_fn>(table, kPathLineTo))
-                fn(writer, &r[0], &r[1], flag, relative);
+                return fn(writer, &r[0], &r[1], flag, relative);
             break;
         case Segment::Quad:
             if (auto fn = TableEntry<PathQuadCurveTo_fn>(table, kPathQuadCurveTo))
-                fn(writer, &r[0], &r[1], &r[2], &r[3], flag, relative);
+                return fn(writer, &r[0], &r[1], &r[2], &r[3], flag, relative);
             break;
         case Segment::Cubic:
             if (auto fn = TableEntry<PathCubicCurveTo_fn>(table, kPathCubicCurveTo))
-                fn(writer, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5], flag, relative);
+                return fn(writer, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5], flag, relative);
             break;
         case Segment::Close:
-            if (auto fn = TableEntry<PathClosePath_fn>(table, kPathClosePath)) fn(writer);
+            if (auto fn = TableEntry<PathClosePath_fn>(table, kPathClosePath)) return fn(writer);
             break;
     }
+    return nullptr;
 }
 
 // Delivery to a handler object.
@@ -139,9 +141,8 @@ void DeliverToHandler(IFXGHandler& handler, Segment segment, const double (&c)[k
     }
 }
 
-}  // namespace
-
-int32_t ParsePathData(const char* text, uint64_t length, void* target, const void* table) {
+int32_t Parse(const char* text, uint64_t length, void* target, const void* table,
+              ::TRSError** answer) {
     if (length == 0) return 0;
     if (text == nullptr) return kPathDataSyntaxError;
     const std::size_t end = length;
@@ -164,9 +165,14 @@ int32_t ParsePathData(const char* text, uint64_t length, void* target, const voi
             }
             const uint32_t relative = index & 1u;
             if (target != nullptr) {
-                if (table != nullptr)
-                    DeliverToTable(target, table, form.segment, coords, form.flag, relative);
-                else
+                if (table != nullptr) {
+                    ::TRSError* result =
+                        DeliverToTable(target, table, form.segment, coords, form.flag, relative);
+                    if (answer != nullptr && result != nullptr) {
+                        *answer = result;
+                        target = nullptr;  // nothing more goes out
+                    }
+                } else
                     DeliverToHandler(*static_cast<IFXGHandler*>(target), form.segment, coords,
                                      form.flag, relative);
             }
@@ -176,6 +182,17 @@ int32_t ParsePathData(const char* text, uint64_t length, void* target, const voi
             if (index == kMoveIndex || index == kMoveIndex + 1) index += kLineIndex - kMoveIndex;
         }
     }
+}
+
+}  // namespace
+
+int32_t ParsePathData(const char* text, uint64_t length, void* target, const void* table) {
+    return Parse(text, length, target, table, nullptr);
+}
+
+int32_t ParsePathData(const char* text, uint64_t length, void* target, const void* table,
+                      ::TRSError** answer) {
+    return Parse(text, length, target, table, answer);
 }
 
 // ---- Checksum handler -------------------------------------------------------------

@@ -63,6 +63,11 @@ inline constexpr int32_t kPathDataSyntaxError = kCodeInvalidParameter;
 // malformed number); segments before the error stay delivered. Allocates
 // nothing.
 int32_t ParsePathData(const char* text, uint64_t length, void* target, const void* table);
+// The same into a table whose answers count: the first non-null answer is
+// stored in *answer (which starts null) and no further segment goes out,
+// while the rest of the text is still checked for the result.
+int32_t ParsePathData(const char* text, uint64_t length, void* target, const void* table,
+                      ::TRSError** answer);
 
 // ---- Checksum handler ---------------------------------------------------------
 

@@ -1,7 +1,12 @@
 #include "frame/xmlwriter/xml_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "frame/context/element_stack.h"
 #include "frame/context/writer_errors.h"
@@ -53,6 +58,14 @@ constexpr auto kTextTable = MakeTable(TableKind::kText);
 constexpr auto kTextEscapedTable = MakeTable(TableKind::kTextEscaped);
 constexpr auto kCDataTable = MakeTable(TableKind::kCData);
 
+template <TableKind kKind>
+constexpr const std::array<uint8_t, 256>& TableOf() {
+    if constexpr (kKind == TableKind::kAttribute) return kAttributeTable;
+    else if constexpr (kKind == TableKind::kText) return kTextTable;
+    else if constexpr (kKind == TableKind::kTextEscaped) return kTextEscapedTable;
+    else return kCDataTable;
+}
+
 // The length of the well-formed UTF-8 character at p (p[0] >= 0x80) within
 // [p, end): 2 to 4; 0 when malformed; -1 when the end cuts it short.
 int CharacterLength(const unsigned char* p, const unsigned char* end) {
@@ -87,6 +100,38 @@ bool IsNonCharacter(const unsigned char* p, int length) {
     return length == 3 && p[0] == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF);
 }
 
+// The first byte at or after p that its table does not class as plain
+// (or a few bytes before the end): 16 bytes at a time where SSE2 is there,
+// each tested for a control or non-ASCII byte (below 0x20 as a signed byte)
+// and for the ASCII bytes the table escapes. Plain bytes the block test
+// stops at (TAB and LF in text) are stepped over by the caller's loop.
+template <TableKind kKind>
+const unsigned char* SkipPlainBytes(const unsigned char* p, const unsigned char* end) {
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi8(0x20);
+    const __m128i gt = _mm_set1_epi8('>');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i quot = _mm_set1_epi8('"');
+    const __m128i apos = _mm_set1_epi8('\'');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hit = _mm_or_si128(_mm_cmplt_epi8(v, low), _mm_cmpeq_epi8(v, gt));
+        if constexpr (kKind != TableKind::kCData) {
+            hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)));
+        }
+        if constexpr (kKind == TableKind::kAttribute) {
+            hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(v, quot), _mm_cmpeq_epi8(v, apos)));
+        }
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    (void)end;
+    return p;
+}
+
 bool EndsWithBrackets(const std::string& out) {
     const auto n = out.size();
     return n >= 2 && out[n - 1] == ']' && out[n - 2] == ']';
@@ -107,17 +152,52 @@ QuoteChoice ChooseQuotes(std::string_view text) {
     return QuoteChoice::kEscapeBoth;
 }
 
-EscapeStatus AppendEscaped(std::string& out, std::string_view text, bool attributeMode,
-                           bool escapeWhitespace, QuoteChoice quotes, std::string_view lineBreak) {
+namespace {
+
+// A short text built on the stack and appended to a string in one step: the
+// escaping loop writes short values here instead of appending every run and
+// entity to the output buffer. The caller makes sure it cannot overflow.
+class ShortText {
+public:
+    static constexpr std::size_t kCapacity = 512;
+    std::size_t size() const { return size_; }
+    char back() const { return data_[size_ - 1]; }
+    void resize(std::size_t n) { size_ = n; }
+    void append(const char* p, std::size_t n) {
+        if (n == 0) return;  // p may be null then
+        std::memcpy(data_ + size_, p, n);
+        size_ += n;
+    }
+    void operator+=(char c) { data_[size_++] = c; }
+    void operator+=(std::string_view text) { append(text.data(), text.size()); }
+    template <std::size_t N>
+    void operator+=(const char (&text)[N]) { append(text, N - 1); }
+    std::string_view view() const { return {data_, size_}; }
+
+private:
+    char data_[kCapacity];
+    std::size_t size_ = 0;
+};
+
+// The longest a byte of input grows to: "&quot;", or a line break for a CR.
+std::size_t EscapedBound(std::size_t length, std::string_view lineBreak) {
+    return length * std::max<std::size_t>(6, lineBreak.size());
+}
+
+template <TableKind kKind, class Out>
+EscapeStatus AppendEscapedAs(Out& out, std::string_view text, QuoteChoice quotes,
+                             std::string_view lineBreak) {
+    constexpr bool attributeMode = kKind == TableKind::kAttribute;
+    constexpr bool escapeCr = kKind != TableKind::kText;
+    const auto& table = TableOf<kKind>();
     const std::size_t start = out.size();
-    const auto& table =
-        attributeMode ? kAttributeTable : (escapeWhitespace ? kTextEscapedTable : kTextTable);
-    const bool escapeCr = attributeMode || escapeWhitespace;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = p + text.size();
     const auto* run = p;  // start of the bytes not yet copied
     auto flush = [&] { out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)); };
     while (p < end) {
+        p = SkipPlainBytes<kKind>(p, end);
+        if (p == end) break;
         const uint8_t cls = table[*p];
         if (cls == kPlain) {
             ++p;
@@ -180,6 +260,63 @@ EscapeStatus AppendEscaped(std::string& out, std::string_view text, bool attribu
     return EscapeStatus::kOk;
 }
 
+}  // namespace
+
+namespace {
+
+template <class Out>
+EscapeStatus AppendEscapedTo(Out& out, std::string_view text, bool attributeMode,
+                             bool escapeWhitespace, QuoteChoice quotes, std::string_view lineBreak) {
+    if (attributeMode) return AppendEscapedAs<TableKind::kAttribute>(out, text, quotes, lineBreak);
+    if (escapeWhitespace) return AppendEscapedAs<TableKind::kTextEscaped>(out, text, quotes, lineBreak);
+    return AppendEscapedAs<TableKind::kText>(out, text, quotes, lineBreak);
+}
+
+}  // namespace
+
+EscapeStatus AppendEscaped(std::string& out, std::string_view text, bool attributeMode,
+                           bool escapeWhitespace, QuoteChoice quotes, std::string_view lineBreak) {
+    if (EscapedBound(text.size(), lineBreak) + 1 > ShortText::kCapacity) {
+        return AppendEscapedTo(out, text, attributeMode, escapeWhitespace, quotes, lineBreak);
+    }
+    // (The '>' rule looks back only at bytes of this text.)
+    ShortText escaped;
+    const EscapeStatus status =
+        AppendEscapedTo(escaped, text, attributeMode, escapeWhitespace, quotes, lineBreak);
+    if (status == EscapeStatus::kOk) out.append(escaped.view());
+    return status;
+}
+
+EscapeStatus AppendEscapedAttribute(std::string& out, std::string_view name, std::string_view value,
+                                    std::string_view lineBreak) {
+    const QuoteChoice quotes = ChooseQuotes(value);
+    const char delimiter = QuoteDelimiter(quotes);
+    if (name.size() + EscapedBound(value.size(), lineBreak) + 4 > ShortText::kCapacity) {
+        const std::size_t before = out.size();
+        out += ' ';
+        out += name;
+        out += '=';
+        out += delimiter;
+        const EscapeStatus status = AppendEscapedAs<TableKind::kAttribute>(out, value, quotes, lineBreak);
+        if (status != EscapeStatus::kOk) {
+            out.resize(before);
+            return status;
+        }
+        out += delimiter;
+        return status;
+    }
+    ShortText text;
+    text += ' ';
+    text += name;
+    text += '=';
+    text += delimiter;
+    const EscapeStatus status = AppendEscapedAs<TableKind::kAttribute>(text, value, quotes, lineBreak);
+    if (status != EscapeStatus::kOk) return status;
+    text += delimiter;
+    out.append(text.view());
+    return status;
+}
+
 vtrs::TRSError* RecordEscapeFailure(OrvalisUserData& context, EscapeStatus status) {
     if (status == EscapeStatus::kOk) return nullptr;
     const int32_t code =
@@ -218,6 +355,8 @@ EscapeStatus BuildCDataSection(std::string& out, const char* text, std::size_t l
     const auto* run = p;
     auto flush = [&] { out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)); };
     while (p < end) {
+        p = SkipPlainBytes<TableKind::kCData>(p, end);
+        if (p == end) break;
         const uint8_t cls = kCDataTable[*p];
         if (cls == kPlain) {
             ++p;

@@ -50,6 +50,12 @@ inline char QuoteDelimiter(QuoteChoice choice) {
 EscapeStatus AppendEscaped(std::string& out, std::string_view text, bool attributeMode,
                            bool escapeWhitespace, QuoteChoice quotes, std::string_view lineBreak);
 
+// ' ' name '=' and the value escaped in attribute mode between the
+// delimiters its quotation marks ask for (see ChooseQuotes), appended to out
+// in one step; on failure out is left as it was.
+EscapeStatus AppendEscapedAttribute(std::string& out, std::string_view name, std::string_view value,
+                                    std::string_view lineBreak);
+
 // The length (2 to 4) of the well-formed UTF-8 character at p, a byte of
 // 0x80 or more, within [p, end): 0 when malformed, -1 when end cuts it short.
 int WellFormedCharacterLength(const char* p, const char* end);

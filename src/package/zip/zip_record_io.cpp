@@ -26,14 +26,6 @@ void WriteAll(IPkgFSFileCommon& target, const std::string& bytes) {
 
 bool HasHeaderProperties(std::string_view name) { return !name.empty() && name != kPackageRootPath; }
 
-bool GetHex16(PkgPropertyMgr& properties, std::string_view name, int32_t key, uint16_t& value) {
-    std::string text;
-    properties.GetProperty(text, name, key, nullptr);
-    if (text.empty()) return false;
-    GetPkgHexStrings()->FromHex(text, value);
-    return true;
-}
-
 }  // namespace
 
 uint64_t PkgFileSource::Size() {
@@ -59,13 +51,20 @@ size_t PkgFileSource::ReadAt(uint64_t offset, void* buffer, size_t length) {
 ZpHeaderProperties GetHeaderProperties(PkgPropertyMgr& properties, std::string_view name) {
     ZpHeaderProperties p;
     if (!HasHeaderProperties(name)) return p;
-    p.hasDate = GetHex16(properties, name, kPropDosDate, p.date);
-    p.hasTime = GetHex16(properties, name, kPropDosTime, p.time);
-    std::string text;
-    properties.GetProperty(text, name, kPropZipExtra, nullptr);
-    if (!text.empty()) {
+    const std::string* texts[3];
+    properties.GetHeaderTexts(name, texts);
+    IPkgHexStrings* hex = GetPkgHexStrings();
+    if (texts[kPropDosDate] != nullptr) {
+        hex->FromHex(*texts[kPropDosDate], p.date);
+        p.hasDate = true;
+    }
+    if (texts[kPropDosTime] != nullptr) {
+        hex->FromHex(*texts[kPropDosTime], p.time);
+        p.hasTime = true;
+    }
+    if (texts[kPropZipExtra] != nullptr) {
         size_t capacity = p.packageField.size();
-        GetPkgHexStrings()->HexToBytes(text, p.packageField.data(), &capacity);
+        hex->HexToBytes(*texts[kPropZipExtra], p.packageField.data(), &capacity);
         p.hasPackageField = true;
     }
     return p;
@@ -88,15 +87,17 @@ std::shared_ptr<ZpCentralDirEntry> MakeEntryRecord(PkgPropertyMgr& properties, s
     uint32_t stamp = 0;
     uint16_t date = 0;
     uint16_t time = 0;
-    if (HasHeaderProperties(name) && GetHex16(properties, name, kPropDosDate, date) &&
-        GetHex16(properties, name, kPropDosTime, time)) {
+    const std::string* texts[3] = {nullptr, nullptr, nullptr};
+    if (HasHeaderProperties(name)) properties.GetHeaderTexts(name, texts);
+    IPkgHexStrings* hex = GetPkgHexStrings();
+    if (texts[kPropDosDate] != nullptr && texts[kPropDosTime] != nullptr) {
+        hex->FromHex(*texts[kPropDosDate], date);
+        hex->FromHex(*texts[kPropDosTime], time);
         stamp = MakeDosDateTime(date, time);
     } else {
         stamp = GetCurrentDosDateTime();
         if (HasHeaderProperties(name)) {
-            IPkgHexStrings* hex = GetPkgHexStrings();
-            properties.SetProperty(name, kPropDosDate, hex->ToHex(DosDateOf(stamp)), 0);
-            properties.SetProperty(name, kPropDosTime, hex->ToHex(DosTimeOf(stamp)), 0);
+            properties.SetHeaderTexts(name, hex->ToHex(DosDateOf(stamp)), hex->ToHex(DosTimeOf(stamp)));
         }
     }
     return MakeNewCentralRecord(name, method, localHeaderOffset, stamp);

@@ -250,6 +250,13 @@ void ZipPackage::EndUpdate() {
     if (!inUpdate_) ThrowPackageError(kPkgErrUpdateNotInProgress);
     // An entry whose writing failed in this update would be recorded wrong.
     if (updateBroken_) ThrowPackageError(kPkgErrWritingFile);
+    // An entry still being written would be committed cut short: the update
+    // stays open until its stream is closed.
+    for (const auto& [path, held] : entries_) {
+        auto* file = dynamic_cast<ZipPkgFile*>(held.get());
+        if (file != nullptr && !file->IsDeleted() && file->HasOpenOutput())
+            ThrowPackageError(kPkgErrIllegalState);
+    }
     properties_->CommitUpdate();
     if (ZipPkgFile* writer = activeWriter_) {
         writer->CloseStreams();

@@ -14,14 +14,17 @@ namespace dkmreadtest {
 inline const std::string kNs = ORVALIS_NS_DKM;
 inline const std::string kTlfNs = ORVALIS_NS_TLF;
 
-// The document's root with the DKM namespace as default namespace.
+// The document's root with the DKM namespace as default namespace, its
+// required dkmVersion and further attributes.
 inline std::string Doc(std::string_view inner, std::string_view attributes = "") {
-    return "<DOMDocument xmlns=\"" + kNs + "\"" + std::string(attributes) + ">" +
-           std::string(inner) + "</DOMDocument>";
+    return "<DOMDocument xmlns=\"" + kNs + "\" dkmVersion=\"2.2\"" + std::string(attributes) +
+           ">" + std::string(inner) + "</DOMDocument>";
 }
 
-inline const std::string kDocBegin = "BeginNamespacedElement(\"DOMDocument\", nomap, \"\", \"" + kNs + "\")";
-inline const std::string kDocEnd = "EndNamespacedElement(\"DOMDocument\", \"\", \"" + kNs + "\")";
+// The root's Begin with every default (the entry of a full table), and its End.
+inline std::string DefaultDocBegin();
+inline const std::string kDocBegin = DefaultDocBegin();
+inline const std::string kDocEnd = "EndDOMDocument2()";
 
 class MemorySource final : public orvl::XmlInputSource {
 public:
@@ -58,5 +61,12 @@ struct Reading {
     }
     std::vector<std::string> Lines() const { return recorder.Lines(); }
 };
+
+inline std::string DefaultDocBegin() {
+    Reading r;
+    r.Read(Doc(""));
+    const std::vector<std::string> lines = r.Lines();
+    return lines.empty() ? std::string() : lines.front();
+}
 
 }  // namespace dkmreadtest

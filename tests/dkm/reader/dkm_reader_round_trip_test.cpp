@@ -20,8 +20,10 @@ std::string Written(Fn&& write) {
 }
 
 // Reads a text into a new library-entry writer through the suite.
-std::string ReadIntoSuite(const std::string& text, vtrs::TRSError*& result) {
+std::string ReadIntoSuite(const std::string& text, vtrs::TRSError*& result,
+                          bool defaultsWritten = false) {
     dkmtest::Writer w(false);
+    w.context.defaultsWritten = defaultsWritten ? 1 : 0;
     dkmreadtest::MemorySource source(text);
     orvl::DKMParseSettings settings;
     settings.dkmEvents = &dkmtest::Suite();
@@ -60,6 +62,39 @@ TEST(DKMReaderRoundTripTest, WriterFragmentsReadBackUnchanged) {
     const std::string copy = ReadIntoSuite(text, result);
     EXPECT_EQ(result, nullptr) << (result ? result->code : 0);
     EXPECT_EQ(copy, text);
+}
+
+// A document of every version the reader tells apart, with the elements
+// the dispatcher reads: the writer's text of it (with and without its
+// defaults written) copies through the reader unchanged.
+TEST(DKMReaderRoundTripTest, DocumentsOfEveryVersionCopyWhole) {
+    for (const char* version : {"2.0", "2.1", "2.2", "2.4"}) {
+        for (const bool defaults : {false, true}) {
+            const std::string source =
+                "<DOMDocument xmlns='" + kNs + "' dkmVersion='" + version +
+                "' width='600' gridColor='#102030' gridSnapAccuracy='Always snap' "
+                "timelineHeight='40' languageAvailableIndex='2' accName='doc' "
+                "autoSaveEnabled='true' filetypeName='kind'>"
+                "<any><Point x='1.5' y='-2'/><SolidColor color='#FF0000' alpha='0.5' "
+                "colorReferenceID='3'/><MatteColor color='#00FF00'/>"
+                "<DOMShape name='s' isFloating='true' privateDataID='2'/>"
+                "<FillStyle index='1'/><StrokeStyle index='2'/>"
+                "<MorphShape acceleration='5' mappingType='angular vertex'/>"
+                "<ConstantWidth left='0.25' right='0.75'/>"
+                "<DOMSoundInstance libraryItemName='snd'/><DOMFontInstance libraryItemName='f'/>"
+                "<MarkupElement markupChildID='2' referenceType='previous'/>"
+                "<PrivateDataItem owner='o' ref='1'/><External href='e.xml'/>"
+                "<ClassDefinition value='C'/><AssetMapItem key='k'/>"
+                "<VideoDataHRefs href='v'/><DOMTextRun/></any></DOMDocument>";
+            vtrs::TRSError* result = nullptr;
+            const std::string text = ReadIntoSuite(source, result, defaults);
+            ASSERT_EQ(result, nullptr) << version << ": " << result->domain << "/" << result->code << " " << (result->message ? result->message : "");
+            ASSERT_NE(text.find("MatteColor"), std::string::npos) << version;
+            const std::string copy = ReadIntoSuite(text, result, defaults);
+            EXPECT_EQ(result, nullptr) << version << ": " << (result ? result->code : 0);
+            EXPECT_EQ(copy, text) << version << (defaults ? " with defaults" : "");
+        }
+    }
 }
 
 }  // namespace

@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"text: pieces arrive as one call at the next tag; other text is refused, blank text "
              "dropped",
              Root("DOMTextRun", "\n <characters>a&amp;b</characters>x"),
-             {Ns("DOMTextRun", true), Id(4), "WriteCharacters(\"a&b\")", Id(4, false),
-              Ns("DOMTextRun", false)},
+             {"BeginDOMTextRun()", Id(4), "WriteCharacters(\"a&b\")", Id(4, false),
+              "EndDOMTextRun()"},
              {17},
              false},
         Case{"raw XML: start tags with declarations, never self-closing, escaped values, CDATA "

@@ -1,0 +1,330 @@
+// The attribute walk of the DKM reader's rows, the value kinds, the 3D
+// matrix and the version test of the entries.
+#include <cstring>
+#include <limits>
+
+#include "dkm/reader/dkm_read_rows.h"
+#include "dkm/reader/dkm_reader_internal.h"
+#include "frame/base/number_text.h"
+#include "frame/records/tagged_real.h"
+#include "frame/vocabulary/dkm_coordinates.h"
+#include "frame/xmlwriter/group_checksums.h"
+
+namespace orvl {
+
+using namespace dkm_reader;
+
+namespace {
+
+constexpr int64_t kSaturation = int64_t{1} << 40;  // far beyond every 32-bit type
+constexpr double kPointLimit = 115200.0;
+
+bool IsLeadingBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+TaggedReal Tagged(double value, const char* text) {
+    return TaggedRealFromReal(CKTReal(value, text));
+}
+
+void Report(OrvalisDKMReaderData& reader, uint32_t code, const char* name, const char* value) {
+    ReportDKMError(reader, code, name, value, ORVALIS_DOMAIN_DKM_READER, nullptr);
+}
+
+// Whether a value lies outside the row's bounds.
+bool OutOfBounds(const DKMReadRow& r, double value) {
+    return ((r.flags & kDKMReadHasMin) != 0 && value < r.min) ||
+           ((r.flags & kDKMReadHasMax) != 0 && value > r.max);
+}
+
+// The bound's report; true when the value is kept.
+bool ReportBound(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* name,
+                 const char* value) {
+    Report(reader, r.bound == DKMBound::kInvalid ? kDKMReaderInvalidValue : kDKMReaderOutOfRange,
+           name, value);
+    return r.bound == DKMBound::kKept;
+}
+
+void SetDefault(const DKMReadRow& r, DKMReadValues& v) {
+    uint64_t* w = v.words;
+    switch (r.kind) {
+        case DKMReadKind::Real:
+            v.reals[r.arg] = Tagged(r.def, nullptr);
+            w[r.arg] = DKMArgWord(static_cast<const TaggedReal*>(&v.reals[r.arg]));
+            break;
+        case DKMReadKind::Integer:
+        case DKMReadKind::Lenient:
+        case DKMReadKind::Keyword:
+            w[r.arg] = DKMArgWord(static_cast<int32_t>(r.def));
+            break;
+        case DKMReadKind::Unsigned:
+        case DKMReadKind::Boolean:
+        case DKMReadKind::BlendMode:
+            w[r.arg] = DKMArgWord(static_cast<uint32_t>(r.def));
+            break;
+        case DKMReadKind::Colour:
+            for (int i = 0; i < 3; ++i) w[r.arg + i] = r.defColour[i];
+            break;
+        case DKMReadKind::Point:
+            w[r.arg] = 0;
+            w[r.arg + 1] = 0;
+            break;
+        case DKMReadKind::Guid:
+        case DKMReadKind::Text:
+        case DKMReadKind::Copied:
+            w[r.arg] = DKMArgWord(r.defText);
+            break;
+        case DKMReadKind::Matrix3D:
+            w[r.arg] = 0;
+            break;
+    }
+}
+
+// A 32-bit integer of a row's kind; false when the text fails its syntax.
+template <typename T>
+bool ConvertInteger(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* name,
+                    const char* text, uint64_t& word) {
+    int64_t value = 0;
+    if constexpr (std::is_signed_v<T>) {
+        if (r.kind == DKMReadKind::Integer && !IsNumberText(text, 0, false)) return false;
+        value = LeadingDecimal(text);
+    } else {
+        if (!IsUnsignedIntegerText(text)) return false;
+        value = LeadingDecimal(text);
+    }
+    constexpr int64_t lo = std::numeric_limits<T>::min();
+    constexpr int64_t hi = std::numeric_limits<T>::max();
+    if (value < lo || value > hi) {
+        // Beyond the type: saturated and kept.
+        value = value < lo ? lo : hi;
+        Report(reader, kDKMReaderOutOfRange, name, text);
+    } else if (OutOfBounds(r, static_cast<double>(value)) && !ReportBound(reader, r, name, text)) {
+        return true;  // the default stays
+    }
+    word = DKMArgWord(static_cast<T>(value));
+    return true;
+}
+
+// One attribute by its row.
+void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* name,
+               const char* text, DKMReadValues& v, bool namelessColour) {
+    uint64_t* w = v.words;
+    bool ok = true;
+    switch (r.kind) {
+        case DKMReadKind::Real: {
+            if (!IsNumberText(text, 0, false)) {
+                ok = false;
+                break;
+            }
+            const double value = ParseStrictNumber(text);
+            if (OutOfBounds(r, value) && !ReportBound(reader, r, name, text)) break;
+            v.reals[r.arg] = Tagged(value, text);
+            w[r.arg] = DKMArgWord(static_cast<const TaggedReal*>(&v.reals[r.arg]));
+            break;
+        }
+        case DKMReadKind::Integer:
+        case DKMReadKind::Lenient:
+            ok = ConvertInteger<int32_t>(reader, r, name, text, w[r.arg]);
+            break;
+        case DKMReadKind::Unsigned:
+            ok = ConvertInteger<uint32_t>(reader, r, name, text, w[r.arg]);
+            break;
+        case DKMReadKind::Boolean: {
+            bool flag = false;
+            ok = ParseBool(text, flag);
+            if (ok) w[r.arg] = flag ? 1 : 0;
+            break;
+        }
+        case DKMReadKind::Colour: {
+            uint16_t red = 0, green = 0, blue = 0;
+            if (!ParseColor(text, red, green, blue, false)) {
+                if (namelessColour) {
+                    Report(reader, kDKMReaderInvalidColor, nullptr, nullptr);
+                } else {
+                    Report(reader, kDKMReaderInvalidColor, name, text);
+                }
+                return;
+            }
+            w[r.arg] = red;
+            w[r.arg + 1] = green;
+            w[r.arg + 2] = blue;
+            break;
+        }
+        case DKMReadKind::Keyword: {
+            uint32_t index = 0;
+            ok = FindInNameList(r.words->names, text, index);
+            if (ok) w[r.arg] = DKMArgWord(static_cast<int32_t>(index));
+            break;
+        }
+        case DKMReadKind::Guid:
+            ok = IsGuidText(text);
+            if (ok) w[r.arg] = DKMArgWord(text);
+            break;
+        case DKMReadKind::Point: {
+            int32_t x = 0, y = 0;
+            ok = ParseDKMPoint(text, x, y);
+            if (!ok) break;
+            const auto whole = [](int32_t c) { return (static_cast<int64_t>(c) + 128) >> 8; };
+            if (whole(x) < -kPointLimit || whole(x) > kPointLimit || whole(y) < -kPointLimit ||
+                whole(y) > kPointLimit) {
+                Report(reader, kDKMReaderOutOfRange, name, text);
+            }
+            w[r.arg] = DKMArgWord(x);
+            w[r.arg + 1] = DKMArgWord(y);
+            break;
+        }
+        case DKMReadKind::BlendMode: {
+            uint32_t mode = 0;
+            ok = ParseBlendMode(text, &mode);
+            if (ok) w[r.arg] = mode;
+            break;
+        }
+        case DKMReadKind::Text:
+            if ((r.flags & kDKMReadEmptyIsInvalid) != 0 && *text == '\0') ok = false;
+            w[r.arg] = DKMArgWord(text);
+            break;
+        case DKMReadKind::Copied: {
+            // A repeated attribute reuses its copy.
+            std::string* copy = nullptr;
+            for (uint8_t i = 0; i < v.copies; ++i) {
+                if (reader.dkm.copyArgs[i] == r.arg) copy = &reader.dkm.copies[i];
+            }
+            if (copy == nullptr) {
+                if (v.copies >= std::size(reader.dkm.copies)) ThrowError(kDKMReaderOutOfMemory);
+                reader.dkm.copyArgs[v.copies] = r.arg;
+                copy = &reader.dkm.copies[v.copies++];
+            }
+            copy->assign(text);
+            w[r.arg] = DKMArgWord(copy->c_str());
+            break;
+        }
+        case DKMReadKind::Matrix3D:
+            ParseMatrix3D(reader, text, v.matrix);
+            w[r.arg] = DKMArgWord(static_cast<const double*>(v.matrix));
+            break;
+    }
+    if (!ok) Report(reader, kDKMReaderInvalidValue, name, text);
+}
+
+// The row of an attribute name: exact, case-sensitive, on the whole name.
+const DKMReadRow* FindRow(std::span<const DKMReadRow> rows, const char* name) {
+    const size_t size = std::strlen(name);
+    for (const DKMReadRow& r : rows) {
+        if (r.nameSize == size && r.name != nullptr && r.name[0] == name[0] &&
+            SameName(std::string_view(r.name, r.nameSize), std::string_view(name, size))) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+template <uint32_t... K>
+constexpr std::array<DKMGate, sizeof...(K) + 1> WriterGates(std::integer_sequence<uint32_t, K...>) {
+    return {DKMGate::None, DKMWriterGate<K + 1>()...};
+}
+constexpr auto kWriterGates = WriterGates(std::make_integer_sequence<uint32_t, kDKMEntryCount>());
+
+static_assert(kWriterGates[dkm::entry::BeginDOMDocument] == DKMGate::None &&
+              kWriterGates[dkm::entry::BeginDOMDocument2] == DKMGate::V2_1 &&
+              kWriterGates[dkm::entry::BeginDOMDocument3] == DKMGate::V2_2 &&
+              kWriterGates[dkm::entry::EndDOMDocument2] == DKMGate::V2_1 &&
+              kWriterGates[dkm::entry::WriteMatteColor] == DKMGate::V2_1 &&
+              kWriterGates[dkm::entry::BeginConstantWidth] == DKMGate::V2_2);
+
+}  // namespace
+
+int64_t LeadingDecimal(const char* text) {
+    if (text == nullptr) return 0;
+    const char* p = text;
+    while (IsLeadingBlank(*p)) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (value < kSaturation) value = value * 10 + (*p - '0');
+    }
+    if (value > kSaturation) value = kSaturation;
+    return negative ? -value : value;
+}
+
+int32_t LeadingDecimal32(const char* text, bool& beyond) {
+    const int64_t value = LeadingDecimal(text);
+    constexpr int64_t lo = std::numeric_limits<int32_t>::min();
+    constexpr int64_t hi = std::numeric_limits<int32_t>::max();
+    beyond = value < lo || value > hi;
+    return static_cast<int32_t>(value < lo ? lo : (value > hi ? hi : value));
+}
+
+void ParseMatrix3D(OrvalisDKMReaderData& reader, const char* text, double* matrix) {
+    static const char* const kName = "matrix3D";
+    for (int i = 0; i < 16; ++i) matrix[i] = kUndefinedReal;
+    if (text == nullptr) return;
+    const char* at = text;
+    for (int slot = 0; slot < 16; ++slot) {
+        const char* space = std::strchr(at, ' ');
+        const size_t length = space != nullptr ? static_cast<size_t>(space - at) : std::strlen(at);
+        // A token of length 0 is not a number (IsNumberText reads 0 as "to
+        // the NUL", so it is tested here).
+        if (length > 0 && IsNumberText(at, length, false)) {
+            matrix[slot] = ParseStrictNumber(at, length);
+        } else {
+            Report(reader, kDKMReaderInvalidValue, kName, text);
+        }
+        if (space == nullptr) {
+            if (slot < 15) Report(reader, kDKMReaderInvalidValue, kName, text);
+            return;
+        }
+        at = space + 1;
+    }
+}
+
+bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
+                       const char** attributes, DKMReadValues& v) {
+    v.words[0] = 0;
+    v.copies = 0;
+    for (const DKMReadRow& r : table.rows) SetDefault(r, v);
+
+    // Required attributes met, by row position (at most 64 per table).
+    uint64_t met = 0;
+    for (const char** pair = attributes; pair != nullptr && pair[0] != nullptr; pair += 2) {
+        const char* name = pair[0];
+        const char* text = pair[1] != nullptr ? pair[1] : "";
+        const DKMReadRow* r = FindRow(table.rows, name);
+        if (r == nullptr) {
+            if (table.unknown == DKMUnknownAttribute::kReport) {
+                Report(reader, kDKMReaderInvalidAttribute, name, text);
+            } else if (table.unknown == DKMUnknownAttribute::kNameless) {
+                Report(reader, kDKMReaderInvalidAttribute, nullptr, nullptr);
+            }
+            continue;
+        }
+        const size_t position = static_cast<size_t>(r - table.rows.data());
+        const uint64_t bit = position < 64 ? uint64_t{1} << position : 0;
+        if ((r->flags & kDKMReadCountsWhenValid) != 0) {
+            // Counted only when the value passes its syntax.
+            if (IsNumberText(text, 0, false)) met |= bit;
+        } else if ((r->flags & kDKMReadRequired) != 0) {
+            met |= bit;
+        }
+        ReadValue(reader, *r, name, text, v, table.namelessColour);
+    }
+
+    for (size_t i = 0; i < table.rows.size() && i < 64; ++i) {
+        const DKMReadRow& r = table.rows[i];
+        if ((r.flags & (kDKMReadRequired | kDKMReadCountsWhenValid)) == 0) continue;
+        if ((met & (uint64_t{1} << i)) != 0) continue;
+        ReportDKMError(reader, kDKMReaderRequiredAttributeMissing,
+                       table.namelessRequired ? nullptr : r.name, "", ORVALIS_DOMAIN_DKM_READER,
+                       nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool DKMEntryUsable(const OrvalisDKMReaderData& reader, uint32_t entry) {
+    if (!reader.Holds(entry)) return false;
+    if (!reader.dkm.versionKnown || entry >= kWriterGates.size()) return true;
+    return PassesGate(reader.dkm.version, kWriterGates[entry]);
+}
+
+}  // namespace orvl
