@@ -3,6 +3,7 @@
 #include <map>
 
 #include "client/client_api.h"
+#include "client/dkm_handler.h"
 
 namespace client_test {
 namespace {
@@ -41,10 +42,56 @@ const OrvalisTLFWriterSuite* LoggingTLFSuite() {
     return &table;
 }
 
+const void*& RoutedDKMHandle() {
+    static const void* handle = nullptr;
+    return handle;
+}
+
+const OrvalisDKMWriterSuite* LibraryDKMSuite() {
+    return Library().suite<OrvalisDKMWriterSuite>(ORVALIS_SUITE_DKM_WRITER);
+}
+
+const OrvalisDKMWriterSuite* DKMBridge() {
+    const OrvalisDKMWriterSuite* bridge = nullptr;
+    orvl::GetDKMBridgeTable(&bridge);
+    return bridge;
+}
+
+template <int K, class Member, Member M>
+struct LoggedDKMEntry;
+template <int K, class R, class... A, R (*OrvalisDKMWriterSuite::*M)(OrvalisWriter*, A...)>
+struct LoggedDKMEntry<K, R (*OrvalisDKMWriterSuite::*)(OrvalisWriter*, A...), M> {
+    static R Call(OrvalisWriter* writer, A... args) {
+        if (writer != nullptr && writer == RoutedDKMHandle()) return (DKMBridge()->*M)(writer, args...);
+        ++DKMCalls().calls[K];
+        DKMCalls().last[K] =
+            std::make_tuple(Logged<OrvalisWriter*>::Keep(writer), Logged<A>::Keep(args)...);
+        DKMCalls().order.push_back(K);
+        return (LibraryDKMSuite()->*M)(writer, args...);
+    }
+};
+
+const OrvalisDKMWriterSuite* LoggingDKMSuite() {
+    static const OrvalisDKMWriterSuite table = [] {
+        OrvalisDKMWriterSuite t{};
+        t.count = ORVALIS_DKM_WRITER_SUITE_WORDS;
+#define ORVALIS_SUITE_ROW(k, ret, name, kind, params)                               \
+    t.name = &LoggedDKMEntry<k, decltype(&OrvalisDKMWriterSuite::name),             \
+                             &OrvalisDKMWriterSuite::name>::Call;
+#include "orvalis/dkm_writer_suite.def"
+        return t;
+    }();
+    return &table;
+}
+
 uint32_t LoggingGetAPI(uint32_t id, const void** out) {
     ++RequestCounts()[id];
     if (id == ORVALIS_SUITE_TLF_WRITER && out != nullptr) {
         *out = LoggingTLFSuite();
+        return ORVALIS_OK;
+    }
+    if (id == ORVALIS_SUITE_DKM_WRITER && out != nullptr) {
+        *out = LoggingDKMSuite();
         return ORVALIS_OK;
     }
     return Library().GetAPI(id, out);
@@ -79,5 +126,13 @@ TLFLog& Log() {
     static TLFLog log;
     return log;
 }
+
+DKMLog& DKMCalls() {
+    static DKMLog log;
+    return log;
+}
+
+void RouteDKMToBridge(const void* handle) { RoutedDKMHandle() = handle; }
+void StopRoutingDKM() { RoutedDKMHandle() = nullptr; }
 
 }  // namespace client_test

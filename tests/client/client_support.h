@@ -4,8 +4,11 @@
 // binding of the client layer to it.
 //
 // The bound GetAPI counts the requests per suite id and hands out the
-// library's tables, except that suite 10 comes as a table that logs every
-// call (entry number and arguments) and then calls the library's entry.
+// library's tables, except that suites 10 and 6 come as tables that log
+// every call (entry number and arguments) and then call the library's
+// entry. A writer handle given to RouteDKMToBridge is not the library's:
+// suite 6 calls with it go to the DKM handler bridge, unlogged, with the
+// handle (an IDKMHandler) as the bridge's handle.
 // Every test binds the same way, so the suite copies the client classes
 // load never depend on the order the tests run in.
 #pragma once
@@ -15,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "orvalis/orvalis.h"
 #include "support/host_library.h"
@@ -44,6 +48,21 @@ struct Logged<const TaggedReal*> {
     using type = std::optional<TaggedReal>;
     static type Keep(const TaggedReal* a) { return a != nullptr ? type(*a) : type(); }
 };
+template <>
+struct Logged<const double*> {
+    using type = std::optional<std::array<double, 16>>;
+    static type Keep(const double* a) {
+        if (a == nullptr) return type();
+        std::array<double, 16> values{};
+        for (int k = 0; k < 16; ++k) values[k] = a[k];
+        return values;
+    }
+};
+template <>
+struct Logged<const int32_t*> {
+    using type = std::optional<int32_t>;
+    static type Keep(const int32_t* a) { return a != nullptr ? type(*a) : type(); }
+};
 
 // The log's form of the arguments of an entry of function type Fn.
 template <class Fn>
@@ -66,5 +85,20 @@ template <int K, class Tuple>
 const Tuple& LastCall() {
     return std::any_cast<const Tuple&>(Log().last[K]);
 }
+
+// The log of suite 6 calls made with library writers: the calls of each
+// entry, the arguments of its last call (LoggedArgs of the entry) and the
+// order of the entries called.
+struct DKMLog {
+    std::array<int, 236> calls{};
+    std::array<std::any, 236> last;
+    std::vector<int> order;
+    void Clear() { *this = DKMLog(); }
+};
+DKMLog& DKMCalls();
+
+// Suite 6 calls with `handle` go to the bridge (until StopRoutingDKM).
+void RouteDKMToBridge(const void* handle);
+void StopRoutingDKM();
 
 }  // namespace client_test
