@@ -32,8 +32,8 @@ bool Compare(uint32_t compare, uint32_t p, uint32_t n) {
 }
 
 // Runs a growth step, turning an allocation failure into the filter's text.
-template <typename Grow>
-void Grow(Grow&& grow, const char* failure) {
+template <typename Growth>
+void Grow(Growth&& grow, const char* failure) {
     try {
         grow();
     } catch (const std::bad_alloc&) {
