@@ -8,6 +8,7 @@
 #include "document/entry_streams.h"
 #include "document/xml_tree.h"
 #include "document/library_items.h"
+#include "document/reference_collection.h"
 #include "document/stream_parse.h"
 #include "document/stream_writers.h"
 #include "frame/context/context.h"
@@ -174,6 +175,15 @@ TRSError* ParseDocumentEx(OrvalisDKMFile* document, const char* name, const char
     const DocumentInfoOuts outs{{dkmVersion, creatorInfo, platform, versionInfo},
                                 {majorVersion, minorVersion, buildNumber}};
     return ParseDocumentInfo(DocumentOf(document), name, outs);
+}
+
+TRSError* CheckLibraryReferencesA(OrvalisDKMFile* document, void* userContext, const char* name,
+                                  const void* referenceCallbacks) {
+    return CheckLibraryReferences(DocumentOf(document), userContext, name, referenceCallbacks);
+}
+TRSError* CheckLibraryReferencesB(OrvalisDKMFile* document, void* userContext, const char* name,
+                                  const void* referenceCallbacks) {
+    return CheckLibraryFiles(DocumentOf(document), userContext, name, referenceCallbacks);
 }
 
 TRSError* OpenFolderItem(OrvalisDKMFile* document, const char* name, OrvalisItem** out,

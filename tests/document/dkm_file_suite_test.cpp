@@ -97,8 +97,9 @@ TEST_F(DocumentFileSuite, TableAndEntriesThatNeedAContainer) {
     ExpectRecord(suite.OpenEntryForWritingB(doc, item, &handle, &outp, 1, nullptr, 0), 2, 10, "16");
     ExpectRecord(suite.OpenEntryForReadingC(doc, 0, &handle, &inp), 3, 9, "18");
     ExpectRecord(suite.OpenEntryForWritingC(doc, 0, &handle, &outp, 1, nullptr), 2, 10, "19");
-    ExpectUnknown(suite.CheckLibraryReferencesA(doc, nullptr, nullptr, nullptr), "20");
-    ExpectUnknown(suite.CheckLibraryReferencesB(doc, nullptr, nullptr, nullptr), "21");
+    const uint64_t callbacks[4] = {3, 0, 0, 0};
+    ExpectRecord(suite.CheckLibraryReferencesA(doc, nullptr, nullptr, callbacks), 3, 9, "20");
+    ExpectRecord(suite.CheckLibraryReferencesB(doc, nullptr, nullptr, callbacks), 3, 9, "21");
     EXPECT_STREQ(suite.GetItemPath(doc, "a", 0), "LIBRARY/a");
     ExpectRecord(suite.ParseDocumentEx(doc, nullptr, &texts[0], &texts[1], &texts[2], &texts[3],
                                        &numbers[0], &numbers[1], &numbers[2]),
