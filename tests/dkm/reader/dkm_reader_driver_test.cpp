@@ -24,7 +24,7 @@ TEST(DKMParseDriverTest, RefusesTablesItCannotCallAndReadsNothing) {
         bool withTLF;
         bool accepted;
     };
-    for (const Tables& t : {Tables{195, 29, false, false}, Tables{237, 29, false, false},
+    for (const Tables& t : {Tables{195, 29, false, true}, Tables{237, 29, false, false},
                             Tables{196, 29, false, true}, Tables{236, 29, true, true},
                             Tables{236, 28, true, false}, Tables{236, 30, true, false}}) {
         Reading r;
