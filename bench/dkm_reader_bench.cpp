@@ -5,6 +5,7 @@
 // median ratio of their times and its spread.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "dkm/reader/dkm_reader_driver.h"
 #include "dkm/writer/dkm_writer_context.h"
 #include "frame/suites.h"
+#include "frame/vocabulary/dkm_vocabulary.h"
 #include "orvalis/dkm_writer_suite.h"
 
 namespace {
@@ -57,6 +59,10 @@ const std::string& Document() {
         const TaggedReal alpha = real(0.5, "0.5"), x = real(12.25, "12.25"), y = real(-3, "-3");
         const TaggedReal zero = real(0, nullptr), one = real(1, nullptr), less = real(-1, nullptr);
         const TaggedReal width = real(120, "120"), angle = real(15, "15");
+        constexpr int32_t kColor = static_cast<int32_t>(orvl::DKMContainerId("color"));
+        constexpr int32_t kTextRuns = static_cast<int32_t>(orvl::DKMContainerId("textRuns"));
+        constexpr int32_t kTextAttrs = static_cast<int32_t>(orvl::DKMContainerId("textAttrs"));
+        constexpr int32_t kStates = static_cast<int32_t>(orvl::DKMContainerId("states"));
         const double matrix3D[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1};
         s.BeginElementById(h, 42);  // timelines
         while (output->text.size() + writer.BufferedOutput().size() < kDocumentBytes) {
@@ -96,25 +102,40 @@ const std::string& Document() {
                                               &zero, &zero, &zero, &zero, &zero, 1, 0, 0, 0,
                                               nullptr, nullptr, 1, 1, 1, nullptr, nullptr,
                                               nullptr, 0, 0, 0, 1, 0, 1, 0, nullptr, 0);
+                    s.BeginElementById(h, kColor);
                     s.WriteColor(h, 0, 255, 0, &zero, &alpha, &one, &one, &one, &one, &zero, &zero,
                                  &zero, &zero);
+                    s.EndElementById(h, kColor);
                     s.EndDOMSymbolInstance2(h);
                     s.BeginDOMStaticText2(h, &width, &width, "label", 0, &zero, &zero, 0, 3, &zero,
                                           &zero, nullptr, 0, 1, nullptr, nullptr, nullptr, 0, 0,
                                           0, 1, 0, 0, 0, 0, nullptr, 0, 1);
+                    s.BeginElementById(h, kTextRuns);
+                    s.BeginDOMTextRun(h);
+                    s.BeginElementById(h, kTextAttrs);
                     s.WriteDOMTextAttrs(h, 1, 1, 1, 0, 0, "Sans", nullptr, 17, 34, 51, &one, &zero,
                                         0, &zero, &zero, &angle, &zero, &zero, &width, -1, nullptr,
                                         nullptr, 0, 0);
+                    s.EndElementById(h, kTextAttrs);
+                    s.EndDOMTextRun(h);
+                    s.EndElementById(h, kTextRuns);
                     s.EndDOMStaticText(h);
                     s.BeginIKTree(h, "Armature", "arm", 1, 0, nullptr, nullptr, 0);
                     s.BeginIKNode(h, 0, "root", "bone", 2560, 5120, 2, 0, nullptr, nullptr,
                                   nullptr, &width, 1, 0, &zero, &zero, 0, 0, &zero, &zero, 0, 0,
                                   &zero, &zero, &zero, &zero, 0, 0, &width, 3, nullptr);
+                    s.BeginElementById(h, kStates);
                     s.WriteIKState(h, 10, 20, 0, &one, &zero, &zero, &zero, &zero, &zero, 1);
+                    s.EndElementById(h, kStates);
                     s.EndIKNode(h);
                     s.EndIKTree(h);
                     s.EndNamespacedElement(h, "drawing", "", ns);
                     s.EndDOMFrame(h);
+                }
+                if (writer.record.severity >= 2) {
+                    std::fprintf(stderr, "the writer refused the bench document: code %u\n",
+                                 static_cast<unsigned>(writer.record.code));
+                    std::abort();
                 }
                 s.EndElementById(h, 18);
                 s.EndDOMLayer(h);
