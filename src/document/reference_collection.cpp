@@ -322,12 +322,17 @@ TRSError* CheckLibraryReferences(DKMFile& document, void* userContext, const cha
             return failed;
         OrvalisCustomContainer& container =
             document.RequireContainer(ORVALIS_DOMAIN_DKM_READER, kDKMReaderCheckReferences);
-        for (const ReferenceRecord& r : context.references) {
-            const std::string_view v(r.value);
-            size_t which = 2;
+        // Every answer is known before the first callback.
+        std::vector<size_t> which(context.references.size(), 2);
+        for (size_t i = 0; i < which.size(); ++i) {
+            const std::string& value = context.references[i].value;
+            const std::string_view v(value);
             if ((StartsBeyond(v, "LIBRARY/") || StartsBeyond(v, "bin/")) && !HasDotSegment(v))
-                which = container.GetEntryType(r.value.c_str()) == kEntryFile ? 0 : 1;
-            callbacks.Call(which, r.index, r.line, r.column, r.value.c_str());
+                which[i] = container.GetEntryType(value.c_str()) == kEntryFile ? 0 : 1;
+        }
+        for (size_t i = 0; i < which.size(); ++i) {
+            const ReferenceRecord& r = context.references[i];
+            callbacks.Call(which[i], r.index, r.line, r.column, r.value.c_str());
         }
         return nullptr;
     });
@@ -344,20 +349,29 @@ TRSError* CheckLibraryFiles(DKMFile& document, void* userContext, const char* na
         std::unordered_map<std::string_view, const ReferenceRecord*> first;
         first.reserve(context.references.size());
         for (const ReferenceRecord& r : context.references) first.emplace(r.value, &r);
+        // The whole walk before the first callback.
+        std::vector<std::string> names;
         for (uint32_t more = 0;; more = 1) {
             OrvalisItem* handle = nullptr;
             if (TRSError* failed = ListFolderItems(document, more, &handle, 0)) return failed;
-            if (handle == nullptr) return nullptr;
+            if (handle == nullptr) break;
             std::unique_ptr<IKTItem> item(ItemFromHandle(handle));
             const char* file = item->GetName();
-            const auto found = first.find(std::string_view(file != nullptr ? file : ""));
-            if (found != first.end()) {
-                const ReferenceRecord& r = *found->second;
-                callbacks.Call(0, 1, r.line, r.column, r.value.c_str());
+            names.emplace_back(file != nullptr ? file : "");
+        }
+        std::vector<const ReferenceRecord*> found(names.size(), nullptr);
+        for (size_t i = 0; i < names.size(); ++i) {
+            const auto at = first.find(std::string_view(names[i]));
+            if (at != first.end()) found[i] = at->second;
+        }
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (const ReferenceRecord* r = found[i]) {
+                callbacks.Call(0, 1, r->line, r->column, r->value.c_str());
             } else {
-                callbacks.Call(1, 0, 0, 0, file);
+                callbacks.Call(1, 0, 0, 0, names[i].c_str());
             }
         }
+        return nullptr;
     });
 }
 

@@ -60,7 +60,8 @@ vtrs::TRSError* CollectHRefs(DKMFile& document, ParsingUserData& context, const 
 // its full name (user context, 1, line, column, value), or to callback 2
 // (user context, 0, 0, 0, name). The table is a count word (not read) and
 // three functions; a null function is skipped, a null table refused. No
-// callback is called unless the whole collection succeeded; a failure gives
+// callback is called unless the whole collection (and the walk) succeeded,
+// every answer known first; a failure gives
 // domain 3 code 10 (entry 20) or 11 (entry 21), cleared first, or the parse
 // record.
 vtrs::TRSError* CheckLibraryReferences(DKMFile& document, void* userContext, const char* name,

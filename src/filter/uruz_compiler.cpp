@@ -92,7 +92,10 @@ URUZToken URUZLex(const char* text, uint32_t at, uint32_t& next) {
         case '.': return p[1] == '.' ? done(uruz_tDblPeriod, p + 2) : done(uruz_tPeriod, p + 1);
         case '/': return p[1] == '/' ? done(uruz_tDblSlash, p + 2) : done(uruz_tSlash, p + 1);
         case '!': return p[1] == '=' ? done(uruz_tNEQ, p + 2) : done(uruz_tIllegal, p + 1);
-        case '*': return done(uruz_tStar, p + 1);
+        case '*':
+            token.valueType = URUZVALUE_TEXT;
+            token.text = "*";
+            return done(uruz_tStar, p + 1);
         case '$': return done(uruz_tVarRef, p + 1);
         case '@': return done(uruz_tAtSign, p + 1);
         case '=': return done(uruz_tEquals, p + 1);
@@ -198,7 +201,7 @@ enum Action : uint8_t {
     kPITarget,   // "processing-instruction(" [literal] ')'
 };
 
-constexpr uint8_t kAnyAxis = 1;  // a pseudo kind: every axis token (49 to 61)
+constexpr uint8_t kAnyAxis = 254;  // a pseudo kind (no token has it): every axis token, 49 to 61
 
 struct Rule {
     uint8_t states[5];

@@ -15,32 +15,27 @@ URUZFilter::URUZFilter(URUZPrefixResolver resolver, void* resolverUserData)
 
 URUZFilter::~URUZFilter() = default;
 
-namespace {
-
-uint32_t* OptionSlot(uint32_t option, uint32_t& separator, uint32_t& option1, uint32_t& anyNamespace,
-                     uint32_t& reserved) {
+// The stored value of an option; null for an id outside the list.
+template <typename Filter>
+auto* URUZFilter::OptionSlot(Filter& filter, uint32_t option) {
     switch (option) {
-        case URUZFILTER_OPTION_SEPARATOR: return &separator;
-        case URUZFILTER_OPTION_1: return &option1;
-        case URUZFILTER_OPTION_ANY_NAMESPACE: return &anyNamespace;
-        case URUZFILTER_OPTION_RESERVED: return &reserved;
-        default: return nullptr;
+        case URUZFILTER_OPTION_SEPARATOR: return &filter.separator_;
+        case URUZFILTER_OPTION_1: return &filter.option1_;
+        case URUZFILTER_OPTION_ANY_NAMESPACE: return &filter.anyNamespace_;
+        case URUZFILTER_OPTION_RESERVED: return &filter.optionReserved_;
+        default: return static_cast<decltype(&filter.separator_)>(nullptr);
     }
 }
 
-}  // namespace
-
 uint32_t URUZFilter::SetFilterOption(uint32_t option, uint32_t value) {
-    uint32_t* slot = OptionSlot(option, separator_, option1_, anyNamespace_, optionReserved_);
+    uint32_t* slot = OptionSlot(*this, option);
     if (slot == nullptr) return URUZFILTER_BAD_ARGUMENT;
     *slot = value;
     return URUZFILTER_OK;
 }
 
 uint32_t URUZFilter::GetFilterOption(uint32_t option, uint32_t* value) const {
-    auto& self = const_cast<URUZFilter&>(*this);
-    const uint32_t* slot =
-        OptionSlot(option, self.separator_, self.option1_, self.anyNamespace_, self.optionReserved_);
+    const uint32_t* slot = OptionSlot(*this, option);
     if (slot == nullptr || value == nullptr) return URUZFILTER_BAD_ARGUMENT;
     *value = *slot;
     return URUZFILTER_OK;

@@ -215,6 +215,8 @@ public:
 private:
     template <typename Event>
     uint32_t Pass(Event&& event);
+    template <typename Filter>
+    static auto* OptionSlot(Filter& filter, uint32_t option);
 
     URUZPrefixResolver resolver_ = nullptr;
     void* resolverUserData_ = nullptr;

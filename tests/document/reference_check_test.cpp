@@ -9,6 +9,7 @@
 
 #include "document/dkm_file.h"
 #include "document/document_support.h"
+#include "document/failing_allocation.h"
 #include "document/reference_collection.h"
 #include "support/test_input.h"
 
@@ -34,10 +35,14 @@ std::ostream& operator<<(std::ostream& out, const Call& c) {
 
 struct Host {
     std::vector<Call> calls;
+    bool failedBefore = false;  // an armed allocation failure had happened
 };
 
 template <int N>
 uint32_t Record(void* user, uint32_t a, uint32_t line, uint32_t column, const char* text) {
+    // A failure armed by a test belongs to the library, not to this host:
+    // it is disarmed here (and noted when it had already happened).
+    if (orvl::test::AllocationFailed()) static_cast<Host*>(user)->failedBefore = true;
     static_cast<Host*>(user)->calls.push_back({N, a, line, column, text != nullptr ? text : "<null>"});
     return 7;  // the answer is not looked at
 }
@@ -178,6 +183,28 @@ TEST_F(ReferenceCheck, FailuresCallNoCallback) {
     EXPECT_EQ(refused->elementName, nullptr);
     ExpectRecord(Files().CheckLibraryReferencesB(doc_, &host_, nullptr, nullptr), 3, 11);
     EXPECT_TRUE(host_.calls.empty());
+}
+
+// An allocation that fails anywhere in a check (the filter, a handler, the
+// parse, the walk) fails the check before any callback: no partial result.
+TEST_F(ReferenceCheck, AFailedAllocationCallsNoCallback) {
+    for (const bool library : {false, true}) {
+        for (long n = 0;; n += 1 + n / 8) {
+            host_.calls.clear();
+            host_.failedBefore = false;
+            orvl::test::FailAllocation(n);
+            const TRSError* result =
+                library ? Files().CheckLibraryReferencesB(doc_, &host_, nullptr, &table_)
+                        : Files().CheckLibraryReferencesA(doc_, &host_, nullptr, &table_);
+            if (!orvl::test::AllocationFailed() && !host_.failedBefore) {
+                EXPECT_EQ(result, nullptr);
+                EXPECT_EQ(host_.calls.size(), library ? 2u : 9u);
+                break;
+            }
+            ASSERT_NE(result, nullptr) << n;
+            EXPECT_TRUE(host_.calls.empty()) << library << " " << n;
+        }
+    }
 }
 
 // Each expression collects what xmllint selects for it, in document order,

@@ -473,6 +473,15 @@ TEST(FXGWriterStructure, LibraryDefinitionsAndPlacedObjects) {
                   nullptr);
         EXPECT_EQ(Of(doc.s.EndPlaceObject(doc.handle, "moon")), (Outcome{9, 3}));
     }
+    {
+        // A hand-written start tag closes an open Path start tag with its data.
+        LibraryDoc doc({"star"});
+        ASSERT_EQ(doc.Path("M0 0 L1 1"), nullptr);
+        ASSERT_EQ(doc.s.BeginPlaceObject(doc.handle, "star", FXG_DISPLAY(doc.d), nullptr),
+                  nullptr);
+        EXPECT_NE(doc.Text().find("<Path data=\"M0 0 L1 1\">\r\n    <star"), std::string::npos)
+            << doc.Text();
+    }
     LibraryDoc doc({"star"});
     doc.d.x = Real(3);
     ASSERT_EQ(doc.s.BeginPlaceObject(doc.handle, "star", FXG_DISPLAY(doc.d), nullptr), nullptr);
