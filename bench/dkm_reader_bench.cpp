@@ -37,8 +37,9 @@ public:
 
 // Timelines of layers of frames, each frame with a script in CDATA, embedded
 // XML, and small elements the reader parses attribute by attribute (a
-// shape, colours, points, a morph shape), written through the DKM writer
-// suite.
+// shape, colours, points, a morph shape), an edge with long edges and
+// cubics, a path, strokes and filters (their geometry replayed command by
+// command), written through the DKM writer suite.
 const std::string& Document() {
     static const std::string doc = [] {
         const auto& s = *static_cast<const OrvalisDKMWriterSuite*>(orvl::GetDKMWriterSuite());
@@ -52,6 +53,8 @@ const std::string& Document() {
             return TaggedReal{v, ORVALIS_TAGGED_REAL_TAG1, ORVALIS_TAGGED_REAL_TAG2, text};
         };
         const TaggedReal alpha = real(0.5, "0.5"), x = real(12.25, "12.25"), y = real(-3, "-3");
+        const TaggedReal one = real(1, "1"), three = real(3, "3"), five = real(5, "5");
+        const TaggedReal pathX[] = {real(10, "10"), real(20.5, "20.5"), real(-7.25, "-7.25")};
         s.BeginElementById(h, 42);  // timelines
         while (output->text.size() + writer.BufferedOutput().size() < kDocumentBytes) {
             s.BeginNamespacedElement(h, "DOMTimeline", nullptr, "", ns);
@@ -77,6 +80,32 @@ const std::string& Document() {
                     s.WritePoint(h, &y, &x);
                     s.BeginMorphShape(h, 5, 1);
                     s.EndMorphShape(h);
+                    s.BeginEdge(h, 1, 0, 1, nullptr, nullptr);
+                    s.EdgesMoveTo(h, 0, 0);
+                    for (int i = 0; i < 24; ++i) {
+                        s.EdgesLineTo(h, i * 2688 + 128, (i % 5) * 512 - 900, i & 1, i % 3);
+                    }
+                    s.EdgesCurveTo(h, 2560, 2560, 0, 2560, 0, 1);
+                    s.CubicsMoveTo(h, 0, 0);
+                    s.CubicsBeginGroup(h, 256, 0, 512, 256, 2560, 2560, nullptr, nullptr);
+                    for (int i = 0; i < 8; ++i) s.CubicsPoint(h, i * 640, 1280 - i * 96, 1, i & 1);
+                    s.CubicsEndGroup(h, nullptr, nullptr);
+                    s.EndEdge(h);
+                    s.BeginPath(h, nullptr, 1);
+                    s.BeginPathData(h);
+                    s.PathMoveTo(h, &pathX[0], &pathX[1], 0);
+                    for (int i = 0; i < 12; ++i) s.PathLineTo(h, &pathX[i % 3], &pathX[(i + 1) % 3], 0, i & 1);
+                    s.PathCubicCurveTo(h, &one, &three, &five, &one, &three, &five, 1, 0);
+                    s.PathClosePath(h);
+                    s.EndPathData(h);
+                    s.EndPath(h);
+                    s.BeginSolidStroke(h, &three, 1, 0, 1, 2, &five, 0, 0);
+                    s.EndSolidStroke(h);
+                    s.BeginDashedStroke(h, &one, 0, 1, 0, 1, &three, 1, &five, &three);
+                    s.EndDashedStroke(h);
+                    s.WriteDropShadowFilter(h, &five, &five, 2, 0, &one, 1, 0, 0, 255, &alpha,
+                                            &three, &five, 0, 1);
+                    s.WriteBlurFilter(h, &three, &three, 3, 1);
                     s.EndNamespacedElement(h, "drawing", "", ns);
                     s.EndNamespacedElement(h, "DOMFrame", "", ns);
                 }

@@ -40,9 +40,9 @@ bool OutOfBounds(const DKMReadRow& r, double value) {
 // The bound's report; true when the value is kept.
 bool ReportBound(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* name,
                  const char* value) {
-    Report(reader, r.bound == DKMBound::kInvalid ? kDKMReaderInvalidValue : kDKMReaderOutOfRange,
-           name, value);
-    return r.bound == DKMBound::kKept;
+    const bool invalid = r.bound == DKMBound::kInvalid || r.bound == DKMBound::kInvalidKept;
+    Report(reader, invalid ? kDKMReaderInvalidValue : kDKMReaderOutOfRange, name, value);
+    return r.bound == DKMBound::kKept || r.bound == DKMBound::kInvalidKept;
 }
 
 void SetDefault(const DKMReadRow& r, DKMReadValues& v) {

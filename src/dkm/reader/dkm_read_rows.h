@@ -75,6 +75,7 @@ enum class DKMBound : uint8_t {
     kKept,      // code 21, the value is passed on
     kDropped,   // code 21, the default is passed on
     kInvalid,   // code 18, the default is passed on
+    kInvalidKept,  // code 18, the value is passed on
 };
 
 enum DKMReadFlag : uint8_t {

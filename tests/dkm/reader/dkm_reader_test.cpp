@@ -54,13 +54,11 @@ std::string Root(const char* local, std::string_view inner) {
 }
 
 Lines GradientEvents() {
-    Lines l{Id(13), Ns("LinearGradient", true), Ns("GradientEntry", true),
-            Ns("GradientEntry", false), Ns("LinearGradient", false), Ns("RadialGradient", true)};
-    for (int i = 0; i < 15; ++i) {
-        l.push_back(Ns("GradientEntry", true));
-        l.push_back(Ns("GradientEntry", false));
-    }
-    l.push_back(Ns("RadialGradient", false));
+    const std::string entry = "WriteGradientEntry(0.000000, 0, 0, 0, 1.000000)";
+    Lines l{Id(13), "BeginLinearGradient(0, 0, 0)", entry, "EndLinearGradient()",
+            "BeginRadialGradient(0, 0, 0.000000, 0)"};
+    for (int i = 0; i < 15; ++i) l.push_back(entry);
+    l.push_back("EndRadialGradient()");
     l.push_back(Id(13, false));
     return l;
 }
