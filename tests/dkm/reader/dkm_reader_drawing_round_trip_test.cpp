@@ -64,8 +64,11 @@ const std::string kDrawing =
     "<EncoderSettings quality='2'/><PublishItem publishSize='10'/>"
     "<Task description='d' script='s'/><PD n='k' t='i' v='3'/>"
     "<Include href='i.xml' itemIcon='3' loadImmediate='false'/>"
-    "<Swc href='a.swc' hashKey='h'><SwcItem name='c' version='2'/>"
-    "<IncludesItem name='i'/><ExportAfterItem name='e' isTopLevel='true'/></Swc>"
+    "<swcCache><Swc href='a.swc' hashKey='h'/></swcCache>"
+    "<AssetMapItem key='k'><SwcItem name='c' version='2'>"
+    "<includesList><IncludesItem name='i'/></includesList>"
+    "<exportAfterList><ExportAfterItem name='e' isTopLevel='true'/></exportAfterList>"
+    "</SwcItem></AssetMapItem>"
     "<Framescript language='js' offsets='1'/><Nodes index='1' size='2'/>"
     "<TLFFont platformName='p' psName='ps' bold='true'/>"
     "<tlfTextObject columnCount='2' columnGap='10.125' paddingTop='4' "
@@ -89,6 +92,29 @@ TEST(DKMReaderRoundTripTest, DrawingElementsCopyWhole) {
             EXPECT_TRUE(orvl::test::XmllintAccepts(copy, report)) << report;
         }
     }
+}
+
+// The same document into a recording table: nothing reported, every Begin
+// closed, and each geometry both whole and command by command.
+TEST(DKMReaderRoundTripTest, DrawingElementsIntoARecordingTable) {
+    dkmreadtest::Reading r;
+    r.Read(kDrawing, false, false);
+    EXPECT_EQ(r.result, nullptr);
+    for (const auto& report : r.recorder.reports) {
+        ADD_FAILURE() << report.code << " " << report.elementName << " " << report.attributeName
+                      << "=" << report.attributeValue;
+    }
+    EXPECT_TRUE(r.recorder.unbalanced.empty());
+    EXPECT_TRUE(r.recorder.open.empty());
+    size_t lines = 0, points = 0, pathCommands = 0;
+    for (const auto& e : r.recorder.events) {
+        lines += e.name == "EdgesLineTo";
+        points += e.name == "CubicsPoint";
+        pathCommands += e.name.starts_with("Path") && e.name != "PathClosePath";
+    }
+    EXPECT_EQ(lines, 3u);         // "|10 0/10 10 ... S2|3 3"
+    EXPECT_EQ(points, 2u);        // "Q5 5p6 6"
+    EXPECT_EQ(pathCommands, 4u);  // M, L, Q, C
 }
 
 }  // namespace
