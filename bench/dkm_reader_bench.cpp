@@ -46,6 +46,9 @@ const std::string& Document() {
         auto output = std::make_shared<StringOutput>();
         orvl::OrvalisDKMWriterData writer(0);
         writer.BindOutput(output);
+        // No indentation: the writer's depth drifts under namespaced elements
+        // that hold DOM elements, and the document would be mostly blanks.
+        writer.indentUnit.clear();
         OrvalisWriter* h = orvl::DKMWriterHandle(&writer);
         const char* ns = ORVALIS_NS_DKM;
         const std::string raw = "<motion duration=\"12\" xmlns=\"\"><Keyframe index=\"0\"/></motion>";
@@ -178,6 +181,12 @@ int main(int argc, char** argv) {
             ratios.push_back(reader / expat);
         }
         std::sort(ratios.begin(), ratios.end());
+        size_t edges = 0, paths = 0;
+        for (size_t at = doc.find("<Edge "); at != std::string::npos; at = doc.find("<Edge ", at + 1))
+            ++edges;
+        for (size_t at = doc.find("<Path "); at != std::string::npos; at = doc.find("<Path ", at + 1))
+            ++paths;
+        std::printf("document: %zu edges, %zu paths\n", edges, paths);
         std::printf(
             "DKM reader, %.1f MB in pieces of %zu bytes: reader time / expat time, median %.3f "
             "(spread %.3f to %.3f over %d interleaved rounds; target at most 1.3)\n",

@@ -27,11 +27,11 @@ constexpr DKMReadRow kEdgeRows[] = {
     ReadUInt(kEdge("fillStyle0"), 1).Default(0),
     ReadUInt(kEdge("fillStyle1"), 2).Default(0),
     ReadUInt(kEdge("strokeStyle"), 3).Default(0),
-    ReadCopied(kEdge("edges"), kEdgesArg),
-    ReadCopied(kEdge("cubics"), kCubicsArg),
+    ReadText(kEdge("edges"), kEdgesArg),
+    ReadText(kEdge("cubics"), kCubicsArg),
 };
 constexpr DKMReadRow kPathRows[] = {
-    ReadCopied(kPath("data"), kDataArg),
+    ReadText(kPath("data"), kDataArg),
     ReadKeyword(kPath("winding"), 2, FXGWindingName).Default(0),
 };
 constexpr DKMReadRow kMatrixRows[] = {
@@ -65,7 +65,8 @@ using SegmentElement = DKMReadElement<dkm::entry::BeginMorphSegment, kSegmentRow
 using CurvesElement = DKMReadElement<dkm::entry::BeginMorphCurves, kCurvesRows>;
 using HintElement = DKMReadElement<dkm::entry::WriteMorphHint, kHintRows>;
 
-// A copied text; an empty one counts as absent.
+// A geometry text (expat's own, valid for the whole handler: the replay
+// needs no copy); an empty one counts as absent.
 const char* PresentText(uint64_t word) {
     const char* text = DKMArgAs<const char*>(word);
     return text != nullptr && *text != '\0' ? text : nullptr;
