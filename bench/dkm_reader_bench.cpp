@@ -36,10 +36,12 @@ public:
 };
 
 // Timelines of layers of frames, each frame with a script in CDATA, embedded
-// XML, and small elements the reader parses attribute by attribute (a
-// shape, colours, points, a morph shape), an edge with long edges and
-// cubics, a path, strokes and filters (their geometry replayed command by
-// command), written through the DKM writer suite.
+// XML, and elements the reader parses attribute by attribute (a shape,
+// colours, points, a morph shape, a symbol item, a symbol instance with its
+// 3D matrix and colour, a text field with its attributes, an IK tree), an
+// edge with long edges and cubics, a path, strokes and filters (their
+// geometry replayed command by command), written through the DKM writer
+// suite at version 2.2.
 const std::string& Document() {
     static const std::string doc = [] {
         const auto& s = *static_cast<const OrvalisDKMWriterSuite*>(orvl::GetDKMWriterSuite());
@@ -50,23 +52,31 @@ const std::string& Document() {
         // that hold DOM elements, and the document would be mostly blanks.
         writer.indentUnit.clear();
         OrvalisWriter* h = orvl::DKMWriterHandle(&writer);
+        const int32_t version = 22;
+        s.SetExportProperty(h, ORVALIS_DKM_PROPERTY_SET_VERSION, &version);
         const char* ns = ORVALIS_NS_DKM;
         const std::string raw = "<motion duration=\"12\" xmlns=\"\"><Keyframe index=\"0\"/></motion>";
         const auto real = [](double v, const char* text) {
             return TaggedReal{v, ORVALIS_TAGGED_REAL_TAG1, ORVALIS_TAGGED_REAL_TAG2, text};
         };
         const TaggedReal alpha = real(0.5, "0.5"), x = real(12.25, "12.25"), y = real(-3, "-3");
-        const TaggedReal one = real(1, "1"), three = real(3, "3"), five = real(5, "5");
+        const TaggedReal zero = real(0, nullptr), one = real(1, nullptr), less = real(-1, nullptr);
+        const TaggedReal width = real(120, "120"), angle = real(15, "15");
+        const double matrix3D[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1};
+        const TaggedReal unit = real(1, "1"), three = real(3, "3"), five = real(5, "5");
         const TaggedReal pathX[] = {real(10, "10"), real(20.5, "20.5"), real(-7.25, "-7.25")};
         s.BeginElementById(h, 42);  // timelines
         while (output->text.size() + writer.BufferedOutput().size() < kDocumentBytes) {
-            s.BeginNamespacedElement(h, "DOMTimeline", nullptr, "", ns);
+            s.BeginDOMTimeline2(h, "Scene 1", 0, nullptr, "bindings.xml");
             s.BeginElementById(h, 20);  // layers
             for (int layer = 0; layer < 4; ++layer) {
-                s.BeginNamespacedElement(h, "DOMLayer", nullptr, "", ns);
+                s.BeginDOMLayer(h, "Layer", 79, 79, 255, -1, 1, 0, 0, 1, 0, 0, 0, &one, &less, 1,
+                                nullptr, 0, 0, 0, 50);
                 s.BeginElementById(h, 18);  // frames
                 for (int frame = 0; frame < 8; ++frame) {
-                    s.BeginNamespacedElement(h, "DOMFrame", nullptr, "", ns);
+                    s.BeginDOMFrame(h, static_cast<uint32_t>(frame), 1, nullptr, 0, 0, 0, nullptr, 0,
+                                    1, 1, &zero, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1536, &zero, 0, nullptr,
+                                    0, 0, 1, 0, 1073741823, -1, 0, nullptr);
                     s.BeginActionscript(h, nullptr, nullptr, "scripts/frame.as");
                     s.BeginElementById(h, 59);  // script
                     s.WriteCDATA(h, "stop(); gotoAndPlay(frame + 1);", 31);
@@ -83,6 +93,33 @@ const std::string& Document() {
                     s.WritePoint(h, &y, &x);
                     s.BeginMorphShape(h, 5, 1);
                     s.EndMorphShape(h);
+                    // A library item, an instance with its 3D matrix and colour, a
+                    // text field with its attributes and a bone.
+                    s.BeginDOMSymbolItem2(h, "Symbol 1", 1, 0, 0, 1, "Sym", nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, "1-2", 0, 0, 0, 1, &zero,
+                                          &zero, &zero, &zero, 12, 1, 3, 0, 0, 256, 512, nullptr);
+                    s.EndDOMSymbolItem2(h);
+                    s.BeginDOMSymbolInstance2(h, "Symbol 1", 0, "inst", 2, 11, 0, matrix3D, &angle,
+                                              &zero, &zero, &zero, &zero, &zero, 1, 0, 0, 0,
+                                              nullptr, nullptr, 1, 1, 1, nullptr, nullptr,
+                                              nullptr, 0, 0, 0, 1, 0, 1, 0, nullptr, 0);
+                    s.WriteColor(h, 0, 255, 0, &zero, &alpha, &one, &one, &one, &one, &zero, &zero,
+                                 &zero, &zero);
+                    s.EndDOMSymbolInstance2(h);
+                    s.BeginDOMStaticText2(h, &width, &width, "label", 0, &zero, &zero, 0, 3, &zero,
+                                          &zero, nullptr, 0, 1, nullptr, nullptr, nullptr, 0, 0,
+                                          0, 1, 0, 0, 0, 0, nullptr, 0, 1);
+                    s.WriteDOMTextAttrs(h, 1, 1, 1, 0, 0, "Sans", nullptr, 17, 34, 51, &one, &zero,
+                                        0, &zero, &zero, &angle, &zero, &zero, &width, -1, nullptr,
+                                        nullptr, 0, 0);
+                    s.EndDOMStaticText(h);
+                    s.BeginIKTree(h, "Armature", "arm", 1, 0, nullptr, nullptr, 0);
+                    s.BeginIKNode(h, 0, "root", "bone", 2560, 5120, 2, 0, nullptr, nullptr,
+                                  nullptr, &width, 1, 0, &zero, &zero, 0, 0, &zero, &zero, 0, 0,
+                                  &zero, &zero, &zero, &zero, 0, 0, &width, 3, nullptr);
+                    s.WriteIKState(h, 10, 20, 0, &one, &zero, &zero, &zero, &zero, &zero, 1);
+                    s.EndIKNode(h);
+                    s.EndIKTree(h);
                     s.BeginEdge(h, 1, 0, 1, nullptr, nullptr);
                     s.EdgesMoveTo(h, 0, 0);
                     for (int i = 0; i < 24; ++i) {
@@ -98,25 +135,25 @@ const std::string& Document() {
                     s.BeginPathData(h);
                     s.PathMoveTo(h, &pathX[0], &pathX[1], 0);
                     for (int i = 0; i < 12; ++i) s.PathLineTo(h, &pathX[i % 3], &pathX[(i + 1) % 3], 0, i & 1);
-                    s.PathCubicCurveTo(h, &one, &three, &five, &one, &three, &five, 1, 0);
+                    s.PathCubicCurveTo(h, &unit, &three, &five, &unit, &three, &five, 1, 0);
                     s.PathClosePath(h);
                     s.EndPathData(h);
                     s.EndPath(h);
                     s.BeginSolidStroke(h, &three, 1, 0, 1, 2, &five, 0, 0);
                     s.EndSolidStroke(h);
-                    s.BeginDashedStroke(h, &one, 0, 1, 0, 1, &three, 1, &five, &three);
+                    s.BeginDashedStroke(h, &unit, 0, 1, 0, 1, &three, 1, &five, &three);
                     s.EndDashedStroke(h);
-                    s.WriteDropShadowFilter(h, &five, &five, 2, 0, &one, 1, 0, 0, 255, &alpha,
+                    s.WriteDropShadowFilter(h, &five, &five, 2, 0, &unit, 1, 0, 0, 255, &alpha,
                                             &three, &five, 0, 1);
                     s.WriteBlurFilter(h, &three, &three, 3, 1);
                     s.EndNamespacedElement(h, "drawing", "", ns);
-                    s.EndNamespacedElement(h, "DOMFrame", "", ns);
+                    s.EndDOMFrame(h);
                 }
                 s.EndElementById(h, 18);
-                s.EndNamespacedElement(h, "DOMLayer", "", ns);
+                s.EndDOMLayer(h);
             }
             s.EndElementById(h, 20);
-            s.EndNamespacedElement(h, "DOMTimeline", "", ns);
+            s.EndDOMTimeline2(h);
         }
         s.EndElementById(h, 42);
         writer.FlushOutput();
