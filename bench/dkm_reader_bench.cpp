@@ -40,14 +40,19 @@ public:
 // Timelines of layers of frames, each frame with a script in CDATA, embedded
 // XML, and elements the reader parses attribute by attribute (a shape,
 // colours, points, a morph shape, a symbol item, a symbol instance with its
-// 3D matrix and colour, a text field with its attributes, an IK tree),
-// written through the DKM writer suite at version 2.2.
+// 3D matrix and colour, a text field with its attributes, an IK tree), an
+// edge with long edges and cubics, a path, strokes and filters (their
+// geometry replayed command by command), written through the DKM writer
+// suite at version 2.2.
 const std::string& Document() {
     static const std::string doc = [] {
         const auto& s = *static_cast<const OrvalisDKMWriterSuite*>(orvl::GetDKMWriterSuite());
         auto output = std::make_shared<StringOutput>();
         orvl::OrvalisDKMWriterData writer(0);
         writer.BindOutput(output);
+        // No indentation: the writer's depth drifts under namespaced elements
+        // that hold DOM elements, and the document would be mostly blanks.
+        writer.indentUnit.clear();
         OrvalisWriter* h = orvl::DKMWriterHandle(&writer);
         const int32_t version = 22;
         s.SetExportProperty(h, ORVALIS_DKM_PROPERTY_SET_VERSION, &version);
@@ -64,6 +69,8 @@ const std::string& Document() {
         constexpr int32_t kTextAttrs = static_cast<int32_t>(orvl::DKMContainerId("textAttrs"));
         constexpr int32_t kStates = static_cast<int32_t>(orvl::DKMContainerId("states"));
         const double matrix3D[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1};
+        const TaggedReal unit = real(1, "1"), three = real(3, "3"), five = real(5, "5");
+        const TaggedReal pathX[] = {real(10, "10"), real(20.5, "20.5"), real(-7.25, "-7.25")};
         s.BeginElementById(h, 42);  // timelines
         while (output->text.size() + writer.BufferedOutput().size() < kDocumentBytes) {
             s.BeginDOMTimeline2(h, "Scene 1", 0, nullptr, "bindings.xml");
@@ -129,6 +136,32 @@ const std::string& Document() {
                     s.EndElementById(h, kStates);
                     s.EndIKNode(h);
                     s.EndIKTree(h);
+                    s.BeginEdge(h, 1, 0, 1, nullptr, nullptr);
+                    s.EdgesMoveTo(h, 0, 0);
+                    for (int i = 0; i < 24; ++i) {
+                        s.EdgesLineTo(h, i * 2688 + 128, (i % 5) * 512 - 900, i & 1, i % 3);
+                    }
+                    s.EdgesCurveTo(h, 2560, 2560, 0, 2560, 0, 1);
+                    s.CubicsMoveTo(h, 0, 0);
+                    s.CubicsBeginGroup(h, 256, 0, 512, 256, 2560, 2560, nullptr, nullptr);
+                    for (int i = 0; i < 8; ++i) s.CubicsPoint(h, i * 640, 1280 - i * 96, 1, i & 1);
+                    s.CubicsEndGroup(h, nullptr, nullptr);
+                    s.EndEdge(h);
+                    s.BeginPath(h, nullptr, 1);
+                    s.BeginPathData(h);
+                    s.PathMoveTo(h, &pathX[0], &pathX[1], 0);
+                    for (int i = 0; i < 12; ++i) s.PathLineTo(h, &pathX[i % 3], &pathX[(i + 1) % 3], 0, i & 1);
+                    s.PathCubicCurveTo(h, &unit, &three, &five, &unit, &three, &five, 1, 0);
+                    s.PathClosePath(h);
+                    s.EndPathData(h);
+                    s.EndPath(h);
+                    s.BeginSolidStroke(h, &three, 1, 0, 1, 2, &five, 0, 0);
+                    s.EndSolidStroke(h);
+                    s.BeginDashedStroke(h, &unit, 0, 1, 0, 1, &three, 1, &five, &three);
+                    s.EndDashedStroke(h);
+                    s.WriteDropShadowFilter(h, &five, &five, 2, 0, &unit, 1, 0, 0, 255, &alpha,
+                                            &three, &five, 0, 1);
+                    s.WriteBlurFilter(h, &three, &three, 3, 1);
                     s.EndNamespacedElement(h, "drawing", "", ns);
                     s.EndDOMFrame(h);
                 }
@@ -206,6 +239,12 @@ int main(int argc, char** argv) {
             ratios.push_back(reader / expat);
         }
         std::sort(ratios.begin(), ratios.end());
+        size_t edges = 0, paths = 0;
+        for (size_t at = doc.find("<Edge "); at != std::string::npos; at = doc.find("<Edge ", at + 1))
+            ++edges;
+        for (size_t at = doc.find("<Path "); at != std::string::npos; at = doc.find("<Path ", at + 1))
+            ++paths;
+        std::printf("document: %zu edges, %zu paths\n", edges, paths);
         std::printf(
             "DKM reader, %.1f MB in pieces of %zu bytes: reader time / expat time, median %.3f "
             "(spread %.3f to %.3f over %d interleaved rounds; target at most 1.3)\n",

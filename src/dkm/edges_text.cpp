@@ -90,15 +90,17 @@ int32_t ParseDKMEdgesString(const char* text, std::size_t length, DKMEdgesReceiv
             if (receiver == nullptr) continue;
             switch (command) {
                 case kEdgesMove:
-                    receiver->MoveTo(v[0], v[1]);
+                    if (!receiver->MoveTo(v[0], v[1])) return 0;
                     break;
                 case kEdgesSlash:
                 case kEdgesBar:
-                    receiver->LineTo(v[0], v[1], command == kEdgesSlash ? 1 : 0, style);
+                    if (!receiver->LineTo(v[0], v[1], command == kEdgesSlash ? 1 : 0, style))
+                        return 0;
                     break;
                 default:
-                    receiver->CurveTo(v[0], v[1], v[2], v[3], command == kEdgesCloseBracket ? 1 : 0,
-                                      style);
+                    if (!receiver->CurveTo(v[0], v[1], v[2], v[3],
+                                           command == kEdgesCloseBracket ? 1 : 0, style))
+                        return 0;
                     break;
             }
         } while (CoordinateFollows(text, pos, length));
@@ -130,10 +132,11 @@ int32_t ParseDKMCubicsString(const char* text, std::size_t length, DKMCubicsRece
             if (command == kCubicsBegin) {
                 int32_t v[kMaxCoordinates] = {};
                 if (!ReadCoordinates(text, pos, length, v, count)) return kDKMGeometryTextRefused;
-                if (receiver != nullptr)
-                    receiver->BeginGroup(v[0], v[1], v[2], v[3], v[4], v[5], px, py);
-            } else if (receiver != nullptr) {
-                receiver->EndGroup(px, py);
+                if (receiver != nullptr &&
+                    !receiver->BeginGroup(v[0], v[1], v[2], v[3], v[4], v[5], px, py))
+                    return 0;
+            } else if (receiver != nullptr && !receiver->EndGroup(px, py)) {
+                return 0;
             }
             inGroup = command == kCubicsBegin;
             continue;
@@ -143,11 +146,11 @@ int32_t ParseDKMCubicsString(const char* text, std::size_t length, DKMCubicsRece
             if (!ReadCoordinates(text, pos, length, v, count)) return kDKMGeometryTextRefused;
             if (receiver == nullptr) continue;
             if (command == kCubicsMove) {
-                receiver->MoveTo(v[0], v[1]);
+                if (!receiver->MoveTo(v[0], v[1])) return 0;
             } else {
                 const uint32_t upper = command == kCubicsQ || command == kCubicsP ? 1 : 0;
                 const uint32_t pointKind = command == kCubicsP || command == kCubicsLowerP ? 1 : 0;
-                receiver->Point(v[0], v[1], upper, pointKind);
+                if (!receiver->Point(v[0], v[1], upper, pointKind)) return 0;
             }
         } while (CoordinateFollows(text, pos, length));
     }

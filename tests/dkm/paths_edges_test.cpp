@@ -172,7 +172,7 @@ TEST(DKMPathData, DataGivenWhole) {
         EXPECT_EQ(Tag(w.text()), c.tag) << c.data;
     }
 
-    // Data given whole stays in front of the commands that follow.
+    // Commands after data given whole replace it (a reader sends both).
     InContainer w(kPaths);
     Suite().BeginPath(w.handle(), "M0 0", 0);
     Suite().BeginPathData(w.handle());
@@ -183,7 +183,7 @@ TEST(DKMPathData, DataGivenWhole) {
     EXPECT_EQ(Move(5, 5)(v.handle()), nullptr);
     Suite().EndPathData(v.handle());
     Suite().EndPath(v.handle());
-    EXPECT_EQ(Tag(v.text()), "<Path data=\"M0 0M5 5\" />");
+    EXPECT_EQ(Tag(v.text()), "<Path data=\"M5 5\" />");
 }
 
 TEST(DKMPathData, CallsOutOfPlace) {
@@ -621,6 +621,21 @@ TEST(DKMEdgesWriter, StringsGivenWholeAndReplayedGiveTheSameText) {
               0);
     Suite().EndEdge(replay.handle());
     EXPECT_EQ(replay.text(), whole.text());
+
+    // Both forms, as a reader sends them: the commands replace the texts,
+    // each string on its own (a string given whole without commands stays).
+    InContainer both(kEdges);
+    Suite().BeginEdge(both.handle(), 1, 2, 3, edges, cubics);
+    EXPECT_EQ(orvl::ParseDKMEdgesString(edges, std::strlen(edges), both.handle(), &Suite()), 0);
+    EXPECT_EQ(orvl::ParseDKMCubicsString(cubics, std::strlen(cubics), both.handle(), &Suite()), 0);
+    Suite().EndEdge(both.handle());
+    EXPECT_EQ(both.text(), whole.text());
+    InContainer mixed(kEdges);
+    Suite().BeginEdge(mixed.handle(), 1, 2, 3, edges, cubics);
+    EXPECT_EQ(orvl::ParseDKMCubicsString(cubics, std::strlen(cubics), mixed.handle(), &Suite()),
+              0);
+    Suite().EndEdge(mixed.handle());
+    EXPECT_EQ(mixed.text(), whole.text());
 }
 
 TEST(DKMEdgesWriter, StringsRefusedWhole) {

@@ -277,7 +277,8 @@ TEST_F(JSXPathTest, EdgeChecksAndMismatchedEnds) {
     ASSERT_EQ(s.EdgesMoveTo(fresh.handle(), 0, 0), nullptr);
     ASSERT_EQ(s.EdgesLineTo(fresh.handle(), 0, 0, 1, 0), nullptr);
     ASSERT_EQ(s.EndEdge(fresh.handle()), nullptr);
-    EXPECT_EQ(fresh.text(), "<Edge edges=\"!1 2|3 4!0 0/0 0\" cubics=\"!0 0(;1 1 2 2 3 3);\"/>");
+    // The first move replaces the edges text given whole; the cubics text stays.
+    EXPECT_EQ(fresh.text(), "<Edge edges=\"!0 0/0 0\" cubics=\"!0 0(;1 1 2 2 3 3);\"/>");
     (void)kEdge;
 }
 

@@ -1,6 +1,7 @@
 // One element read by its rows into one entry, the placing of shared runs
-// at scattered arguments, and the table that picks an element's older or
-// newer entry by the size of the host's table.
+// at scattered arguments, the table that picks an element's older or newer
+// entry by the size of the host's table, and the tables that several
+// elements share, each element sending its own share of the attributes.
 #pragma once
 
 #include <array>
@@ -104,6 +105,59 @@ template <class Older, class Newer>
 ::TRSError* ReadDKMOlderOrNewer(OrvalisDKMReaderData& reader, const char** attributes) {
     return DKMTakesNewerForm<Newer::kEntry>(reader) ? Newer::Read(reader, attributes)
                                                     : Older::Read(reader, attributes);
+}
+
+// ---- Shared tables ----------------------------------------------------------
+
+// Where an element of a shared table puts an attribute: an argument of its
+// entry, or one of these.
+inline constexpr uint8_t kDKMNotSent = 0;        // parsed and checked, not sent
+inline constexpr uint8_t kDKMNotAccepted = 0xFF; // code 15 on this element
+
+// Arguments past every entry's parameters where attributes not sent are
+// parsed: three words per row (a colour takes three).
+inline constexpr uint8_t kDKMParkedArgs = 40;
+inline constexpr std::size_t kDKMMaxSharedRows =
+    (kDKMMaxReadArgs - kDKMParkedArgs) / 3;
+
+template <std::size_t Forms>
+struct DKMSharedRow {
+    DKMReadRow row;                   // its arg is ignored
+    std::array<uint8_t, Forms> args;  // per element
+};
+
+// The same argument on every element.
+template <std::size_t Forms>
+constexpr DKMSharedRow<Forms> OnEvery(const DKMReadRow& row) {
+    DKMSharedRow<Forms> s{row, {}};
+    s.args.fill(row.arg);
+    return s;
+}
+// Accepted on every element; `args` gives where each sends it.
+template <std::size_t Forms>
+constexpr DKMSharedRow<Forms> SentBy(const DKMReadRow& row, std::array<uint8_t, Forms> args) {
+    return {row, args};
+}
+
+// The rows of one element of a shared table.
+template <std::size_t Forms, std::size_t N>
+constexpr std::array<DKMReadRow, N> DKMRowsOfForm(const DKMSharedRow<Forms> (&rows)[N],
+                                                  std::size_t form) {
+    static_assert(N <= kDKMMaxSharedRows);
+    std::array<DKMReadRow, N> out{};
+    for (std::size_t i = 0; i < N; ++i) {
+        out[i] = rows[i].row;
+        const uint8_t arg = rows[i].args[form];
+        const auto parked = static_cast<uint8_t>(kDKMParkedArgs + 3 * i);
+        if (arg == kDKMNotAccepted) {
+            out[i].name = nullptr;  // unknown here; its default lands where nothing reads it
+            out[i].nameSize = 0;
+            out[i].arg = parked;
+        } else {
+            out[i].arg = arg == kDKMNotSent ? parked : arg;
+        }
+    }
+    return out;
 }
 
 }  // namespace orvl

@@ -95,7 +95,6 @@ constexpr DKMReadRow kConstantWidthRows[] = {
     ReadReal(kConstantWidth("right"), 2).Bounds(0.0, 1.0).With(kDKMReadCountsWhenValid),
 };
 
-// One element: its entry, its rows and how its table reports.
 template <uint32_t K, const auto& Rows, DKMUnknownAttribute Unknown = kNameless,
           bool NamelessColour = false, bool NamelessRequired = false>
 using Element = DKMReadElement<K, Rows, Unknown, NamelessColour, NamelessRequired>;

@@ -138,6 +138,13 @@ void TakeOver(std::string& into, const char* text, Parse parse) {
     into = text;
 }
 
+// The first command of a string (always a move) replaces a text BeginEdge
+// carried, so that a copy fed both forms by a reader writes it once.
+void StartAnew(std::string& text, uint64_t& lineStart) {
+    text.clear();
+    lineStart = 0;
+}
+
 }  // namespace
 
 void BeginDKMEdgeStrings(OrvalisDKMWriterData& w, const char* edges, const char* cubics) {
@@ -185,6 +192,7 @@ void EndDKMEdgeStrings(OrvalisDKMWriterData& w) {
 void DKMEdgesMoveTo(OrvalisDKMWriterData& w, int32_t x, int32_t y) {
     EdgeStates s = EdgeStates::Of(w);
     ThrowUnless(s.edgeOpen, kCodeOutsideEdge);
+    if (s.edges == kNoMove) StartAnew(w.edgesText, w.edgesLineStart);
     Building b = Edges(w);
     b.Wrapped('!');
     s.edges = kAfterMove;
@@ -210,6 +218,7 @@ void DKMEdgesCurveTo(OrvalisDKMWriterData& w, int32_t controlX, int32_t controlY
 void DKMCubicsMoveTo(OrvalisDKMWriterData& w, int32_t x, int32_t y) {
     EdgeStates s = EdgeStates::Of(w);
     ThrowUnless(s.outsideGroup, kCodeOutsideEdge);
+    if (s.cubics == kNoMove) StartAnew(w.cubicsText, w.cubicsLineStart);
     Building b = Cubics(w);
     b.Wrapped('!');
     s.cubics = kAfterMove;

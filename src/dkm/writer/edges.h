@@ -44,7 +44,10 @@ void BeginDKMEdgeStrings(OrvalisDKMWriterData& writer, const char* edges, const 
 // The innermost element must be the Edge (else 12, nothing changes).
 void EndDKMEdgeStrings(OrvalisDKMWriterData& writer);
 
-// The command entries. Warning 41 outside an Edge (outside a group's allowed
+// The command entries. The first move of each string after BeginEdge
+// starts that string anew, replacing a text BeginEdge took over (a reader
+// sends both forms; the commands rebuild the writer's own line wraps).
+// Warning 41 outside an Edge (outside a group's allowed
 // place for the cubics entries), code 9 for a line, curve or group before the
 // first move, for one of two pair pointers given alone and for a group end
 // outside a group; nothing is appended by a command that fails.

@@ -9,15 +9,18 @@ namespace {
 class EdgesTableReceiver final : public DKMEdgesReceiver {
 public:
     EdgesTableReceiver(OrvalisWriter* handle, const void* table) : handle_(handle), table_(table) {}
-    void MoveTo(int32_t x, int32_t y) override {
+    bool MoveTo(int32_t x, int32_t y) override {
         CallDKMEvent<dkm::entry::EdgesMoveTo>(table_, handle_, x, y);
+        return true;
     }
-    void LineTo(int32_t x, int32_t y, uint32_t kind, uint32_t style) override {
+    bool LineTo(int32_t x, int32_t y, uint32_t kind, uint32_t style) override {
         CallDKMEvent<dkm::entry::EdgesLineTo>(table_, handle_, x, y, kind, style);
+        return true;
     }
-    void CurveTo(int32_t cx, int32_t cy, int32_t x, int32_t y, uint32_t kind,
+    bool CurveTo(int32_t cx, int32_t cy, int32_t x, int32_t y, uint32_t kind,
                  uint32_t style) override {
         CallDKMEvent<dkm::entry::EdgesCurveTo>(table_, handle_, cx, cy, x, y, kind, style);
+        return true;
     }
 
 private:
@@ -29,19 +32,23 @@ class CubicsTableReceiver final : public DKMCubicsReceiver {
 public:
     CubicsTableReceiver(OrvalisWriter* handle, const void* table)
         : handle_(handle), table_(table) {}
-    void MoveTo(int32_t x, int32_t y) override {
+    bool MoveTo(int32_t x, int32_t y) override {
         CallDKMEvent<dkm::entry::CubicsMoveTo>(table_, handle_, x, y);
+        return true;
     }
-    void BeginGroup(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+    bool BeginGroup(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
                     const int32_t* anchorX, const int32_t* anchorY) override {
         CallDKMEvent<dkm::entry::CubicsBeginGroup>(table_, handle_, x1, y1, x2, y2, x3, y3, anchorX,
                                                    anchorY);
+        return true;
     }
-    void EndGroup(const int32_t* x, const int32_t* y) override {
+    bool EndGroup(const int32_t* x, const int32_t* y) override {
         CallDKMEvent<dkm::entry::CubicsEndGroup>(table_, handle_, x, y);
+        return true;
     }
-    void Point(int32_t x, int32_t y, uint32_t upper, uint32_t pointKind) override {
+    bool Point(int32_t x, int32_t y, uint32_t upper, uint32_t pointKind) override {
         CallDKMEvent<dkm::entry::CubicsPoint>(table_, handle_, x, y, upper, pointKind);
+        return true;
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "dkm/writer/dkm_suite_traits.h"
 #include "dkm/writer/dkm_writer_core.h"
@@ -39,31 +40,58 @@ constexpr CommandForm kForms[] = {
 
 bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
 
-void Deliver(OrvalisWriter* handle, const void* table, const CommandForm& form,
-             const double (&c)[6], uint32_t relative) {
-    TaggedReal r[6];
-    for (int i = 0; i < 6; ++i) r[i] = TaggedReal{c[i], 0, 0, nullptr};
+bool Deliver(DKMPathReceiver& to, const CommandForm& form, const TaggedReal (&r)[6],
+             uint32_t relative) {
     switch (form.segment) {
         case Segment::Move:
-            CallDKMEvent<dkm::entry::PathMoveTo>(table, handle, &r[0], &r[1], relative);
-            break;
+            return to.MoveTo(&r[0], &r[1], relative);
         case Segment::Line:
-            CallDKMEvent<dkm::entry::PathLineTo>(table, handle, &r[0], &r[1], uint32_t{form.flag},
-                                                 relative);
-            break;
+            return to.LineTo(&r[0], &r[1], uint32_t{form.flag}, relative);
         case Segment::Quad:
-            CallDKMEvent<dkm::entry::PathQuadCurveTo>(table, handle, &r[0], &r[1], &r[2], &r[3],
-                                                      uint32_t{form.flag}, relative);
-            break;
+            return to.QuadCurveTo(&r[0], &r[1], &r[2], &r[3], uint32_t{form.flag}, relative);
         case Segment::Cubic:
-            CallDKMEvent<dkm::entry::PathCubicCurveTo>(table, handle, &r[0], &r[1], &r[2], &r[3],
-                                                       &r[4], &r[5], uint32_t{form.flag}, relative);
-            break;
+            return to.CubicCurveTo(&r[0], &r[1], &r[2], &r[3], &r[4], &r[5], uint32_t{form.flag},
+                                   relative);
         case Segment::Close:
-            CallDKMEvent<dkm::entry::PathClosePath>(table, handle);
-            break;
+            return to.ClosePath();
     }
+    return true;
 }
+
+// Entries 7 to 11 of a table, results not looked at.
+class PathTableReceiver final : public DKMPathReceiver {
+public:
+    PathTableReceiver(OrvalisWriter* handle, const void* table) : handle_(handle), table_(table) {}
+    bool MoveTo(const TaggedReal* x, const TaggedReal* y, uint32_t relative) override {
+        CallDKMEvent<dkm::entry::PathMoveTo>(table_, handle_, x, y, relative);
+        return true;
+    }
+    bool LineTo(const TaggedReal* x, const TaggedReal* y, uint32_t kind,
+                uint32_t relative) override {
+        CallDKMEvent<dkm::entry::PathLineTo>(table_, handle_, x, y, kind, relative);
+        return true;
+    }
+    bool QuadCurveTo(const TaggedReal* cx, const TaggedReal* cy, const TaggedReal* x,
+                     const TaggedReal* y, uint32_t has, uint32_t relative) override {
+        CallDKMEvent<dkm::entry::PathQuadCurveTo>(table_, handle_, cx, cy, x, y, has, relative);
+        return true;
+    }
+    bool CubicCurveTo(const TaggedReal* c1x, const TaggedReal* c1y, const TaggedReal* c2x,
+                      const TaggedReal* c2y, const TaggedReal* x, const TaggedReal* y,
+                      uint32_t has, uint32_t relative) override {
+        CallDKMEvent<dkm::entry::PathCubicCurveTo>(table_, handle_, c1x, c1y, c2x, c2y, x, y, has,
+                                                   relative);
+        return true;
+    }
+    bool ClosePath() override {
+        CallDKMEvent<dkm::entry::PathClosePath>(table_, handle_);
+        return true;
+    }
+
+private:
+    OrvalisWriter* handle_;
+    const void* table_;
+};
 
 // ---- Building --------------------------------------------------------------------
 
@@ -98,11 +126,12 @@ uint32_t CodeOf(uint32_t base, uint32_t relative) {
 
 }  // namespace
 
-int32_t ParseDKMPathData(const char* text, std::size_t length, OrvalisWriter* handle,
-                         const void* table) {
+int32_t ParseDKMPathData(const char* text, std::size_t length, DKMPathReceiver* receiver) {
     constexpr int32_t kRefused = 9;
     if (length == 0) return 0;
     if (text == nullptr) return kRefused;
+    // The token texts of the command being read, NUL-terminated.
+    std::string tokens[6];
     std::size_t pos = 0;
     bool first = true;
     for (;;) {
@@ -115,10 +144,18 @@ int32_t ParseDKMPathData(const char* text, std::size_t length, OrvalisWriter* ha
         first = false;
         const CommandForm& form = kForms[index / 2];
         for (;;) {
-            double c[6] = {};
-            for (uint32_t i = 0; i < count; ++i)
-                if (!ParseDecimalToken(text, pos, length, c[form.offset + i])) return kRefused;
-            if (table != nullptr) Deliver(handle, table, form, c, index & 1u);
+            TaggedReal r[6];
+            for (TaggedReal& one : r) one = TaggedReal{0.0, 0, 0, nullptr};
+            for (uint32_t i = 0; i < count; ++i) {
+                const std::size_t start = SkipBlanks(text, pos, length, true);
+                double value = 0.0;
+                if (!ParseDecimalToken(text, pos, length, value)) return kRefused;
+                if (receiver == nullptr) continue;
+                std::string& token = tokens[form.offset + i];
+                token.assign(text + start, pos - start);
+                r[form.offset + i] = TaggedRealFromReal(CKTReal(value, token.c_str()));
+            }
+            if (receiver != nullptr && !Deliver(*receiver, form, r, index & 1u)) return 0;
             if (count == 0) break;
             const std::size_t next = SkipBlanks(text, pos, length, true);
             if (next >= length || !StartsNumber(text[next])) break;
@@ -126,17 +163,26 @@ int32_t ParseDKMPathData(const char* text, std::size_t length, OrvalisWriter* ha
     }
 }
 
+int32_t ParseDKMPathData(const char* text, std::size_t length, OrvalisWriter* handle,
+                         const void* table) {
+    if (table == nullptr) return ParseDKMPathData(text, length, nullptr);
+    PathTableReceiver receiver(handle, table);
+    return ParseDKMPathData(text, length, &receiver);
+}
+
 void BeginDKMPathText(OrvalisDKMWriterData& w, const char* data) {
     w.pathBuffer.clear();
     w.pathState = kPathTagOpen;
     if (data == nullptr || *data == '\0') return;
-    ThrowIf(ParseDKMPathData(data, std::strlen(data), nullptr, nullptr) != 0,
+    ThrowIf(ParseDKMPathData(data, std::strlen(data), static_cast<DKMPathReceiver*>(nullptr)) != 0,
             kCodeInvalidValue);
     w.pathBuffer = data;
 }
 
 void BeginDKMPathData(OrvalisDKMWriterData& w) {
     ThrowUnless(w.pathState == kPathTagOpen, kCodePathDataState);
+    // The commands replace a text BeginPath carried (a reader sends both).
+    w.pathBuffer.clear();
     w.pathState = kPathDataOpen;
     w.lastPathCommand = kPathBegunNoMove;
     w.pathLineStart = 0;

@@ -23,15 +23,38 @@ namespace orvl {
 // letter's position in "MmLlHhVvQqTtCcSsZz"; a close is always 16, "Z") or a
 // PathCommandState; the path mode is a PathState (frame/context_states.h).
 
+// Receives the commands of path data as they are read, with the arguments
+// of entries 7 to 11: every number a real carrying its own token text (valid
+// during the call), 0 without text for the coordinates a command leaves out,
+// has-control 1 for Q/q and C/c and 0 for T/t and S/s, relative 1 for the
+// lower-case letters. Each call answers true to go on; false ends the parse.
+class DKMPathReceiver {
+public:
+    virtual ~DKMPathReceiver() = default;
+    virtual bool MoveTo(const TaggedReal* x, const TaggedReal* y, uint32_t relative) = 0;
+    // kind 0 "L", 1 "H", 2 "V".
+    virtual bool LineTo(const TaggedReal* x, const TaggedReal* y, uint32_t kind,
+                        uint32_t relative) = 0;
+    virtual bool QuadCurveTo(const TaggedReal* controlX, const TaggedReal* controlY,
+                             const TaggedReal* x, const TaggedReal* y, uint32_t hasControl,
+                             uint32_t relative) = 0;
+    virtual bool CubicCurveTo(const TaggedReal* control1X, const TaggedReal* control1Y,
+                              const TaggedReal* control2X, const TaggedReal* control2Y,
+                              const TaggedReal* x, const TaggedReal* y, uint32_t hasControl1,
+                              uint32_t relative) = 0;
+    virtual bool ClosePath() = 0;
+};
+
 // Parses path data text[0..length) (commands "MmLlHhVvQqTtCcSsZz", the first
 // M or m, numbers read with ParseDecimalToken, blanks and commas between
-// tokens, a command with operands repeating while numbers follow) and replays
-// each command through entries 7 to 11 of a table in the DKM writer suite's
-// layout with the handle: the numbers as reals without text, 0 for the
-// coordinates a command leaves out, has-control 1 for Q/q and C/c and 0 for
-// T/t and S/s, relative 1 for the lower-case letters. A null table only
-// checks. 0 for a text accepted, 9 at the first fault (commands before it
-// stay delivered).
+// tokens, a command with operands repeating while numbers follow) and hands
+// each command to the receiver as soon as it is read; a null receiver only
+// checks. 0 for a text accepted (also when the receiver ended the parse), 9
+// at the first fault (commands before it stay delivered).
+int32_t ParseDKMPathData(const char* text, std::size_t length, DKMPathReceiver* receiver);
+// The same replayed through entries 7 to 11 of a table in the DKM writer
+// suite's layout with the handle (results not looked at); a null table only
+// checks.
 int32_t ParseDKMPathData(const char* text, std::size_t length, OrvalisWriter* handle,
                          const void* table);
 
@@ -43,7 +66,8 @@ int32_t ParseDKMPathData(const char* text, std::size_t length, OrvalisWriter* ha
 // path mode 1 and takes over a given non-empty data text that the parse
 // accepts (a refused one: warning 7, nothing taken over).
 void BeginDKMPathText(OrvalisDKMWriterData& writer, const char* data);
-// Mode 1 required (else 38): mode 2, last command "begun", line start 0.
+// Mode 1 required (else 38): mode 2, last command "begun", line start 0;
+// the data starts anew, replacing a text BeginPath took over.
 void BeginDKMPathData(OrvalisDKMWriterData& writer);
 // Mode 2 required (else 38): mode 0; pending data goes into the open Path
 // start tag as ` data="..." ` and the last command becomes "none". Data whose

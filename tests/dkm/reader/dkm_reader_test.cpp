@@ -49,23 +49,17 @@ TEST_P(DKMReaderCases, EventsAndReports) {
     EXPECT_TRUE(r.recorder.unbalanced.empty()) << c.what << ": " << r.recorder.unbalanced.front();
 }
 
-std::string Ns(const char* local, bool begin) {
-    return std::string(begin ? "Begin" : "End") + "NamespacedElement(\"" + local + "\", " +
-           (begin ? "nomap, " : "") + "\"\", \"" + kNs + "\")";
-}
 std::string Root(const char* local, std::string_view inner) {
     return "<" + std::string(local) + " xmlns='" + kNs + "'>" + std::string(inner) + "</" + local +
            ">";
 }
 
 Lines GradientEvents() {
-    Lines l{Id(13), Ns("LinearGradient", true), Ns("GradientEntry", true),
-            Ns("GradientEntry", false), Ns("LinearGradient", false), Ns("RadialGradient", true)};
-    for (int i = 0; i < 15; ++i) {
-        l.push_back(Ns("GradientEntry", true));
-        l.push_back(Ns("GradientEntry", false));
-    }
-    l.push_back(Ns("RadialGradient", false));
+    const std::string entry = "WriteGradientEntry(0.000000, 0, 0, 0, 1.000000)";
+    Lines l{Id(13), "BeginLinearGradient(0, 0, 0)", entry, "EndLinearGradient()",
+            "BeginRadialGradient(0, 0, 0.000000, 0)"};
+    for (int i = 0; i < 15; ++i) l.push_back(entry);
+    l.push_back("EndRadialGradient()");
     l.push_back(Id(13, false));
     return l;
 }
