@@ -93,3 +93,9 @@ ORVL_JSX_DKM_ROWS(CubicsEndGroup);
 ORVL_JSX_DKM_ROWS(CubicsPoint);
 
 }  // namespace orvl
+
+// Instances, text, motion and IK, sound, scripts and project data.
+#include "jsx/rows_instances.h"
+#include "jsx/rows_motion_ik.h"
+#include "jsx/rows_publishing.h"
+#include "jsx/rows_text.h"

@@ -217,14 +217,25 @@ ORVL_NAME_TABLE(DKMFontItemAttrName, 27,
 
 // ---------------------------------------------------------------------------
 // Instances and 3D objects.
-ORVL_NAME_TABLE(DKMSymbolInstanceAttrName, 35,
-    "name", "locked", "libraryItemName", "symbolType", "blendMode", "cacheAsBitmap",
-    vocab_detail::k3DTransformGroup, vocab_detail::kAccessGroup, "loop", "firstFrame",
-    "trackAsMenu", "isExtensible", "animationSymbolMode", "animationFrameOffset", "selected",
-    "isInBackground", "referenceID", "privateDataID", "uniqueID", "exportAsBitmap", "bits32",
-    "isVisible");
+namespace vocab_detail {
+// The placement attributes of symbol and component instances, as a group.
+inline constexpr auto kPlacementGroup = [] {
+    constexpr auto list = NullEnded(
+        "name", "locked", "libraryItemName", "symbolType", "blendMode", "cacheAsBitmap",
+        k3DTransformGroup, kAccessGroup, "loop", "firstFrame", "trackAsMenu", "isExtensible",
+        "animationSymbolMode", "animationFrameOffset", "selected", "isInBackground",
+        "referenceID", "privateDataID", "uniqueID", "exportAsBitmap", "bits32", "isVisible");
+    std::array<const char*, std::tuple_size_v<decltype(list)> - 1> group{};
+    for (size_t i = 0; i < group.size(); ++i) group[i] = list[i];
+    return group;
+}();
+}  // namespace vocab_detail
+ORVL_NAME_TABLE(DKMSymbolInstanceAttrName, 35, vocab_detail::kPlacementGroup);
 // Symbol and component instances share one table.
 inline constexpr NameTable DKMComponentInstanceAttrName = DKMSymbolInstanceAttrName;
+// The JSX symbol instance adds two attributes of the JSX vocabulary only.
+ORVL_NAME_TABLE(JSXSymbolInstanceAttrName, 37, vocab_detail::kPlacementGroup, "keepOnStage",
+    "depth");
 ORVL_NAME_TABLE(DKMBitmapInstanceAttrName, 8, "libraryItemName", vocab_detail::kElementGroup);
 ORVL_NAME_TABLE(DKMCompiledClipInstanceAttrName, 19,
     "libraryItemName", "name", "locked", vocab_detail::kAccessGroup, "selected",
