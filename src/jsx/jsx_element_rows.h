@@ -9,6 +9,9 @@
 #include "jsx/jsx_rows.h"
 #include "jsx/jsx_writer_core.h"
 #include "jsx/jsx_writer_state.h"
+#include "jsx/rows_document.h"
+#include "jsx/rows_items.h"
+#include "jsx/rows_paints.h"
 
 namespace orvl {
 

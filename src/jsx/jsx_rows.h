@@ -6,6 +6,8 @@
 //   ORVL_JSX_ROWS(Name, rows...)   the rows of JSX entry `Name`
 //   ORVL_JSX_DKM_ROWS(Name)        the DKM entry of the same name, whose rows
 //                                  write the same table
+//   ORVL_JSX_ROWS_FROM(Name, rows) a constant row list made elsewhere (the
+//                                  rows of a DKM entry, or an edited copy)
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,11 @@ namespace orvl {
 // The rows of JSX entry K; empty for an entry not built yet (code 11).
 template <uint32_t K>
 inline constexpr std::span<const DKMRow> kJSXRows{};
+
+// Entries that write every attribute, defaults included, for the length of
+// the call (the filters).
+template <uint32_t K>
+inline constexpr bool kJSXWritesDefaults = false;
 
 template <uint32_t K>
 consteval bool JSXRowsFitEntry(std::span<const DKMRow> rows) {
@@ -91,3 +98,13 @@ inline constexpr DKMGroup kJSXTextFieldGroup{jsx_groups::kTextFieldRows, true};
     template <>                                                                             \
     inline constexpr std::span<const ::orvl::DKMRow> kJSXRows<::orvl::jsx::entry::Name> =   \
         ::orvl::kDKMRows<::orvl::dkm::entry::Name>
+
+#define ORVL_JSX_ROWS_FROM(Name, ...)                                                     \
+    namespace jsx_rows {                                                                  \
+    inline constexpr auto k##Name = __VA_ARGS__;                                          \
+    static_assert(::orvl::JSXRowsFitEntry<::orvl::jsx::entry::Name>(k##Name),             \
+                  #Name ": rows do not fit the JSX suite list");                          \
+    }                                                                                     \
+    template <>                                                                           \
+    inline constexpr std::span<const ::orvl::DKMRow> kJSXRows<::orvl::jsx::entry::Name> = \
+        jsx_rows::k##Name

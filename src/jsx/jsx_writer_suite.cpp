@@ -15,17 +15,25 @@ namespace orvl {
 namespace {
 
 // The Open and Close rows start and end elements through the JSX core while
-// a JSX entry runs; the DKM suite on the same context is left as it was.
+// a JSX entry runs; the DKM suite on the same context is left as it was. An
+// entry that writes its defaults turns suppression off for its call and
+// leaves the host's setting as it found it on every exit.
 class JSXMode {
 public:
-    explicit JSXMode(OrvalisDKMWriterData& w)
-        : w_(w), begin_(w.rowsBegin), end_(w.rowsEnd) {
+    JSXMode(OrvalisDKMWriterData& w, bool writesDefaults)
+        : w_(w),
+          begin_(w.rowsBegin),
+          end_(w.rowsEnd),
+          writesDefaults_(writesDefaults),
+          defaults_(w.defaultsWritten) {
         w.rowsBegin = &BeginJSXRowElement;
         w.rowsEnd = &EndJSXRowElement;
+        if (writesDefaults && w.defaultsWritten == 0) w.defaultsWritten = 1;
     }
     ~JSXMode() {
         w_.rowsBegin = begin_;
         w_.rowsEnd = end_;
+        if (writesDefaults_) w_.defaultsWritten = defaults_;
     }
     JSXMode(const JSXMode&) = delete;
     JSXMode& operator=(const JSXMode&) = delete;
@@ -34,13 +42,15 @@ private:
     OrvalisDKMWriterData& w_;
     decltype(OrvalisDKMWriterData::rowsBegin) begin_;
     decltype(OrvalisDKMWriterData::rowsEnd) end_;
+    bool writesDefaults_;
+    decltype(OrvalisDKMWriterData::defaultsWritten) defaults_;
 };
 
 // The rows of the JSX writer suite, run in JSX mode.
 struct JSXEntryRowSource {
     template <uint32_t K, typename... P>
     static void RunRows(OrvalisDKMWriterData& w, P... args) {
-        JSXMode mode(w);
+        JSXMode mode(w, kJSXWritesDefaults<K>);
         RunDKMEntryRows<kJSXRows<K>>(w, args...);
     }
 };

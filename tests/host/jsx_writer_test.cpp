@@ -53,15 +53,13 @@ TEST(JSXWriterHostTest, StreamWriterWritesPathsWithoutNamespaceDeclarations) {
     OK(jsx->PathClosePath(w, &x2, &y));
     OK(jsx->EndPathData(w));
     OK(jsx->EndPath(w));
+    OK(jsx->BeginDOMShape(w, nullptr, 0, 0, 0, 0, nullptr, 0, 0, 0));
+    OK(jsx->EndDOMShape(w));
     OK(jsx->EndElementById(w, 10));
-    // A row not built yet records code 11 and writes nothing.
-    const TRSError* pending = jsx->EndDOMShape(w);
-    ASSERT_NE(pending, nullptr);
-    EXPECT_EQ(pending->code, 11u);
     OK(files->CloseDocumentWriter(doc, w));
     EXPECT_EQ(stream.data,
               "<elements>\r\n  <Path name=\"outline\" winding=\"nonZero\" data=\"AAKAUIAFAAg\" "
-              "/>\r\n</elements>");
+              "/>\r\n  <DOMShape/>\r\n</elements>");
     if (orvl::test::HaveXmllint()) {
         std::string report;
         EXPECT_TRUE(orvl::test::XmllintAccepts(stream.data, report)) << report;

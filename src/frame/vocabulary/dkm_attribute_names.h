@@ -78,6 +78,8 @@ inline constexpr std::array<const char*, 21> kComponentPropsGroup = {
     "requiredMinimumPlayerVersionName", "requiredMinimumPlayerVersion",
     "requiredMinimumASVersion", "parametersAreLocked", "parametersAreNew"};
 inline constexpr std::array<const char*, 4> kRectSides = {"top", "left", "right", "bottom"};
+inline constexpr std::array<const char*, 4> kTimelineGroup = {
+    "name", "currentFrame", "guides", "hrefDataBindingsFile"};
 inline constexpr std::array<const char*, 4> kFrameRect = {
     "frameLeft", "frameTop", "frameRight", "frameBottom"};
 }  // namespace vocab_detail
@@ -112,7 +114,9 @@ ORVL_NAME_TABLE(DKMDocumentAttrName, 91,
     "playOptionsPlayPages", "playOptionsPlayFrameActions", "playOptionsPlaySounds",
     vocab_detail::kAccessGroup, "tabRulerVisible", "autoSaveEnabled", "autoSaveIntervalMinutes",
     "autoSaveHasPrompted", "scaleContentWithStage", "filetypeGUID", "filetypeName");
-ORVL_NAME_TABLE(DKMTimelineAttrName, 4, "name", "currentFrame", "guides", "hrefDataBindingsFile");
+ORVL_NAME_TABLE(DKMTimelineAttrName, 4, vocab_detail::kTimelineGroup);
+// The JSX timeline adds its duration.
+ORVL_NAME_TABLE(JSXTimelineAttrName, 5, vocab_detail::kTimelineGroup, "duration");
 ORVL_NAME_TABLE(DKMLayerAttrName, 18,
     "name", "color", "parentLayerIndex", "autoNamed", "layerType", "animationType", "visible",
     "locked", "outline", "current", "heightMultiplier", "heightLiteral", "open",
