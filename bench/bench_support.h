@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "memory_stream.h"
 #include "orvalis/orvalis.h"
 #include "xml/xml_parser.h"
 
@@ -125,25 +126,5 @@ template <class... P>
 struct Nothing<TRSError* (*)(P...)> {
     static TRSError* Call(P...) { return nullptr; }
 };
-
-// An output stream that appends to a string.
-struct MemoryStream {
-    std::string text;
-    static uint32_t Write(void* h, const void* data, uint64_t size, uint64_t* written) {
-        static_cast<MemoryStream*>(h)->text.append(static_cast<const char*>(data), size);
-        *written = size;
-        return 0;
-    }
-    static uint32_t Tell(void* h, uint64_t* position) {
-        *position = static_cast<MemoryStream*>(h)->text.size();
-        return 0;
-    }
-    static uint32_t Ok(void*) { return 0; }
-    static void Release(void*) {}
-};
-
-inline const OrvalisOutputStreamTable kMemoryStreamTable = {
-    ORVALIS_OUTPUT_STREAM_FUNCTIONS, &MemoryStream::Release, &MemoryStream::Write,
-    &MemoryStream::Ok, &MemoryStream::Tell, &MemoryStream::Tell, &MemoryStream::Ok};
 
 }  // namespace orvl::bench

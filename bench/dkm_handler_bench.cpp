@@ -6,68 +6,61 @@
 // handler operation per element with the records built beforehand (the
 // "layers" and "frames" containers by id). libxml2 writes the same
 // elements and attributes with two-space indentation, reals at 15
-// significant digits. Repetitions are interleaved; the median ratio of the
-// repetitions and their spread are printed beside the target.
+// significant digits (dkm_layers_document.h). The two sides run in turns;
+// the median ratio and its spread are printed beside the target.
 #include <benchmark/benchmark.h>
 #include <libxml/xmlwriter.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "client/client_api.h"
 #include "client/dkm_handler.h"
-#include "frame/vocabulary/dkm_attribute_names.h"
+#include "dkm_layers_document.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
+#include "memory_stream.h"
+#include "paired_runs.h"
 #include "orvalis/dkm_file_suite.h"
 #include "orvalis/orvalis.h"
 
 namespace {
 
-constexpr int kLayers = 64;
-constexpr int kFramesPerLayer = 128;
-constexpr int64_t kElements = 1 + kLayers * (2 + kFramesPerLayer);
+using orvl::bench::kMemoryStreamTable;
+using orvl::bench::MemoryStream;
+
+constexpr int64_t kElements = orvl::bench::kLayersDocumentElements;
 constexpr double kTargetRatio = 3.0;
 
 struct Layer {
-    std::string name;
+    const orvl::bench::LayerValues* values;
     orvl::CKTColor color;
-    int32_t parent;
-    bool locked;
-    uint32_t layerType;
     orvl::CKTReal heightMultiplier;
 };
 
-// The values of the DKM writer benchmark, as records.
+// The benchmark document's values as the handler's records, built beforehand.
 struct Document {
     std::vector<Layer> layers;
-    std::vector<std::string> frameNames;
-    std::vector<orvl::CDKFrameAttributes> frames;  // kFramesPerLayer, the same in every layer
+    std::vector<orvl::CDKFrameAttributes> frames;  // the same in every layer
     Document() {
-        for (int i = 0; i < kLayers; ++i)
-            layers.push_back({"Layer " + std::to_string(i),
-                              orvl::CKTColor(static_cast<uint8_t>(i * 3), static_cast<uint8_t>(255 - i),
-                                             static_cast<uint8_t>(i * 7 & 255)),
-                              i, (i & 1) != 0, static_cast<uint32_t>(i % 4),
-                              orvl::CKTReal(1.5 + 0.25 * i)});
-        for (int k = 0; k < kFramesPerLayer; ++k) frameNames.push_back("frame_" + std::to_string(k));
-        for (int k = 0; k < kFramesPerLayer; ++k) {
+        const orvl::bench::LayersDocument& doc = orvl::bench::TheLayersDocument();
+        for (const orvl::bench::LayerValues& l : doc.layers)
+            layers.push_back({&l, orvl::CKTColor(l.red, l.green, l.blue),
+                              orvl::CKTReal(l.heightMultiplier)});
+        for (const orvl::bench::FrameValues& v : doc.frames) {
             orvl::CDKFrameAttributes f;
-            f.index = static_cast<uint32_t>(k * 2);
-            f.duration = static_cast<uint32_t>(2 + k % 7);
-            f.name = frameNames[k].c_str();
+            f.index = v.index;
+            f.duration = v.duration;
+            f.name = v.name.c_str();
             f.tweenInstanceName = nullptr;
-            f.tweenType = static_cast<uint32_t>(1 + k % 4);
-            f.motionTweenRotateTimes = orvl::CKTReal(0.5 + k % 3);
-            f.keyMode = static_cast<uint32_t>(1537 + k);
-            f.acceleration = orvl::CKTReal(-49.875 + (k % 97) * 1.0625);
+            f.tweenType = v.tweenType;
+            f.motionTweenRotateTimes = orvl::CKTReal(v.rotateTimes);
+            f.keyMode = v.keyMode;
+            f.acceleration = orvl::CKTReal(v.acceleration);
             f.soundName = nullptr;
             f.outPoint44 = 1073741823;
-            f.soundZoomLevel = k % 5;
+            f.soundZoomLevel = v.soundZoomLevel;
             f.poseLocations = nullptr;
             frames.push_back(f);
         }
@@ -80,29 +73,6 @@ const Document& Doc() {
 }
 
 // ---- The writer handler ----------------------------------------------------------
-
-struct MemoryStream {
-    std::string text;
-    static uint32_t Write(void* h, const void* data, uint64_t size, uint64_t* written) {
-        static_cast<MemoryStream*>(h)->text.append(static_cast<const char*>(data), size);
-        *written = size;
-        return 0;
-    }
-    static uint32_t Tell(void* h, uint64_t* position) {
-        *position = static_cast<MemoryStream*>(h)->text.size();
-        return 0;
-    }
-    static uint32_t Ok(void*) { return 0; }
-    static void Release(void*) {}
-};
-
-const OrvalisOutputStreamTable kStreamTable = {ORVALIS_OUTPUT_STREAM_FUNCTIONS,
-                                               &MemoryStream::Release,
-                                               &MemoryStream::Write,
-                                               &MemoryStream::Ok,
-                                               &MemoryStream::Tell,
-                                               &MemoryStream::Tell,
-                                               &MemoryStream::Ok};
 
 const OrvalisDKMFileSuite& Files() {
     static const OrvalisDKMFileSuite* suite = [] {
@@ -133,7 +103,7 @@ size_t WriteWithHandler(std::string& buffer) {
     out.text.swap(buffer);
     out.text.clear();
     OrvalisWriter* writer = nullptr;
-    if (Files().CreateStreamDocumentWriter(DocumentFile(), &writer, &out, &kStreamTable, 0) != nullptr)
+    if (Files().CreateStreamDocumentWriter(DocumentFile(), &writer, &out, &kMemoryStreamTable, 0) != nullptr)
         return 0;
     {
         orvl::ZDKMWriterHandler handler(writer, false);
@@ -143,9 +113,10 @@ size_t WriteWithHandler(std::string& buffer) {
         const orvl::CKTReal heightLiteral(-1.0);
         handler.BeginElementById(layersId);
         for (const Layer& l : doc.layers) {
-            handler.BeginDOMLayer(l.name.c_str(), l.color, l.parent, false, l.layerType, 0, true,
-                                  l.locked, false, false, l.heightMultiplier, heightLiteral, true,
-                                  nullptr, false, false, false, 50);
+            handler.BeginDOMLayer(l.values->name.c_str(), l.color, l.values->parent, false,
+                                  l.values->layerType, 0, true, l.values->locked, false, false,
+                                  l.heightMultiplier, heightLiteral, true, nullptr, false, false,
+                                  false, 50);
             handler.BeginElementById(framesId);
             for (const orvl::CDKFrameAttributes& f : doc.frames) {
                 handler.BeginDOMFrame(f);
@@ -159,69 +130,6 @@ size_t WriteWithHandler(std::string& buffer) {
     Files().CloseDocumentWriter(DocumentFile(), writer);
     const size_t size = out.text.size();
     buffer.swap(out.text);
-    return size;
-}
-
-// ---- libxml2 --------------------------------------------------------------------
-
-const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
-
-void Attribute(xmlTextWriterPtr tw, const char* name, const char* value) {
-    xmlTextWriterWriteAttribute(tw, X(name), X(value));
-}
-void Real(xmlTextWriterPtr tw, const char* name, double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    Attribute(tw, name, text);
-}
-void Integer(xmlTextWriterPtr tw, const char* name, long long value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%lld", value);
-    Attribute(tw, name, text);
-}
-
-size_t WriteWithLibXml2() {
-    const Document& doc = Doc();
-    xmlBufferPtr buffer = xmlBufferCreateSize(1 << 20);
-    xmlTextWriterPtr tw = xmlNewTextWriterMemory(buffer, 0);
-    xmlTextWriterSetIndent(tw, 1);
-    xmlTextWriterSetIndentString(tw, X("  "));
-    xmlTextWriterStartElement(tw, X("layers"));
-    Attribute(tw, "xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
-    Attribute(tw, "xmlns", ORVALIS_NS_DKM);
-    for (const Layer& l : doc.layers) {
-        xmlTextWriterStartElement(tw, X("DOMLayer"));
-        Attribute(tw, "name", l.name.c_str());
-        char color[8];
-        std::snprintf(color, sizeof color, "#%02X%02X%02X", l.color.red & 255, l.color.green & 255,
-                      l.color.blue & 255);
-        Attribute(tw, "color", color);
-        Integer(tw, "parentLayerIndex", l.parent);
-        if (l.locked) Attribute(tw, "locked", "true");
-        Attribute(tw, "autoNamed", "false");
-        if (l.layerType != 0) Attribute(tw, "layerType", orvl::DKMLayerTypeName(l.layerType));
-        Real(tw, "heightMultiplier", l.heightMultiplier.GetValue());
-        xmlTextWriterStartElement(tw, X("frames"));
-        for (const orvl::CDKFrameAttributes& f : doc.frames) {
-            xmlTextWriterStartElement(tw, X("DOMFrame"));
-            Integer(tw, "index", f.index);
-            Integer(tw, "duration", f.duration);
-            Attribute(tw, "name", f.name);
-            Attribute(tw, "tweenType", orvl::DKMTweenTypeName(f.tweenType));
-            Real(tw, "motionTweenRotateTimes", f.motionTweenRotateTimes.GetValue());
-            Integer(tw, "keyMode", f.keyMode);
-            Real(tw, "acceleration", f.acceleration.GetValue());
-            Integer(tw, "soundZoomLevel", f.soundZoomLevel);
-            xmlTextWriterEndElement(tw);
-        }
-        xmlTextWriterEndElement(tw);
-        xmlTextWriterEndElement(tw);
-    }
-    xmlTextWriterEndElement(tw);
-    xmlTextWriterFlush(tw);
-    xmlFreeTextWriter(tw);
-    const size_t size = static_cast<size_t>(xmlBufferLength(buffer));
-    xmlBufferFree(buffer);
     return size;
 }
 
@@ -245,62 +153,41 @@ void BM_Document_DKMWriterHandler(benchmark::State& state) {
 }
 
 void BM_Document_LibXml2(benchmark::State& state) {
+    xmlBufferPtr buffer = xmlBufferCreate();
     size_t bytes = 0;
-    for (auto _ : state) bytes = WriteWithLibXml2();
+    for (auto _ : state) bytes = orvl::bench::WriteLayersWithLibXml2(buffer);
     Report(state, bytes);
+    xmlBufferFree(buffer);
 }
 
-constexpr int kRepetitions = 9;
-BENCHMARK(BM_Document_DKMWriterHandler)->Repetitions(kRepetitions)->ReportAggregatesOnly(false);
-BENCHMARK(BM_Document_LibXml2)->Repetitions(kRepetitions)->ReportAggregatesOnly(false);
+// Both sides in turns, each into its buffer reused from one document to the
+// next.
+void BM_Paired(benchmark::State& state) {
+    std::string text;
+    xmlBufferPtr buffer = xmlBufferCreate();
+    orvl::bench::RunPairs(state, "write the document through the handler / xmlTextWriter (time)", 15,
+                          1 / kTargetRatio, [&] { WriteWithHandler(text); },
+                          [&] { orvl::bench::WriteLayersWithLibXml2(buffer); });
+    xmlBufferFree(buffer);
+}
 
-// Keeps each repetition's elements per second, by benchmark.
-class RepetitionReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            const auto it = run.counters.find("elements_per_second");
-            if (it != run.counters.end())
-                rates_[run.run_name.function_name].push_back(it->second.value);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    const std::vector<double>& Rates(const std::string& name) { return rates_[name]; }
-
-private:
-    std::map<std::string, std::vector<double>> rates_;
-};
+BENCHMARK(BM_Paired)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Document_DKMWriterHandler);
+BENCHMARK(BM_Document_LibXml2);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Repetitions interleave unless the command line says otherwise.
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    if (std::none_of(args.begin(), args.end(), [](const char* a) {
-            return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0;
-        }))
-        args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    RepetitionReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::vector<double>& ours = reporter.Rates("BM_Document_DKMWriterHandler");
-    const std::vector<double>& theirs = reporter.Rates("BM_Document_LibXml2");
-    const size_t n = std::min(ours.size(), theirs.size());
-    if (n > 0) {
-        std::vector<double> ratios;
-        for (size_t k = 0; k < n; ++k) ratios.push_back(ours[k] / theirs[k]);
-        std::sort(ratios.begin(), ratios.end());
-        const double median =
-            n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2.0;
-        std::printf("ratio (elements/s, DKM writer handler / libxml2), %zu repetitions: median %.2f "
-                    "(%.2f .. %.2f), target at least %.1f: %s\n",
-                    n, median, ratios.front(), ratios.back(), kTargetRatio,
-                    median >= kTargetRatio ? "met" : "missed");
-    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    orvl::bench::PrintPairedResults("handler", "libxml2");
+    for (const auto& p : orvl::bench::PairedResults())
+        if (p.ratio > 0)
+            std::printf("the DKM writer handler is %.2fx as fast (%.2fx-%.2fx over the turns), "
+                        "target at least %.1fx: %s\n",
+                        1 / p.ratio, 1 / p.high, 1 / p.low, kTargetRatio,
+                        1 / p.ratio >= kTargetRatio ? "met" : "not met");
     benchmark::Shutdown();
     return 0;
 }

@@ -36,9 +36,10 @@ public:
 };
 
 // Timelines of layers of frames, each frame with a script in CDATA, embedded
-// XML, and small elements the reader parses attribute by attribute (a
-// shape, colours, points, a morph shape), written through the DKM writer
-// suite.
+// XML, and elements the reader parses attribute by attribute (a shape,
+// colours, points, a morph shape, a symbol item, a symbol instance with its
+// 3D matrix and colour, a text field with its attributes, an IK tree),
+// written through the DKM writer suite at version 2.2.
 const std::string& Document() {
     static const std::string doc = [] {
         const auto& s = *static_cast<const OrvalisDKMWriterSuite*>(orvl::GetDKMWriterSuite());
@@ -46,21 +47,29 @@ const std::string& Document() {
         orvl::OrvalisDKMWriterData writer(0);
         writer.BindOutput(output);
         OrvalisWriter* h = orvl::DKMWriterHandle(&writer);
+        const int32_t version = 22;
+        s.SetExportProperty(h, ORVALIS_DKM_PROPERTY_SET_VERSION, &version);
         const char* ns = ORVALIS_NS_DKM;
         const std::string raw = "<motion duration=\"12\" xmlns=\"\"><Keyframe index=\"0\"/></motion>";
         const auto real = [](double v, const char* text) {
             return TaggedReal{v, ORVALIS_TAGGED_REAL_TAG1, ORVALIS_TAGGED_REAL_TAG2, text};
         };
         const TaggedReal alpha = real(0.5, "0.5"), x = real(12.25, "12.25"), y = real(-3, "-3");
+        const TaggedReal zero = real(0, nullptr), one = real(1, nullptr), less = real(-1, nullptr);
+        const TaggedReal width = real(120, "120"), angle = real(15, "15");
+        const double matrix3D[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1};
         s.BeginElementById(h, 42);  // timelines
         while (output->text.size() + writer.BufferedOutput().size() < kDocumentBytes) {
-            s.BeginNamespacedElement(h, "DOMTimeline", nullptr, "", ns);
+            s.BeginDOMTimeline2(h, "Scene 1", 0, nullptr, "bindings.xml");
             s.BeginElementById(h, 20);  // layers
             for (int layer = 0; layer < 4; ++layer) {
-                s.BeginNamespacedElement(h, "DOMLayer", nullptr, "", ns);
+                s.BeginDOMLayer(h, "Layer", 79, 79, 255, -1, 1, 0, 0, 1, 0, 0, 0, &one, &less, 1,
+                                nullptr, 0, 0, 0, 50);
                 s.BeginElementById(h, 18);  // frames
                 for (int frame = 0; frame < 8; ++frame) {
-                    s.BeginNamespacedElement(h, "DOMFrame", nullptr, "", ns);
+                    s.BeginDOMFrame(h, static_cast<uint32_t>(frame), 1, nullptr, 0, 0, 0, nullptr, 0,
+                                    1, 1, &zero, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1536, &zero, 0, nullptr,
+                                    0, 0, 1, 0, 1073741823, -1, 0, nullptr);
                     s.BeginActionscript(h, nullptr, nullptr, "scripts/frame.as");
                     s.BeginElementById(h, 59);  // script
                     s.WriteCDATA(h, "stop(); gotoAndPlay(frame + 1);", 31);
@@ -77,14 +86,41 @@ const std::string& Document() {
                     s.WritePoint(h, &y, &x);
                     s.BeginMorphShape(h, 5, 1);
                     s.EndMorphShape(h);
+                    // A library item, an instance with its 3D matrix and colour, a
+                    // text field with its attributes and a bone.
+                    s.BeginDOMSymbolItem2(h, "Symbol 1", 1, 0, 0, 1, "Sym", nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, "1-2", 0, 0, 0, 1, &zero,
+                                          &zero, &zero, &zero, 12, 1, 3, 0, 0, 256, 512, nullptr);
+                    s.EndDOMSymbolItem2(h);
+                    s.BeginDOMSymbolInstance2(h, "Symbol 1", 0, "inst", 2, 11, 0, matrix3D, &angle,
+                                              &zero, &zero, &zero, &zero, &zero, 1, 0, 0, 0,
+                                              nullptr, nullptr, 1, 1, 1, nullptr, nullptr,
+                                              nullptr, 0, 0, 0, 1, 0, 1, 0, nullptr, 0);
+                    s.WriteColor(h, 0, 255, 0, &zero, &alpha, &one, &one, &one, &one, &zero, &zero,
+                                 &zero, &zero);
+                    s.EndDOMSymbolInstance2(h);
+                    s.BeginDOMStaticText2(h, &width, &width, "label", 0, &zero, &zero, 0, 3, &zero,
+                                          &zero, nullptr, 0, 1, nullptr, nullptr, nullptr, 0, 0,
+                                          0, 1, 0, 0, 0, 0, nullptr, 0, 1);
+                    s.WriteDOMTextAttrs(h, 1, 1, 1, 0, 0, "Sans", nullptr, 17, 34, 51, &one, &zero,
+                                        0, &zero, &zero, &angle, &zero, &zero, &width, -1, nullptr,
+                                        nullptr, 0, 0);
+                    s.EndDOMStaticText(h);
+                    s.BeginIKTree(h, "Armature", "arm", 1, 0, nullptr, nullptr, 0);
+                    s.BeginIKNode(h, 0, "root", "bone", 2560, 5120, 2, 0, nullptr, nullptr,
+                                  nullptr, &width, 1, 0, &zero, &zero, 0, 0, &zero, &zero, 0, 0,
+                                  &zero, &zero, &zero, &zero, 0, 0, &width, 3, nullptr);
+                    s.WriteIKState(h, 10, 20, 0, &one, &zero, &zero, &zero, &zero, &zero, 1);
+                    s.EndIKNode(h);
+                    s.EndIKTree(h);
                     s.EndNamespacedElement(h, "drawing", "", ns);
-                    s.EndNamespacedElement(h, "DOMFrame", "", ns);
+                    s.EndDOMFrame(h);
                 }
                 s.EndElementById(h, 18);
-                s.EndNamespacedElement(h, "DOMLayer", "", ns);
+                s.EndDOMLayer(h);
             }
             s.EndElementById(h, 20);
-            s.EndNamespacedElement(h, "DOMTimeline", "", ns);
+            s.EndDOMTimeline2(h);
         }
         s.EndElementById(h, 42);
         writer.FlushOutput();

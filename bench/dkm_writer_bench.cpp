@@ -1,7 +1,6 @@
 // The DKM writer against libxml2's xmlTextWriter, in the same binary, on the
-// same generated document: layers, each with a list of frames, four levels
-// deep, with text, integer, enumeration, colour, flag and real attributes.
-// Both write into a memory buffer reused from one document to the next,
+// same generated document (dkm_layers_document.h): layers, each with a list
+// of frames, four levels deep. Both write into a memory buffer reused from one document to the next,
 // with two-space indentation; reals are formatted at
 // 15 significant digits (the writer's default precision, "%.15g" for
 // libxml2). The DKM side goes through the suite table for every element
@@ -13,67 +12,22 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "bench_support.h"
+#include "dkm_layers_document.h"
 #include "paired_runs.h"
 #include "dkm/writer/dkm_writer_core.h"
-#include "frame/vocabulary/dkm_attribute_names.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
 #include "orvalis/orvalis.h"
 #include "dkm/writer/dkm_writer_context.h"
 
 namespace {
 
+constexpr int64_t kElements = orvl::bench::kLayersDocumentElements;
 using orvl::bench::MemoryStream;
 
-constexpr int kLayers = 64;
-constexpr int kFramesPerLayer = 128;
-constexpr int64_t kElements = 1 + kLayers * (2 + kFramesPerLayer);
-
-struct LayerData {
-    std::string name;
-    uint16_t red, green, blue;
-    int32_t parent;
-    uint8_t locked;
-    int32_t layerType;
-    TaggedReal heightMultiplier;
-};
-
-struct FrameData {
-    uint32_t index, duration, keyMode;
-    std::string name;
-    int32_t tweenType, soundZoomLevel;
-    TaggedReal rotateTimes, acceleration;
-};
-
 TaggedReal Number(double v) { return TaggedReal{v, 0, 0, nullptr}; }
-
-// Every value differs from its attribute's default, except where the
-// layer's flags and enumerations alternate, so both writers write the same
-// attributes.
-struct Document {
-    std::vector<LayerData> layers;
-    std::vector<FrameData> frames;  // kFramesPerLayer per layer
-    Document() {
-        for (int i = 0; i < kLayers; ++i)
-            layers.push_back({"Layer " + std::to_string(i), static_cast<uint16_t>(i * 3),
-                              static_cast<uint16_t>(255 - i), static_cast<uint16_t>(i * 7 & 255), i,
-                              static_cast<uint8_t>(i & 1), i % 4, Number(1.5 + 0.25 * i)});
-        for (int k = 0; k < kFramesPerLayer; ++k)
-            frames.push_back({static_cast<uint32_t>(k * 2), static_cast<uint32_t>(2 + k % 7),
-                              static_cast<uint32_t>(1537 + k), "frame_" + std::to_string(k),
-                              1 + k % 4, k % 5, Number(0.5 + k % 3),
-                              Number(-49.875 + (k % 97) * 1.0625)});
-    }
-};
-
-const Document& Doc() {
-    static const Document doc;
-    return doc;
-}
 
 // ---- DKM writer -----------------------------------------------------------------
 
@@ -87,7 +41,7 @@ const OrvalisDKMWriterSuite& DKMSuite() {
 }
 
 size_t WriteWithDKM(std::string& buffer) {
-    const Document& doc = Doc();
+    const orvl::bench::LayersDocument& doc = orvl::bench::TheLayersDocument();
     const OrvalisDKMWriterSuite& s = DKMSuite();
     MemoryStream out;
     out.text.swap(buffer);
@@ -100,16 +54,19 @@ size_t WriteWithDKM(std::string& buffer) {
     const TaggedReal heightLiteral = Number(-1.0);
 
     orvl::BeginDKMElement(&writer, layersId);
-    for (const LayerData& l : doc.layers) {
-        s.BeginDOMLayer(w, l.name.c_str(), l.red, l.green, l.blue, l.parent, 0, l.layerType, 0, 1,
-                        l.locked, 0, 0, &l.heightMultiplier, &heightLiteral, 1, nullptr, 0, 0, 0,
-                        50);
+    for (const orvl::bench::LayerValues& l : doc.layers) {
+        const TaggedReal height = Number(l.heightMultiplier);
+        s.BeginDOMLayer(w, l.name.c_str(), l.red, l.green, l.blue, l.parent, 0,
+                        static_cast<int32_t>(l.layerType), 0, 1, l.locked ? 1 : 0, 0, 0, &height,
+                        &heightLiteral, 1, nullptr, 0, 0, 0, 50);
         orvl::BeginDKMElement(&writer, framesId);
-        for (const FrameData& f : doc.frames) {
-            s.BeginDOMFrame(w, f.index, f.duration, f.name.c_str(), 0, 0, 0, nullptr, f.tweenType,
-                            1, 1, &f.rotateTimes, 0, 0, 0, 0, 0, 0, 0, 1, 0, f.keyMode,
-                            &f.acceleration, 0, nullptr, 0, 0, 1, 0, 1073741823, f.soundZoomLevel,
-                            0, nullptr);
+        for (const orvl::bench::FrameValues& f : doc.frames) {
+            const TaggedReal rotateTimes = Number(f.rotateTimes);
+            const TaggedReal acceleration = Number(f.acceleration);
+            s.BeginDOMFrame(w, f.index, f.duration, f.name.c_str(), 0, 0, 0, nullptr,
+                            static_cast<int32_t>(f.tweenType), 1, 1, &rotateTimes, 0, 0, 0, 0, 0,
+                            0, 0, 1, 0, f.keyMode, &acceleration, 0, nullptr, 0, 0, 1, 0,
+                            1073741823, f.soundZoomLevel, 0, nullptr);
             s.EndDOMFrame(w);
         }
         orvl::EndDKMElement(&writer, framesId);
@@ -122,66 +79,10 @@ size_t WriteWithDKM(std::string& buffer) {
     return size;
 }
 
-// ---- libxml2 --------------------------------------------------------------------
-
-const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
-
-void Attribute(xmlTextWriterPtr tw, const char* name, const char* value) {
-    xmlTextWriterWriteAttribute(tw, X(name), X(value));
-}
-void Real(xmlTextWriterPtr tw, const char* name, double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    Attribute(tw, name, text);
-}
-void Integer(xmlTextWriterPtr tw, const char* name, long long value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%lld", value);
-    Attribute(tw, name, text);
-}
-
 size_t WriteWithLibXml2(xmlBufferPtr buffer) {
-    const Document& doc = Doc();
-    xmlBufferEmpty(buffer);
-    xmlTextWriterPtr tw = xmlNewTextWriterMemory(buffer, 0);
-    xmlTextWriterSetIndent(tw, 1);
-    xmlTextWriterSetIndentString(tw, X("  "));
-    xmlTextWriterStartElement(tw, X("layers"));
-    Attribute(tw, "xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
-    Attribute(tw, "xmlns", ORVALIS_NS_DKM);
-    for (const LayerData& l : doc.layers) {
-        xmlTextWriterStartElement(tw, X("DOMLayer"));
-        Attribute(tw, "name", l.name.c_str());
-        char color[8];
-        std::snprintf(color, sizeof color, "#%02X%02X%02X", l.red & 255, l.green & 255,
-                      l.blue & 255);
-        Attribute(tw, "color", color);
-        Integer(tw, "parentLayerIndex", l.parent);
-        if (l.locked == 1) Attribute(tw, "locked", "true");
-        Attribute(tw, "autoNamed", "false");
-        if (l.layerType != 0) Attribute(tw, "layerType", orvl::DKMLayerTypeName(l.layerType));
-        Real(tw, "heightMultiplier", l.heightMultiplier.value);
-        xmlTextWriterStartElement(tw, X("frames"));
-        for (const FrameData& f : doc.frames) {
-            xmlTextWriterStartElement(tw, X("DOMFrame"));
-            Integer(tw, "index", f.index);
-            Integer(tw, "duration", f.duration);
-            Attribute(tw, "name", f.name.c_str());
-            Attribute(tw, "tweenType", orvl::DKMTweenTypeName(f.tweenType));
-            Real(tw, "motionTweenRotateTimes", f.rotateTimes.value);
-            Integer(tw, "keyMode", f.keyMode);
-            Real(tw, "acceleration", f.acceleration.value);
-            Integer(tw, "soundZoomLevel", f.soundZoomLevel);
-            xmlTextWriterEndElement(tw);
-        }
-        xmlTextWriterEndElement(tw);
-        xmlTextWriterEndElement(tw);
-    }
-    xmlTextWriterEndElement(tw);
-    xmlTextWriterFlush(tw);
-    xmlFreeTextWriter(tw);
+    const size_t size = orvl::bench::WriteLayersWithLibXml2(buffer);
     benchmark::DoNotOptimize(xmlBufferContent(buffer));
-    return static_cast<size_t>(xmlBufferLength(buffer));
+    return size;
 }
 
 // ---- Benchmarks -----------------------------------------------------------------

@@ -8,6 +8,13 @@
 // the median ratio beside its target are printed after the runs; run with
 // --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true for
 // interleaved repetitions.
+//
+// A second document adds paints, filters, bitmaps and rich text to every
+// inner group: a filters property (drop shadow, blur), a rectangle with a
+// linear gradient fill of two entries and a solid stroke, a bitmap image and
+// a rich text element whose paragraph of two spans goes through the TLF
+// writer suite on the same writer. Both documents are also timed in paired
+// turns (paired_runs.h), whose median ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <libxml/xmlwriter.h>
 
@@ -17,6 +24,9 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "orvalis/tlf_writer_suite.h"
+#include "paired_runs.h"
+#include "tlf/tlf_writer_flat.h"
 #include "orvalis/core_suite.h"
 #include "orvalis/fxg_writer_suite.h"
 #include "orvalis/orvalis.h"
@@ -30,6 +40,9 @@ constexpr int kCommands = 48;
 constexpr double kTarget = 3.0;
 // Graphic, every group, and three shapes per inner group.
 constexpr int64_t kElements = 1 + kOuter * (1 + kMiddle * (1 + kInner * (1 + 3)));
+// With, per inner group, filters (3), the rectangle's paints (6), the bitmap
+// and the rich text (1 + 1 + 1 + 2).
+constexpr int64_t kPaintedElements = kElements + kOuter * kMiddle * kInner * (3 + 6 + 1 + 5);
 
 TaggedReal Number(double v) { return TaggedReal{v, 0, 0, nullptr}; }
 
@@ -67,7 +80,59 @@ struct Display {
                alpha = Number(1);
 };
 
-size_t WriteWithFXG(std::string& buffer) {
+
+// The painted document's additions to an inner group, through suites 3 and 10.
+void WritePaintsWithFXG(OrvalisWriter* w, const Shape& sh) {
+    static const auto& s = SuiteOf<OrvalisFXGWriterSuite>(ORVALIS_SUITE_FXG_WRITER);
+    static const auto& tlf = SuiteOf<OrvalisTLFWriterSuite>(ORVALIS_SUITE_TLF_WRITER);
+    static const orvl::CFXGGroupAttributes group;
+    static const orvl::CTLFTextFlowAttrs flow;
+    static const orvl::CTLFParagraphAttrs paragraph;
+    static const orvl::CTLFTextLeafAttrs character;
+    static const orvl::FlatTLFGroup g(group);
+    static const orvl::FlatTLFContainer f(flow);
+    static const orvl::FlatTLFParagraph p(paragraph);
+    static const orvl::FlatTLFCharacter l(character);
+    const TaggedReal zero = Number(0), one = Number(1), half = Number(0.5), four = Number(4),
+                     undefined = Number(__builtin_nan(""));
+    Display d;
+    s.BeginPropertyElement(w, 3, nullptr);
+    s.WriteDropShadowFilter(w, &four, &four, 1, 0, &one, 0, 0, 0, &half, &sh.rotation, &four, 0,
+                            0, nullptr);
+    s.WriteBlurFilter(w, &sh.width, &four, 2, nullptr);
+    s.EndPropertyElement(w, 3);
+    s.BeginRect(w, &d.rotation, &d.scale, &d.scale, &d.x, &d.y, 0, &d.alpha, nullptr, 0, 1, 0, 0,
+                &sh.width, &sh.height, &zero, &zero, &undefined, &undefined, &undefined,
+                &undefined, &undefined, &undefined, &undefined, &undefined, nullptr);
+    s.BeginPropertyElement(w, 2, nullptr);
+    s.BeginLinearGradient(w, &undefined, &undefined, &undefined, &sh.rotation, 0, 0, nullptr);
+    s.WriteGradientEntry(w, &zero, 0xFF, 0, 0, &one, nullptr);
+    s.WriteGradientEntry(w, &one, 0, 0, 0xFF, &half, nullptr);
+    s.EndLinearGradient(w);
+    s.EndPropertyElement(w, 2);
+    s.BeginPropertyElement(w, 7, nullptr);
+    s.WriteSolidColorStroke(w, &four, 1, 0, 0, 0, &sh.height, 0x33, 0x66, 0x99, &one, nullptr);
+    s.EndPropertyElement(w, 7);
+    s.EndRect(w);
+    s.BeginBitmapImage(w, &d.rotation, &d.scale, &d.scale, &sh.x, &sh.y, 0, &d.alpha, nullptr, 0,
+                       1, 0, 0, "@Embed('image.png')", &sh.width, &sh.height, 2, nullptr);
+    s.EndBitmapImage(w);
+    const TaggedReal width = Number(200), height = Number(0);
+    orvl::WithTLFGroups(
+        [&](auto... a) { return s.BeginRichText(w, a..., &width, &height, nullptr); }, g, f, p, l);
+    s.BeginPropertyElement(w, 9, nullptr);
+    orvl::WithTLFGroups([&](auto... a) { return tlf.Beginp(w, a..., nullptr, 0); }, p, l);
+    for (const char* text : {"Painted text & more", " after <it>"}) {
+        orvl::WithTLFGroups([&](auto... a) { return tlf.Beginspan(w, a..., nullptr, 0); }, l);
+        tlf.WriteCharacters(w, text);
+        tlf.Endspan(w, 0);
+    }
+    tlf.Endp(w, 0);
+    s.EndPropertyElement(w, 9);
+    s.EndRichText(w);
+}
+
+size_t WriteWithFXG(std::string& buffer, bool painted = false) {
     static const auto& core = SuiteOf<OrvalisCoreSuite>(ORVALIS_SUITE_CORE);
     static const auto& s = SuiteOf<OrvalisFXGWriterSuite>(ORVALIS_SUITE_FXG_WRITER);
     MemoryStream out;
@@ -92,6 +157,7 @@ size_t WriteWithFXG(std::string& buffer) {
                 const Shape& sh = Shapes()[shape];
                 s.BeginGroup(w, &sh.rotation, &d.scale, &d.scale, &sh.x, &sh.y, 0, &d.alpha,
                              nullptr, 0, 1, 0, 0, grid, grid, grid, grid, nullptr);
+                if (painted) WritePaintsWithFXG(w, sh);
                 s.BeginRect(w, &d.rotation, &d.scale, &d.scale, &d.x, &d.y, 0, &d.alpha, nullptr,
                             0, 1, 0, 0, &sh.width, &sh.height, &zero, &zero, &undefined,
                             &undefined, &undefined, &undefined, &undefined, &undefined,
@@ -166,7 +232,76 @@ void PathText(std::string& out, const Shape& sh) {
     }
 }
 
-size_t WriteWithLibXml2() {
+
+void Start(xmlTextWriterPtr tw, const char* name) { xmlTextWriterStartElement(tw, X(name)); }
+void End(xmlTextWriterPtr tw) { xmlTextWriterEndElement(tw); }
+void Attribute(xmlTextWriterPtr tw, const char* name, const char* value) {
+    xmlTextWriterWriteAttribute(tw, X(name), X(value));
+}
+
+// The same additions as WritePaintsWithFXG, with the attributes the FXG
+// writer writes (the TLF writer writes fontFamily on every rich text element).
+void WritePaintsWithLibXml2(xmlTextWriterPtr tw, const Shape& sh) {
+    Start(tw, "filters");
+    Start(tw, "DropShadowFilter");
+    Attribute(tw, "alpha", "0.5");
+    if (sh.rotation.value != 45) Real(tw, "angle", sh.rotation.value);
+    End(tw);
+    Start(tw, "BlurFilter");
+    Real(tw, "blurX", sh.width.value);
+    Attribute(tw, "quality", "2");
+    End(tw);
+    End(tw);
+    Start(tw, "Rect");
+    Real(tw, "width", sh.width.value);
+    Real(tw, "height", sh.height.value);
+    Start(tw, "fill");
+    Start(tw, "LinearGradient");
+    if (sh.rotation.value != 0) Real(tw, "rotation", sh.rotation.value);
+    Start(tw, "GradientEntry");
+    Attribute(tw, "ratio", "0");
+    Attribute(tw, "color", "#FF0000");
+    End(tw);
+    Start(tw, "GradientEntry");
+    Attribute(tw, "ratio", "1");
+    Attribute(tw, "color", "#0000FF");
+    Attribute(tw, "alpha", "0.5");
+    End(tw);
+    End(tw);
+    End(tw);
+    Start(tw, "stroke");
+    Start(tw, "SolidColorStroke");
+    Attribute(tw, "weight", "4");
+    Real(tw, "miterLimit", sh.height.value);
+    Attribute(tw, "color", "#336699");
+    End(tw);
+    End(tw);
+    End(tw);
+    Start(tw, "BitmapImage");
+    if (sh.x.value != 0) Real(tw, "x", sh.x.value);
+    if (sh.y.value != 0) Real(tw, "y", sh.y.value);
+    Attribute(tw, "source", "@Embed('image.png')");
+    Real(tw, "width", sh.width.value);
+    Real(tw, "height", sh.height.value);
+    End(tw);
+    Start(tw, "RichText");
+    Attribute(tw, "fontFamily", "Arial");
+    Attribute(tw, "width", "200");
+    Start(tw, "content");
+    Start(tw, "p");
+    Attribute(tw, "fontFamily", "Arial");
+    for (const char* text : {"Painted text & more", " after <it>"}) {
+        Start(tw, "span");
+        Attribute(tw, "fontFamily", "Arial");
+        xmlTextWriterWriteString(tw, X(text));
+        End(tw);
+    }
+    End(tw);
+    End(tw);
+    End(tw);
+}
+
+size_t WriteWithLibXml2(bool painted = false) {
     xmlBufferPtr buffer = xmlBufferCreateSize(1 << 20);
     xmlTextWriterPtr tw = xmlNewTextWriterMemory(buffer, 0);
     xmlTextWriterSetIndent(tw, 1);
@@ -187,6 +322,7 @@ size_t WriteWithLibXml2() {
                 if (sh.rotation.value != 0) Real(tw, "rotation", sh.rotation.value);
                 if (sh.x.value != 0) Real(tw, "x", sh.x.value);
                 if (sh.y.value != 0) Real(tw, "y", sh.y.value);
+                if (painted) WritePaintsWithLibXml2(tw, sh);
                 xmlTextWriterStartElement(tw, X("Rect"));
                 Real(tw, "width", sh.width.value);
                 Real(tw, "height", sh.height.value);
@@ -218,10 +354,10 @@ size_t WriteWithLibXml2() {
 
 // ---- Benchmarks -----------------------------------------------------------------
 
-void Report(benchmark::State& state, size_t bytes) {
+void Report(benchmark::State& state, size_t bytes, int64_t elements = kElements) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
     state.counters["elements_per_second"] =
-        benchmark::Counter(double(kElements), benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(double(elements), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_Graphic_FXGWriter(benchmark::State& state) {
@@ -240,21 +376,65 @@ void BM_Graphic_LibXml2(benchmark::State& state) {
     Report(state, bytes);
 }
 
+void BM_Painted_FXGWriter(benchmark::State& state) {
+    std::string buffer;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = WriteWithFXG(buffer, true);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    Report(state, bytes, kPaintedElements);
+}
+
+void BM_Painted_LibXml2(benchmark::State& state) {
+    size_t bytes = 0;
+    for (auto _ : state) bytes = WriteWithLibXml2(true);
+    Report(state, bytes, kPaintedElements);
+}
+
+// Both sides in turns, each document.
+void BM_Paired_Graphic(benchmark::State& state) {
+    std::string buffer;
+    orvl::bench::RunPairs(state, "shapes and paths / xmlTextWriter (time)", 15, 0,
+                          [&] { WriteWithFXG(buffer); }, [&] { WriteWithLibXml2(); });
+}
+void BM_Paired_Painted(benchmark::State& state) {
+    std::string buffer;
+    orvl::bench::RunPairs(state, "paints, filters, bitmaps, rich text / xmlTextWriter (time)", 15,
+                          0, [&] { WriteWithFXG(buffer, true); }, [&] { WriteWithLibXml2(true); });
+}
+
 BENCHMARK(BM_Graphic_FXGWriter);
 BENCHMARK(BM_Graphic_LibXml2);
+BENCHMARK(BM_Painted_FXGWriter);
+BENCHMARK(BM_Painted_LibXml2);
+BENCHMARK(BM_Paired_Graphic)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Paired_Painted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter& r) {
-        const char* names[] = {"BM_Graphic_FXGWriter", "BM_Graphic_LibXml2"};
-        const double ours = r.Rate(names[0], "elements_per_second");
-        const double theirs = r.Rate(names[1], "elements_per_second");
-        if (ours <= 0 || theirs <= 0) return;
-        for (const char* name : names)
-            std::printf("%-22s %10.0f elements/s %8.1f MB/s\n", name,
-                        r.Rate(name, "elements_per_second"), r.Rate(name) / 1e6);
-        std::printf("ratio (elements/s, FXG writer / libxml2): %.2f (target at least %.1f)\n",
-                    ours / theirs, kTarget);
-    });
+    const int status =
+        orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter& r) {
+            const char* pairs[][2] = {{"BM_Graphic_FXGWriter", "BM_Graphic_LibXml2"},
+                                      {"BM_Painted_FXGWriter", "BM_Painted_LibXml2"}};
+            for (const auto& names : pairs) {
+                const double ours = r.Rate(names[0], "elements_per_second");
+                const double theirs = r.Rate(names[1], "elements_per_second");
+                if (ours <= 0 || theirs <= 0) continue;
+                for (const char* name : names)
+                    std::printf("%-22s %10.0f elements/s %8.1f MB/s\n", name,
+                                r.Rate(name, "elements_per_second"), r.Rate(name) / 1e6);
+                std::printf("ratio (elements/s, FXG writer / libxml2): %.2f (target at least "
+                            "%.1f)\n",
+                            ours / theirs, kTarget);
+            }
+        });
+    orvl::bench::PrintPairedResults("FXG", "libxml2");
+    for (const auto& p : orvl::bench::PairedResults())
+        if (p.ratio > 0)
+            std::printf("%s: the FXG writer is %.2fx as fast (%.2fx-%.2fx over the turns; target "
+                        "at least %.1fx)\n",
+                        p.what.c_str(), 1 / p.ratio, 1 / p.high, 1 / p.low, kTarget);
+    return status;
 }

@@ -4,9 +4,11 @@
 #include <type_traits>
 
 #include "document/dkm_file.h"
+#include "document/entry_parse.h"
 #include "document/entry_streams.h"
 #include "document/xml_tree.h"
 #include "document/library_items.h"
+#include "document/reference_collection.h"
 #include "document/stream_parse.h"
 #include "document/stream_writers.h"
 #include "frame/context/context.h"
@@ -154,6 +156,34 @@ TRSError* ParseTLFFromStream(OrvalisDKMFile* document, const void* tlfEvents, vo
                              void* inputHandle, const OrvalisInputStreamTable* inputTable) {
     return ParseTLFFromHostStream(DocumentOf(document), tlfEvents, tlfHandle, inputHandle,
                                   inputTable);
+}
+
+TRSError* ParseDocument(OrvalisDKMFile* document, const void* dkmEvents, const char* name,
+                        void* dkmHandle) {
+    return ParseDocumentIntoTables(DocumentOf(document), dkmEvents, nullptr, name, dkmHandle,
+                                   nullptr);
+}
+TRSError* ParseDocumentB(OrvalisDKMFile* document, const void* dkmEvents, const void* tlfEvents,
+                         const char* name, void* dkmHandle, void* tlfHandle) {
+    return ParseDocumentIntoTables(DocumentOf(document), dkmEvents, tlfEvents, name, dkmHandle,
+                                   tlfHandle);
+}
+TRSError* ParseDocumentEx(OrvalisDKMFile* document, const char* name, const char** dkmVersion,
+                          const char** creatorInfo, const char** platform,
+                          const char** versionInfo, uint32_t* majorVersion,
+                          uint32_t* minorVersion, uint32_t* buildNumber) {
+    const DocumentInfoOuts outs{{dkmVersion, creatorInfo, platform, versionInfo},
+                                {majorVersion, minorVersion, buildNumber}};
+    return ParseDocumentInfo(DocumentOf(document), name, outs);
+}
+
+TRSError* CheckLibraryReferencesA(OrvalisDKMFile* document, void* userContext, const char* name,
+                                  const void* referenceCallbacks) {
+    return CheckLibraryReferences(DocumentOf(document), userContext, name, referenceCallbacks);
+}
+TRSError* CheckLibraryReferencesB(OrvalisDKMFile* document, void* userContext, const char* name,
+                                  const void* referenceCallbacks) {
+    return CheckLibraryFiles(DocumentOf(document), userContext, name, referenceCallbacks);
 }
 
 TRSError* OpenFolderItem(OrvalisDKMFile* document, const char* name, OrvalisItem** out,

@@ -61,6 +61,8 @@ public:
 
     uint8_t graphicOpen = 0;        // between BeginGraphic and EndGraphic
     uint64_t privateEndCount = 0;   // the element count when Private was closed; 0 for none
+    uint64_t savedPrivateEndCount = 0;  // privateEndCount while a mask under Graphic is open
+    uint8_t insideLibrary = 0;          // between BeginLibrary and EndLibrary
     uint32_t nextSymbolNumber = 1;
     std::string symbolResult;
     std::set<std::string, std::less<>> symbolNames;

@@ -118,6 +118,11 @@ void BeginFXGElement(OrvalisFXGWriterData& w, uint32_t id) {
         w.checksumStream.WriteString(FXGElementName.names[id]);
 }
 
+void WritePendingPathData(OrvalisFXGWriterData& w) {
+    if (w.writerState == kStateStartTagOpen && PathDataPending(w, TopOpenElement(w)))
+        WritePathDataAttribute(w);
+}
+
 void EndFXGElement(OrvalisFXGWriterData& w, uint32_t id) {
     bool formatted = id == kContentProperty || IsRichTextElement(id) ? RichTextFormatted(w, id)
                                                                       : true;

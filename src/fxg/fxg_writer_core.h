@@ -25,6 +25,10 @@ inline constexpr uint32_t kFXGTLFBaseId = 47;
 void BeginFXGElement(OrvalisFXGWriterData& writer, uint32_t id);
 void EndFXGElement(OrvalisFXGWriterData& writer, uint32_t id);
 
+// Before a start tag written by hand closes its parent's: the pending path
+// data of an open Path start tag as its last attribute (nothing otherwise).
+void WritePendingPathData(OrvalisFXGWriterData& writer);
+
 // The element callbacks the TLF writer suite calls: only the rich text
 // elements (48 .. 59) may arrive this way; anything else (TextFlow arrives
 // as 47) is code 5.

@@ -23,12 +23,27 @@
 //   PathMove .. PathCubic          a path command: reals, then at aux the kind
 //                                  and relative words
 //   PathClose, PathDataBegin, PathDataEnd
+//   Color      3 x uint16_t        "#RRGGBB" from the low 8 bits; default text
+//   Flag       uint32_t            "true" for exactly 1, else "false"
+//   Integer    uint32_t            an integer attribute (quality)
+//   RealList   const double*       the 20 values of a colour matrix, comma separated;
+//                                  left out when one is undefined or infinite
+//   Stroke     6 stroke arguments  the stroke attributes (shared stroke writer)
+//   LinearGradient, RadialGradient the gradient attributes from the entry's
+//                                  4 + 2 or 5 + 2 + 1 arguments (shared gradient
+//                                  writer; a linear one has no scaleY and
+//                                  focalPointRatio 0)
+//   SourceGiven const char*        a null or empty source: code 2
+//   Source     const char*         the source, when of the embedded form
+//   SourceForm const char*         a source not of the embedded form: code 26
 //   Open, Close                    BeginFXGElement / EndFXGElement of `id`
 //   Group, Hook                    a row group; a named odd rule
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <tuple>
+#include <utility>
 
 #include "frame/vocabulary/tlf_fxg_names.h"
 #include "frame/xmlwriter/writer_rows.h"
@@ -54,6 +69,16 @@ enum class FXGOp : uint8_t {
     PathClose,
     PathDataBegin,
     PathDataEnd,
+    Color,
+    Flag,
+    Integer,
+    RealList,
+    Stroke,
+    LinearGradient,
+    RadialGradient,
+    SourceGiven,
+    Source,
+    SourceForm,
     Open,
     Close,
     Group,
@@ -69,6 +94,17 @@ enum class FXGGate : uint8_t {
 inline constexpr RowParam kFXGDisplayForms[] = {
     RowParam::Real, RowParam::Real, RowParam::Real, RowParam::Real, RowParam::Real, RowParam::U32,
     RowParam::Real, RowParam::Text, RowParam::U32,  RowParam::U32,  RowParam::U32,  RowParam::U32,
+};
+
+inline constexpr RowParam kFXGStrokeForms[] = {
+    RowParam::Real, RowParam::U32, RowParam::U32, RowParam::U32, RowParam::U32, RowParam::Real,
+};
+inline constexpr RowParam kFXGLinearGradientForms[] = {
+    RowParam::Real, RowParam::Real, RowParam::Real, RowParam::Real, RowParam::U32, RowParam::U32,
+};
+inline constexpr RowParam kFXGRadialGradientForms[] = {
+    RowParam::Real, RowParam::Real, RowParam::Real, RowParam::Real,
+    RowParam::Real, RowParam::U32,  RowParam::U32,  RowParam::Real,
 };
 
 struct FXGRowTraits {
@@ -91,6 +127,16 @@ struct FXGRowTraits {
             case FXGOp::PathLine: return {RowParam::Real, 2, {}, RowParam::U32, 2};
             case FXGOp::PathQuad: return {RowParam::Real, 4, {}, RowParam::U32, 2};
             case FXGOp::PathCubic: return {RowParam::Real, 6, {}, RowParam::U32, 2};
+            case FXGOp::Color: return {RowParam::U16, 3};
+            case FXGOp::Flag:
+            case FXGOp::Integer: return {RowParam::U32, 1};
+            case FXGOp::RealList: return {RowParam::Doubles, 1};
+            case FXGOp::Stroke: return {RowParam::Other, 0, kFXGStrokeForms};
+            case FXGOp::LinearGradient: return {RowParam::Other, 0, kFXGLinearGradientForms};
+            case FXGOp::RadialGradient: return {RowParam::Other, 0, kFXGRadialGradientForms};
+            case FXGOp::SourceGiven:
+            case FXGOp::Source:
+            case FXGOp::SourceForm: return {RowParam::Text, 1};
             default: return {};
         }
     }
@@ -100,6 +146,16 @@ struct FXGRowTraits {
 
 using FXGRow = WriterRow<FXGRowTraits>;
 using FXGRowCall = RowCall<FXGRowTraits>;
+
+// The arguments from word `first` on as the tuple of a flat argument group.
+template <class Tuple, std::size_t... I>
+Tuple ArgsFromWords(const uint64_t* args, uint8_t first, std::index_sequence<I...>) {
+    return Tuple(RowArgAs<std::tuple_element_t<I, Tuple>>(args[first + I])...);
+}
+template <class Tuple>
+Tuple ArgsFromWords(const uint64_t* args, uint8_t first) {
+    return ArgsFromWords<Tuple>(args, first, std::make_index_sequence<std::tuple_size_v<Tuple>>{});
+}
 
 // ---- Row builders (their own namespace: the DKM writer's have the same names) ----
 
@@ -151,10 +207,27 @@ constexpr FXGRow Segment(FXGOp op, uint8_t words) {
     r.aux = words;
     return r;
 }
+constexpr FXGRow Color(const char* name, uint8_t arg, const char* defaultText) {
+    return AttributeRow<FXGRowTraits>(FXGOp::Color, name, arg).Default(defaultText);
+}
+constexpr FXGRow Flag(const char* name, uint8_t arg) {
+    return AttributeRow<FXGRowTraits>(FXGOp::Flag, name, arg).Default(false);
+}
+constexpr FXGRow Integer(const char* name, uint8_t arg) {
+    return AttributeRow<FXGRowTraits>(FXGOp::Integer, name, arg);
+}
+constexpr FXGRow RealList(const char* name, uint8_t arg) {
+    return AttributeRow<FXGRowTraits>(FXGOp::RealList, name, arg);
+}
+// A row of several arguments from `arg` (stroke, gradient, source rows).
+constexpr FXGRow From(FXGOp op, uint8_t arg) { return AttributeRow<FXGRowTraits>(op, nullptr, arg); }
 constexpr FXGRow Step(FXGOp op) { return AttributeRow<FXGRowTraits>(op, nullptr, 0); }
 constexpr FXGRow Open(uint32_t id) { return ElementRow<FXGRowTraits>(FXGOp::Open, id); }
 constexpr FXGRow Close(uint32_t id) { return ElementRow<FXGRowTraits>(FXGOp::Close, id); }
 constexpr FXGRow Hook(FXGRow::Hook hook) { return HookRow<FXGRowTraits>(hook); }
+constexpr FXGRow Group(const RowGroupCall<FXGRowTraits>& call) {
+    return GroupRow<FXGRowTraits>(call);
+}
 
 }  // namespace fxg_rows
 

@@ -14,6 +14,7 @@
 #include "frame/records/priv_attrs.h"
 #include "frame/records/tagged_real.h"
 #include "frame/suites.h"
+#include "frame/vocabulary/dkm_attribute_names.h"
 #include "frame/vocabulary/namespaces.h"
 #include "frame/writer_frame.h"
 #include "frame/xmlwriter/attribute_writers.h"
@@ -21,6 +22,7 @@
 #include "frame/xmlwriter/path_data.h"
 #include "frame/xmlwriter/xml_text.h"
 #include "fxg/fxg_writer_core.h"
+#include "fxg/fxg_writer_hooks.h"
 #include "fxg/fxg_writer_rows.h"
 #include "tlf/tlf_writer_core.h"
 #include "tlf/tlf_writer_flat.h"
@@ -39,11 +41,6 @@ const TaggedReal& RealAt(const uint64_t* args, uint8_t k) {
 
 // ---- Group attributes -------------------------------------------------------------
 
-template <std::size_t... I>
-TLFGroupArgs DisplayArgs(const uint64_t* args, uint8_t first, std::index_sequence<I...>) {
-    return TLFGroupArgs(RowArgAs<std::tuple_element_t<I, TLFGroupArgs>>(args[first + I])...);
-}
-
 void SetScaleGrid(CFXGGroupAttributes& group, const uint64_t* args, uint8_t first) {
     group.scaleGridLeft = RealFromTaggedReal(RealAt(args, first));
     group.scaleGridRight = RealFromTaggedReal(RealAt(args, first + 1));
@@ -52,8 +49,7 @@ void SetScaleGrid(CFXGGroupAttributes& group, const uint64_t* args, uint8_t firs
 }
 
 void WriteDisplay(Writer& w, const FXGRow& r, const uint64_t* args) {
-    CFXGGroupAttributes group = GroupFromArgs(
-        DisplayArgs(args, r.arg, std::make_index_sequence<kTLFGroupWords>{}));
+    CFXGGroupAttributes group = GroupFromArgs(ArgsFromWords<TLFGroupArgs>(args, r.arg));
     if (r.aux != 0) SetScaleGrid(group, args, r.aux);
     bool gridOnly = false;
     if (r.gate == FXGGate::InsideDefinition) {
@@ -201,6 +197,37 @@ void RunPathText(Writer& w, const char* text) {
     }
 }
 
+// ---- Paints ------------------------------------------------------------------------
+
+CKTReal RealArg(const uint64_t* args, uint8_t k) { return RealFromTaggedReal(RealAt(args, k)); }
+
+COVStrokeAttr StrokeFromArgs(const uint64_t* args, uint8_t k) {
+    return COVStrokeAttr(RealArg(args, k), RowArgAs<uint32_t>(args[k + 1]),
+                         RowArgAs<uint32_t>(args[k + 2]), RowArgAs<uint32_t>(args[k + 3]) == 1,
+                         RowArgAs<uint32_t>(args[k + 4]), RealArg(args, k + 5));
+}
+
+// A linear gradient has no scaleY (undefined) and a focalPointRatio of 0.
+COVGradient GradientFromArgs(const uint64_t* args, uint8_t k, bool radial) {
+    const uint8_t rest = radial ? k + 4 : k + 3;
+    return COVGradient(RowArgAs<uint32_t>(args[rest + 1]), RowArgAs<uint32_t>(args[rest + 2]),
+                       radial ? RealArg(args, rest + 3) : CKTReal(0.0), RealArg(args, k),
+                       RealArg(args, k + 1), RealArg(args, k + 2),
+                       radial ? RealArg(args, k + 3) : CKTReal(kUndefinedReal),
+                       RealArg(args, rest));
+}
+
+void WriteIntegerRow(Writer& w, const FXGRow& r, uint32_t value) {
+    // Only integers a signed 32-bit text can hold are written as they are.
+    Require(value <= static_cast<uint32_t>(INT32_MAX), w, kCodeInvalidParameter);
+    const int32_t v = static_cast<int32_t>(value);
+    const int32_t def = static_cast<int32_t>(r.def);
+    const int32_t low = static_cast<int32_t>(r.min), high = static_cast<int32_t>(r.max);
+    WriteIntegerAttribute(w, r.name, &v, r.when == RowWhen::UnlessDefault ? &def : nullptr,
+                          (r.flags & kRowHasMax) != 0 ? &high : nullptr,
+                          (r.flags & kRowHasMin) != 0 ? &low : nullptr);
+}
+
 void RunFXGGroup(Writer& w, const RowGroupCall<FXGRowTraits>& call, const uint64_t* args);
 
 }  // namespace
@@ -241,6 +268,31 @@ void FXGRowTraits::RunRow(Writer& w, const FXGRow& r, const uint64_t* args) {
         RunPathDataBegin(w);
     } else if constexpr (Op == FXGOp::PathDataEnd) {
         RunPathDataEnd(w);
+    } else if constexpr (Op == FXGOp::Color) {
+        WriteColorAttribute(w, r.name, RowArgAs<uint16_t>(args[r.arg]),
+                            RowArgAs<uint16_t>(args[r.arg + 1]),
+                            RowArgAs<uint16_t>(args[r.arg + 2]), r.defText);
+    } else if constexpr (Op == FXGOp::Flag) {
+        const uint8_t def = r.def != 0.0 ? 1 : 0;
+        WriteBoolAttribute(w, r.name, RowArgAs<uint32_t>(args[r.arg]) == 1 ? 1 : 0, &def);
+    } else if constexpr (Op == FXGOp::Integer) {
+        WriteIntegerRow(w, r, RowArgAs<uint32_t>(args[r.arg]));
+    } else if constexpr (Op == FXGOp::RealList) {
+        WriteRealListAttribute(w, r.name, RowArgAs<const double*>(args[r.arg]),
+                               COVColorMatrix::kValueCount, true);
+    } else if constexpr (Op == FXGOp::Stroke) {
+        WriteStrokeAttributes(w, StrokeFromArgs(args, r.arg));
+    } else if constexpr (Op == FXGOp::LinearGradient || Op == FXGOp::RadialGradient) {
+        WriteGradientAttributes(w, GradientFromArgs(args, r.arg, Op == FXGOp::RadialGradient));
+    } else if constexpr (Op == FXGOp::SourceGiven) {
+        const char* source = RowArgAs<const char*>(args[r.arg]);
+        Require(source != nullptr && *source != '\0', w, kCodeRequiredAttributeMissing);
+    } else if constexpr (Op == FXGOp::Source) {
+        const char* source = RowArgAs<const char*>(args[r.arg]);
+        if (source != nullptr && IsEmbeddedSourceForm(source)) WriteEmbeddedSource(w, source);
+    } else if constexpr (Op == FXGOp::SourceForm) {
+        const char* source = RowArgAs<const char*>(args[r.arg]);
+        Require(source != nullptr && IsEmbeddedSourceForm(source), w, kCodeBadEmbed);
     } else if constexpr (Op == FXGOp::Open) {
         BeginFXGElement(w, r.id);
     } else if constexpr (Op == FXGOp::Close) {
@@ -402,6 +454,242 @@ ORVL_FXG_ROWS(PathClosePath, Step(FXGOp::PathClose));
 ORVL_FXG_ROWS(BeginPathData, Step(FXGOp::PathDataBegin));
 ORVL_FXG_ROWS(EndPathData, Step(FXGOp::PathDataEnd));
 
+// ---- Paints -------------------------------------------------------------------------
+
+constexpr FXGRow Alpha(uint8_t arg, const char* name = "alpha") {
+    return Real(name, arg).Default(1.0).Limits(0.0, 1.0);
+}
+
+ORVL_FXG_ROWS(WriteSolidColor,
+    Open(kSolidColor),
+    Color("color", 1, "#000000"),
+    Alpha(4),
+    Priv(5),
+    Close(kSolidColor));
+
+ORVL_FXG_ROWS(BeginLinearGradient, Open(kLinearGradient), From(FXGOp::LinearGradient, 1), Priv(7));
+ORVL_FXG_ROWS(EndLinearGradient, Close(kLinearGradient));
+ORVL_FXG_ROWS(BeginRadialGradient, Open(kRadialGradient), From(FXGOp::RadialGradient, 1), Priv(9));
+ORVL_FXG_ROWS(EndRadialGradient, Close(kRadialGradient));
+
+ORVL_FXG_ROWS(WriteSolidColorStroke,
+    Open(kSolidColorStroke),
+    From(FXGOp::Stroke, 1),
+    Color("color", 7, "#000000"),
+    Alpha(10),
+    Priv(11),
+    Close(kSolidColorStroke));
+ORVL_FXG_ROWS(BeginLinearGradientStroke,
+    Open(kLinearGradientStroke),
+    From(FXGOp::Stroke, 1),
+    From(FXGOp::LinearGradient, 7),
+    Priv(13));
+ORVL_FXG_ROWS(EndLinearGradientStroke, Close(kLinearGradientStroke));
+ORVL_FXG_ROWS(BeginRadialGradientStroke,
+    Open(kRadialGradientStroke),
+    From(FXGOp::Stroke, 1),
+    From(FXGOp::RadialGradient, 7),
+    Priv(15));
+ORVL_FXG_ROWS(EndRadialGradientStroke, Close(kRadialGradientStroke));
+
+ORVL_FXG_ROWS(WriteGradientEntry,
+    Open(kGradientEntry),
+    Real("ratio", 1),
+    Color("color", 2, "#000000"),
+    Alpha(5),
+    Priv(6),
+    Close(kGradientEntry));
+
+ORVL_FXG_ROWS(WriteMatrix,
+    Open(kMatrix),
+    Real("a", 1).Default(1.0),
+    Real("b", 2).Default(0.0),
+    Real("c", 3).Default(0.0),
+    Real("d", 4).Default(1.0),
+    Real("tx", 5).Default(0.0),
+    Real("ty", 6).Default(0.0),
+    Priv(7),
+    Close(kMatrix));
+
+// Blue comes before green.
+ORVL_FXG_ROWS(WriteColorTransform,
+    Open(kColorTransform),
+    Real("alphaMultiplier", 1).Default(1.0),
+    Real("redMultiplier", 2).Default(1.0),
+    Real("blueMultiplier", 3).Default(1.0),
+    Real("greenMultiplier", 4).Default(1.0),
+    Real("alphaOffset", 5).Default(0.0).Limits(-255.0, 255.0),
+    Real("redOffset", 6).Default(0.0).Limits(-255.0, 255.0),
+    Real("blueOffset", 7).Default(0.0).Limits(-255.0, 255.0),
+    Real("greenOffset", 8).Default(0.0).Limits(-255.0, 255.0),
+    Priv(9),
+    Close(kColorTransform));
+
+// ---- Filters --------------------------------------------------------------------------
+
+inline constexpr FXGRow kFilterCommonRows[] = {
+    Real("blurX", 1).Default(4.0),
+    Real("blurY", 2).Default(4.0),
+    Integer("quality", 3).Default(1).Limits(1.0, 3.0),
+    Flag("knockout", 4),
+    Real("strength", 5).Default(1.0).Limits(0.0, 255.0),
+};
+inline constexpr RowGroup<FXGRowTraits> kFilterCommonGroup{kFilterCommonRows};
+// Every filter but BlurFilter and ColorMatrixFilter takes them as arguments 1 .. 5.
+inline constexpr auto kFilterCommon = GroupRun(kFilterCommonGroup, 1, 5);
+
+constexpr FXGRow Angle(uint8_t arg) { return Real("angle", arg).Default(45.0).Limits(0.0, 360.0); }
+constexpr FXGRow Distance(uint8_t arg) {
+    return Real("distance", arg).Default(4.0).Limits(-32.0, 32.0);
+}
+constexpr FXGRow FilterType(uint8_t arg) { return Keyword("type", arg, FilterTypeName, 0); }
+
+ORVL_FXG_ROWS(WriteBlurFilter,
+    Open(kBlurFilter),
+    kFilterCommonRows[0],
+    kFilterCommonRows[1],
+    kFilterCommonRows[2],
+    Priv(4),
+    Close(kBlurFilter));
+
+ORVL_FXG_ROWS(WriteDropShadowFilter,
+    Open(kDropShadowFilter),
+    Group(kFilterCommon),
+    Color("color", 6, "#000000"),
+    Alpha(9),
+    Angle(10),
+    Distance(11),
+    Flag("hideObject", 12),
+    Flag("inner", 13),
+    Priv(14),
+    Close(kDropShadowFilter));
+
+ORVL_FXG_ROWS(WriteGlowFilter,
+    Open(kGlowFilter),
+    Group(kFilterCommon),
+    Color("color", 6, "#FF0000"),
+    Alpha(9),
+    Flag("inner", 10),
+    Priv(11),
+    Close(kGlowFilter));
+
+ORVL_FXG_ROWS(WriteBevelFilter,
+    Open(kBevelFilter),
+    Group(kFilterCommon),
+    Color("highlightColor", 6, "#FFFFFF"),
+    Color("shadowColor", 9, "#000000"),
+    Angle(12),
+    Distance(13),
+    Alpha(14, "highlightAlpha"),
+    Alpha(15, "shadowAlpha"),
+    FilterType(16),
+    Priv(17),
+    Close(kBevelFilter));
+
+ORVL_FXG_ROWS(WriteColorMatrixFilter,
+    Open(kColorMatrixFilter),
+    RealList("matrix", 1),
+    Priv(2),
+    Close(kColorMatrixFilter));
+
+ORVL_FXG_ROWS(BeginGradientBevelFilter,
+    Open(kGradientBevelFilter),
+    Group(kFilterCommon),
+    Angle(6),
+    Distance(7),
+    FilterType(8),
+    Priv(9));
+ORVL_FXG_ROWS(EndGradientBevelFilter, Close(kGradientBevelFilter));
+
+ORVL_FXG_ROWS(BeginGradientGlowFilter,
+    Open(kGradientGlowFilter),
+    Group(kFilterCommon),
+    Flag("inner", 6),
+    Angle(7),
+    Distance(8),
+    Priv(9));
+ORVL_FXG_ROWS(EndGradientGlowFilter, Close(kGradientGlowFilter));
+
+// ---- Bitmaps and rich text ---------------------------------------------------------------
+
+// A source of the wrong form: the element is written without it, then 26.
+ORVL_FXG_ROWS(BeginBitmapFill,
+    From(FXGOp::SourceGiven, 1),
+    Open(kBitmapFill),
+    From(FXGOp::Source, 1),
+    Real("x", 2),
+    Real("y", 3),
+    Keyword("fillMode", 4, FXGFillModeName, 2),
+    Real("rotation", 5).Default(0.0),
+    Real("scaleX", 6),
+    Real("scaleY", 7),
+    Priv(8),
+    From(FXGOp::SourceForm, 1));
+ORVL_FXG_ROWS(EndBitmapFill, Close(kBitmapFill));
+
+ORVL_FXG_ROWS(BeginBitmapImage,
+    From(FXGOp::SourceGiven, 13),
+    Open(kBitmapImage),
+    Display(1),
+    From(FXGOp::Source, 13),
+    Real("width", 14).Min(0.0),
+    Real("height", 15).Min(0.0),
+    Keyword("fillMode", 16, FXGFillModeName, 2),
+    Priv(17),
+    From(FXGOp::SourceForm, 13));
+ORVL_FXG_ROWS(EndBitmapImage, Close(kBitmapImage));
+
+constexpr uint8_t kRichTextSize =
+    1 + kTLFGroupWords + kTLFContainerWords + kTLFParagraphWords + kTLFCharacterWords;
+
+ORVL_FXG_ROWS(BeginRichText,
+    Open(kRichText),
+    Display(1),
+    Hook(&fxg_hooks::RichTextFormats),
+    Real("width", kRichTextSize).Default(0.0).Min(0.0),
+    Real("height", kRichTextSize + 1).Default(0.0).Min(0.0),
+    Priv(kRichTextSize + 2));
+ORVL_FXG_ROWS(EndRichText, Close(kRichText), Hook(&fxg_hooks::RichTextPops));
+
+ORVL_FXG_ROWS(WriteCharacters, Hook(&fxg_hooks::Characters));
+ORVL_FXG_ROWS(WriteRawText, Hook(&fxg_hooks::RawText));
+
+// ---- Structure ------------------------------------------------------------------------------
+
+ORVL_FXG_ROWS(BeginPropertyElement, Hook(&fxg_hooks::BeginProperty), Priv(2));
+ORVL_FXG_ROWS(EndPropertyElement, Hook(&fxg_hooks::EndProperty));
+ORVL_FXG_ROWS(BeginTransform, Open(kTransform), Priv(1));
+ORVL_FXG_ROWS(EndTransform, Close(kTransform));
+ORVL_FXG_ROWS(BeginLibrary,
+    Hook(&fxg_hooks::BeginLibraryChecks),
+    Open(kLibrary),
+    Priv(1),
+    Hook(&fxg_hooks::LibraryOpened));
+ORVL_FXG_ROWS(EndLibrary, Close(kLibrary), Hook(&fxg_hooks::LibraryClosed));
+ORVL_FXG_ROWS(BeginDefinition,
+    Hook(&fxg_hooks::DefinitionNameCheck),
+    Open(kDefinition),
+    Hook(&fxg_hooks::DefinitionName),
+    Priv(2));
+ORVL_FXG_ROWS(EndDefinition, Hook(&fxg_hooks::EndDefinitionCheck), Close(kDefinition));
+ORVL_FXG_ROWS(BeginPlaceObject, Hook(&fxg_hooks::PlaceObjectStart), Display(2), Priv(14));
+ORVL_FXG_ROWS(EndPlaceObject, Hook(&fxg_hooks::PlaceObjectEnd));
+ORVL_FXG_ROWS(BeginPrivate,
+    Hook(&fxg_hooks::BeginPrivateCheck),
+    Open(kPrivate),
+    Priv(1),
+    Hook(&fxg_hooks::PrivateOpened));
+ORVL_FXG_ROWS(EndPrivate,
+    Hook(&fxg_hooks::PrivateClosing),
+    Close(kPrivate),
+    Hook(&fxg_hooks::PrivateClosed));
+ORVL_FXG_ROWS(BeginNamespacedElement, Hook(&fxg_hooks::BeginNamespaced));
+ORVL_FXG_ROWS(EndNamespacedElement, Hook(&fxg_hooks::EndNamespaced));
+ORVL_FXG_ROWS(BeginUnknownElement, Hook(&fxg_hooks::BeginUnknown));
+ORVL_FXG_ROWS(EndUnknownElement, Hook(&fxg_hooks::EndUnknown));
+ORVL_FXG_ROWS(BeginVariantContent, Hook(&fxg_hooks::BeginVariant));
+ORVL_FXG_ROWS(EndVariantContent, Hook(&fxg_hooks::EndVariant));
+
 namespace {
 
 // ---- Bodies -------------------------------------------------------------------------
@@ -414,6 +702,13 @@ void RequireRealsGiven(Writer& w, const uint64_t* args) {
         if (P::forms[k] == RowParam::Real) Require(args[k] != 0, w, kCodeInvalidParameter);
 }
 
+// An entry's argument whose absence is a missing required attribute (code
+// 2) rather than a bad call; 0 for none.
+template <uint32_t K>
+inline constexpr uint8_t kRequiredRealArg = 0;
+template <>
+inline constexpr uint8_t kRequiredRealArg<fxg::entry::WriteGradientEntry> = 1;  // ratio
+
 template <uint32_t K>
 struct FXGBody {
     template <typename... P>
@@ -423,6 +718,8 @@ struct FXGBody {
             SetError(&w.record, kCodeUnknownWriterError, ORVALIS_SEVERITY_FATAL);
         } else {
             const RowArgWords<P...> words(args...);
+            if constexpr (kRequiredRealArg<K> != 0)
+                Require(words.words[kRequiredRealArg<K>] != 0, w, kCodeRequiredAttributeMissing);
             RequireRealsGiven<typename FXGEntry<K>::Fn>(w, words.words);
             RunConstantRows<FXGRowTraits, kFXGRows<K>>(
                 w, words.words, std::make_index_sequence<kFXGRows<K>.size()>{});

@@ -78,7 +78,8 @@ TEST_F(DocumentFileSuite, TableAndEntriesThatNeedAContainer) {
     OrvalisXmlTree* tree = nullptr;
     const char* texts[4] = {};
     uint32_t numbers[3] = {};
-    ExpectUnknown(suite.ParseDocument(doc, nullptr, nullptr, nullptr), "3");
+    const uint64_t events[1] = {1};
+    ExpectRecord(suite.ParseDocument(doc, events, nullptr, nullptr), 3, 9, "3");
     ExpectRecord(suite.OpenDocumentWriterB(doc, nullptr, 1, 1, &w), 2, 15, "4");
     ExpectRecord(suite.MoveDocumentEntry(doc, "a", "b"), 2, 16, "6");
     // The item entries refuse with their own records (all the document's
@@ -96,15 +97,16 @@ TEST_F(DocumentFileSuite, TableAndEntriesThatNeedAContainer) {
     ExpectRecord(suite.OpenEntryForWritingB(doc, item, &handle, &outp, 1, nullptr, 0), 2, 10, "16");
     ExpectRecord(suite.OpenEntryForReadingC(doc, 0, &handle, &inp), 3, 9, "18");
     ExpectRecord(suite.OpenEntryForWritingC(doc, 0, &handle, &outp, 1, nullptr), 2, 10, "19");
-    ExpectUnknown(suite.CheckLibraryReferencesA(doc, nullptr, nullptr, nullptr), "20");
-    ExpectUnknown(suite.CheckLibraryReferencesB(doc, nullptr, nullptr, nullptr), "21");
+    const uint64_t callbacks[4] = {3, 0, 0, 0};
+    ExpectRecord(suite.CheckLibraryReferencesA(doc, nullptr, nullptr, callbacks), 3, 9, "20");
+    ExpectRecord(suite.CheckLibraryReferencesB(doc, nullptr, nullptr, callbacks), 3, 9, "21");
     EXPECT_STREQ(suite.GetItemPath(doc, "a", 0), "LIBRARY/a");
-    ExpectUnknown(suite.ParseDocumentEx(doc, nullptr, &texts[0], &texts[1], &texts[2], &texts[3],
-                                        &numbers[0], &numbers[1], &numbers[2]),
-                  "23");
+    ExpectRecord(suite.ParseDocumentEx(doc, nullptr, &texts[0], &texts[1], &texts[2], &texts[3],
+                                       &numbers[0], &numbers[1], &numbers[2]),
+                 3, 9, "23");
     EXPECT_STREQ(suite.EscapeItemNameEntry(doc, "a"), "a");
     EXPECT_STREQ(suite.MakeScriptIdentifierEntry(doc, "a"), "a");
-    ExpectUnknown(suite.ParseDocumentB(doc, nullptr, nullptr, nullptr, nullptr, nullptr), "26");
+    ExpectRecord(suite.ParseDocumentB(doc, events, nullptr, nullptr, nullptr, nullptr), 3, 9, "26");
     ExpectRecord(suite.OpenDocumentWriter(doc, nullptr, 1, 1, &w), 2, 15, "27");
     ExpectRecord(suite.LoadEntryXmlTree(doc, 0, &tree), 3, 9, "31");
     ExpectRecord(suite.OpenDocumentWriterC(doc, nullptr, 1, 1, &w), 2, 15, "32");

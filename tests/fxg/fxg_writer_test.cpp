@@ -145,11 +145,6 @@ TEST(FXGWriter, NullRealsPendingEntriesAndTextFlow) {
         EXPECT_EQ(doc.Text(), text);
     }
     {
-        FXGDoc doc;  // an entry not built yet
-        ASSERT_EQ(doc.Graphic(), nullptr);
-        EXPECT_EQ(Of(doc.s.BeginLibrary(doc.handle, nullptr)), (Outcome{11, 2}));
-    }
-    {
         FXGDoc doc;  // TextFlow arrives as element 47 (VariantContent)
         ASSERT_EQ(doc.Graphic(), nullptr);
         EXPECT_THROW(orvl::StartTLFElementAt(doc.w(), orvl::kTLFIndexTextFlow), orvl::error);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -370,6 +371,164 @@ TEST_F(HostDocumentFile, FailuresOfTheHostsStream) {
     EXPECT_EQ(e->code, 37u);
     EXPECT_EQ(e->severity, uint64_t{ORVALIS_SEVERITY_FATAL});
     EXPECT_EQ(stream.n[2], 1);
+}
+
+// A host table in the DKM writer suite's layout that keeps the entry number
+// of every call.
+struct EntryLog {
+    std::vector<uint32_t> entries;
+};
+template <uint32_t K, typename Fn>
+struct LogSlot;
+template <uint32_t K, typename H, typename... A>
+struct LogSlot<K, TRSError* (*)(H, A...)> {
+    static TRSError* Call(H handle, A...) {
+        static_cast<EntryLog*>(static_cast<void*>(handle))->entries.push_back(K);
+        return nullptr;
+    }
+};
+OrvalisDKMWriterSuite LoggingTable() {
+    OrvalisDKMWriterSuite t{};
+    t.count = ORVALIS_DKM_WRITER_SUITE_WORDS;
+#define ORVALIS_ENTRY(k, ret, name, params) t.name = &LogSlot<k, decltype(t.name)>::Call;
+#include "orvalis/dkm_writer_suite.def"
+#undef ORVALIS_ENTRY
+    return t;
+}
+
+// A scratch folder for packages, removed with its files.
+struct PackageFolder {
+    PackageFolder() {
+        char name[] = "/tmp/orvalis-host-XXXXXX";
+        if (mkdtemp(name) != nullptr) path = name;
+    }
+    ~PackageFolder() {
+        std::string ignored;
+        if (!path.empty()) orvl::test::RunCommand("rm -rf " + orvl::test::Quoted(path), ignored);
+    }
+    std::string path;
+};
+
+// An entry's bytes read through entry 13.
+std::string EntryBytes(const OrvalisDKMFileSuite& files, OrvalisDKMFile* doc, const char* name) {
+    OrvalisInputStreamTable table{};
+    table.count = ORVALIS_INPUT_STREAM_FUNCTIONS;
+    OrvalisInputStreamTable* pointer = &table;
+    void* handle = nullptr;
+    std::string out;
+    EXPECT_EQ(files.OpenEntryForReading(doc, name, &handle, &pointer, 5), nullptr);
+    if (handle == nullptr) return out;
+    char buffer[4096];
+    for (uint64_t got = 1; got != 0;) {
+        EXPECT_EQ(table.Read(handle, buffer, sizeof buffer, &got), 0u);
+        out.append(buffer, got);
+    }
+    table.Release(handle);
+    return out;
+}
+
+// A document of the elements the reader delivers to their own entries: the
+// root and its symbol includes.
+void WriteIncludes(const OrvalisDKMWriterSuite& s, OrvalisWriter* w) {
+    const TaggedReal zero = Real(0), one = Real(1), width = Real(320), height = Real(240),
+                     rate = Real(24), grid = Real(10), angle = Real(55), vx = Real(160),
+                     vy = Real(120);
+    OK(s.BeginDOMDocument(w, 0xFF, 0xFF, 0xFF, &one, &width, &height, &rate, 0, "", "2.0",
+                          "host & test", nullptr, "v <1>", 3, 0, 0, &grid, &grid, 0x94, 0x94,
+                          0x94, 1, 0, 0x58, 0xFF, 0xFF, 0, 1, 1, 1, 0, 0, 0, 1, 1, 0, &zero, 0,
+                          &zero, 0, &zero, 1, 2, 1, 1, 0, -1, -1, 0, nullptr, 1, &angle, &vx, &vy,
+                          0, nullptr, nullptr, nullptr, 0, 5, 3, 0, 0, -1, nullptr, nullptr,
+                          nullptr, nullptr, 1, 0, 0, 1, 1, nullptr, nullptr, 1, 0, 1, 1, 1, 1, 1,
+                          1, nullptr, nullptr, nullptr, 0, 0, 0, 1, 0));
+    OK(s.BeginElementById(w, kSymbols));
+    OK(s.WriteInclude(w, "Star & Moon.xml"));
+    OK(s.WriteInclude(w, "Folder/Other.xml"));
+    OK(s.EndElementById(w, kSymbols));
+    OK(s.EndDOMDocument(w));
+}
+
+// A document written through suites 1, 4 and 6 into a package reads back by
+// entry 3 into a host table, copies by entry 3 through the writer suite into
+// a second package byte for byte, and its root's attributes come out of
+// entry 23 as xmllint reads them.
+TEST_F(HostDocumentFile, APackagedDocumentReadsBackCopiesAndProbes) {
+    const auto* core = lib.suite<OrvalisCoreSuite>(ORVALIS_SUITE_CORE);
+    ASSERT_NE(core, nullptr);
+    PackageFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string first = folder.path + "/first.dkm", second = folder.path + "/second.dkm";
+
+    OrvalisDKMFile* written = nullptr;
+    OK(core->OpenDocumentOnFileSystem(first.c_str(), 1, &written, nullptr, nullptr, nullptr));
+    OrvalisWriter* w = nullptr;
+    OK(files->OpenDocumentWriter(written, nullptr, 1, 1, &w));
+    WriteIncludes(*dkm, w);
+    if (HasFatalFailure()) return;
+    OK(files->CloseDocumentWriter(written, w));
+    OK(core->CloseDocument(written));
+
+    OrvalisDKMFile* read = nullptr;
+    OK(core->OpenDocumentOnFileSystem(first.c_str(), 0, &read, nullptr, nullptr, nullptr));
+    const std::string bytes = EntryBytes(*files, read, "DOMDocument.xml");
+    ASSERT_EQ(bytes.rfind("<DOMDocument xmlns:xsi=", 0), 0u) << bytes;
+
+    // Into the host's own table: the parser first, then the document's
+    // elements in order, every Begin closed.
+    const OrvalisDKMWriterSuite logging = LoggingTable();
+    EntryLog log;
+    OK(files->ParseDocument(read, &logging, nullptr, reinterpret_cast<void*>(&log)));
+    ASSERT_GE(log.entries.size(), 3u);
+    EXPECT_EQ(log.entries[0], 2u);   // SetParser
+    EXPECT_EQ(log.entries[1], 21u);  // BeginDOMDocument
+    EXPECT_EQ(std::count(log.entries.begin(), log.entries.end(), 1u), 0) << "no report";
+    const auto count = [&](uint32_t entry) {
+        return std::count(log.entries.begin(), log.entries.end(), entry);
+    };
+    EXPECT_EQ(count(3), count(4)) << "BeginElementById and EndElementById pair up";
+
+    // Through the writer suite into a second package.
+    OrvalisDKMFile* copy = nullptr;
+    OK(core->OpenDocumentOnFileSystem(second.c_str(), 1, &copy, nullptr, nullptr, nullptr));
+    OK(files->OpenDocumentWriter(copy, nullptr, 1, 1, &w));
+    OK(files->ParseDocument(read, dkm, nullptr, w));
+    OK(files->CloseDocumentWriter(copy, w));
+    OK(core->CloseDocument(copy));
+    OK(core->OpenDocumentOnFileSystem(second.c_str(), 0, &copy, nullptr, nullptr, nullptr));
+    // The copy gains an empty line before a container's end tag (the line
+    // break in front of it reaches the writer as text); apart from those
+    // lines it is the original byte for byte.
+    const auto withoutEmptyLines = [](std::string text) {
+        for (size_t at; (at = text.find("\r\n\r\n")) != std::string::npos;) text.erase(at, 2);
+        return text;
+    };
+    EXPECT_EQ(withoutEmptyLines(EntryBytes(*files, copy, "DOMDocument.xml")), bytes);
+    OK(core->CloseDocument(copy));
+
+    // The root's information.
+    const char* texts[4] = {};
+    uint32_t numbers[3] = {9, 9, 9};
+    OK(files->ParseDocumentEx(read, nullptr, &texts[0], &texts[1], &texts[2], &texts[3],
+                              &numbers[0], &numbers[1], &numbers[2]));
+    EXPECT_STREQ(texts[0], "2.0");
+    EXPECT_STREQ(texts[1], "host & test");
+    EXPECT_STREQ(texts[3], "v <1>");
+    EXPECT_EQ(numbers[0], 3u);
+    if (orvl::test::HaveXmllint()) {
+        orvl::test::TempFile file(bytes);
+        const char* names[] = {"dkmVersion", "creatorInfo", "platform", "versionInfo"};
+        for (size_t i = 0; i < 4; ++i) {
+            std::string value;
+            ASSERT_EQ(orvl::test::RunCommand(std::string(ORVALIS_XMLLINT) +
+                                                 " --xpath 'string(/*/@" + names[i] + ")' " +
+                                                 orvl::test::Quoted(file.path()),
+                                             value),
+                      0);
+            // xmllint ends the value with a line break.
+            ASSERT_NE(texts[i], nullptr) << names[i];
+            EXPECT_EQ(std::string(texts[i]) + "\n", value) << names[i];
+        }
+    }
+    OK(core->CloseDocument(read));
 }
 
 }  // namespace

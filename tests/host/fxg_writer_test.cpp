@@ -52,10 +52,10 @@ TEST(FXGWriterHostTest, SuiteThreeWritesADocument) {
     const char* symbol = nullptr;
     EXPECT_EQ(core->MangleFXGName(&w, "my shape", &symbol, 1), nullptr);
     EXPECT_STREQ(symbol, "my_shape");
-    // An entry not built yet records code 11.
-    const TRSError* pending = fxg->BeginLibrary(w, nullptr);
-    ASSERT_NE(pending, nullptr);
-    EXPECT_EQ(pending->code, 11u);
+    // Library stands only as the root's first child.
+    const TRSError* late = fxg->BeginLibrary(w, nullptr);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->code, 13u);
     EXPECT_EQ(core->ReleaseFXGWriterB(&w), nullptr);
     EXPECT_EQ(stream.releases, 0);
 
@@ -66,6 +66,40 @@ TEST(FXGWriterHostTest, SuiteThreeWritesADocument) {
     const TRSError* refused = core->CreateFXGWriter(&w, nullptr, HostMemoryStream::Table());
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(refused->code, 15u);
+}
+
+TEST(FXGWriterHostTest, PaintsAndPrivateElements) {
+    HostLibrary lib;
+    ASSERT_TRUE(lib.loaded());
+    const auto* core = lib.suite<OrvalisCoreSuite>(ORVALIS_SUITE_CORE);
+    const auto* fxg = lib.suite<OrvalisFXGWriterSuite>(ORVALIS_SUITE_FXG_WRITER);
+    HostMemoryStream stream;
+    OrvalisWriter* w = nullptr;
+    ASSERT_EQ(core->CreateFXGWriter(&w, &stream, HostMemoryStream::Table()), nullptr);
+    TaggedReal zero = Real(0), one = Real(1), nan = Real(__builtin_nan(""));
+    const double version = 2.0;
+    ASSERT_EQ(fxg->BeginGraphic(w, &zero, &zero, &zero, &zero, &version, &nan, &nan, 0, 0, 0,
+                                nullptr),
+              nullptr);
+    ASSERT_EQ(fxg->BeginEllipse(w, &zero, &one, &one, &zero, &zero, 0, &one, nullptr, 0, 1, 0, 0,
+                                &one, &one, nullptr),
+              nullptr);
+    ASSERT_EQ(fxg->BeginPropertyElement(w, 2, nullptr), nullptr);
+    ASSERT_EQ(fxg->WriteSolidColor(w, 0xFF, 0, 0, &one, nullptr), nullptr);
+    ASSERT_EQ(fxg->EndPropertyElement(w, 2), nullptr);
+    ASSERT_EQ(fxg->EndEllipse(w), nullptr);
+    ASSERT_EQ(fxg->BeginPrivate(w, nullptr), nullptr);
+    ASSERT_EQ(fxg->BeginNamespacedElement(w, "urn:x", "x", "note", nullptr), nullptr);
+    ASSERT_EQ(fxg->WriteCharacters(w, "a & b"), nullptr);
+    ASSERT_EQ(fxg->EndNamespacedElement(w, "urn:x", "x", "note"), nullptr);
+    ASSERT_EQ(fxg->EndPrivate(w), nullptr);
+    ASSERT_EQ(fxg->EndGraphic(w), nullptr);
+    EXPECT_NE(stream.bytes.find("<SolidColor color=\"#FF0000\"/>"), std::string::npos)
+        << stream.bytes;
+    EXPECT_NE(stream.bytes.find("<x:note xmlns:x=\"urn:x\">a &amp; b</x:note>"),
+              std::string::npos)
+        << stream.bytes;
+    EXPECT_EQ(core->ReleaseFXGWriterB(&w), nullptr);
 }
 
 }  // namespace

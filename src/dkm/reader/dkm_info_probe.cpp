@@ -95,6 +95,8 @@ vtrs::TRSError* ProbeDKMDocument(XmlInputSource& source, DKMDocumentInfo& info,
             const bool probeStop = result->outcome == XmlOutcome::kStopped &&
                                    result->code == kXmlStopCode && reader.dkm.infoFound;
             if (!result->ok() && !probeStop) return ParseEndRecord(out, *result);
+            info.endLine = result->line;
+            info.endColumn = result->column;
             return nullptr;
         });
     if (failed != nullptr) return failed;

@@ -28,11 +28,13 @@ struct DKMDocumentInfo {
     std::string dkmVersion, creatorInfo, platform, versionInfo;
     uint32_t majorVersion = 0, minorVersion = 0, buildNumber = 0;
     bool found = false;  // a root DOMDocument was read
+    uint32_t endLine = 0, endColumn = 0;  // where the parse ended
 };
 
 // Runs the probe over a source in the reader's pieces under the wrapper's
 // limits. Null when the source was read (found tells whether a DOMDocument
-// was met; without one the fields stay empty). Otherwise `out` is filled and
+// was met; without one the fields stay empty and the end position tells
+// where the source ended). Otherwise `out` is filled and
 // returned: domain 0 with the parser's code, line and column for malformed
 // XML, a limit or a failed copy (code 1); domain 3 code 8 without a parser.
 vtrs::TRSError* ProbeDKMDocument(XmlInputSource& source, DKMDocumentInfo& info,

@@ -1,5 +1,6 @@
 // The attribute walk of the DKM reader's rows, the value kinds, the 3D
 // matrix and the version test of the entries.
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -40,9 +41,9 @@ bool OutOfBounds(const DKMReadRow& r, double value) {
 // The bound's report; true when the value is kept.
 bool ReportBound(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* name,
                  const char* value) {
-    Report(reader, r.bound == DKMBound::kInvalid ? kDKMReaderInvalidValue : kDKMReaderOutOfRange,
-           name, value);
-    return r.bound == DKMBound::kKept;
+    const bool invalid = r.bound == DKMBound::kInvalid || r.bound == DKMBound::kInvalidKept;
+    Report(reader, invalid ? kDKMReaderInvalidValue : kDKMReaderOutOfRange, name, value);
+    return r.bound == DKMBound::kKept || r.bound == DKMBound::kInvalidKept;
 }
 
 void SetDefault(const DKMReadRow& r, DKMReadValues& v) {
@@ -76,6 +77,8 @@ void SetDefault(const DKMReadRow& r, DKMReadValues& v) {
             break;
         case DKMReadKind::Matrix3D:
             w[r.arg] = 0;
+            break;
+        case DKMReadKind::Refused:
             break;
     }
 }
@@ -138,6 +141,9 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
         case DKMReadKind::Colour: {
             uint16_t red = 0, green = 0, blue = 0;
             if (!ParseColor(text, red, green, blue, false)) {
+                if ((r.flags & kDKMReadFailedColourIsBlack) != 0) {
+                    for (int i = 0; i < 3; ++i) w[r.arg + i] = 0;
+                }
                 if (namelessColour) {
                     Report(reader, kDKMReaderInvalidColor, nullptr, nullptr);
                 } else {
@@ -201,6 +207,9 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
         case DKMReadKind::Matrix3D:
             ParseMatrix3D(reader, text, v.matrix);
             w[r.arg] = DKMArgWord(static_cast<const double*>(v.matrix));
+            break;
+        case DKMReadKind::Refused:
+            ok = false;
             break;
     }
     if (!ok) Report(reader, kDKMReaderInvalidValue, name, text);
@@ -309,7 +318,9 @@ bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
         ReadValue(reader, *r, name, text, v, table.namelessColour);
     }
 
-    for (size_t i = 0; i < table.rows.size() && i < 64; ++i) {
+    // The report names the last missing one in row order (rows follow the
+    // element's attribute table).
+    for (size_t i = std::min<size_t>(table.rows.size(), 64); i-- > 0;) {
         const DKMReadRow& r = table.rows[i];
         if ((r.flags & (kDKMReadRequired | kDKMReadCountsWhenValid)) == 0) continue;
         if ((met & (uint64_t{1} << i)) != 0) continue;

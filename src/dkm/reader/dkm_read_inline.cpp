@@ -1,6 +1,7 @@
 // The small elements the dispatcher reads itself: their rows, counters and
 // the rules that depend on the host's table.
 #include "dkm/reader/dkm_element_handlers.h"
+#include "dkm/reader/dkm_read_element.h"
 #include "dkm/reader/dkm_read_rows.h"
 #include "dkm/reader/dkm_reader_internal.h"
 
@@ -97,25 +98,7 @@ constexpr DKMReadRow kConstantWidthRows[] = {
 // One element: its entry, its rows and how its table reports.
 template <uint32_t K, const auto& Rows, DKMUnknownAttribute Unknown = kNameless,
           bool NamelessColour = false, bool NamelessRequired = false>
-struct Element {
-    static_assert(DKMReadRowsAgreeWithWriter<K>(Rows), "reader rows differ from the writer's");
-    static constexpr uint32_t kEntry = K;
-    static constexpr DKMReadTable kTable{Rows, DKMReadArgCount(Rows), Unknown, NamelessColour,
-                                         NamelessRequired};
-
-    // The walk; false when a required attribute is missing.
-    static bool Walk(OrvalisDKMReaderData& reader, const char** attributes, DKMReadValues& v) {
-        return ReadDKMAttributes(reader, kTable, attributes, v);
-    }
-    static ::TRSError* Send(OrvalisDKMReaderData& reader, const DKMReadValues& v) {
-        return CallDKMSinkWords<K>(reader, v.words);
-    }
-    static ::TRSError* Read(OrvalisDKMReaderData& reader, const char** attributes) {
-        DKMReadValues v;
-        if (!Walk(reader, attributes, v)) return nullptr;
-        return Send(reader, v);
-    }
-};
+using Element = DKMReadElement<K, Rows, Unknown, NamelessColour, NamelessRequired>;
 
 using PointElement = Element<dkm::entry::WritePoint, kPointRows, DKMUnknownAttribute::kIgnore>;
 using SolidColorElement = Element<dkm::entry::WriteSolidColor, kSolidColorRows, kNameless, true>;

@@ -34,6 +34,8 @@
 //   Text       const char*        the attribute's own text
 //   Copied     const char*        a copy kept by the reader (default "")
 //   Matrix3D   const double*      sixteen reals (ParseMatrix3D); null when absent
+//   Refused    (none)             not parsed: any value is reported (18); an
+//                                 attribute the chosen entry cannot take
 // A row whose argument lies past the parameters of the entry called is
 // parsed and checked and not sent (newer attributes with an older entry).
 #pragma once
@@ -68,6 +70,7 @@ enum class DKMReadKind : uint8_t {
     Text,
     Copied,
     Matrix3D,
+    Refused,
 };
 
 // What a value outside the row's bounds does.
@@ -75,6 +78,7 @@ enum class DKMBound : uint8_t {
     kKept,      // code 21, the value is passed on
     kDropped,   // code 21, the default is passed on
     kInvalid,   // code 18, the default is passed on
+    kInvalidKept,  // code 18, the value is passed on
 };
 
 enum DKMReadFlag : uint8_t {
@@ -85,6 +89,8 @@ enum DKMReadFlag : uint8_t {
     kDKMReadCountsWhenValid = 1 << 3,
     // The default is the reader's own, not the writer's (see the row).
     kDKMReadOwnDefault = 1 << 4,
+    // Colour: a value that fails leaves black, not the default.
+    kDKMReadFailedColourIsBlack = 1 << 5,
     // Text: an empty value is reported (18) and passed on.
     kDKMReadEmptyIsInvalid = 1 << 6,
 };
@@ -209,6 +215,9 @@ constexpr DKMReadRow ReadCopied(const char* name, uint8_t arg) {
 }
 constexpr DKMReadRow ReadMatrix3D(const char* name, uint8_t arg) {
     return dkm_read::Row(DKMReadKind::Matrix3D, name, arg);
+}
+constexpr DKMReadRow ReadRefused(const char* name, uint8_t arg) {
+    return dkm_read::Row(DKMReadKind::Refused, name, arg).With(kDKMReadOwnDefault);
 }
 // An argument no attribute fills: a text (such as "").
 constexpr DKMReadRow FixedText(uint8_t arg, const char* text) {

@@ -29,8 +29,7 @@ uint64_t CountWord(const void* table) {
 
 bool IsAcceptedDKMEventTable(const void* table) {
     if (table == nullptr) return false;
-    const uint64_t words = CountWord(table);
-    return words >= kMinDKMEventTableWords && words <= kMaxDKMEventTableWords;
+    return CountWord(table) <= kMaxDKMEventTableWords;
 }
 
 vtrs::TRSError* ParseDKM(XmlInputSource& source, const DKMParseSettings& settings,

@@ -11,9 +11,10 @@
 
 namespace orvl {
 
-// The count words of the DKM event tables the reader takes: every entry up
-// to EndNamespacedElement (195) held, and no more than the layout's words.
-inline constexpr uint64_t kMinDKMEventTableWords = 196;
+// The largest count word of a DKM event table the reader takes: no more than
+// the layout's words. A shorter table is taken too: the reader calls only the
+// entries its count word holds (and skips empty slots), falling back to the
+// namespaced-element entries or to nothing.
 inline constexpr uint64_t kMaxDKMEventTableWords = 236;
 
 bool IsAcceptedDKMEventTable(const void* table);
@@ -36,7 +37,7 @@ struct DKMParseSettings {
 //
 // Returns null when the whole entry was read. Otherwise `out` is filled and
 // returned:
-//   - a DKM table whose count word is not 196 to 236, or a TLF table the TLF
+//   - no DKM table, one whose count word is above 236, or a TLF table the TLF
 //     reader does not take (IsAcceptedTLFEventTable): domain 4, code 3
 //     "Invalid initialization"; nothing is read;
 //   - no parser: domain 3, code 8;

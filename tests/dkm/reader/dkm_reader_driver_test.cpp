@@ -24,7 +24,7 @@ TEST(DKMParseDriverTest, RefusesTablesItCannotCallAndReadsNothing) {
         bool withTLF;
         bool accepted;
     };
-    for (const Tables& t : {Tables{195, 29, false, false}, Tables{237, 29, false, false},
+    for (const Tables& t : {Tables{195, 29, false, true}, Tables{237, 29, false, false},
                             Tables{196, 29, false, true}, Tables{236, 29, true, true},
                             Tables{236, 28, true, false}, Tables{236, 30, true, false}}) {
         Reading r;
@@ -57,7 +57,7 @@ TEST(DKMParseDriverTest, AnswerOfOnErrorStopsAfterTheCurrentElement) {
     Reading r;
     static vtrs::TRSError stop;
     r.recorder.onErrorAnswer = vtrs::ToHost(&stop);
-    r.Read("<DOMFrame xmlns='" + kNs + "'><Actionscript name='n'/><Actionscript/></DOMFrame>",
+    r.Read("<DOMFrame index='0' xmlns='" + kNs + "'><Actionscript name='n'/><Actionscript/></DOMFrame>",
            false, false);
     // The element is still delivered; nothing follows it.
     ASSERT_FALSE(r.Lines().empty());
@@ -124,7 +124,7 @@ TEST(DKMParseDriverTest, CoreQueriesAnswerInsideEvents) {
         answers.push_back(std::to_string(line) + ":" + std::to_string(column) + " " +
                           std::to_string(present) + std::to_string(absent));
     };
-    r.Read("<DOMFrame xmlns='" + kNs + "'>\n  <Actionscript href='x'/></DOMFrame>", false, false);
+    r.Read("<DOMFrame index='0' xmlns='" + kNs + "'>\n  <Actionscript href='x'/></DOMFrame>", false, false);
     EXPECT_EQ(answers, (std::vector<std::string>{"2:2 10"}));
 }
 

@@ -18,6 +18,11 @@ using dkmreadtest::kTlfNs;
 using dkmreadtest::Reading;
 using Lines = std::vector<std::string>;
 
+// The Begin of a frame with index 0 and every other value at its default.
+const std::string kFrameBegin =
+    "BeginDOMFrame(0, 1, \"\", 0, 0, 0, \"\", 0, 1, 1, 0.000000, 0, 0, 0, 0, 0, 0, 0, 1, 0, "
+    "1536, 0.000000, 0, \"\", 0, 0, 1, 0, 1073741823, -1, 0, \"\")";
+
 std::string Raw(const std::string& text) { return "WriteRawText(\"" + text + "\")"; }
 std::string Id(int id, bool begin = true) {
     return std::string(begin ? "Begin" : "End") + "ElementById(" + std::to_string(id) + ")";
@@ -92,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
              {17, 20, 17, 20}},
         Case{"with the check on only the root may come first", Root("timelines", ""), {}, {17, 20}},
         Case{"motionObjectXML passes in the motion namespace, not in another",
-             Root("DOMFrame", "<motionObjectXML xmlns='" ORVALIS_NS_DKM_MOTION
-                              "'/><motionObjectXML xmlns='urn:o'/>"),
-             {Ns("DOMFrame", true), Id(26), Id(26, false), Ns("DOMFrame", false)},
+             "<DOMFrame index='0' xmlns='" + kNs + "'><motionObjectXML xmlns='" ORVALIS_NS_DKM_MOTION
+             "'/><motionObjectXML xmlns='urn:o'/></DOMFrame>",
+             {kFrameBegin, Id(26), Id(26, false), "EndDOMFrame()"},
              {16, 20},
              false},
         Case{"text: pieces arrive as one call at the next tag; other text is refused, blank text "
@@ -116,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
              false},
         Case{"raw XML ends at its own container's end tag: a nested namesake stays raw",
              Root("DOMTLFText", "<markup><markup>in</markup></markup><persistentData/>"),
-             {Ns("DOMTLFText", true), Id(46), Raw("<markup>"), Raw("in"), Raw("</markup>"),
-              Id(46, false), Id(29), Id(29, false), Ns("DOMTLFText", false)},
+             {"BeginDOMTLFText2(null, 0, 0, 0, 0, null, 0, 0, 0, 0, 0, 11, null, 0.000000, 0.000000, 0.000000, 0.000000, 0.000000, 0.000000, null, null, 0, 1)", Id(46), Raw("<markup>"), Raw("in"), Raw("</markup>"),
+              Id(46, false), Id(29), Id(29, false), "EndDOMTLFText2()"},
              {},
              false},
         Case{"gradients with too few children report 22 and are still closed; the 16th entry of "
@@ -132,15 +137,15 @@ TEST(DKMReaderTest, ActionscriptUnderAFrameReachesItsHandler) {
     Reading r;
     // Read as a library entry (no content check for the first element), the
     // frame's Actionscript goes to its handler.
-    r.Read("<DOMFrame xmlns='" + kNs +
+    r.Read("<DOMFrame index='0' xmlns='" + kNs +
                "'><Actionscript name='n' href='h'><script>a<![CDATA[b]]>c</script></Actionscript>"
                "</DOMFrame>",
            false, false);
-    EXPECT_EQ(r.Lines(), (Lines{"BeginNamespacedElement(\"DOMFrame\", nomap, \"\", \"" + kNs + "\")",
+    EXPECT_EQ(r.Lines(), (Lines{kFrameBegin,
                                 "BeginActionscript(null, null, \"h\")", Id(59),
                                 "WriteCharacters(\"a\")", "WriteCDATA(\"b\")",
                                 "WriteCharacters(\"c\")", Id(59, false), "EndActionscript()",
-                                "EndNamespacedElement(\"DOMFrame\", \"\", \"" + kNs + "\")"}));
+                                "EndDOMFrame()"}));
     ASSERT_EQ(r.recorder.reports.size(), 1u);
     const auto& report = r.recorder.reports[0];
     EXPECT_EQ(report.code, 15u);

@@ -1,0 +1,364 @@
+#include "document/reference_collection.h"
+
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#include "document/document_container.h"
+#include "document/entry_parse.h"
+#include "document/library_items.h"
+#include "frame/io/container.h"
+#include "frame/vocabulary/namespaces.h"
+#include "orvalis/kt_item.h"
+#include "tlf/xml_parse_driver.h"
+
+namespace orvl {
+
+using vtrs::TRSError;
+
+namespace {
+
+struct ReferenceRow {
+    const char* expression;
+    const char* attribute;
+};
+
+// Row k is handler k; row 0 stays empty.
+constexpr ReferenceRow kReferenceTable[kReferenceRows + 1] = {
+    {nullptr, nullptr},
+    {"//dkm:DOMBitmapItem[@href]", "href"},
+    {"//dkm:DOMSoundItem[@href]", "href"},
+    {"//dkm:DOMVideoDeprecatedItem[@href]", "href"},
+    {"//dkm:DOMVideoItem[@href]", "href"},
+    {"//dkm:Include[@href]", "href"},
+    {"//dkm:DOMCompiledClipItem[@swfScmHRef]", "swfScmHRef"},
+    {"//dkm:DOMCompiledClipItem[@livePreviewScmHRef]", "livePreviewScmHRef"},
+    {"//dkm:DOMCompiledClipItem[@livePreview11ScmHRef]", "livePreview11ScmHRef"},
+    {"//dkm:DOMCompiledClipItem[@customUIScmHRef]", "customUIScmHRef"},
+    {"//dkm:DOMCompiledClipItem/dkm:customIcon/dkm:CustomIcon[@href]", "href"},
+    {"//dkm:DOMCompiledClipItem/dkm:Swc[@href]", "href"},
+    {"//dkm:DOMComponentItem[@swfScmHRef]", "swfScmHRef"},
+    {"//dkm:DOMComponentItem[@livePreviewScmHRef]", "livePreviewScmHRef"},
+    {"//dkm:DOMComponentItem[@livePreview11ScmHRef]", "livePreview11ScmHRef"},
+    {"//dkm:DOMComponentItem[@customUIScmHRef]", "customUIScmHRef"},
+    {"//dkm:DOMComponentItem/dkm:customIcon/dkm:CustomIcon[@href]", "href"},
+    {"//dkm:DOMDocument[@postProcessorHRef]", "postProcessorHRef"},
+    {"//dkm:DOMDocument/dkm:swcCache/dkm:Swc[@href]", "href"},
+    {"//dkm:DOMBitmapItem/dkm:bitmap/dkm:Bitmap[@href]", "href"},
+    {"//dkm:DOMSoundItem[@soundDataHRef]", "soundDataHRef"},
+    {"//dkm:DOMSoundItem[@deviceSoundHRef]", "deviceSoundHRef"},
+    {"//dkm:DOMVideoItem[@videoDataHRef]", "videoDataHRef"},
+    {"//dkm:DOMVideoItem/dkm:VideoDataHRefs[@href]", "href"},
+    {"//dkm:DOMDocument/dkm:PrinterSettings[@modeData]", "modeData"},
+    {"//dkm:DOMDocument/dkm:PrinterSettings[@namesData]", "namesData"},
+};
+
+// The prefix "dkm" (the whole text) is the DKM namespace; no other prefix
+// has one.
+void ResolveDKMPrefix(void*, const char* prefix, const char*, const char** namespaceUri) {
+    if (namespaceUri == nullptr) return;
+    *namespaceUri = prefix != nullptr && std::strcmp(prefix, "dkm") == 0 ? kDKMNamespaceURI : nullptr;
+}
+
+// A part of a name: start and length.
+struct Part {
+    const char* text = nullptr;
+    uint32_t length = 0;
+};
+
+// The parts of a name as the parser delivers it: namespace '^' local
+// ['^' prefix]; without '^', prefix ':' local; otherwise the local name.
+struct NameParts {
+    Part local, space, prefix;
+    explicit NameParts(const char* text) {
+        const std::string_view whole(text != nullptr ? text : "");
+        const auto part = [&](size_t from, size_t to) {
+            return Part{whole.data() + from, static_cast<uint32_t>(to - from)};
+        };
+        const size_t caret = whole.find('^');
+        if (caret != std::string_view::npos) {
+            space = part(0, caret);
+            const size_t second = whole.find('^', caret + 1);
+            if (second == std::string_view::npos) {
+                local = part(caret + 1, whole.size());
+            } else {
+                local = part(caret + 1, second);
+                prefix = part(second + 1, whole.size());
+            }
+            return;
+        }
+        const size_t colon = whole.find(':');
+        if (colon != std::string_view::npos) {
+            prefix = part(0, colon);
+            local = part(colon + 1, whole.size());
+            return;
+        }
+        local = part(0, whole.size());
+    }
+};
+
+bool Equals(const Part& part, const char* text) {
+    return text != nullptr && URUZCountedEquals(text, part.text, part.length);
+}
+
+// A name as the parser delivers it, viewed without a copy.
+class FilterExpatName final : public URUZName {
+public:
+    explicit FilterExpatName(const char* text) : whole_(text), parts_(text) {}
+    bool hasNamespace() const override { return parts_.space.length != 0; }
+    bool isLocalName(const char* text) const override { return Equals(parts_.local, text); }
+    bool isNamespace(const char* text) const override { return Equals(parts_.space, text); }
+    bool isQualifiedName(const char* text) const override {
+        return text != nullptr && whole_ != nullptr && std::strcmp(text, whole_) == 0;
+    }
+    uint32_t getLocalName(const char** text) const override { return Get(parts_.local, text); }
+    uint32_t getNamespace(const char** text) const override { return Get(parts_.space, text); }
+    uint32_t getPrefix(const char** text) const override { return Get(parts_.prefix, text); }
+
+private:
+    static uint32_t Get(const Part& part, const char** text) {
+        if (text != nullptr) *text = part.length != 0 ? part.text : nullptr;
+        return part.length;
+    }
+    const char* whole_;
+    NameParts parts_;
+};
+
+// The parser's attribute array (name, value pairs up to a null name).
+class FilterExpatAttributes final : public URUZAttributes {
+public:
+    explicit FilterExpatAttributes(const char** pairs) : pairs_(pairs) {}
+    bool hasAttribute(const char* localName, const char* namespaceUri) const override {
+        return Find(localName, namespaceUri, nullptr) != nullptr;
+    }
+    bool hasAttributeValue(const char* localName, const char* namespaceUri,
+                           const char* value) const override {
+        return value != nullptr && Find(localName, namespaceUri, value) != nullptr;
+    }
+    uint32_t getAttributeValue(const char* localName, const char* namespaceUri,
+                               const char** value) const override {
+        const char* found = nullptr;
+        for (const char** pair = pairs_; pair != nullptr && pair[0] != nullptr; pair += 2)
+            if (Matches(pair[0], localName, namespaceUri)) found = pair[1];
+        if (found == nullptr) return 0;
+        if (value != nullptr) *value = found;
+        return 1;
+    }
+
+private:
+    static bool Matches(const char* name, const char* localName, const char* namespaceUri) {
+        if (localName == nullptr) return false;
+        if (namespaceUri == nullptr) return std::strcmp(name, localName) == 0;
+        const NameParts parts(name);
+        return Equals(parts.space, namespaceUri) && Equals(parts.local, localName);
+    }
+    // The first matching attribute (with the given value, when one is given).
+    const char* Find(const char* localName, const char* namespaceUri, const char* value) const {
+        for (const char** pair = pairs_; pair != nullptr && pair[0] != nullptr; pair += 2) {
+            if (!Matches(pair[0], localName, namespaceUri)) continue;
+            if (value == nullptr || std::strcmp(pair[1], value) == 0) return pair[1];
+        }
+        return nullptr;
+    }
+    const char** pairs_;
+};
+
+XmlParser* ParserOf(ParsingUserData& context) { return static_cast<XmlParser*>(context.parser); }
+
+// The handler of one row: the row's attribute of each matching element,
+// with the start tag's position.
+class BasicHREFFilter final : public URUZFilterEventHandler {
+public:
+    BasicHREFFilter(ParsingUserData& context, uint32_t index) : context_(context), index_(index) {}
+    uint32_t startElement(const URUZName&, const URUZAttributes* attributes) override {
+        try {
+            const char* value = nullptr;
+            if (attributes == nullptr ||
+                attributes->getAttributeValue(ReferenceAttribute(index_), nullptr, &value) == 0) {
+                return 0;
+            }
+            XmlParser* parser = ParserOf(context_);
+            ReferenceRecord record;
+            record.index = index_;
+            record.line = parser != nullptr ? parser->CurrentLine() : 0;
+            record.column = parser != nullptr ? parser->CurrentColumn() : 0;
+            record.value = value;
+            context_.references.push_back(std::move(record));
+            return 0;
+        } catch (...) {
+            context_.failed = true;
+            return 100;
+        }
+    }
+
+private:
+    ParsingUserData& context_;
+    uint32_t index_;
+};
+
+// The parse callbacks: elements go to the filter; a failure stops the parse.
+void DKMFilter_StartElementHandler(ParsingUserData& context, const char* name,
+                                   const char** attributes) {
+    try {
+        const FilterExpatName view(name);
+        const FilterExpatAttributes attributeView(attributes);
+        context.filter->startElement(view, &attributeView);
+    } catch (...) {
+        context.failed = true;
+        if (XmlParser* parser = ParserOf(context)) parser->Stop(kXmlStopCode);
+    }
+}
+void DKMFilter_EndElementHandler(ParsingUserData& context, const char* name) {
+    try {
+        context.filter->endElement(FilterExpatName(name));
+    } catch (...) {
+        context.failed = true;
+        if (XmlParser* parser = ParserOf(context)) parser->Stop(kXmlStopCode);
+    }
+}
+
+using FilterEvents = XmlReaderEvents<ParsingUserData, &DKMFilter_StartElementHandler,
+                                     &DKMFilter_EndElementHandler, nullptr>;
+
+// The three functions of a reference callback table (its count word is not
+// read); the answers are ignored.
+using ReferenceCallback = uint32_t (*)(void* userContext, uint32_t a, uint32_t line,
+                                       uint32_t column, const char* text);
+struct ReferenceCallbacks {
+    ReferenceCallback slot[3] = {nullptr, nullptr, nullptr};
+    void* user = nullptr;
+    void Call(size_t which, uint32_t a, uint32_t line, uint32_t column, const char* text) const {
+        if (slot[which] != nullptr) slot[which](user, a, line, column, text);
+    }
+};
+
+// Reads the table's three function words into the document and the call.
+ReferenceCallbacks StoreCallbacks(DKMFile& document, void* userContext, const void* table) {
+    ReferenceCallbacks callbacks;
+    callbacks.user = userContext;
+    const auto* words = static_cast<const char*>(table) + sizeof(uint64_t);
+    for (size_t i = 0; i < 3; ++i) {
+        std::memcpy(&callbacks.slot[i], words + i * sizeof(void*), sizeof(void*));
+        std::memcpy(&document.referenceCallbacks[i], &callbacks.slot[i], sizeof(void*));
+    }
+    return callbacks;
+}
+
+bool StartsBeyond(std::string_view value, std::string_view prefix) {
+    return value.size() > prefix.size() && value.substr(0, prefix.size()) == prefix;
+}
+
+// Runs a check: a null table or any failure before the callbacks gives the
+// check's record; a parse record is returned as it is.
+template <typename Body>
+TRSError* RunCheck(DKMFile& document, uint32_t code, const void* table, Body body) {
+    try {
+        if (table == nullptr) return FailDocument(document, ORVALIS_DOMAIN_DKM_READER, code);
+        return body();
+    } catch (TRSError* record) {
+        return record;
+    } catch (...) {
+        return FailDocument(document, ORVALIS_DOMAIN_DKM_READER, code);
+    }
+}
+
+}  // namespace
+
+const char* ReferenceExpression(uint32_t row) {
+    return row >= 1 && row <= kReferenceRows ? kReferenceTable[row].expression : nullptr;
+}
+const char* ReferenceAttribute(uint32_t row) {
+    return row >= 1 && row <= kReferenceRows ? kReferenceTable[row].attribute : nullptr;
+}
+
+TRSError* CollectReferences(XmlInputSource& source, ParsingUserData& context, TRSError& record,
+                            uint32_t failureCode) {
+    const auto fail = [&] { return FatalRecord(record, ORVALIS_DOMAIN_DKM_READER, failureCode); };
+    URUZFilter filter(&ResolveDKMPrefix, &context);
+    if (filter.SetFilterOption(URUZFILTER_OPTION_SEPARATOR, '^') != URUZFILTER_OK) return fail();
+    for (uint32_t row = 1; row <= kReferenceRows; ++row) {
+        if (filter.AddExpression(ReferenceExpression(row),
+                                 std::make_unique<BasicHREFFilter>(context, row)) != URUZFILTER_OK) {
+            return fail();
+        }
+    }
+    context.dkm.sink = nullptr;
+    context.dkm.handle = nullptr;
+    context.filter = &filter;
+    context.failed = false;
+    filter.Start();
+    FilterEvents events(context);
+    TRSError* result = RunXmlParse(
+        context, events, source, XmlLimits{}, XmlParser::kDefaultChunkSize, NoParserHandout,
+        [&](const XmlParseResult* end) -> TRSError* {
+            if (end == nullptr)
+                return FatalRecord(record, ORVALIS_DOMAIN_DKM_READER, kDKMReaderCreateParser);
+            if (end->ok()) return nullptr;
+            // The callbacks' own stop: the collection is cut short.
+            if (end->outcome == XmlOutcome::kStopped && context.failed) return fail();
+            return ParseEndRecord(record, *end);
+        });
+    filter.End();
+    context.filter = nullptr;
+    context.parser = nullptr;
+    if (result == nullptr && context.failed) return fail();
+    return result;
+}
+
+TRSError* CollectHRefs(DKMFile& document, ParsingUserData& context, const char* name,
+                       uint32_t failureCode) {
+    return ParseDocumentEntry(document, name, [&](XmlInputSource& source) {
+        return CollectReferences(source, context, document.record, failureCode);
+    });
+}
+
+TRSError* CheckLibraryReferences(DKMFile& document, void* userContext, const char* name,
+                                 const void* table) {
+    return RunCheck(document, kDKMReaderCheckReferences, table, [&]() -> TRSError* {
+        const ReferenceCallbacks callbacks = StoreCallbacks(document, userContext, table);
+        ParsingUserData context;
+        if (TRSError* failed = CollectHRefs(document, context, name, kDKMReaderCheckReferences))
+            return failed;
+        OrvalisCustomContainer& container =
+            document.RequireContainer(ORVALIS_DOMAIN_DKM_READER, kDKMReaderCheckReferences);
+        for (const ReferenceRecord& r : context.references) {
+            const std::string_view v(r.value);
+            size_t which = 2;
+            if ((StartsBeyond(v, "LIBRARY/") || StartsBeyond(v, "bin/")) && !HasDotSegment(v))
+                which = container.GetEntryType(r.value.c_str()) == kEntryFile ? 0 : 1;
+            callbacks.Call(which, r.index, r.line, r.column, r.value.c_str());
+        }
+        return nullptr;
+    });
+}
+
+TRSError* CheckLibraryFiles(DKMFile& document, void* userContext, const char* name,
+                            const void* table) {
+    return RunCheck(document, kDKMReaderCheckLibrary, table, [&]() -> TRSError* {
+        const ReferenceCallbacks callbacks = StoreCallbacks(document, userContext, table);
+        ParsingUserData context;
+        if (TRSError* failed = CollectHRefs(document, context, name, kDKMReaderCheckLibrary))
+            return failed;
+        // Each value's first record.
+        std::unordered_map<std::string_view, const ReferenceRecord*> first;
+        first.reserve(context.references.size());
+        for (const ReferenceRecord& r : context.references) first.emplace(r.value, &r);
+        for (uint32_t more = 0;; more = 1) {
+            OrvalisItem* handle = nullptr;
+            if (TRSError* failed = ListFolderItems(document, more, &handle, 0)) return failed;
+            if (handle == nullptr) return nullptr;
+            std::unique_ptr<IKTItem> item(ItemFromHandle(handle));
+            const char* file = item->GetName();
+            const auto found = first.find(std::string_view(file != nullptr ? file : ""));
+            if (found != first.end()) {
+                const ReferenceRecord& r = *found->second;
+                callbacks.Call(0, 1, r.line, r.column, r.value.c_str());
+            } else {
+                callbacks.Call(1, 0, 0, 0, file);
+            }
+        }
+    });
+}
+
+}  // namespace orvl

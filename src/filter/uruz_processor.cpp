@@ -1,0 +1,298 @@
+// Matching of one compiled expression: a small set of active states, each
+// waiting at an expected depth for its step, instead of a tree.
+#include "filter/uruz_processor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "filter/uruz_compiler.h"
+
+namespace {
+
+constexpr size_t kStateGrowth = 10;
+constexpr size_t kOccurrenceGrowth = 10;
+constexpr size_t kTerminalGrowth = 20;
+
+bool IsSelfChainAxis(uint32_t axis) {
+    return axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS || axis == URUZSTEP_UNKNOWN_AXIS;
+}
+
+bool Compare(uint32_t compare, uint32_t p, uint32_t n) {
+    switch (compare) {
+        case URUZPRED_COMPARE_NEQ: return p != n;
+        case URUZPRED_COMPARE_EQ: return p == n;
+        case URUZPRED_COMPARE_LT: return p < n;
+        case URUZPRED_COMPARE_GT: return p > n;
+        case URUZPRED_COMPARE_LE: return p <= n;
+        case URUZPRED_COMPARE_GE: return p >= n;
+        default: return false;
+    }
+}
+
+// Runs a growth step, turning an allocation failure into the filter's text.
+template <typename Growth>
+void Grow(Growth&& grow, const char* failure) {
+    try {
+        grow();
+    } catch (const std::bad_alloc&) {
+        throw URUZError(failure);
+    } catch (const std::length_error&) {
+        throw URUZError(failure);
+    }
+}
+
+bool SameCounted(const char* a, uint32_t aLength, const char* b, uint32_t bLength) {
+    return aLength == bLength && (aLength == 0 || std::memcmp(a, b, aLength) == 0);
+}
+
+}  // namespace
+
+URUZFilterProcessor::URUZFilterProcessor(std::unique_ptr<URUZFilterEventHandler> handler,
+                                         URUZPrefixResolver resolver, void* resolverUserData,
+                                         bool anyNamespace)
+    : handler_(std::move(handler)),
+      resolver_(resolver),
+      resolverUserData_(resolverUserData),
+      anyNamespace_(anyNamespace) {}
+
+uint32_t URUZFilterProcessor::Compile(const char* expression, uint32_t* errorStart, int32_t* errorEnd) {
+    expression_ = expression;
+    steps_.clear();
+    const uint32_t status =
+        URUZCompileSteps(expression, resolver_, resolverUserData_, steps_, errorStart, errorEnd);
+    if (status == URUZFILTER_OK) Reset();
+    return status;
+}
+
+void URUZFilterProcessor::Reset() {
+    states_.clear();
+    states_.shrink_to_fit();
+    terminalStack_.clear();
+    terminalStack_.shrink_to_fit();
+    depth_ = 0;
+    if (!steps_.empty()) AddState(steps_[0].level, 0);
+}
+
+void URUZFilterProcessor::AddState(int32_t depth, uint32_t step) {
+    Grow(
+        [&] {
+            if (states_.capacity() - states_.size() < 2) states_.reserve(states_.size() + kStateGrowth);
+            State state;
+            state.expectedDepth = (step == 0 && steps_[0].level == -1) ? 1 : depth;
+            state.step = step;
+            if (depth == -1) state.occurrenceStack.assign(kOccurrenceGrowth, 0);
+            state.selfChain = IsSelfChainAxis(steps_[step].axis);
+            states_.push_back(std::move(state));
+        },
+        "addStepToList unable to allocate list\n");
+}
+
+bool URUZFilterProcessor::Eligible(const State& state, int32_t depth) const {
+    return state.expectedDepth == depth ||
+           (state.expectedDepth < depth && steps_[state.step].level == -1);
+}
+
+bool URUZFilterProcessor::NameMatches(const URUZStep& step, const URUZName& name) const {
+    if (!step.name) return false;
+    const char* stepLocal = nullptr;
+    const uint32_t stepLocalLength = step.name->getLocalName(&stepLocal);
+    const bool star = stepLocalLength == 1 && stepLocal[0] == '*';
+    const char* local = nullptr;
+    const uint32_t localLength = name.getLocalName(&local);
+    if (!step.name->hasNamespace()) {
+        if (star) return true;
+        return (!name.hasNamespace() || anyNamespace_) &&
+               SameCounted(stepLocal, stepLocalLength, local, localLength);
+    }
+    if (!name.hasNamespace()) return false;
+    const char* stepNs = nullptr;
+    const uint32_t stepNsLength = step.name->getNamespace(&stepNs);
+    const char* ns = nullptr;
+    const uint32_t nsLength = name.getNamespace(&ns);
+    if (!SameCounted(stepNs, stepNsLength, ns, nsLength)) return false;
+    return star || SameCounted(stepLocal, stepLocalLength, local, localLength);
+}
+
+bool URUZFilterProcessor::NodeTestPasses(const URUZStep& step, const URUZName& name) const {
+    if (step.test == URUZSTEP_MATCH_ANY_NODE) return true;
+    return step.test == URUZSTEP_MATCH_ELEMENT && NameMatches(step, name);
+}
+
+uint32_t URUZFilterProcessor::TakePosition(State& state, int32_t depth) {
+    const int32_t offset = depth - state.expectedDepth;
+    if (steps_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
+        const size_t at = static_cast<size_t>(offset);
+        if (at >= state.occurrenceStack.size()) {
+            Grow(
+                [&] {
+                    size_t size = state.occurrenceStack.size() + kOccurrenceGrowth;
+                    if (size <= at) size += at;
+                    state.occurrenceStack.resize(size, 0);
+                },
+                "Unable to allocate occurence stack\n");
+        }
+        return ++state.occurrenceStack[at];
+    }
+    return ++state.occurrences;
+}
+
+void URUZFilterProcessor::UndoPosition(State& state, int32_t depth) {
+    const int32_t offset = depth - state.expectedDepth;
+    if (steps_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
+        --state.occurrenceStack[static_cast<size_t>(offset)];
+    } else {
+        --state.occurrences;
+    }
+}
+
+bool URUZFilterProcessor::PredicatesHold(const URUZStep& step, uint32_t position,
+                                         const URUZAttributes* attributes, bool& positionMet) const {
+    for (const URUZPredicate& predicate : step.predicates) {
+        if (predicate.kind == URUZPRED_POSITION) {
+            positionMet = true;
+            if (!Compare(predicate.compare, position, predicate.number)) return false;
+            continue;
+        }
+        if (predicate.kind != URUZPRED_ATTRIBUTE || attributes == nullptr || !predicate.name) return false;
+        const char* local = nullptr;
+        predicate.name->getLocalName(&local);
+        const char* ns = nullptr;
+        if (predicate.name->getNamespace(&ns) == 0) ns = nullptr;
+        if (!attributes->hasAttribute(local, ns)) return false;
+        if (predicate.literal) {
+            const bool equal = attributes->hasAttributeValue(local, ns, predicate.literal->c_str());
+            if (equal != (predicate.compare == URUZPRED_COMPARE_EQ)) return false;
+        }
+    }
+    return true;
+}
+
+uint32_t URUZFilterProcessor::startElement(const URUZName& name, const URUZAttributes* attributes) {
+    const int32_t d = ++depth_;
+    const size_t present = states_.size();
+    bool delivered = false;
+    uint32_t status = 0;
+    for (size_t i = 0; i < present; ++i) {
+        if (!Eligible(states_[i], d)) continue;
+        const uint32_t stepIndex = states_[i].step;
+        const URUZStep& step = steps_[stepIndex];
+        if (!NodeTestPasses(step, name)) continue;
+        const uint32_t position = TakePosition(states_[i], d);
+        bool positionMet = false;
+        if (!PredicatesHold(step, position, attributes, positionMet)) {
+            if (!positionMet) UndoPosition(states_[i], d);
+            continue;
+        }
+        uint32_t next = stepIndex + 1;
+        bool matched = true;
+        if (states_[i].selfChain) {
+            // Steps on the descendant-or-self and self axes that follow may
+            // be taken by this same element.
+            while (next < steps_.size() && IsSelfChainAxis(steps_[next].axis)) {
+                const URUZStep& chained = steps_[next];
+                if (!NodeTestPasses(chained, name)) {
+                    if (chained.axis == URUZSTEP_UNKNOWN_AXIS) matched = false;
+                    break;
+                }
+                bool met = false;
+                if (!PredicatesHold(chained, position, attributes, met)) break;
+                ++next;
+            }
+        }
+        if (!matched) continue;
+        if (steps_[next].axis == URUZSTEP_TERMINAL) {
+            if (!delivered) {
+                delivered = true;
+                Grow(
+                    [&] {
+                        if (terminalStack_.capacity() - terminalStack_.size() <= 2) {
+                            terminalStack_.reserve(terminalStack_.size() + kTerminalGrowth);
+                        }
+                        terminalStack_.push_back(d);
+                    },
+                    "Unable to allocate terminal stack\n");
+                status = handler_->startElement(name, attributes);
+            }
+            continue;
+        }
+        const int32_t expected = steps_[next].axis == URUZSTEP_FOLLOWING_SIBLING_AXIS ? d : d + 1;
+        const bool anyDepthBelow = d > states_[i].expectedDepth && steps_[next].level == -1;
+        bool exists = false;
+        for (const State& other : states_) {
+            if (other.step != next) continue;
+            if (anyDepthBelow || other.expectedDepth == expected) {
+                exists = true;
+                break;
+            }
+        }
+        if (!exists) AddState(expected, next);
+    }
+    return status;
+}
+
+uint32_t URUZFilterProcessor::endElement(const URUZName& name) {
+    const int32_t d = depth_;
+    --depth_;
+    uint32_t status = 0;
+    if (!terminalStack_.empty() && terminalStack_.back() == d) {
+        terminalStack_.pop_back();
+        status = handler_->endElement(name);
+    }
+    states_.erase(std::remove_if(states_.begin(), states_.end(),
+                                 [d](const State& s) { return s.expectedDepth > d; }),
+                  states_.end());
+    for (State& state : states_) {
+        const int32_t offset = d - state.expectedDepth;
+        const size_t from = offset < 0 ? 0 : static_cast<size_t>(offset) + 1;
+        if (from < state.occurrenceStack.size()) {
+            std::fill(state.occurrenceStack.begin() + static_cast<std::ptrdiff_t>(from),
+                      state.occurrenceStack.end(), 0u);
+        }
+    }
+    if (states_.empty() && !steps_.empty()) AddState(steps_[0].level, 0);
+    return status;
+}
+
+URUZFilterProcessor::State* URUZFilterProcessor::LeafState(uint32_t test, const char* target,
+                                                           uint32_t& position) {
+    const int32_t d = depth_ + 1;
+    for (State& state : states_) {
+        if (!Eligible(state, d)) continue;
+        const URUZStep& step = steps_[state.step];
+        if (step.test != URUZSTEP_MATCH_ANY_NODE && step.test != test) continue;
+        if (test == URUZSTEP_MATCH_PROCESSING_INSTRUCTION_NODE && step.test == test && step.name &&
+            (target == nullptr || !step.name->isQualifiedName(target))) {
+            continue;
+        }
+        position = TakePosition(state, d);
+        bool holds = true;
+        for (const URUZPredicate& predicate : step.predicates) {
+            if (predicate.kind != URUZPRED_POSITION || !Compare(predicate.compare, position, predicate.number)) {
+                holds = false;
+                break;
+            }
+        }
+        if (holds) return &state;
+    }
+    return nullptr;
+}
+
+uint32_t URUZFilterProcessor::characters(const char* text, size_t length, uint32_t /*position*/) {
+    uint32_t position = 0;
+    if (LeafState(URUZSTEP_MATCH_TEXT_NODE, nullptr, position) == nullptr) return 0;
+    return handler_->characters(text, length, position);
+}
+
+uint32_t URUZFilterProcessor::processingInstruction(const char* target, const char* data, size_t length) {
+    uint32_t position = 0;
+    if (LeafState(URUZSTEP_MATCH_PROCESSING_INSTRUCTION_NODE, target, position) == nullptr) return 0;
+    return handler_->processingInstruction(target, data, length);
+}
+
+uint32_t URUZFilterProcessor::comment(const char* text, size_t length, uint32_t /*position*/) {
+    uint32_t position = 0;
+    if (LeafState(URUZSTEP_MATCH_COMMENT_NODE, nullptr, position) == nullptr) return 0;
+    return handler_->comment(text, length, position);
+}
