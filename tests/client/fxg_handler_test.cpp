@@ -243,36 +243,50 @@ TEST(FXGBridge, WriterHandlersBehindTheBridgesCopyLikeTheWriterSuites) {
     ASSERT_NE(tlf, nullptr);
     const OrvalisTLFWriterSuite* tlfBridge = nullptr;
     ASSERT_EQ(GetTLFBridgeTable(&tlfBridge), 0u);
-    const std::string document =
-        "<Graphic xmlns=\"" ORVALIS_NS_FXG "\" version=\"2.0\" viewWidth=\"100\" "
-        "scaleGridLeft=\"1.5\" luminosityClip=\"true\">"
-        "<Group x=\"4\" id=\"g\" alpha=\"0.5\" scaleGridTop=\"2\" visible=\"false\">"
-        "<Rect width=\"10\" height=\"5\" radiusX=\"2\" topLeftRadiusX=\"1\"/>"
-        "<Ellipse width=\"3\" height=\"4\" rotation=\"45\"/>"
-        "<Path winding=\"nonZero\" data=\"M0 0 L10 5 h3 Q1 2 3 4 T5 6 C1 2 3 4 5 6 s1 2 3 4 Z\"/>"
-        "<Line xFrom=\"1\" yTo=\"2.25\" blendMode=\"multiply\"/>"
-        "</Group></Graphic>";
-
-    const std::string direct = CopyThrough(document, [&](OrvalisWriter* w, fake::InStream& in) {
-        return Core().ReadFXG(fxg, w, tlf, w, &in, in.Table(), 0);
-    });
-    const std::string bridged = CopyThrough(document, [&](OrvalisWriter* w, fake::InStream& in) {
-        auto* handler = new ZFXGWriterHandler(w, false);
-        auto* text = new ZTLFWriterHandler(w, false);
-        EXPECT_EQ(handler->LoadFXGWriterSuite(), 0u);
-        EXPECT_EQ(text->LoadTLFWriterSuite(), 0u);
-        const TRSError* result =
-            Core().ReadFXG(&Bridge(), static_cast<IFXGHandler*>(handler), tlfBridge,
-                           static_cast<ITLFHandler*>(text), &in, in.Table(), 0);
-        delete text;
-        delete handler;
-        return result;
-    });
-    ASSERT_NE(direct.find("<Path"), std::string::npos) << direct;
-    EXPECT_EQ(bridged, direct);
-    if (orvl::test::HaveXmllint()) {
-        std::string report;
-        EXPECT_TRUE(orvl::test::XmllintAccepts(bridged, report)) << report << bridged;
+    const std::string head = "<Graphic xmlns=\"" ORVALIS_NS_FXG "\" version=\"2.0\"";
+    const std::string documents[] = {
+        head + " viewWidth=\"100\" scaleGridLeft=\"1.5\" luminosityClip=\"true\">"
+               "<Group x=\"4\" id=\"g\" alpha=\"0.5\" scaleGridTop=\"2\" visible=\"false\">"
+               "<Rect width=\"10\" height=\"5\" radiusX=\"2\" topLeftRadiusX=\"1\"/>"
+               "<Ellipse width=\"3\" height=\"4\" rotation=\"45\"/>"
+               "<Path winding=\"nonZero\" data=\"M0 0 L10 5 h3 Q1 2 3 4 T5 6 C1 2 3 4 5 6 s1 2 3 4 Z\"/>"
+               "<Line xFrom=\"1\" yTo=\"2.25\" blendMode=\"multiply\"/>"
+               "</Group></Graphic>",
+        head + "><Library><Definition name=\"d\"><Group><Rect width=\"1\"/></Group></Definition>"
+               "</Library><Rect width=\"10\" height=\"10\"><fill><LinearGradient x=\"1\" "
+               "rotation=\"90\" spreadMethod=\"reflect\"><GradientEntry ratio=\"0\" "
+               "color=\"#FF0000\" alpha=\"0.5\"/><GradientEntry ratio=\"1\" color=\"#0000FF\"/>"
+               "</LinearGradient></fill><stroke><SolidColorStroke weight=\"2\" color=\"#00FF00\" "
+               "caps=\"square\"/></stroke><filters><BlurFilter blurX=\"3\"/><DropShadowFilter "
+               "distance=\"5\" inner=\"true\"/><ColorMatrixFilter/></filters></Rect>"
+               "<Ellipse width=\"4\" height=\"4\"><fill><RadialGradient focalPointRatio=\"0.5\">"
+               "<GradientEntry ratio=\"0.5\" color=\"#123456\"/></RadialGradient></fill>"
+               "<transform><Transform><matrix><Matrix a=\"2\" tx=\"3\"/></matrix></Transform>"
+               "</transform></Ellipse><RichText width=\"100\"><content><p><span fontSize=\"14\">"
+               "Hi</span></p></content></RichText></Graphic>",
+    };
+    for (const std::string& document : documents) {
+        const std::string direct = CopyThrough(document, [&](OrvalisWriter* w, fake::InStream& in) {
+            return Core().ReadFXG(fxg, w, tlf, w, &in, in.Table(), 0);
+        });
+        const std::string bridged = CopyThrough(document, [&](OrvalisWriter* w, fake::InStream& in) {
+            auto* handler = new ZFXGWriterHandler(w, false);
+            auto* text = new ZTLFWriterHandler(w, false);
+            EXPECT_EQ(handler->LoadFXGWriterSuite(), 0u);
+            EXPECT_EQ(text->LoadTLFWriterSuite(), 0u);
+            const TRSError* result =
+                Core().ReadFXG(&Bridge(), static_cast<IFXGHandler*>(handler), tlfBridge,
+                               static_cast<ITLFHandler*>(text), &in, in.Table(), 0);
+            delete text;
+            delete handler;
+            return result;
+        });
+        ASSERT_NE(direct.find("Graphic"), std::string::npos) << direct;
+        EXPECT_EQ(bridged, direct);
+        if (orvl::test::HaveXmllint()) {
+            std::string report;
+            EXPECT_TRUE(orvl::test::XmllintAccepts(bridged, report)) << report << bridged;
+        }
     }
 }
 
