@@ -1,4 +1,6 @@
-// Routes between DKM handler operations and DKM writer suite entries.
+// Routes between handler operations and writer suite entries (the DKM
+// handler list's and the FXG handler list's; SE names the suite's entry
+// traits, DKMSuiteEntry by default).
 //
 // A route lists, for each parameter of a handler operation (and, inside a
 // record, for each member in declaration order), where its value comes from
@@ -26,6 +28,16 @@
 //   W<n>     optional private attributes: the handle or null across, null or
 //            a wrapper that does not own the handle back
 //   S<n>     the style mask in n: three flags, bit 0, 1, 2
+//   D<n>     a real as the address of its value alone: the value across,
+//            a CKTReal without text back
+//   X<n>     a colour matrix: the address of its twenty doubles across, the
+//            identity or a copy back
+//   G<n, Fields>  a record in the flat form of attribute group Fields (the
+//            words of flat_records.h) from n: across as the writers flatten
+//            it, back by the writers' rules except that texts and integers
+//            stay as they came
+//   Keep     a record member the route does not carry: the writer drops it,
+//            the bridge leaves the record's own value
 //   V<X>     a value the bridge supplies (X::Get()); the writer drops it
 //   Supplied<n, X>  argument n is X::Get() from the writer; the bridge does
 //            not read it (fills no parameter)
@@ -90,7 +102,7 @@ struct List {};
 
 enum class Kind : uint8_t {
     Plain, Word, Flag, Real, Colour, Point, Hatch, ByAddress, Optional, Matrix3D, PrivAttrs,
-    StyleBit, Value, Supplied, Record
+    StyleBit, Value, Supplied, Record, Keep, RealValue, ColourMatrix, Group
 };
 
 template <Kind K, int n, int width_ = 1>
@@ -116,6 +128,15 @@ struct Bit : Element<Kind::StyleBit, n> {
     static constexpr int bit = bit_;
 };
 template <int n> using S = List<Bit<n, 0>, Bit<n, 1>, Bit<n, 2>>;
+template <int n> struct D : Element<Kind::RealValue, n> {};
+template <int n> struct X : Element<Kind::ColourMatrix, n> {};
+template <int n, const auto& Fields>
+struct G : Element<Kind::Group, n, static_cast<int>(flat_detail::Layout<Fields>::kWords)> {
+    static constexpr const auto& kFields = Fields;
+    using Args = FlatAttributeArgs<Fields>;
+    using Record = typename flat_detail::FieldType<Fields, 0>::Record;
+};
+struct Keep : Element<Kind::Keep, 0, 0> {};
 template <class X>
 struct V : Element<Kind::Value, 0, 0> {
     using Value = X;
@@ -269,7 +290,8 @@ struct LeavesOf {
     using type = List<Leaf<El, Access, Target>>;
 };
 template <class El, class Access, class Target>
-struct LeavesOf<El, Access, Target, std::enable_if_t<El::kind == Kind::Value>> {
+struct LeavesOf<El, Access, Target,
+                std::enable_if_t<El::kind == Kind::Value || El::kind == Kind::Keep>> {
     using type = List<>;
 };
 
@@ -385,6 +407,20 @@ inline constexpr bool kInteger32 =
     std::is_integral_v<T> && sizeof(T) == 4 && !std::is_same_v<T, bool>;
 
 // Whether argument type A can carry kind K for a target of type T.
+template <class A, class T>
+inline constexpr bool kSameRecordPointer =
+    (std::is_same_v<A, const ::TRSError*> || std::is_same_v<A, const vtrs::TRSError*>) &&
+    (std::is_same_v<T, const ::TRSError*> || std::is_same_v<T, const vtrs::TRSError*>);
+
+template <class Group, class Args, std::size_t... j>
+constexpr bool GroupFits(std::index_sequence<j...>) {
+    constexpr int n = Group::first;
+    return ((n + static_cast<int>(sizeof...(j)) <= static_cast<int>(std::tuple_size_v<Args>)) &&
+            ... &&
+            std::is_same_v<std::tuple_element_t<j, typename Group::Args>,
+                           std::remove_cv_t<std::tuple_element_t<n + j, Args>>>);
+}
+
 template <class K, class T, class Args>
 constexpr bool KindFits() {
     constexpr int n = K::first;
@@ -393,7 +429,7 @@ constexpr bool KindFits() {
         if constexpr (std::is_integral_v<A> && std::is_integral_v<T>)
             return sizeof(A) == sizeof(T) && !std::is_same_v<T, bool>;
         else
-            return std::is_same_v<A, T>;
+            return std::is_same_v<A, T> || kSameRecordPointer<A, T>;
     } else if constexpr (K::kind == Kind::Word) {
         return kInteger32<A> && kInteger32<T>;
     } else if constexpr (K::kind == Kind::Flag) {
@@ -418,7 +454,15 @@ constexpr bool KindFits() {
     } else if constexpr (K::kind == Kind::Matrix3D) {
         return std::is_same_v<A, const double*> && std::is_same_v<T, const CKTMatrix3D*>;
     } else if constexpr (K::kind == Kind::PrivAttrs) {
-        return std::is_same_v<A, OrvalisPrivAttrs*> && std::is_same_v<T, const COVPrivAttrs*>;
+        return std::is_same_v<A, OrvalisPrivAttrs*> &&
+               (std::is_same_v<T, const COVPrivAttrs*> || std::is_same_v<T, COVPrivAttrs*>);
+    } else if constexpr (K::kind == Kind::RealValue) {
+        return std::is_same_v<A, const double*> && std::is_same_v<T, CKTReal>;
+    } else if constexpr (K::kind == Kind::ColourMatrix) {
+        return std::is_same_v<A, const double*> && std::is_same_v<T, COVColorMatrix>;
+    } else if constexpr (K::kind == Kind::Group) {
+        return std::is_same_v<T, typename K::Record> &&
+               GroupFits<K, Args>(std::make_index_sequence<std::tuple_size_v<typename K::Args>>());
     } else if constexpr (K::kind == Kind::StyleBit) {
         return std::is_integral_v<A> && std::is_same_v<T, bool>;
     } else if constexpr (K::kind == Kind::Supplied) {
@@ -450,44 +494,45 @@ constexpr bool NameFits(Kind kind, std::string_view arg, std::string_view name) 
         case Kind::StyleBit:
             return name.starts_with(arg);
         case Kind::Supplied:
+        case Kind::Group:
             return true;
         default:
             return arg == name;
     }
 }
 
-template <uint32_t Entry, class Lf>
+template <template <uint32_t> class SE, uint32_t Entry, class Lf>
 constexpr bool LeafChecked(std::string_view operationArgs) {
     using K = typename Lf::Kind_;
-    using Args = typename DKMSuiteEntry<Entry>::Args;
+    using Args = typename SE<Entry>::Args;
     static_assert(KindFits<K, typename Lf::Target, Args>(),
                   "a route element's kind does not fit the entry's argument or what it fills");
-    return NameFits(K::kind, DKMSuiteEntry<Entry>::ArgName(K::first),
-                    Lf::Access::Name(operationArgs));
+    return NameFits(K::kind, SE<Entry>::ArgName(K::first), Lf::Access::Name(operationArgs));
 }
 
-template <uint32_t Entry, class Leaves>
+template <template <uint32_t> class SE, uint32_t Entry, class Leaves>
 struct NamesChecked;
-template <uint32_t Entry, class... Lf>
-struct NamesChecked<Entry, List<Lf...>> {
+template <template <uint32_t> class SE, uint32_t Entry, class... Lf>
+struct NamesChecked<SE, Entry, List<Lf...>> {
     static constexpr bool Check([[maybe_unused]] std::string_view operationArgs) {
-        return (true && ... && LeafChecked<Entry, Lf>(operationArgs));
+        return (true && ... && LeafChecked<SE, Entry, Lf>(operationArgs));
     }
 };
 
-// A checked route of entry Entry for an operation with parameter types
-// Params, whose parameter names Names::kArgs lists.
-template <uint32_t Entry, class Params, class Route, class Names>
+// A checked route of entry Entry (of the suite whose entry traits are SE)
+// for an operation with parameter types Params, whose parameter names
+// Names::kArgs lists.
+template <uint32_t Entry, class Params, class Route, class Names,
+          template <uint32_t> class SE = DKMSuiteEntry>
 struct CheckedRoute {
     using Elements = Route;
     using Leaves = typename RouteLeaves<Route, Params>::type;
     using Filling = typename Split<Route>::Filling;
     static constexpr auto kSpans = Spans<Leaves>::value;
-    static constexpr int kArgCount =
-        static_cast<int>(std::tuple_size_v<typename DKMSuiteEntry<Entry>::Args>) - 1;
+    static constexpr int kArgCount = static_cast<int>(std::tuple_size_v<typename SE<Entry>::Args>) - 1;
     static_assert(MisfilledArgument(kSpans, kArgCount) == 0,
                   "a route must fill every argument of its entry exactly once");
-    static_assert(NamesChecked<Entry, Leaves>::Check(Names::kArgs),
+    static_assert(NamesChecked<SE, Entry, Leaves>::Check(Names::kArgs),
                   "a route element takes an argument of another name");
 };
 
@@ -497,6 +542,11 @@ struct CheckedRoute {
 struct RealArg {
     TaggedReal tagged;
     operator const TaggedReal*() const { return &tagged; }
+};
+// A real passed as the address of its value alone.
+struct RealValueArg {
+    double value;
+    operator const double*() const { return &value; }
 };
 
 template <class Leaves, int i, class Params, std::size_t... k>
@@ -525,6 +575,15 @@ ORVL_DKM_INLINE auto WriterArg(const Params& params) {
             StyleMask<Leaves, i>(params, std::make_index_sequence<Size<Leaves>::value>()));
     } else if constexpr (K::kind == Kind::Supplied) {
         return static_cast<A>(K::Value::Get());
+    } else if constexpr (K::kind == Kind::Group) {
+        // Word i - first of the record's flat form; a real is copied into
+        // the caller's full expression.
+        const FlatAttributeGroup<K::kFields> form(Lf::Access::Get(params));
+        const auto word = std::get<i - K::first>(form.Args());
+        if constexpr (std::is_same_v<std::remove_cv_t<decltype(word)>, const TaggedReal*>)
+            return RealArg{*word};
+        else
+            return static_cast<A>(word);
     } else {
         const auto& v = Lf::Access::Get(params);
         constexpr int offset = i - K::first;
@@ -543,6 +602,10 @@ ORVL_DKM_INLINE auto WriterArg(const Params& params) {
             return static_cast<A>(v.*kFields[offset]);
         } else if constexpr (K::kind == Kind::Matrix3D) {
             return FlattenMatrix3D(v);
+        } else if constexpr (K::kind == Kind::RealValue) {
+            return RealValueArg{v.GetValue()};
+        } else if constexpr (K::kind == Kind::ColourMatrix) {
+            return static_cast<const double*>(v.GetValues());
         } else if constexpr (K::kind == Kind::PrivAttrs) {
             return v != nullptr ? v->Handle() : static_cast<OrvalisPrivAttrs*>(nullptr);
         } else {
@@ -551,11 +614,12 @@ ORVL_DKM_INLINE auto WriterArg(const Params& params) {
     }
 }
 
-template <uint32_t Entry, class Leaves, class Params, std::size_t... I>
-ORVL_DKM_INLINE TRSError* CallEntry(const OrvalisDKMWriterSuite* suite, OrvalisWriter* writer,
+template <uint32_t Entry, class Leaves, template <uint32_t> class SE = DKMSuiteEntry, class Suite,
+          class Params, std::size_t... I>
+ORVL_DKM_INLINE TRSError* CallEntry(const Suite* suite, OrvalisWriter* writer,
                                      const Params& params, std::index_sequence<I...>) {
-    using Args = typename DKMSuiteEntry<Entry>::Args;
-    return (suite->*DKMSuiteEntry<Entry>::kMember)(
+    using Args = typename SE<Entry>::Args;
+    return (suite->*SE<Entry>::kMember)(
         writer, WriterArg<Leaves, static_cast<int>(I) + 1, std::tuple_element_t<I + 1, Args>>(
                     params)...);
 }
@@ -567,6 +631,36 @@ struct NullRealArgument {};
 
 template <class El, class T, class F>
 T RebuildValue(const F& flat);
+
+// A record from its flat form at El::first: by the writer's rules, except
+// that texts and integers stay as they came (a null text stays null, a 0
+// stays 0). A null real throws.
+template <class El, class F, std::size_t... j>
+typename El::Record GroupFromWords(const F& flat, std::index_sequence<j...>) {
+    constexpr const auto& fields = El::kFields;
+    using Layout = flat_detail::Layout<fields>;
+    const typename El::Args words(std::get<El::first + j>(flat)...);
+    typename El::Record record;
+    try {
+        record = RecordFromFlat<fields>(words);
+    } catch (const FlatArgumentError&) {
+        throw NullRealArgument{};
+    }
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (
+            [&] {
+                if constexpr (flat_detail::Words<fields, I>() != 0) {
+                    constexpr AttrKind K = flat_detail::FieldType<fields, I>::kKind;
+                    constexpr std::size_t w = Layout::kPlaces[I].word;
+                    if constexpr (K == AttrKind::Text || K == AttrKind::Identifier ||
+                                  K == AttrKind::Keyword)
+                        record.*std::get<I>(fields).member = std::get<w>(words);
+                }
+            }(),
+            ...);
+    }(std::make_index_sequence<Layout::kRowCount>());
+    return record;
+}
 
 template <class Rc, class F, std::size_t... m>
 typename Rc::Record BuildRecord(const F& flat, std::index_sequence<m...>) {
@@ -587,9 +681,11 @@ typename Rc::Record BuildRecord(const F& flat, std::index_sequence<m...>) {
         Record record = make(kBuild);
         (
             [&] {
-                if (!given(m, kBuild))
-                    record.*kMemberPtr<Record, m> =
-                        RebuildValue<AtT<Elements, m>, MemberType<Record, m>>(flat);
+                if constexpr (AtT<Elements, m>::kind != Kind::Keep) {
+                    if (!given(m, kBuild))
+                        record.*kMemberPtr<Record, m> =
+                            RebuildValue<AtT<Elements, m>, MemberType<Record, m>>(flat);
+                }
             }(),
             ...);
         return record;
@@ -615,6 +711,17 @@ T RebuildValue(const F& flat) {
             const TaggedReal* real = std::get<n>(flat);
             if (real == nullptr) throw NullRealArgument{};
             return RealFromTaggedReal(*real);
+        } else if constexpr (El::kind == Kind::RealValue) {
+            const double* value = std::get<n>(flat);
+            if (value == nullptr) throw NullRealArgument{};
+            return CKTReal(*value);
+        } else if constexpr (El::kind == Kind::ColourMatrix) {
+            COVColorMatrix matrix;
+            if (const double* given = std::get<n>(flat))
+                for (int k = 0; k < COVColorMatrix::kValueCount; ++k) matrix.values[k] = given[k];
+            return matrix;
+        } else if constexpr (El::kind == Kind::Group) {
+            return GroupFromWords<El>(flat, std::make_index_sequence<std::tuple_size_v<typename El::Args>>());
         } else if constexpr (El::kind == Kind::Colour) {
             return ColorFromChannels(std::get<n>(flat), std::get<n + 1>(flat),
                                      std::get<n + 2>(flat));
@@ -625,6 +732,8 @@ T RebuildValue(const F& flat) {
                 static_cast<uint32_t>(std::get<n>(flat)),     static_cast<uint32_t>(std::get<n + 1>(flat)),
                 static_cast<uint32_t>(std::get<n + 2>(flat)), static_cast<uint32_t>(std::get<n + 3>(flat)),
                 static_cast<uint32_t>(std::get<n + 4>(flat)), static_cast<uint32_t>(std::get<n + 5>(flat))};
+        } else if constexpr (kSameRecordPointer<std::remove_cvref_t<decltype(std::get<n>(flat))>, T>) {
+            return reinterpret_cast<T>(std::get<n>(flat));
         } else {
             return static_cast<T>(std::get<n>(flat));
         }
@@ -700,21 +809,24 @@ public:
     explicit Built(FlatArgs<F> args) {
         if (OrvalisPrivAttrs* handle = std::get<El::first>(args.flat)) wrapper_.emplace(handle);
     }
-    const COVPrivAttrs* get() { return wrapper_ ? &*wrapper_ : nullptr; }
+    COVPrivAttrs* get() { return wrapper_ ? &*wrapper_ : nullptr; }
 
 private:
     std::optional<COVPrivAttrs> wrapper_;
 };
 
+inline TRSError* HostRecord(TRSError* record) { return record; }
+inline TRSError* HostRecord(vtrs::TRSError* record) { return vtrs::ToHost(record); }
+
 template <class Filling, class Method>
 struct Operation;
-template <class... El, class Handler, class... P>
-struct Operation<List<El...>, TRSError* (Handler::*)(P...)> {
+template <class... El, class Handler, class R, class... P>
+struct Operation<List<El...>, R* (Handler::*)(P...)> {
     template <auto Method, class F>
     static TRSError* Call(Handler& handler, const F& flat) {
         std::tuple<Built<El, P>...> built(((void)sizeof(El*), FlatArgs<F>{flat})...);
-        return std::apply([&](auto&... parameter) { return (handler.*Method)(parameter.get()...); },
-                          built);
+        return HostRecord(std::apply(
+            [&](auto&... parameter) { return (handler.*Method)(parameter.get()...); }, built));
     }
 };
 

@@ -52,7 +52,8 @@ namespace orvl::dkm_route {
         static auto Get() { return value; } \
     };
 #define ORVL_DKM_MEMBER(record, member) Member<&record::member>
-#define ORVL_DKM_RECORD(record, base, build, ...)                                               \
+// The description of a record (RecordOf<record>), for every handler list.
+#define ORVL_ROUTE_RECORD(record, base, build, ...)                                             \
     template <>                                                                                 \
     struct RecordOf<record> {                                                                   \
         using Base = base;                                                                      \
@@ -67,6 +68,7 @@ namespace orvl::dkm_route {
                                   : ListedName(kOwnNames, m - kBaseCount);                      \
         }                                                                                       \
     };
+#define ORVL_DKM_RECORD ORVL_ROUTE_RECORD
 #define ORVL_DKM_RUN(name, ...) using name = List<__VA_ARGS__>;
 #define ORVL_DKM_FORM(params, name, ...) \
     template <ORVL_DKM_UNPAREN params>   \

@@ -87,20 +87,24 @@ struct FnArgs<R (*)(A...)> {
 };
 }  // namespace dkm_detail
 
-#define ORVALIS_SUITE_ROW(k, ret, name, kind, params)                                     \
+// The client's traits of entry k of table Struct (generic traits Generic<k>).
+#define ORVL_CLIENT_SUITE_ENTRY(Traits, Struct, Generic, k, name, params)                \
     template <>                                                                           \
-    struct DKMSuiteEntry<k> {                                                             \
-        using Fn = typename DKMEntry<k>::Fn;                                              \
+    struct Traits<k> {                                                                    \
+        using Fn = typename Generic<k>::Fn;                                               \
         using Args = typename dkm_detail::FnArgs<Fn>::type;                               \
-        static constexpr auto kMember = &OrvalisDKMWriterSuite::name;                     \
-        static constexpr std::string_view kName = DKMEntry<k>::kName;                     \
+        static constexpr auto kMember = &Struct::name;                                    \
+        static constexpr std::string_view kName = Generic<k>::kName;                      \
         static constexpr std::string_view kParams = #params;                              \
         static constexpr std::string_view ArgName(std::size_t i) {                        \
             return ListedName(kParams, i);                                                \
         }                                                                                 \
     };                                                                                    \
-    static_assert(offsetof(OrvalisDKMWriterSuite, name) == (k) * sizeof(uint64_t));   \
-    static_assert(std::is_same_v<DKMSuiteEntry<k>::Fn, decltype(OrvalisDKMWriterSuite::name)>);
+    static_assert(offsetof(Struct, name) == (k) * sizeof(uint64_t));                      \
+    static_assert(std::is_same_v<Traits<k>::Fn, decltype(Struct::name)>);
+
+#define ORVALIS_SUITE_ROW(k, ret, name, kind, params) \
+    ORVL_CLIENT_SUITE_ENTRY(DKMSuiteEntry, OrvalisDKMWriterSuite, DKMEntry, k, name, params)
 #include "orvalis/dkm_writer_suite.def"
 
 }  // namespace orvl

@@ -34,7 +34,7 @@ void PrintTo(const Seg& s, std::ostream* os) {
     *os << ")";
 }
 
-class RecordingHandler : public orvl::IFXGHandler {
+class RecordingHandler : public orvl::IgnoringFXGHandler {
 public:
     std::vector<Seg> segs;
 
@@ -362,7 +362,7 @@ TEST(PathDataChecksum, WithoutAStreamReportsAndWritesNothing) {
 
 // ---- IFXGHandler defaults -------------------------------------------------------
 
-class MinimalHandler : public orvl::IFXGHandler {
+class MinimalHandler : public orvl::IgnoringFXGHandler {
 public:
     vtrs::TRSError* beginResult = nullptr;
     std::vector<std::string> calls;

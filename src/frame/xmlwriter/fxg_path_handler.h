@@ -1,22 +1,42 @@
-// The part of the FXG handler interface orvl::IFXGHandler that the path-data
-// parser and the path-data checksum use: error reports, the path-data
-// operations, and the operations the interface itself gives a default body
-// (whole placed objects and bitmap images, variant content).
+// The FXG handler interface orvl::IFXGHandler: one operation per element
+// begin, end or whole element of an FXG document, with the attribute
+// records where the FXG writer suite takes flat arguments. Its operations
+// and their slots are the rows of fxg_handler_ops.def (slot 0 is the
+// destructor); the library (the path-data parser, the path-data checksum)
+// and the client's handler adapters share this one definition.
 //
-// The full interface (every FXG element, in its fixed slot order) comes with
-// the handler adapters; it takes over these declarations and defaults as
-// they stand.
+// Every operation returns null for success, otherwise the failure, which
+// the caller does not own. Records are the caller's and valid during the
+// call only; priv is the element's private attributes or null. The path-data
+// operations and EndVariantContent answer null unless a handler replaces
+// them; BeginVariantContent answers DeclinedResult() (the element is
+// declined, which a reader does not count as a failure). WritePlaceObject
+// and WriteBitmapImage deliver a whole element through the handler's own
+// Begin and End operations.
+//
+// IgnoringFXGHandler answers null to every operation that has no body in
+// the interface, for handlers that want only a few of them.
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 
 #include "frame/error.h"
-
 #include "frame/records/tagged_real.h"
 
 namespace orvl {
 
 class CFXGGroupAttributes;
+class CKTColor;
+class CKTMatrix;
+class CKTFilterCommon;
+class COVGradient;
+class COVStrokeAttr;
+class COVCornerRadii;
+class COVColorMatrix;
+class CTLFTextFlowAttrs;
+class CTLFParagraphAttrs;
+class CTLFTextLeafAttrs;
 class COVPrivAttrs;
 
 // The result of BeginVariantContent in a handler that declines variant
@@ -25,54 +45,52 @@ inline vtrs::TRSError* DeclinedResult() {
     return reinterpret_cast<vtrs::TRSError*>(~uintptr_t{0});
 }
 
-// Every operation returns null for success, otherwise the failure. Numbers
-// are CKTReal values; the integer flags are 32-bit, the has-control-point
-// flags bool.
 class IFXGHandler {
 public:
-    virtual ~IFXGHandler();
+    IFXGHandler() = default;
+    IFXGHandler(const IFXGHandler&) = delete;
+    IFXGHandler& operator=(const IFXGHandler&) = delete;
+    virtual ~IFXGHandler() = default;
 
-    // A reader's diagnostic; a non-null answer asks the reader to stop.
-    virtual vtrs::TRSError* OnError(uint32_t severity, const vtrs::TRSError* report) = 0;
+#define ORVL_FXG_BODY_Pure(names) = 0;
+#define ORVL_FXG_BODY_Null(names)          \
+    {                                      \
+        static_cast<void>(std::tie names); \
+        return nullptr;                    \
+    }
+#define ORVL_FXG_BODY_Declined(names)      \
+    {                                      \
+        static_cast<void>(std::tie names); \
+        return DeclinedResult();           \
+    }
+#define ORVL_FXG_OPERATION(slot, name, body, params, names, call, entry, ...) \
+    virtual vtrs::TRSError* name params ORVL_FXG_BODY_##body(names)
+#define ORVL_FXG_WHOLE(slot, name, params, names, begin, end, endNames) \
+    virtual vtrs::TRSError* name params {                              \
+        if (vtrs::TRSError* failed = begin names) return failed;       \
+        return end endNames;                                           \
+    }
+#include "frame/xmlwriter/fxg_handler_ops.def"
+#undef ORVL_FXG_BODY_Pure
+#undef ORVL_FXG_BODY_Null
+#undef ORVL_FXG_BODY_Declined
+};
 
-    virtual vtrs::TRSError* BeginPlaceObject(const char* name, const CFXGGroupAttributes& group,
-                                             COVPrivAttrs* priv) = 0;
-    virtual vtrs::TRSError* EndPlaceObject(const char* name) = 0;
-    // BeginPlaceObject, then, when that succeeded, EndPlaceObject.
-    virtual vtrs::TRSError* WritePlaceObject(const char* name, const CFXGGroupAttributes& group,
-                                             COVPrivAttrs* priv);
-
-    // The path data of a Path element, segment by segment. By default they
-    // do nothing and succeed.
-    virtual vtrs::TRSError* BeginPathData();
-    virtual vtrs::TRSError* PathMoveTo(const CKTReal& x, const CKTReal& y, uint32_t relative);
-    // lineKind: 0 line, 1 horizontal, 2 vertical.
-    virtual vtrs::TRSError* PathLineTo(const CKTReal& x, const CKTReal& y, uint32_t lineKind,
-                                       uint32_t relative);
-    virtual vtrs::TRSError* PathQuadCurveTo(const CKTReal& controlX, const CKTReal& controlY,
-                                            const CKTReal& x, const CKTReal& y, bool hasControl,
-                                            uint32_t relative);
-    virtual vtrs::TRSError* PathCubicCurveTo(const CKTReal& control1X, const CKTReal& control1Y,
-                                             const CKTReal& control2X, const CKTReal& control2Y,
-                                             const CKTReal& x, const CKTReal& y,
-                                             bool hasControl1, uint32_t relative);
-    virtual vtrs::TRSError* PathClosePath();
-    virtual vtrs::TRSError* EndPathData();
-
-    virtual vtrs::TRSError* BeginBitmapImage(const CFXGGroupAttributes& group, const char* source,
-                                             const CKTReal& width, const CKTReal& height,
-                                             uint32_t fillMode, COVPrivAttrs* priv) = 0;
-    virtual vtrs::TRSError* EndBitmapImage() = 0;
-    // BeginBitmapImage, then, when that succeeded, EndBitmapImage.
-    virtual vtrs::TRSError* WriteBitmapImage(const CFXGGroupAttributes& group, const char* source,
-                                             const CKTReal& width, const CKTReal& height,
-                                             uint32_t fillMode, COVPrivAttrs* priv);
-
-    // By default variant content is declined (DeclinedResult) and its end
-    // succeeds.
-    virtual vtrs::TRSError* BeginVariantContent(const char* namespaceUri, const char* prefix,
-                                                COVPrivAttrs* priv);
-    virtual vtrs::TRSError* EndVariantContent(const char* namespaceUri, const char* prefix);
+class IgnoringFXGHandler : public IFXGHandler {
+public:
+#define ORVL_FXG_IGNORED_Pure(name, params, names) \
+    vtrs::TRSError* name params override {         \
+        static_cast<void>(std::tie names);         \
+        return nullptr;                            \
+    }
+#define ORVL_FXG_IGNORED_Null(name, params, names)
+#define ORVL_FXG_IGNORED_Declined(name, params, names)
+#define ORVL_FXG_OPERATION(slot, name, body, params, names, call, entry, ...) \
+    ORVL_FXG_IGNORED_##body(name, params, names)
+#include "frame/xmlwriter/fxg_handler_ops.def"
+#undef ORVL_FXG_IGNORED_Pure
+#undef ORVL_FXG_IGNORED_Null
+#undef ORVL_FXG_IGNORED_Declined
 };
 
 }  // namespace orvl

@@ -1,52 +1,9 @@
-// The path-data parser, the path-data checksum handler and the default
-// operations of the FXG handler interface.
+// The path-data parser and the path-data checksum handler.
 #include "frame/xmlwriter/path_data.h"
 
 #include "frame/base/number_text.h"
 
 namespace orvl {
-
-// ---- IFXGHandler defaults -------------------------------------------------------
-
-IFXGHandler::~IFXGHandler() = default;
-
-vtrs::TRSError* IFXGHandler::WritePlaceObject(const char* name, const CFXGGroupAttributes& group,
-                                              COVPrivAttrs* priv) {
-    if (vtrs::TRSError* failed = BeginPlaceObject(name, group, priv)) return failed;
-    return EndPlaceObject(name);
-}
-
-vtrs::TRSError* IFXGHandler::WriteBitmapImage(const CFXGGroupAttributes& group, const char* source,
-                                              const CKTReal& width, const CKTReal& height,
-                                              uint32_t fillMode, COVPrivAttrs* priv) {
-    if (vtrs::TRSError* failed = BeginBitmapImage(group, source, width, height, fillMode, priv))
-        return failed;
-    return EndBitmapImage();
-}
-
-vtrs::TRSError* IFXGHandler::BeginPathData() { return nullptr; }
-vtrs::TRSError* IFXGHandler::PathMoveTo(const CKTReal&, const CKTReal&, uint32_t) {
-    return nullptr;
-}
-vtrs::TRSError* IFXGHandler::PathLineTo(const CKTReal&, const CKTReal&, uint32_t, uint32_t) {
-    return nullptr;
-}
-vtrs::TRSError* IFXGHandler::PathQuadCurveTo(const CKTReal&, const CKTReal&, const CKTReal&,
-                                             const CKTReal&, bool, uint32_t) {
-    return nullptr;
-}
-vtrs::TRSError* IFXGHandler::PathCubicCurveTo(const CKTReal&, const CKTReal&, const CKTReal&,
-                                              const CKTReal&, const CKTReal&, const CKTReal&, bool,
-                                              uint32_t) {
-    return nullptr;
-}
-vtrs::TRSError* IFXGHandler::PathClosePath() { return nullptr; }
-vtrs::TRSError* IFXGHandler::EndPathData() { return nullptr; }
-
-vtrs::TRSError* IFXGHandler::BeginVariantContent(const char*, const char*, COVPrivAttrs*) {
-    return DeclinedResult();
-}
-vtrs::TRSError* IFXGHandler::EndVariantContent(const char*, const char*) { return nullptr; }
 
 // ---- Parser ---------------------------------------------------------------------
 

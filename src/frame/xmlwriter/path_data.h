@@ -80,7 +80,7 @@ int32_t ParsePathData(const char* text, uint64_t length, void* target, const voi
 // bytes. The stream is borrowed and not finished; without one each path
 // operation writes nothing and returns the handler's record, "No output
 // stream.". Every other operation does nothing and succeeds.
-class PathDataChecksumHandler final : public IFXGHandler {
+class PathDataChecksumHandler final : public IgnoringFXGHandler {
 public:
     explicit PathDataChecksumHandler(vtrs::ITRSBinBufferedOutputStream* stream);
 
