@@ -228,11 +228,13 @@ struct Slot<Suite, K, ::TRSError* (*)(OrvalisWriter*, P...)> {
         std::vector<std::string> texts{Format(args)...};
         const TRSError* report = nullptr;
         if constexpr (K == 1) report = std::get<1>(std::tuple<P...>(args...));
-        // A text with its length: only the length's bytes count.
+        // A text with its length (the character-data entries): only the
+        // length's bytes count. BeginPath's text is followed by its winding.
         if constexpr (sizeof...(P) == 2) {
             using Tuple = std::tuple<P...>;
             if constexpr (std::is_same_v<std::tuple_element_t<0, Tuple>, const char*> &&
-                          std::is_same_v<std::tuple_element_t<1, Tuple>, int32_t>) {
+                          std::is_same_v<std::tuple_element_t<1, Tuple>, int32_t> &&
+                          std::string_view(SuiteEntry<Suite, K>::kName) != "BeginPath") {
                 const Tuple t(args...);
                 const char* text = std::get<0>(t);
                 texts[0] = text == nullptr ? "null"
