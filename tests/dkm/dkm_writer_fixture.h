@@ -9,6 +9,7 @@
 #include "dkm/writer/dkm_writer_context.h"
 #include "frame/suites.h"
 #include "orvalis/dkm_writer_suite.h"
+#include "support/dom_start_args.h"
 
 namespace dkmtest {
 
@@ -96,59 +97,13 @@ inline std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 namespace dkmtest {
 
 // The arguments of BeginDOMLayer, at their defaults.
-struct Layer {
-    const char* name = nullptr;
-    uint16_t red = 0, green = 0, blue = 0;
-    int32_t parentLayerIndex = -1;
-    uint8_t autoNamed = 1;
-    int32_t layerType = 0, animationType = 0;
-    uint8_t visible = 1, locked = 0, outline = 0, current = 0;
-    TaggedReal heightMultiplier = Real(1.0), heightLiteral = Real(-1.0);
-    uint8_t open = 1;
-    const char* poseLocations = nullptr;
-    uint8_t isSelected = 0, useOutlineView = 0, transparent = 0;
-    uint32_t alphaPercent = 50;
-
-    ::TRSError* Begin(OrvalisWriter* w) const {
-        return Suite().BeginDOMLayer(w, name, red, green, blue, parentLayerIndex, autoNamed,
-                                     layerType, animationType, visible, locked, outline, current,
-                                     &heightMultiplier, &heightLiteral, open, poseLocations,
-                                     isSelected, useOutlineView, transparent, alphaPercent);
-    }
+struct Layer : orvltest::DOMLayerArgs {
+    ::TRSError* Begin(OrvalisWriter* w) const { return Suite().BeginDOMLayer(ORVL_DOM_LAYER_ARGS(w)); }
 };
 
 // The arguments of BeginDOMFrame, at their defaults.
-struct Frame {
-    uint32_t index = 0, duration = 1;
-    const char* name = nullptr;
-    int32_t labelType = 0;
-    uint32_t isMotionObject = 0, visibleAnimationKeyframes = 0;
-    const char* tweenInstanceName = nullptr;
-    int32_t tweenType = 0;
-    uint32_t motionTweenScale = 1;
-    int32_t motionTweenRotate = 1;
-    TaggedReal motionTweenRotateTimes = Real(0.0);
-    uint32_t orientToPath = 0, colorAlongPath = 0, scaleAlongPath = 0, sync = 0, snap = 0;
-    int32_t shapeTweenBlend = 0;
-    uint32_t hasCustomEase = 0, useSingleEaseCurve = 1, bookmark = 0, keyMode = 1536;
-    TaggedReal acceleration = Real(0.0);
-    int32_t soundEffect = 0;
-    const char* soundName = nullptr;
-    int32_t soundSync = 0, soundLoopMode = 0;
-    uint32_t soundLoop = 1, inPoint44 = 0, outPoint44 = 1073741823;
-    int32_t soundZoomLevel = -1;
-    uint32_t isIKPose = 0;
-    const char* poseLocations = nullptr;
-
-    ::TRSError* Begin(OrvalisWriter* w) const {
-        return Suite().BeginDOMFrame(
-            w, index, duration, name, labelType, isMotionObject, visibleAnimationKeyframes,
-            tweenInstanceName, tweenType, motionTweenScale, motionTweenRotate,
-            &motionTweenRotateTimes, orientToPath, colorAlongPath, scaleAlongPath, sync, snap,
-            shapeTweenBlend, hasCustomEase, useSingleEaseCurve, bookmark, keyMode, &acceleration,
-            soundEffect, soundName, soundSync, soundLoopMode, soundLoop, inPoint44, outPoint44,
-            soundZoomLevel, isIKPose, poseLocations);
-    }
+struct Frame : orvltest::DOMFrameArgs {
+    ::TRSError* Begin(OrvalisWriter* w) const { return Suite().BeginDOMFrame(ORVL_DOM_FRAME_ARGS(w)); }
 };
 
 }  // namespace dkmtest

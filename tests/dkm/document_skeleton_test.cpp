@@ -24,103 +24,20 @@ const std::string kDeclarations =
     " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns=\"" ORVALIS_NS_DKM "\"";
 
 // The arguments of the DOMDocument start forms, at their defaults.
-struct Document {
-    uint16_t backgroundRed = 0xFF, backgroundGreen = 0xFF, backgroundBlue = 0xFF;
-    TaggedReal backgroundAlpha = Real(1.0), width = Real(550.0), height = Real(400.0),
-               frameRate = Real(24.0);
-    uint32_t currentTimeline = 0;
-    const char* reserved = "";
-    const char* dkmVersion = "1.0";
-    const char* creatorInfo = nullptr;
-    const char* platform = nullptr;
-    const char* versionInfo = nullptr;
-    uint32_t majorVersion = 0, minorVersion = 0, buildNumber = 0;
-    TaggedReal gridSpacingX = Real(10.0), gridSpacingY = Real(10.0);
-    uint16_t gridRed = 0x94, gridGreen = 0x94, gridBlue = 0x94;
-    int32_t gridSnapAccuracy = 1;
-    uint32_t gridSnapTo = 0;
-    uint16_t guidesRed = 0x58, guidesGreen = 0xFF, guidesBlue = 0xFF;
-    uint32_t guidesLocked = 0;
-    int32_t guidesSnapAccuracy = 1;
-    uint32_t guidesSnapTo = 1, guidesVisible = 1, gridVisible = 0, rulerVisible = 0, pixelSnap = 0,
-             bitmapSnap = 1, snapAlign = 1, snapAlignBorder = 0;
-    TaggedReal snapAlignBorderSpacing = Real(0.0);
-    uint32_t snapAlignHorizontalCenter = 0;
-    TaggedReal snapAlignHorizontalSpacing = Real(0.0);
-    uint32_t snapAlignVerticalCenter = 0;
-    TaggedReal snapAlignVerticalSpacing = Real(0.0);
-    uint32_t objectsSnapTo = 1, nextSymbolIdentifier = 1, nextMediaIdentifier = 1,
-             nextTextFieldIdentifier = 1, breakPointCount = 0;
-    int32_t timelineHeight = -1, timelineLabelWidth = -1;
-    uint32_t hasPostProcessor = 0;
-    const char* postProcessorName = nullptr;
-    uint32_t adjustViewAngle3D = 1;
-    TaggedReal viewAngle3D = Real(55.0), vanishingPoint3DX = Real(275.0),
-               vanishingPoint3DY = Real(200.0);
-    int32_t previewFrame = 0;
-    const char* templateFilename = nullptr;
-    const char* templateDescription = nullptr;
-    const char* sharedLibraryURL = nullptr;
-    uint32_t exportComponentSchemasToSwf = 0;
-    int32_t rulerUnitType = 5, previewMode = 3, tabOrderMode = 0;
-    uint32_t hasLanguagePanelData = 0;
-    int32_t languageAvailableIndex = -1;
-    const char* languageAvailableList = nullptr;
-    const char* languageURL = nullptr;
-    const char* languageDefault = nullptr;
-    const char* languageForStage = nullptr;
-    uint32_t languageAutoDetect = 1;
-    int32_t languageStringReplaceMethod = 0;
-    uint32_t useCarbonLineSpacing = 0, nextSceneIdentifier = 1, nextItemIdentifier = 1;
-    const char* postProcessorGUID = nullptr;
-    const char* postProcessorHRef = nullptr;
-    uint32_t viewOptionsAnimationControlVisible = 1, viewOptionsButtonsActive = 0,
-             viewOptionsPasteBoardView = 1, viewOptionsLivePreview = 1, playOptionsPlayLoop = 1,
-             playOptionsPlayPages = 1, playOptionsPlayFrameActions = 1, playOptionsPlaySounds = 1;
-    const char* accName = nullptr;
-    const char* description = nullptr;
-    const char* shortcut = nullptr;
-    uint32_t tabIndex = 0, silent = 0, forceSimple = 0, autoLabeling = 1, hasAccessibleData = 0;
-    uint32_t tabRulerVisible = 1, autoSaveEnabled = 0, autoSaveIntervalMinutes = 10,
-             autoSaveHasPrompted = 0, scaleContentWithStage = 0;
-    const char* filetypeGUID = nullptr;
-    const char* filetypeName = nullptr;
-
+struct Document : orvltest::DOMDocumentArgs {
     // Form 1, 2 or 3 (entries 21, 201, 224).
     ::TRSError* Begin(OrvalisWriter* w, int form = 1) const {
-#define ORVL_DOCUMENT_ARGS                                                                         \
-    w, backgroundRed, backgroundGreen, backgroundBlue, &backgroundAlpha, &width, &height,          \
-        &frameRate, currentTimeline, reserved, dkmVersion, creatorInfo, platform, versionInfo,     \
-        majorVersion, minorVersion, buildNumber, &gridSpacingX, &gridSpacingY, gridRed, gridGreen, \
-        gridBlue, gridSnapAccuracy, gridSnapTo, guidesRed, guidesGreen, guidesBlue, guidesLocked,  \
-        guidesSnapAccuracy, guidesSnapTo, guidesVisible, gridVisible, rulerVisible, pixelSnap,     \
-        bitmapSnap, snapAlign, snapAlignBorder, &snapAlignBorderSpacing,                           \
-        snapAlignHorizontalCenter, &snapAlignHorizontalSpacing, snapAlignVerticalCenter,           \
-        &snapAlignVerticalSpacing, objectsSnapTo, nextSymbolIdentifier, nextMediaIdentifier,       \
-        nextTextFieldIdentifier, breakPointCount, timelineHeight, timelineLabelWidth,              \
-        hasPostProcessor, postProcessorName, adjustViewAngle3D, &viewAngle3D, &vanishingPoint3DX,  \
-        &vanishingPoint3DY, previewFrame, templateFilename, templateDescription, sharedLibraryURL, \
-        exportComponentSchemasToSwf, rulerUnitType, previewMode, tabOrderMode,                     \
-        hasLanguagePanelData, languageAvailableIndex, languageAvailableList, languageURL,          \
-        languageDefault, languageForStage, languageAutoDetect, languageStringReplaceMethod,        \
-        useCarbonLineSpacing, nextSceneIdentifier, nextItemIdentifier, postProcessorGUID,          \
-        postProcessorHRef, viewOptionsAnimationControlVisible, viewOptionsButtonsActive,           \
-        viewOptionsPasteBoardView, viewOptionsLivePreview, playOptionsPlayLoop,                    \
-        playOptionsPlayPages, playOptionsPlayFrameActions, playOptionsPlaySounds, accName,         \
-        description, shortcut, tabIndex, silent, forceSimple, autoLabeling, hasAccessibleData
         switch (form) {
             case 2:
-                return Suite().BeginDOMDocument2(ORVL_DOCUMENT_ARGS, tabRulerVisible,
-                                                 autoSaveEnabled, autoSaveIntervalMinutes,
-                                                 autoSaveHasPrompted, scaleContentWithStage);
+                return Suite().BeginDOMDocument2(ORVL_DOM_DOCUMENT_ARGS(w),
+                                                 ORVL_DOM_DOCUMENT_NEWER_ARGS);
             case 3:
-                return Suite().BeginDOMDocument3(
-                    ORVL_DOCUMENT_ARGS, tabRulerVisible, autoSaveEnabled, autoSaveIntervalMinutes,
-                    autoSaveHasPrompted, scaleContentWithStage, filetypeGUID, filetypeName);
+                return Suite().BeginDOMDocument3(ORVL_DOM_DOCUMENT_ARGS(w),
+                                                 ORVL_DOM_DOCUMENT_NEWER_ARGS, filetypeGUID,
+                                                 filetypeName);
             default:
-                return Suite().BeginDOMDocument(ORVL_DOCUMENT_ARGS);
+                return Suite().BeginDOMDocument(ORVL_DOM_DOCUMENT_ARGS(w));
         }
-#undef ORVL_DOCUMENT_ARGS
     }
 };
 
