@@ -83,7 +83,7 @@ inline constexpr DKMNewerForm kDKMNewerForms[] = {
     {dkm::entry::BeginDOMDynamicText2, 201},    {dkm::entry::BeginDOMTLFText2, 216},
 };
 
-consteval uint32_t DKMNewerFormWords(uint32_t entry) {
+constexpr uint32_t DKMNewerFormWords(uint32_t entry) {
     for (const DKMNewerForm& f : kDKMNewerForms) {
         if (f.entry == entry) {
             if (f.words <= f.entry) throw "a newer form's table size must hold its entry";
