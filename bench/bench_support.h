@@ -127,4 +127,12 @@ struct Nothing<TRSError* (*)(P...)> {
     static TRSError* Call(P...) { return nullptr; }
 };
 
+// Bytes per second and elements per second of a writer benchmark that
+// writes `elements` elements, `bytes` bytes, per iteration.
+inline void ReportElements(benchmark::State& state, size_t bytes, int64_t elements) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+    state.counters["elements_per_second"] =
+        benchmark::Counter(double(elements), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace orvl::bench

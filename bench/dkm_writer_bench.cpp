@@ -88,9 +88,7 @@ size_t WriteWithLibXml2(xmlBufferPtr buffer) {
 // ---- Benchmarks -----------------------------------------------------------------
 
 void Report(benchmark::State& state, size_t bytes) {
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
-    state.counters["elements_per_second"] =
-        benchmark::Counter(double(kElements), benchmark::Counter::kIsIterationInvariantRate);
+    orvl::bench::ReportElements(state, bytes, kElements);
 }
 
 void BM_Document_DKMWriter(benchmark::State& state) {

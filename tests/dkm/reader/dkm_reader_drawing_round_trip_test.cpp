@@ -6,6 +6,7 @@
 
 #include "../dkm_writer_fixture.h"
 #include "dkm/reader/dkm_reader_driver.h"
+#include "dkm_read_into_suite.h"
 #include "dkm_reader_fixture.h"
 #include "support/external_tools.h"
 
@@ -13,18 +14,7 @@ namespace {
 
 using dkmreadtest::kNs;
 
-std::string ReadIntoSuite(const std::string& text, vtrs::TRSError*& result, bool defaults) {
-    dkmtest::Writer w(false);
-    w.context.defaultsWritten = defaults ? 1 : 0;
-    dkmreadtest::MemorySource source(text);
-    orvl::DKMParseSettings settings;
-    settings.dkmEvents = &dkmtest::Suite();
-    settings.dkmHandle = w.handle();
-    settings.contentCheck = false;
-    static vtrs::TRSError out;
-    result = orvl::ParseDKM(source, settings, out);
-    return w.Take();
-}
+using dkmreadtest::ReadIntoSuite;
 
 const std::string kDrawing =
     "<DOMDocument xmlns='" + kNs + "' dkmVersion='2.2'>"

@@ -4,6 +4,7 @@
 
 #include "../dkm_writer_fixture.h"
 #include "dkm/reader/dkm_reader_driver.h"
+#include "dkm_read_into_suite.h"
 #include "dkm_reader_fixture.h"
 #include "frame/records/priv_attrs.h"
 #include "support/test_input.h"
@@ -20,20 +21,7 @@ std::string Written(Fn&& write) {
     return w.Take();
 }
 
-// Reads a text into a new library-entry writer through the suite.
-std::string ReadIntoSuite(const std::string& text, vtrs::TRSError*& result,
-                          bool defaultsWritten = false) {
-    dkmtest::Writer w(false);
-    w.context.defaultsWritten = defaultsWritten ? 1 : 0;
-    dkmreadtest::MemorySource source(text);
-    orvl::DKMParseSettings settings;
-    settings.dkmEvents = &dkmtest::Suite();
-    settings.dkmHandle = w.handle();
-    settings.contentCheck = false;
-    static vtrs::TRSError out;
-    result = orvl::ParseDKM(source, settings, out);
-    return w.Take();
-}
+using dkmreadtest::ReadIntoSuite;
 
 TEST(DKMReaderRoundTripTest, WriterFragmentsReadBackUnchanged) {
     // Raw XML in the form the reader gives it back: attributes, then the
