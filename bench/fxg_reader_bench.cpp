@@ -5,18 +5,19 @@
 // images, a library of definitions and their placed instances, filters,
 // transforms, fills, strokes and gradients, some rich text, unknown
 // elements, and a Private section of foreign elements with text), both fed
-// in 16,384-byte pieces. Run with
-// --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true: the
-// summary gives the median of the per-repetition ratios and their spread.
+// in 16,384-byte pieces. The paired runs take turns between the two and
+// print the median ratio of their times with its spread and the target.
+// ORVALIS_BENCH_MB, when set, replaces the document's size in MB (a profile
+// under callgrind wants a small one; ORVALIS_BENCH_ROUNDS=1 then runs each
+// side once).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "bench_support.h"
+#include "paired_runs.h"
 #include "fxg/fxg_reader.h"
 #include "orvalis/fxg_writer_suite.h"
 #include "orvalis/tlf_writer_suite.h"
@@ -98,7 +99,11 @@ const std::string& Document() {
                  "\"><Group x=\"0\"><Group/></Group></Definition>\n";
         }
         d += "  </Library>\n";
-        constexpr size_t kTarget = size_t{50} << 20;
+        size_t mb = 50;
+        if (const char* text = std::getenv("ORVALIS_BENCH_MB"); text != nullptr && std::atoi(text) > 0) {
+            mb = static_cast<size_t>(std::atoi(text));
+        }
+        const size_t kTarget = mb << 20;
         for (size_t i = 0; d.size() < kTarget * 9 / 10; ++i) d += Record(i);
         d += PrivateSection((kTarget - d.size()) / 90);
         d += "</Graphic>\n";
@@ -137,65 +142,49 @@ void ExpatAlone(benchmark::State& state) {
     orvl::bench::RunExpatAlone(state, Document(), kChunk);
 }
 
+void ReadIntoEmptyTables(benchmark::State& state, const std::string& doc,
+                         const OrvalisFXGWriterSuite& fxg, const OrvalisTLFWriterSuite& tlf) {
+    MemorySource source(doc);
+    if (orvl::ReadFXG(&fxg, nullptr, &tlf, nullptr, source, 0) != nullptr) {
+        state.SkipWithError("the FXG reader stopped");
+    }
+}
+
 void FXGReader(benchmark::State& state) {
     const std::string& doc = Document();
     const auto fxg = EmptyTable<OrvalisFXGWriterSuite>(ORVALIS_FXG_WRITER_SUITE_WORDS);
     const auto tlf = EmptyTable<OrvalisTLFWriterSuite>(ORVALIS_TLF_WRITER_SUITE_WORDS);
-    for (auto _ : state) {
-        MemorySource source(doc);
-        if (orvl::ReadFXG(&fxg, nullptr, &tlf, nullptr, source, 0) != nullptr) {
-            state.SkipWithError("the FXG reader stopped");
-        }
-    }
+    for (auto _ : state) ReadIntoEmptyTables(state, doc, fxg, tlf);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
 }
 
+// The reader and expat alone in turns on the document; the ratio is the
+// reader's time over expat's.
+void Paired(benchmark::State& state) {
+    const std::string& doc = Document();
+    const auto fxg = EmptyTable<OrvalisFXGWriterSuite>(ORVALIS_FXG_WRITER_SUITE_WORDS);
+    const auto tlf = EmptyTable<OrvalisTLFWriterSuite>(ORVALIS_TLF_WRITER_SUITE_WORDS);
+    orvl::bench::RunPairs(
+        state, "FXG reader / expat alone", 9, 1.3, [&] { ReadIntoEmptyTables(state, doc, fxg, tlf); },
+        [&] { benchmark::DoNotOptimize(orvl::bench::ParseWithExpatAlone(doc, kChunk)); });
+}
+
+BENCHMARK(Paired)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ExpatAlone)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(FXGReader)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// Keeps every repetition's rate besides the usual table.
-class RepetitionReporter : public orvl::bench::RateReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            const auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end()) rates[run.run_name.function_name].push_back(it->second.value);
-        }
-        RateReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::vector<double>> rates;
-};
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RepetitionReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& expat = reporter.rates["ExpatAlone"];
-    const auto& reader = reporter.rates["FXGReader"];
-    const size_t n = std::min(expat.size(), reader.size());
-    if (n > 0) {
-        // Repetition i of each against the other: how many times expat's
-        // time the reader takes.
-        std::vector<double> ratios;
-        for (size_t i = 0; i < n; ++i) ratios.push_back(expat[i] / reader[i]);
-        std::printf("%.1f MB document: expat alone %.1f MB/s, FXG reader %.1f MB/s (medians); "
-                    "reader cost / expat cost: median %.3f, min %.3f, max %.3f over %zu "
-                    "repetitions (target at most 1.3)\n",
-                    static_cast<double>(Document().size()) / 1e6, Median(expat) / 1e6,
-                    Median(reader) / 1e6, Median(ratios),
-                    *std::min_element(ratios.begin(), ratios.end()),
-                    *std::max_element(ratios.begin(), ratios.end()), n);
-    }
-    benchmark::Shutdown();
-    return 0;
+    const int status = orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter& r) {
+        const double expat = r.Rate("ExpatAlone");
+        const double reader = r.Rate("FXGReader");
+        if (expat > 0 && reader > 0)
+            std::printf("%.1f MB document: expat alone %.1f MB/s, FXG reader %.1f MB/s, "
+                        "reader cost / expat cost %.3f (target at most 1.3)\n",
+                        static_cast<double>(Document().size()) / 1e6, expat / 1e6, reader / 1e6,
+                        expat / reader);
+    });
+    orvl::bench::PrintPairedResults("reader", "expat");
+    return status;
 }
