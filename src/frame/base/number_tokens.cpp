@@ -1,6 +1,8 @@
 // Tokens of path, edge and cubic data: blanks, numbers, command letters.
 #include "frame/base/number_text.h"
 
+#include <array>
+
 namespace orvl {
 namespace {
 
@@ -19,6 +21,16 @@ constexpr CommandRow kEdgesCommands[] = {
 constexpr CommandRow kCubicsCommands[] = {
     {'!', 2}, {'(', 6}, {')', 0}, {'Q', 2}, {'q', 2}, {'P', 2}, {'p', 2}};
 
+// Path command letters by byte: 1 + the letter's index in kPathCommands, 0
+// for none (path data is read letter by letter).
+constexpr std::array<uint8_t, 128> MakePathCommandSlots() {
+    std::array<uint8_t, 128> slots{};
+    for (std::size_t i = 0; i < std::size(kPathCommands); ++i)
+        slots[static_cast<unsigned char>(kPathCommands[i].letter)] = static_cast<uint8_t>(i + 1);
+    return slots;
+}
+constexpr std::array<uint8_t, 128> kPathCommandSlots = MakePathCommandSlots();
+
 template <std::size_t N>
 bool LookupCommand(const CommandRow (&table)[N], char letter, uint32_t& index,
                    uint32_t& operandCount) {
@@ -34,12 +46,13 @@ bool LookupCommand(const CommandRow (&table)[N], char letter, uint32_t& index,
 
 }  // namespace
 
-bool ParseDecimalToken(const char* text, std::size_t& pos, std::size_t end, double& value) {
-    pos = SkipBlanks(text, pos, end, true);
-    if (pos >= end) return false;
-    const std::size_t start = pos;
-    const char lead = text[pos];
-    if (!IsDigit(lead) && lead != '+' && lead != '-' && lead != '.') return false;
+namespace {
+
+// The token from `start` on as the general scan reads it: digits, one '.',
+// one 'E'/'e' and one sign after it, past a leading digit, sign or '.'.
+bool ReadGeneralToken(const char* text, std::size_t start, std::size_t& pos, std::size_t end,
+                      double& value) {
+    const char lead = text[start];
     bool seenPoint = (lead == '.');
     bool seenExponent = false;
     bool seenExponentSign = false;
@@ -47,7 +60,7 @@ bool ParseDecimalToken(const char* text, std::size_t& pos, std::size_t end, doub
     uint64_t digits = IsDigit(lead) ? static_cast<uint64_t>(lead - '0') : 0;
     uint32_t count = IsDigit(lead) ? 1 : 0;
     uint32_t fraction = 0;
-    for (++pos; pos < end; ++pos) {
+    for (pos = start + 1; pos < end; ++pos) {
         const char c = text[pos];
         if (IsDigit(c)) {
             digits = digits * 10 + static_cast<uint64_t>(c - '0');
@@ -76,8 +89,49 @@ bool ParseDecimalToken(const char* text, std::size_t& pos, std::size_t end, doub
     return true;
 }
 
+}  // namespace
+
+bool ParseDecimalToken(const char* text, std::size_t& pos, std::size_t end, double& value) {
+    pos = SkipBlanks(text, pos, end, true);
+    if (pos >= end) return false;
+    const std::size_t start = pos;
+    const char lead = text[pos];
+    if (!IsDigit(lead) && lead != '+' && lead != '-' && lead != '.') return false;
+    // The common short form in one pass: [sign] digits [. digits] not
+    // followed by an exponent; anything else is read by the general scan.
+    std::size_t at = start + (lead == '+' || lead == '-' ? 1 : 0);
+    const std::size_t integerStart = at;
+    uint64_t digits = 0;
+    while (at < end && IsDigit(text[at])) {
+        digits = digits * 10 + static_cast<uint64_t>(text[at] - '0');
+        ++at;
+    }
+    std::size_t count = at - integerStart;
+    std::size_t fraction = 0;
+    if (at < end && text[at] == '.') {
+        const std::size_t fractionStart = ++at;
+        while (at < end && IsDigit(text[at])) {
+            digits = digits * 10 + static_cast<uint64_t>(text[at] - '0');
+            ++at;
+        }
+        fraction = at - fractionStart;
+        count += fraction;
+    }
+    const bool exponent = at < end && (text[at] == 'E' || text[at] == 'e');
+    if (!exponent && count > 0 && count <= 15) {
+        pos = at;
+        value = ShortDecimalValue(digits, static_cast<uint32_t>(fraction), lead == '-');
+        return true;
+    }
+    return ReadGeneralToken(text, start, pos, end, value);
+}
+
 bool LookupPathCommand(char letter, uint32_t& index, uint32_t& operandCount) {
-    return LookupCommand(kPathCommands, letter, index, operandCount);
+    const auto byte = static_cast<unsigned char>(letter);
+    if (byte >= kPathCommandSlots.size() || kPathCommandSlots[byte] == 0) return false;
+    index = kPathCommandSlots[byte] - 1u;
+    operandCount = kPathCommands[index].operandCount;
+    return true;
 }
 
 bool LookupEdgesCommand(char letter, uint32_t& index, uint32_t& operandCount) {

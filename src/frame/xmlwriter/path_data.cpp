@@ -134,8 +134,8 @@ int32_t Parse(const char* text, uint64_t length, void* target, const void* table
                                      form.flag, relative);
             }
             if (count == 0) break;
-            const std::size_t next = SkipBlanks(text, pos, end, true);
-            if (next >= end || !StartsNumber(text[next])) break;
+            pos = SkipBlanks(text, pos, end, true);  // skipped once for what follows
+            if (pos >= end || !StartsNumber(text[pos])) break;
             if (index == kMoveIndex || index == kMoveIndex + 1) index += kLineIndex - kMoveIndex;
         }
     }
