@@ -24,6 +24,10 @@ TEST(NumberTokens, SplitsPathNumbers) {
         {"1e-2-3", {0.01, -3}, true},  // the exponent's sign, then a new token
         {"1.5.5", {1.5, 0.5}, true},
         {"-", {}, false},
+        {"+5 12. 0.125e1 1.e2", {5, 12, 1.25, 100}, true},
+        {"1234567890.1234567,-1234567890123456", {1234567890.1234567, -1234567890123456.0}, true},
+        {"+-1", {}, false},
+        {".", {}, false},
     };
     for (const auto& c : cases) {
         std::size_t pos = 0;
