@@ -183,7 +183,7 @@ void TakeVersion(OrvalisFXGReaderData& reader, CKTReal& version) {
 
 ::TRSError* ReadFXGGraphic(OrvalisFXGReaderData& reader, const char* const* attributes) {
     GraphicValues v;
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     const uint64_t accepted =
         ReadAttributes<GraphicValues>(reader, attributes, kGraphicRows, v, 0, map);
     if ((accepted & (uint64_t{1} << kVersionRow)) == 0) {
@@ -271,7 +271,7 @@ constexpr GroupRow kGroupRows[] = {
     if (id == fxg::kPlaceObject) mode |= kModePlaceObject;
 
     CFXGGroupAttributes group;
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     ReadAttributes<CFXGGroupAttributes>(reader, attributes, kGroupRows, group, mode, map);
     auto& stream = reader.checksumStream;
     const FlatTLFGroup flat(group);
@@ -319,7 +319,7 @@ constexpr AttributeRow<DefinitionValues> kDefinitionRows[] = {
 
 ::TRSError* ReadFXGDefinition(OrvalisFXGReaderData& reader, const char* const* attributes) {
     DefinitionValues v;
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     ReadAttributes<DefinitionValues>(reader, attributes, kDefinitionRows, v, 0, map);
     if (v.name == nullptr) {
         ReportFXGError(reader, kFXGReaderRequiredAttributeMissing, "name", nullptr, kDomain);
@@ -353,7 +353,7 @@ constexpr AttributeRow<VariantValues> kVariantRows[] = {
 ::TRSError* ReadFXGVariantContent(OrvalisFXGReaderData& reader, const char* const* attributes,
                                   bool& declined) {
     VariantValues v;
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     ReadAttributes<VariantValues>(reader, attributes, kVariantRows, v, 0, map);
     ::TRSError* result =
         Event<fxg::entry::BeginVariantContent>(reader, v.uri, v.prefix, PrivArgument(map));

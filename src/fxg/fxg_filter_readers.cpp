@@ -189,7 +189,7 @@ static_assert(RowsFollowTable(kColorTransformRows, ColorTransformAttrName));
     if (mode == 0) return nullptr;
     FilterValues v;
     if (mode == kGlow) v.color = CKTColor(255, 0, 0);
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     ReadAttributes<FilterValues>(reader, attributes, kFilterRows, v, mode, map);
     v.common.quality = static_cast<uint32_t>(v.quality);
     if (reader.checksumStream.IsHashing()) AddFilterToChecksum(reader.checksumStream, mode, v);
@@ -238,7 +238,7 @@ static_assert(RowsFollowTable(kColorTransformRows, ColorTransformAttrName));
 
 ::TRSError* ReadFXGColorMatrixFilter(OrvalisFXGReaderData& reader, const char* const* attributes) {
     ColorMatrixValues v;
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     ReadAttributes<ColorMatrixValues>(reader, attributes, kColorMatrixRows, v, 0, map);
     COVColorMatrix matrix;
     if (v.matrix != nullptr) ParseFXGNumberList(reader, "matrix", v.matrix, matrix.values);
@@ -253,7 +253,7 @@ static_assert(RowsFollowTable(kColorTransformRows, ColorTransformAttrName));
 
 ::TRSError* ReadFXGColorTransform(OrvalisFXGReaderData& reader, const char* const* attributes) {
     ColorTransformValues v;
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     ReadAttributes<ColorTransformValues>(reader, attributes, kColorTransformRows, v, 0, map);
     auto& stream = reader.checksumStream;
     if (stream.IsHashing()) {

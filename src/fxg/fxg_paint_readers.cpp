@@ -167,7 +167,7 @@ static_assert(RowsFollowTable(kMatrixRows, MatrixAttrName));
 
 ::TRSError* ReadFXGSolidColor(OrvalisFXGReaderData& reader, const char* const* attributes) {
     SolidColorValues v;
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     ReadAttributes<SolidColorValues>(reader, attributes, kSolidColorRows, v, 0, map);
     auto& stream = reader.checksumStream;
     if (stream.IsHashing()) {
@@ -181,7 +181,7 @@ static_assert(RowsFollowTable(kMatrixRows, MatrixAttrName));
 
 ::TRSError* ReadFXGSolidColorStroke(OrvalisFXGReaderData& reader, const char* const* attributes) {
     StrokeValues v;
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     ReadAttributes<StrokeValues>(reader, attributes, kStrokeRows, v, 0, map);
     auto& stream = reader.checksumStream;
     if (stream.IsHashing()) {
@@ -201,7 +201,7 @@ static_assert(RowsFollowTable(kMatrixRows, MatrixAttrName));
     const uint8_t mode = GradientMode(id);
     if (mode == 0) return nullptr;
     GradientValues v;
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     ReadAttributes<GradientValues>(reader, attributes, kGradientRows, v, mode, map);
     const bool stroke = (mode & kFills) == 0;
     auto& stream = reader.checksumStream;
@@ -243,7 +243,7 @@ static_assert(RowsFollowTable(kMatrixRows, MatrixAttrName));
 
 ::TRSError* ReadFXGGradientEntry(OrvalisFXGReaderData& reader, const char* const* attributes) {
     EntryValues v;
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     const uint64_t accepted =
         ReadAttributes<EntryValues>(reader, attributes, kEntryRows, v, 0, map);
     if ((accepted & (uint64_t{1} << kRatioRow)) == 0) {
@@ -265,7 +265,7 @@ static_assert(RowsFollowTable(kMatrixRows, MatrixAttrName));
 ::TRSError* ReadFXGMatrix(OrvalisFXGReaderData& reader, const char* const* attributes) {
     if (reader.currentElementId != static_cast<int32_t>(fxg::kMatrix)) return nullptr;
     CKTMatrix m;
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     ReadAttributes<CKTMatrix>(reader, attributes, kMatrixRows, m, 0, map);
     if (reader.checksumStream.IsHashing()) AddMatrixToChecksum(m, reader.checksumStream);
     const TaggedReal a = TaggedRealFromReal(m.a);

@@ -2,6 +2,7 @@
 #include "fxg/fxg_reader.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -125,8 +126,23 @@ struct StartState {
     bool tlfRoute = false;
     bool declined = false;
 };
+// An end tag's name, split only when an end event or a report needs it
+// (the namespace read as FXG does not change before the element is popped).
+class EndName {
+public:
+    EndName(const char* raw, const OrvalisFXGReaderData& reader) : raw_(raw), reader_(reader) {}
+    const NameParts& Parts() const {
+        if (!parts_) parts_.emplace(raw_, CurrentNamespaceURI(reader_));
+        return *parts_;
+    }
+
+private:
+    const char* raw_;
+    const OrvalisFXGReaderData& reader_;
+    mutable std::optional<NameParts> parts_;
+};
 struct EndState {
-    const NameParts& name;
+    const EndName& name;
     uint32_t kind;
     bool tlfRoute;
 };
@@ -147,7 +163,7 @@ struct ElementRow {
 enum TLFClose : uint32_t { kCloseNothing = 0, kCloseSpan = 1, kCloseBoth = 3 };
 
 ::TRSError* StartProperty(OrvalisFXGReaderData& r, StartState& s) {
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     CollectElementAttributes(r, s.attributes, map, false);
     ++r.elementCounter;
     return Event<entry::BeginPropertyElement>(r, s.kind, PrivArgument(map));
@@ -214,20 +230,20 @@ template <::TRSError* (*Read)(OrvalisFXGReaderData&, const char* const*)>
 
 ::TRSError* StartLibrary(OrvalisFXGReaderData& r, StartState& s) {
     if (s.parentId != kGraphic || r.elementCounter != 1) ThrowError(kFXGReaderWrongChild);
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     CollectElementAttributes(r, s.attributes, map, false);
     return Event<entry::BeginLibrary>(r, PrivArgument(map));
 }
 
 ::TRSError* StartTransform(OrvalisFXGReaderData& r, StartState& s) {
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     CollectElementAttributes(r, s.attributes, map, false);
     return Event<entry::BeginTransform>(r, PrivArgument(map));
 }
 
 ::TRSError* StartPrivate(OrvalisFXGReaderData& r, StartState& s) {
     if (r.privateElementState == kPrivateClosed) ThrowError(kFXGReaderPrivateElementDefined);
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     CollectElementAttributes(r, s.attributes, map, true);
     return Event<entry::BeginPrivate>(r, PrivArgument(map));
 }
@@ -244,7 +260,7 @@ template <::TRSError* (*Read)(OrvalisFXGReaderData&, const char* const*)>
     const NameParts& name = s.name;
     ::TRSError* result = nullptr;
     if (r.privateElementState == kPrivateOpen) {
-        OVPrivAttrs map;
+        ElementPrivAttrs map;
         CollectElementAttributes(r, s.attributes, map, true);
         r.scratchUri.assign(name.uri);
         r.scratchPrefix.assign(name.prefix);
@@ -261,7 +277,7 @@ template <::TRSError* (*Read)(OrvalisFXGReaderData&, const char* const*)>
         return result;
     }
     if (name.inExpectedUri || name.uri == std::string_view(CurrentNamespaceURI(r))) {
-        OVPrivAttrs map;
+        ElementPrivAttrs map;
         CollectElementAttributes(r, s.attributes, map, false);
         result = Event<entry::BeginUnknownElement>(r, name.LocalName(), PrivArgument(map));
         r.currentElementId = kUnknownElement;
@@ -326,7 +342,7 @@ template <uint32_t K>
 }
 
 ::TRSError* EndPlaceObject(OrvalisFXGReaderData& r, const EndState& s) {
-    return Event<entry::EndPlaceObject>(r, s.name.LocalName());
+    return Event<entry::EndPlaceObject>(r, s.name.Parts().LocalName());
 }
 
 template <class Stack>
@@ -348,15 +364,16 @@ void PopFormat(Stack& stack) {
 }
 
 ::TRSError* EndUnknown(OrvalisFXGReaderData& r, const EndState& s) {
-    return Event<entry::EndUnknownElement>(r, s.name.LocalName());
+    return Event<entry::EndUnknownElement>(r, s.name.Parts().LocalName());
 }
 
 ::TRSError* EndPrivElement(OrvalisFXGReaderData& r, const EndState& s) {
     if (::TRSError* text = FlushPrivateText(r)) ReportFXGHostRecord(r, text, nullptr);
-    r.scratchUri.assign(s.name.uri);
-    r.scratchPrefix.assign(s.name.prefix);
+    const NameParts& name = s.name.Parts();
+    r.scratchUri.assign(name.uri);
+    r.scratchPrefix.assign(name.prefix);
     return Event<entry::EndNamespacedElement>(r, r.scratchUri.c_str(), r.scratchPrefix.c_str(),
-                                              s.name.LocalName());
+                                              name.LocalName());
 }
 
 // ---- The table ---------------------------------------------------------------------------
@@ -551,13 +568,13 @@ void EndElement(OrvalisFXGReaderData& r, const char* rawName, const OpenTag& tag
     }
     r.currentElementId = static_cast<int32_t>(id);
     const ElementRow& row = kRows[id];
-    const NameParts name(rawName, CurrentNamespaceURI(r));
+    const EndName name(rawName, r);
     try {
         const EndState state{name, row.kind, tag.tlfRoute};
         ::TRSError* result = row.end != nullptr ? row.end(r, state) : nullptr;
-        if (result != nullptr) ReportHostAnswer(r, result, name);
+        if (result != nullptr) ReportHostAnswer(r, result, name.Parts());
     } catch (...) {
-        ReportCaught(r, name);
+        ReportCaught(r, name.Parts());
     }
     ApplyPopEffect(r, row.effect);
     PopElement(r);

@@ -119,10 +119,10 @@ uint32_t ReadFXGUnknownAttribute(OrvalisFXGReaderData& reader, const char* const
 }
 
 void fxg_reader::CollectElementAttributes(OrvalisFXGReaderData& reader,
-                                          const char* const* attributes, OVPrivAttrs& map,
+                                          const char* const* attributes, ElementPrivAttrs& map,
                                           bool allPrivate) {
     if (attributes == nullptr || attributes[0] == nullptr) return;
-    const uint32_t code = CollectFXGPrivateAttributes(reader, attributes, map, allPrivate);
+    const uint32_t code = CollectFXGPrivateAttributes(reader, attributes, map.Map(), allPrivate);
     if (code != 0) ReportFXGError(reader, code, kPrivateAttributes, nullptr, kDomain);
 }
 

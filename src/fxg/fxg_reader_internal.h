@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -38,15 +39,30 @@ inline ::TRSError* Event(OrvalisFXGReaderData& reader, A&&... args) {
                            std::forward<A>(args)...);
 }
 
+// An element's private-attribute map, made only when an attribute goes in
+// (most elements carry none).
+class ElementPrivAttrs {
+public:
+    OVPrivAttrs& Map() {
+        if (!map_) map_.emplace();
+        return *map_;
+    }
+    bool IsEmpty() const { return !map_ || map_->IsEmpty(); }
+    OVPrivAttrs* Get() { return map_ ? &*map_ : nullptr; }
+
+private:
+    std::optional<OVPrivAttrs> map_;
+};
+
 // A map as an event argument: null when it holds nothing.
-inline OrvalisPrivAttrs* PrivArgument(OVPrivAttrs& map) {
-    return map.IsEmpty() ? nullptr : PrivAttrsHandle(&map);
+inline OrvalisPrivAttrs* PrivArgument(ElementPrivAttrs& map) {
+    return map.IsEmpty() ? nullptr : PrivAttrsHandle(map.Get());
 }
 
 // The map of an element without attributes of its own (built only when the
 // element has attributes); a non-zero collection code is reported.
 void CollectElementAttributes(OrvalisFXGReaderData& reader, const char* const* attributes,
-                              OVPrivAttrs& map, bool allPrivate);
+                              ElementPrivAttrs& map, bool allPrivate);
 
 // Reports a record a host entry answered during the element `name`, with
 // the element's key as attribute name.
@@ -127,7 +143,7 @@ bool ApplyRule(OrvalisFXGReaderData& reader, const char* name, const char* value
 template <class V>
 uint64_t ReadAttributes(OrvalisFXGReaderData& reader, const char* const* attributes,
                         std::span<const AttributeRow<V>> rows, V& values, uint8_t mode,
-                        OVPrivAttrs& map) {
+                        ElementPrivAttrs& map) {
     uint64_t accepted = 0;
     if (attributes == nullptr) return accepted;
     mode |= kModeAlways;
@@ -140,7 +156,7 @@ uint64_t ReadAttributes(OrvalisFXGReaderData& reader, const char* const* attribu
             ++index;
         }
         if (index == rows.size()) {
-            const uint32_t code = ReadFXGUnknownAttribute(reader, pair, map);
+            const uint32_t code = ReadFXGUnknownAttribute(reader, pair, map.Map());
             if (code != 0) ReportFXGError(reader, code, name, value, kDomain);
             continue;
         }

@@ -338,12 +338,12 @@ void ApplyRichRow(OrvalisFXGReaderData& reader, const RichRow& row, const char* 
 
 ::TRSError* ReadFXGRichText(OrvalisFXGReaderData& reader, const char* const* attributes) {
     RichTextValues v;
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     if (attributes != nullptr) {
         for (const char* const* pair = attributes; pair[0] != nullptr; pair += 2) {
             const RichRow* row = FindRichRow(pair[0]);
             if (row == nullptr) {
-                const uint32_t code = ReadFXGUnknownAttribute(reader, pair, map);
+                const uint32_t code = ReadFXGUnknownAttribute(reader, pair, map.Map());
                 if (code != 0) Report(reader, code, pair[0], pair[1]);
                 continue;
             }

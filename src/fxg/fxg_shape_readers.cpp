@@ -255,7 +255,7 @@ bool IsEmbedSource(const char* text) {
     const uint8_t mode = ShapeMode(id);
     if (mode == 0) return nullptr;
     ShapeValues v;
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     ReadAttributes<ShapeValues>(reader, attributes, kShapeRows, v, mode, map);
     const size_t dataLength = v.data != nullptr ? std::strlen(v.data) : 0;
     if (reader.checksumStream.IsHashing()) AddShapeToChecksum(reader, id, v, dataLength);
@@ -303,7 +303,7 @@ bool IsEmbedSource(const char* text) {
 
 ::TRSError* ReadFXGBitmapImage(OrvalisFXGReaderData& reader, const char* const* attributes) {
     BitmapImageValues v;
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     ReadAttributes<BitmapImageValues>(reader, attributes, kBitmapImageRows, v, 0, map);
     if (!HasSource(reader, v.source)) return nullptr;
     auto& stream = reader.checksumStream;
@@ -324,7 +324,7 @@ bool IsEmbedSource(const char* text) {
 
 ::TRSError* ReadFXGBitmapFill(OrvalisFXGReaderData& reader, const char* const* attributes) {
     BitmapFillValues v;
-    OVPrivAttrs map;
+    ElementPrivAttrs map;
     ReadAttributes<BitmapFillValues>(reader, attributes, kBitmapFillRows, v, 0, map);
     if (!HasSource(reader, v.source)) return nullptr;
     auto& stream = reader.checksumStream;
