@@ -185,7 +185,7 @@ void TakeVersion(OrvalisFXGReaderData& reader, CKTReal& version) {
     GraphicValues v;
     ElementPrivAttrs map;
     const uint64_t accepted =
-        ReadAttributes<GraphicValues>(reader, attributes, kGraphicRows, v, 0, map);
+        ReadAttributes<kGraphicRows>(reader, attributes, v, 0, map);
     if ((accepted & (uint64_t{1} << kVersionRow)) == 0) {
         ReportFXGError(reader, kFXGReaderRequiredAttributeMissing, "version", nullptr, kDomain);
         return nullptr;
@@ -272,7 +272,7 @@ constexpr GroupRow kGroupRows[] = {
 
     CFXGGroupAttributes group;
     ElementPrivAttrs map;
-    ReadAttributes<CFXGGroupAttributes>(reader, attributes, kGroupRows, group, mode, map);
+    ReadAttributes<kGroupRows>(reader, attributes, group, mode, map);
     auto& stream = reader.checksumStream;
     const FlatTLFGroup flat(group);
     if (id == fxg::kGroup) {
@@ -320,7 +320,7 @@ constexpr AttributeRow<DefinitionValues> kDefinitionRows[] = {
 ::TRSError* ReadFXGDefinition(OrvalisFXGReaderData& reader, const char* const* attributes) {
     DefinitionValues v;
     ElementPrivAttrs map;
-    ReadAttributes<DefinitionValues>(reader, attributes, kDefinitionRows, v, 0, map);
+    ReadAttributes<kDefinitionRows>(reader, attributes, v, 0, map);
     if (v.name == nullptr) {
         ReportFXGError(reader, kFXGReaderRequiredAttributeMissing, "name", nullptr, kDomain);
         return nullptr;
@@ -354,7 +354,7 @@ constexpr AttributeRow<VariantValues> kVariantRows[] = {
                                   bool& declined) {
     VariantValues v;
     ElementPrivAttrs map;
-    ReadAttributes<VariantValues>(reader, attributes, kVariantRows, v, 0, map);
+    ReadAttributes<kVariantRows>(reader, attributes, v, 0, map);
     ::TRSError* result =
         Event<fxg::entry::BeginVariantContent>(reader, v.uri, v.prefix, PrivArgument(map));
     declined = result == ORVALIS_FXG_DECLINED;

@@ -190,7 +190,7 @@ static_assert(RowsFollowTable(kColorTransformRows, ColorTransformAttrName));
     FilterValues v;
     if (mode == kGlow) v.color = CKTColor(255, 0, 0);
     ElementPrivAttrs map;
-    ReadAttributes<FilterValues>(reader, attributes, kFilterRows, v, mode, map);
+    ReadAttributes<kFilterRows>(reader, attributes, v, mode, map);
     v.common.quality = static_cast<uint32_t>(v.quality);
     if (reader.checksumStream.IsHashing()) AddFilterToChecksum(reader.checksumStream, mode, v);
 
@@ -239,7 +239,7 @@ static_assert(RowsFollowTable(kColorTransformRows, ColorTransformAttrName));
 ::TRSError* ReadFXGColorMatrixFilter(OrvalisFXGReaderData& reader, const char* const* attributes) {
     ColorMatrixValues v;
     ElementPrivAttrs map;
-    ReadAttributes<ColorMatrixValues>(reader, attributes, kColorMatrixRows, v, 0, map);
+    ReadAttributes<kColorMatrixRows>(reader, attributes, v, 0, map);
     COVColorMatrix matrix;
     if (v.matrix != nullptr) ParseFXGNumberList(reader, "matrix", v.matrix, matrix.values);
     auto& stream = reader.checksumStream;
@@ -254,7 +254,7 @@ static_assert(RowsFollowTable(kColorTransformRows, ColorTransformAttrName));
 ::TRSError* ReadFXGColorTransform(OrvalisFXGReaderData& reader, const char* const* attributes) {
     ColorTransformValues v;
     ElementPrivAttrs map;
-    ReadAttributes<ColorTransformValues>(reader, attributes, kColorTransformRows, v, 0, map);
+    ReadAttributes<kColorTransformRows>(reader, attributes, v, 0, map);
     auto& stream = reader.checksumStream;
     if (stream.IsHashing()) {
         for (size_t i = 0; i < 4; ++i) {

@@ -168,7 +168,7 @@ static_assert(RowsFollowTable(kMatrixRows, MatrixAttrName));
 ::TRSError* ReadFXGSolidColor(OrvalisFXGReaderData& reader, const char* const* attributes) {
     SolidColorValues v;
     ElementPrivAttrs map;
-    ReadAttributes<SolidColorValues>(reader, attributes, kSolidColorRows, v, 0, map);
+    ReadAttributes<kSolidColorRows>(reader, attributes, v, 0, map);
     auto& stream = reader.checksumStream;
     if (stream.IsHashing()) {
         AddColorTextToChecksum(v.color, stream, "color", "#000000");
@@ -182,7 +182,7 @@ static_assert(RowsFollowTable(kMatrixRows, MatrixAttrName));
 ::TRSError* ReadFXGSolidColorStroke(OrvalisFXGReaderData& reader, const char* const* attributes) {
     StrokeValues v;
     ElementPrivAttrs map;
-    ReadAttributes<StrokeValues>(reader, attributes, kStrokeRows, v, 0, map);
+    ReadAttributes<kStrokeRows>(reader, attributes, v, 0, map);
     auto& stream = reader.checksumStream;
     if (stream.IsHashing()) {
         AddStrokeToChecksum(v.stroke, stream);
@@ -202,7 +202,7 @@ static_assert(RowsFollowTable(kMatrixRows, MatrixAttrName));
     if (mode == 0) return nullptr;
     GradientValues v;
     ElementPrivAttrs map;
-    ReadAttributes<GradientValues>(reader, attributes, kGradientRows, v, mode, map);
+    ReadAttributes<kGradientRows>(reader, attributes, v, mode, map);
     const bool stroke = (mode & kFills) == 0;
     auto& stream = reader.checksumStream;
     if (stream.IsHashing()) {
@@ -245,7 +245,7 @@ static_assert(RowsFollowTable(kMatrixRows, MatrixAttrName));
     EntryValues v;
     ElementPrivAttrs map;
     const uint64_t accepted =
-        ReadAttributes<EntryValues>(reader, attributes, kEntryRows, v, 0, map);
+        ReadAttributes<kEntryRows>(reader, attributes, v, 0, map);
     if ((accepted & (uint64_t{1} << kRatioRow)) == 0) {
         ReportFXGError(reader, kFXGReaderRequiredAttributeMissing, "ratio", nullptr, kDomain);
         return nullptr;
@@ -266,7 +266,7 @@ static_assert(RowsFollowTable(kMatrixRows, MatrixAttrName));
     if (reader.currentElementId != static_cast<int32_t>(fxg::kMatrix)) return nullptr;
     CKTMatrix m;
     ElementPrivAttrs map;
-    ReadAttributes<CKTMatrix>(reader, attributes, kMatrixRows, m, 0, map);
+    ReadAttributes<kMatrixRows>(reader, attributes, m, 0, map);
     if (reader.checksumStream.IsHashing()) AddMatrixToChecksum(m, reader.checksumStream);
     const TaggedReal a = TaggedRealFromReal(m.a);
     const TaggedReal b = TaggedRealFromReal(m.b);

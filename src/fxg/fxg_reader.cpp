@@ -531,7 +531,8 @@ void StartElement(OrvalisFXGReaderData& r, const NameParts& name, const char** a
     if (parentId == kGraphic && r.privateElementState == kPrivateClosed && id != kMaskProperty) {
         ReportFXGError(r, kFXGReaderPrivateElementNotLast, local, nullptr, kDomain);
     }
-    if (r.privateElementState != kPrivateOpen && id != kPlaceObject && id != kPrivate) {
+    if (r.checksumStream.IsHashing() && r.privateElementState != kPrivateOpen &&
+        id != kPlaceObject && id != kPrivate) {
         r.checksumStream.WriteString(local);
     }
 

@@ -3,12 +3,13 @@
 // the element readers themselves.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "frame/error.h"
@@ -138,29 +139,80 @@ struct AttributeRow {
 bool ApplyRule(OrvalisFXGReaderData& reader, const char* name, const char* value, Rule rule,
                void* target, const NameTable* words, double lo, double hi, uint32_t failCode);
 
-// Applies the rows to the attributes; returns a bit per row index whose
-// value was accepted (tables have at most 64 rows).
-template <class V>
+// A table's rows found by name: open addressing over 256 slots of row
+// index + 1, keyed by the name's length and its first and last bytes, built
+// at compile time. A name listed twice finds its first row, as a walk from
+// the top would.
+inline constexpr size_t kRowSlots = 256;
+
+constexpr size_t RowNameKey(const char* name, size_t length) {
+    return (length * 97u + static_cast<unsigned char>(name[0]) * 31u +
+            static_cast<unsigned char>(name[length - 1])) &
+           (kRowSlots - 1);
+}
+
+template <size_t N>
+struct RowIndex {
+    std::array<uint8_t, kRowSlots> slots{};
+    std::array<uint8_t, N> lengths{};
+};
+
+template <class V, size_t N>
+constexpr RowIndex<N> MakeRowIndex(const AttributeRow<V> (&rows)[N]) {
+    static_assert(N <= 64, "a table has at most 64 rows");
+    RowIndex<N> index;
+    for (size_t i = 0; i < N; ++i) {
+        const size_t length = std::char_traits<char>::length(rows[i].name);
+        index.lengths[i] = static_cast<uint8_t>(length);
+        size_t slot = RowNameKey(rows[i].name, length);
+        while (index.slots[slot] != 0) slot = (slot + 1) & (kRowSlots - 1);
+        index.slots[slot] = static_cast<uint8_t>(i + 1);
+    }
+    return index;
+}
+
+template <class Row>
+struct RowValues;
+template <class V, size_t N>
+struct RowValues<const AttributeRow<V>[N]> {
+    using type = V;
+    static constexpr size_t count = N;
+};
+
+// Applies the rows of `Rows` (a constant table) to the attributes; returns a
+// bit per row index whose value was accepted.
+template <const auto& Rows>
 uint64_t ReadAttributes(OrvalisFXGReaderData& reader, const char* const* attributes,
-                        std::span<const AttributeRow<V>> rows, V& values, uint8_t mode,
-                        ElementPrivAttrs& map) {
+                        typename RowValues<std::remove_reference_t<decltype(Rows)>>::type& values,
+                        uint8_t mode, ElementPrivAttrs& map) {
+    using Table = RowValues<std::remove_reference_t<decltype(Rows)>>;
+    using V = typename Table::type;
+    static constexpr RowIndex<Table::count> kIndex = MakeRowIndex(Rows);
     uint64_t accepted = 0;
     if (attributes == nullptr) return accepted;
     mode |= kModeAlways;
     for (const char* const* pair = attributes; pair[0] != nullptr; pair += 2) {
         const char* name = pair[0];
         const char* value = pair[1];
-        size_t index = 0;
-        while (index < rows.size() &&
-               (rows[index].name[0] != name[0] || std::strcmp(rows[index].name, name) != 0)) {
-            ++index;
+        const size_t length = std::strlen(name);
+        size_t index = Table::count;
+        if (length != 0) {
+            for (size_t slot = RowNameKey(name, length); kIndex.slots[slot] != 0;
+                 slot = (slot + 1) & (kRowSlots - 1)) {
+                const size_t candidate = kIndex.slots[slot] - 1u;
+                if (kIndex.lengths[candidate] == length &&
+                    std::memcmp(Rows[candidate].name, name, length) == 0) {
+                    index = candidate;
+                    break;
+                }
+            }
         }
-        if (index == rows.size()) {
+        if (index == Table::count) {
             const uint32_t code = ReadFXGUnknownAttribute(reader, pair, map.Map());
             if (code != 0) ReportFXGError(reader, code, name, value, kDomain);
             continue;
         }
-        const AttributeRow<V>& row = rows[index];
+        const AttributeRow<V>& row = Rows[index];
         void* target = row.at != nullptr ? row.at(values) : nullptr;
         if ((row.refusedIn & mode) != 0) {
             if (row.refused == Refused::kStoreText && target != nullptr) {

@@ -256,7 +256,7 @@ bool IsEmbedSource(const char* text) {
     if (mode == 0) return nullptr;
     ShapeValues v;
     ElementPrivAttrs map;
-    ReadAttributes<ShapeValues>(reader, attributes, kShapeRows, v, mode, map);
+    ReadAttributes<kShapeRows>(reader, attributes, v, mode, map);
     const size_t dataLength = v.data != nullptr ? std::strlen(v.data) : 0;
     if (reader.checksumStream.IsHashing()) AddShapeToChecksum(reader, id, v, dataLength);
 
@@ -304,7 +304,7 @@ bool IsEmbedSource(const char* text) {
 ::TRSError* ReadFXGBitmapImage(OrvalisFXGReaderData& reader, const char* const* attributes) {
     BitmapImageValues v;
     ElementPrivAttrs map;
-    ReadAttributes<BitmapImageValues>(reader, attributes, kBitmapImageRows, v, 0, map);
+    ReadAttributes<kBitmapImageRows>(reader, attributes, v, 0, map);
     if (!HasSource(reader, v.source)) return nullptr;
     auto& stream = reader.checksumStream;
     if (stream.IsHashing()) {
@@ -325,7 +325,7 @@ bool IsEmbedSource(const char* text) {
 ::TRSError* ReadFXGBitmapFill(OrvalisFXGReaderData& reader, const char* const* attributes) {
     BitmapFillValues v;
     ElementPrivAttrs map;
-    ReadAttributes<BitmapFillValues>(reader, attributes, kBitmapFillRows, v, 0, map);
+    ReadAttributes<kBitmapFillRows>(reader, attributes, v, 0, map);
     if (!HasSource(reader, v.source)) return nullptr;
     auto& stream = reader.checksumStream;
     if (stream.IsHashing()) {
