@@ -9,6 +9,7 @@
 #include "frame/base/number_text.h"
 #include "frame/context/element_stack.h"
 #include "frame/vocabulary/namespaces.h"
+#include "frame/vocabulary/tlf_fxg_names.h"
 #include "fxg/fxg_content_model.h"
 #include "fxg/fxg_paint_readers.h"
 #include "fxg/fxg_reader_internal.h"
@@ -469,6 +470,23 @@ void ApplyPopEffect(OrvalisFXGReaderData& r, Effect effect) {
     }
 }
 
+// FXG element ids by local name (ids 1 to kLastElement; the name table's
+// entry 0 is no element), as the element hash table finds them.
+constexpr auto kElementNameAt = [](size_t i) { return FXGElementName.names[i + 1]; };
+constexpr NameIndex<kLastElement> kElementIndex = MakeNameIndex<kLastElement>(kElementNameAt);
+
+constexpr uint32_t FindElementId(std::string_view local) {
+    const size_t entry = kElementIndex.Find(local.data(), local.size(), kElementNameAt);
+    return entry == kLastElement ? kHashAbsent : static_cast<uint32_t>(entry + 1);
+}
+
+constexpr bool FindsEveryElement() {
+    for (uint32_t id = 1; id <= kLastElement; ++id)
+        if (FindElementId(FXGElementName.names[id]) != id) return false;
+    return FindElementId("Graphics") == kHashAbsent && FindElementId("") == kHashAbsent;
+}
+static_assert(FindsEveryElement());
+
 bool InCurrentNamespace(const OrvalisFXGReaderData& r, const NameParts& name) {
     return name.inExpectedUri || name.uri == std::string_view(CurrentNamespaceURI(r));
 }
@@ -495,7 +513,7 @@ void StartElement(OrvalisFXGReaderData& r, const NameParts& name, const char** a
 
     const char* local = name.LocalName();
     const bool inCurrent = InCurrentNamespace(r, name);
-    uint32_t found = r.fxg.elementTable.Lookup(local);
+    uint32_t found = FindElementId(name.local);
     // A Definition's name places it; outside the namespace read as FXG the
     // element has no id anyway.
     if (found == kHashAbsent && inCurrent && FindListedName(r.fxg, name.local)) {

@@ -139,33 +139,49 @@ struct AttributeRow {
 bool ApplyRule(OrvalisFXGReaderData& reader, const char* name, const char* value, Rule rule,
                void* target, const NameTable* words, double lo, double hi, uint32_t failCode);
 
-// A table's rows found by name: open addressing over 256 slots of row
-// index + 1, keyed by the name's length and its first and last bytes, built
-// at compile time. A name listed twice finds its first row, as a walk from
-// the top would.
-inline constexpr size_t kRowSlots = 256;
+// Names found by text: open addressing over 256 slots of entry index + 1,
+// keyed by the name's length and its first and last bytes, built at compile
+// time from `nameAt(i)` for i < N. A name listed twice finds its first
+// entry, as a walk from the top would.
+inline constexpr size_t kNameSlots = 256;
 
-constexpr size_t RowNameKey(const char* name, size_t length) {
+constexpr size_t NameKey(const char* name, size_t length) {
     return (length * 97u + static_cast<unsigned char>(name[0]) * 31u +
             static_cast<unsigned char>(name[length - 1])) &
-           (kRowSlots - 1);
+           (kNameSlots - 1);
 }
 
 template <size_t N>
-struct RowIndex {
-    std::array<uint8_t, kRowSlots> slots{};
+struct NameIndex {
+    static_assert(N < 255, "an index holds at most 254 names");
+    std::array<uint8_t, kNameSlots> slots{};
     std::array<uint8_t, N> lengths{};
+
+    // The first entry named text[0..length), or N.
+    template <class NameAt>
+    constexpr size_t Find(const char* text, size_t length, NameAt nameAt) const {
+        if (length == 0 || length > 255) return N;
+        for (size_t slot = NameKey(text, length); slots[slot] != 0;
+             slot = (slot + 1) & (kNameSlots - 1)) {
+            const size_t entry = slots[slot] - 1u;
+            if (lengths[entry] == length &&
+                std::char_traits<char>::compare(nameAt(entry), text, length) == 0) {
+                return entry;
+            }
+        }
+        return N;
+    }
 };
 
-template <class V, size_t N>
-constexpr RowIndex<N> MakeRowIndex(const AttributeRow<V> (&rows)[N]) {
-    static_assert(N <= 64, "a table has at most 64 rows");
-    RowIndex<N> index;
+template <size_t N, class NameAt>
+constexpr NameIndex<N> MakeNameIndex(NameAt nameAt) {
+    NameIndex<N> index;
     for (size_t i = 0; i < N; ++i) {
-        const size_t length = std::char_traits<char>::length(rows[i].name);
+        const size_t length = std::char_traits<char>::length(nameAt(i));
+        if (length == 0 || length > 255) throw "an indexed name has 1 to 255 bytes";
         index.lengths[i] = static_cast<uint8_t>(length);
-        size_t slot = RowNameKey(rows[i].name, length);
-        while (index.slots[slot] != 0) slot = (slot + 1) & (kRowSlots - 1);
+        size_t slot = NameKey(nameAt(i), length);
+        while (index.slots[slot] != 0) slot = (slot + 1) & (kNameSlots - 1);
         index.slots[slot] = static_cast<uint8_t>(i + 1);
     }
     return index;
@@ -187,26 +203,16 @@ uint64_t ReadAttributes(OrvalisFXGReaderData& reader, const char* const* attribu
                         uint8_t mode, ElementPrivAttrs& map) {
     using Table = RowValues<std::remove_reference_t<decltype(Rows)>>;
     using V = typename Table::type;
-    static constexpr RowIndex<Table::count> kIndex = MakeRowIndex(Rows);
+    static_assert(Table::count <= 64, "a table has at most 64 rows");
+    static constexpr auto nameAt = [](size_t i) { return Rows[i].name; };
+    static constexpr NameIndex<Table::count> kIndex = MakeNameIndex<Table::count>(nameAt);
     uint64_t accepted = 0;
     if (attributes == nullptr) return accepted;
     mode |= kModeAlways;
     for (const char* const* pair = attributes; pair[0] != nullptr; pair += 2) {
         const char* name = pair[0];
         const char* value = pair[1];
-        const size_t length = std::strlen(name);
-        size_t index = Table::count;
-        if (length != 0) {
-            for (size_t slot = RowNameKey(name, length); kIndex.slots[slot] != 0;
-                 slot = (slot + 1) & (kRowSlots - 1)) {
-                const size_t candidate = kIndex.slots[slot] - 1u;
-                if (kIndex.lengths[candidate] == length &&
-                    std::memcmp(Rows[candidate].name, name, length) == 0) {
-                    index = candidate;
-                    break;
-                }
-            }
-        }
+        const size_t index = kIndex.Find(name, std::strlen(name), nameAt);
         if (index == Table::count) {
             const uint32_t code = ReadFXGUnknownAttribute(reader, pair, map.Map());
             if (code != 0) ReportFXGError(reader, code, name, value, kDomain);
