@@ -392,13 +392,16 @@ void BM_Painted_LibXml2(benchmark::State& state) {
     Report(state, bytes, kPaintedElements);
 }
 
-// Both sides in turns, each document.
+// Both sides in turns, each document; the shared input is made before the
+// first turn.
 void BM_Paired_Graphic(benchmark::State& state) {
+    Shapes();
     std::string buffer;
     orvl::bench::RunPairs(state, "shapes and paths / xmlTextWriter (time)", 15, 0,
                           [&] { WriteWithFXG(buffer); }, [&] { WriteWithLibXml2(); });
 }
 void BM_Paired_Painted(benchmark::State& state) {
+    Shapes();
     std::string buffer;
     orvl::bench::RunPairs(state, "paints, filters, bitmaps, rich text / xmlTextWriter (time)", 15,
                           0, [&] { WriteWithFXG(buffer, true); }, [&] { WriteWithLibXml2(true); });

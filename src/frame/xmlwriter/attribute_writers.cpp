@@ -107,6 +107,11 @@ bool WriteRealValue(OrvalisWriterUserData& writer, std::string_view name, const 
         if (maximum != nullptr) RecordWriterWarning(writer, kCodeOutOfRange);
         return false;
     }
+    // A value exactly at its default needs no text when defaults are left out.
+    if (compareDefault && defaultValue != nullptr && v == *defaultValue) {
+        equalsDefault = true;
+        if (Suppressed(writer, true)) return false;
+    }
     const std::string_view text = RealValueText(writer, value);
     equalsDefault = compareDefault && RealEqualsDefault(writer, v, text, defaultValue);
     if (Suppressed(writer, equalsDefault)) return false;
