@@ -391,9 +391,9 @@ void Colour(OrvalisWriterUserData& w, const char* name, const CKTColor& value,
 }
 
 // One row of a field table: the record's value against the defaults
-// record's, by the row's kind and rules.
-// The fields at their defaults are left out here, before any text is made,
-// when defaults are not written (the writers below would leave them out too).
+// record's, by the row's kind and rules. Fields at their defaults are left
+// out here, before any text is made, when defaults are not written (the
+// writers below would leave them out too).
 template <class Field, class R>
 void WriteField(OrvalisWriterUserData& w, const Field& f, const R& r, const R& d) {
     constexpr AttrKind K = Field::kKind;
@@ -406,7 +406,10 @@ void WriteField(OrvalisWriterUserData& w, const Field& f, const R& r, const R& d
         WriteRealAttribute(w, f.name, r.*f.member, &defaultValue, maximum, minimum);
     } else if constexpr (K == AttrKind::Keyword) {
         if (f.Has(kAttrZeroIsDefault) && r.*f.member == 0) return;
-        if (defaultsLeftOut && r.*f.member == d.*f.member) return;
+        // (A value outside the table still reaches the lookup, which refuses it.)
+        if (defaultsLeftOut && r.*f.member == d.*f.member &&
+            r.*f.member < static_cast<uint32_t>(f.words->count))
+            return;
         Keyword(w, f.name, *f.words, r.*f.member, d.*f.member);
     } else if constexpr (K == AttrKind::Bool) {
         if (defaultsLeftOut && static_cast<bool>(r.*f.member) == static_cast<bool>(d.*f.member))
@@ -590,8 +593,30 @@ bool BindingAllowed(std::string_view prefix, std::string_view uri) {
 
 }  // namespace
 
+namespace {
+
+// Warning 25 once for FXG content after it began inside Private.
+void WarnFXGInsidePrivate(OrvalisWriterUserData& writer) {
+    if (CurrentNamespaceURI(writer) == kFXGNamespaceURI) {
+        if (uint8_t* flag = writer.fxgInsidePrivateFlag; flag != nullptr && *flag != 0) {
+            *flag = 0;
+            RecordWriterWarning(writer, kCodeFXGInsidePrivate);
+        }
+    }
+}
+
+}  // namespace
+
 void WriteNamespaceAttributes(OrvalisWriterUserData& writer, PrivateAttributeSource* attributes,
                               const NamespaceScope* initial, bool toPending) {
+    if (attributes == nullptr && initial == nullptr) {
+        // Nothing to write or declare (most elements): an empty scope.
+        if (toPending) writer.pendingAttributes.clear();
+        PushNamespaceScope(writer, NamespaceScope{});
+        Done(writer, toPending);
+        WarnFXGInsidePrivate(writer);
+        return;
+    }
     NamespaceScope declarations;
     if (initial != nullptr) declarations = *initial;
     if (toPending) writer.pendingAttributes.clear();
@@ -655,12 +680,7 @@ void WriteNamespaceAttributes(OrvalisWriterUserData& writer, PrivateAttributeSou
     Target(writer, toPending) += text;
     Done(writer, toPending);
     if (skipped) RecordWriterWarning(writer, kCodeInvalidValue);
-    if (CurrentNamespaceURI(writer) == kFXGNamespaceURI) {
-        if (uint8_t* flag = writer.fxgInsidePrivateFlag; flag != nullptr && *flag != 0) {
-            *flag = 0;
-            RecordWriterWarning(writer, kCodeFXGInsidePrivate);
-        }
-    }
+    WarnFXGInsidePrivate(writer);
 }
 
 uint32_t PropertyKindToFXGElement(uint32_t kind) {
