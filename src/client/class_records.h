@@ -5,10 +5,11 @@
 //
 // API
 //   ClassRecord<Owner>::Fill(domain, code, severity, clear)
-//                          sets the three fields (and the code's message
-//                          text) in the class's one record, every other
-//                          field first zeroed when `clear` is set, and
-//                          returns the record as the host sees it.
+//                          sets the three fields in the class's one record
+//                          and returns the record as the host sees it. With
+//                          `clear` every other field is zeroed first and the
+//                          code's message text set; without it line, column
+//                          and texts keep what an earlier failure left.
 //   ClassRecord<Owner>::Take(answer)
 //                          copies domain, code and severity of another
 //                          record into the class's record (cleared first).
@@ -39,11 +40,13 @@ class ClassRecord {
 public:
     static ::TRSError* Fill(uint64_t domain, uint64_t code, uint64_t severity, bool clear) {
         vtrs::TRSError& r = Record();
-        if (clear) r.ClearError();
+        if (clear) {
+            r.ClearError();
+            r.message = GetErrorMessage(static_cast<uint32_t>(domain), static_cast<uint32_t>(code));
+        }
         r.domain = domain;
         r.code = code;
         r.severity = severity;
-        r.message = GetErrorMessage(static_cast<uint32_t>(domain), static_cast<uint32_t>(code));
         return vtrs::ToHost(&r);
     }
     static ::TRSError* Take(const ::TRSError& answer) {

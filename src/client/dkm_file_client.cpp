@@ -5,6 +5,7 @@
 #include "client/client_streams.h"
 #include "client/dkm_handler.h"
 #include "client/handler_conventions.h"
+#include "client/jsx_handler.h"
 #include "client/tlf_handler.h"
 #include "client/xml_tree_client.h"
 #include "frame/io/library_tables.h"
@@ -190,16 +191,15 @@ TRSError* CDKMFile::ParseDocument(IDKMHandler* dkmHandler, const char* entryName
     return suite_->ParseDocument(document_, bridge, entryName, dkmHandler);
 }
 
-TRSError* CDKMFile::OpenJSXWriterHandler(ZJSXWriterHandler*& /*handler*/, bool overwrite,
+TRSError* CDKMFile::OpenJSXWriterHandler(ZJSXWriterHandler*& handler, bool overwrite,
                                          const char* entryName, uint32_t options) {
     if (TRSError* refused = Access::Ready(*this, true)) return refused;
     OrvalisWriter* writer = nullptr;
     if (TRSError* failed = Access::OpenWriter(*this, &OrvalisDKMFileSuite::OpenDocumentWriterC,
                                               entryName, overwrite, options, writer))
         return failed;
-    // No JSX writer handler can be made in this build.
-    suite_->CloseDocumentWriterC(document_, writer);
-    return Access::HandlerRefused();
+    return Access::SingleHandler<ZJSXWriterHandler, &ZJSXWriterHandler::LoadJSXWriterSuite>(
+        *this, writer, &OrvalisDKMFileSuite::CloseDocumentWriterC, handler);
 }
 
 TRSError* CDKMFile::OpenDKMWriterHandler(ZDKMWriterHandler*& handler, bool overwrite,
@@ -222,10 +222,7 @@ TRSError* CDKMFile::ReleaseDKMWriterHandler(ZDKMWriterHandler*& handler) {
 }
 
 TRSError* CDKMFile::ReleaseJSXWriterHandler(ZJSXWriterHandler*& handler) {
-    if (handler == nullptr) return nullptr;
-    // No JSX writer handler is made in this build, so none is ours.
-    return Record::Fill(ORVALIS_DOMAIN_WRITER, kCodeInvalidParameter, ORVALIS_SEVERITY_FATAL,
-                        false);
+    return Access::Release(*this, handler, &OrvalisDKMFileSuite::CloseDocumentWriterC, true);
 }
 
 TRSError* CDKMFile::ParseDocumentB(IDKMHandler* dkmHandler, ITLFHandler* tlfHandler,

@@ -360,9 +360,7 @@ TEST_F(CoreClient, VersionAndParserQueries) {
     EXPECT_EQ(COrvalis::IsAttributePresent(nullptr, "a", present), nullptr);
     EXPECT_FALSE(present) << "only 1 is true";
 
-    const TRSError* e = COrvalis::InvalidParametersError();
-    ExpectRecord(e, 2, 9);
-    EXPECT_STREQ(e->message, "Invalid parameter(s)");
+    ExpectRecord(COrvalis::InvalidParametersError(), 2, 9);
 }
 
 TEST_F(CoreClient, XmlTreesKeepTheFirstValueOfAName) {

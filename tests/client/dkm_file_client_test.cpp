@@ -15,6 +15,7 @@
 #include "client/core_client.h"
 #include "client/dkm_file_client.h"
 #include "client/dkm_handler.h"
+#include "client/jsx_handler.h"
 #include "client/tlf_handler.h"
 #include "client_test_streams.h"
 #include "document_clients_support.h"
@@ -200,25 +201,37 @@ TEST_F(DKMFileClient, ThePairClosesItsWriterWithTheSecondRelease) {
     }
 }
 
+// A single handler of each kind: its release closes the writer through the
+// kind's entry; a failing close leaves the handler and the caller's pointer.
+template <class H, auto OpenOp, auto ReleaseOp, auto CloseEntry>
+void ReleaseWithAFailingClose(const std::string& path) {
+    CDKMFile* file = Open(path, 1);
+    ASSERT_NE(file, nullptr);
+    H* handler = nullptr;
+    ASSERT_EQ((file->*OpenOp)(handler, true, "one.xml", 1), nullptr);
+    ASSERT_NE(handler, nullptr);
+    EXPECT_FALSE(handler->KeepWriter());
+    H* const held = handler;
+    Replace<CloseEntry>([](OrvalisDKMFile*, OrvalisWriter*) { return FailureRecord(); });
+    EXPECT_EQ((file->*ReleaseOp)(handler), FailureRecord());
+    EXPECT_EQ(handler, held);
+    ResetDocumentClients();
+    const int closes = Calls<CloseEntry>();
+    EXPECT_EQ((file->*ReleaseOp)(handler), nullptr);
+    EXPECT_EQ(Calls<CloseEntry>(), closes + 1);
+    EXPECT_EQ(handler, nullptr);
+    EXPECT_EQ((file->*ReleaseOp)(handler), nullptr) << "a null handler";
+    Close(file);
+}
+
 TEST_F(DKMFileClient, AReleaseWhoseCloseFailsLeavesTheHandler) {
     TempFolder folder;
-    CDKMFile* file = Open(folder.path + "/a.dkm", 1);
-    ASSERT_NE(file, nullptr);
-    ZDKMWriterHandler* dkm = nullptr;
-    ASSERT_EQ(file->OpenDKMWriterHandler(dkm, true, "one.xml", 1), nullptr);
-    ASSERT_NE(dkm, nullptr);
-    EXPECT_FALSE(dkm->KeepWriter());
-    ZDKMWriterHandler* const held = dkm;
-    Replace<&Files::CloseDocumentWriterB>(
-        [](OrvalisDKMFile*, OrvalisWriter*) { return FailureRecord(); });
-    EXPECT_EQ(file->ReleaseDKMWriterHandler(dkm), FailureRecord());
-    EXPECT_EQ(dkm, held);
-    ResetDocumentClients();
-    EXPECT_EQ(file->ReleaseDKMWriterHandler(dkm), nullptr);
-    EXPECT_EQ(dkm, nullptr);
-    ZDKMWriterHandler* none = nullptr;
-    EXPECT_EQ(file->ReleaseDKMWriterHandler(none), nullptr);
-    Close(file);
+    ReleaseWithAFailingClose<ZDKMWriterHandler, &CDKMFile::OpenDKMWriterHandler,
+                             &CDKMFile::ReleaseDKMWriterHandler, &Files::CloseDocumentWriterB>(
+        folder.path + "/dkm.dkm");
+    ReleaseWithAFailingClose<orvl::ZJSXWriterHandler, &CDKMFile::OpenJSXWriterHandler,
+                             &CDKMFile::ReleaseJSXWriterHandler, &Files::CloseDocumentWriterC>(
+        folder.path + "/jsx.dkm");
 }
 
 TEST_F(DKMFileClient, AHandlerWithoutItsWriterSuiteIsNotMadeAndItsWriterIsClosed) {
