@@ -40,4 +40,10 @@ void WriterPairs::Released(const OrvalisWriter* writer) {
     if (--found->second == 0) pairs.holders.erase(found);
 }
 
+void WriterPairs::Alone(const OrvalisWriter* writer) {
+    Pairs& pairs = Registry();
+    std::lock_guard<std::mutex> lock(pairs.mutex);
+    pairs.holders.erase(writer);
+}
+
 }  // namespace orvl

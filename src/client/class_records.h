@@ -21,7 +21,10 @@
 //                          records a writer with two holders; Share() tells
 //                          whether a writer is held alone (not recorded),
 //                          by a partner as well, or by its last holder;
-//                          Released() counts one holder gone.
+//                          Released() counts one holder gone; Alone()
+//                          records a new writer as held by one handler (a
+//                          pair left unreleased must not hold on to an
+//                          address that a later writer reuses).
 //
 // The records, slots and pairs are process-wide; creating and releasing
 // objects belongs to one thread at a time (the pairs are guarded all the
@@ -84,6 +87,7 @@ public:
     static void Open(const OrvalisWriter* writer);
     static Holders Share(const OrvalisWriter* writer);
     static void Released(const OrvalisWriter* writer);
+    static void Alone(const OrvalisWriter* writer);
 };
 
 }  // namespace orvl

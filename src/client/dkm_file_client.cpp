@@ -91,6 +91,7 @@ struct CDKMFile::Access {
             (file.suite_->*close)(file.document_, writer);
             return HandlerRefused();
         }
+        WriterPairs::Alone(writer);
         out = handler;
         return nullptr;
     }

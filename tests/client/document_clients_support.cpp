@@ -7,6 +7,16 @@
 #include "client/client_api.h"
 #include "support/external_tools.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The allocation test of this executable replaces the global allocator, and
+// the library, loaded at run time, takes memory with the sanitizer's
+// operator new[] but gives it back through the replaced operator delete[]:
+// a pairing the sanitizer would report although both end in malloc and free.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+    return "alloc_dealloc_mismatch=0";
+}
+#endif
+
 namespace client_test {
 namespace {
 
