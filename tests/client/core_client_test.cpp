@@ -15,6 +15,7 @@
 #include "client_test_streams.h"
 #include "document_clients_support.h"
 #include "frame/io/container.h"
+#include "frame/io/file_system.h"
 #include "frame/io/library_tables.h"
 #include "frame/records/tagged_real.h"
 #include "orvalis/fxg_writer_suite.h"
@@ -144,6 +145,14 @@ TEST_F(CoreClient, SavingAndClosingByMode) {
     ExpectRecord(COrvalis::SaveAndCloseDocument(nullptr, nullptr, nullptr, nullptr), 2, 9);
 }
 
+class FileSystem : public vtrs::ITRSFileSystem {
+public:
+    vtrs::ITRSFile* OpenFile(uint64_t, uint64_t) override { return nullptr; }
+    vtrs::ITRSFile* CreateTempFile() override { return nullptr; }
+    vtrs::ITRSFile* OpenFileAlt(const char*, uint32_t) override { return nullptr; }
+    bool DeleteFile(const char*) override { return false; }
+};
+
 TEST_F(CoreClient, OpeningCarriesTheHandOverWordAndLeavesTheOutWithoutADocument) {
     CDKMFile* file = nullptr;
     ASSERT_EQ(COrvalis::OpenDocument(nullptr, 0, file, nullptr, nullptr, 0x5A5A), nullptr);
@@ -153,13 +162,27 @@ TEST_F(CoreClient, OpeningCarriesTheHandOverWordAndLeavesTheOutWithoutADocument)
     EXPECT_EQ(file->OpenMode(), 0u);
     EXPECT_EQ(COrvalis::SaveAndCloseDocument(file, nullptr, nullptr, nullptr), nullptr);
 
+    // A host file system goes with the client's file-system table; none
+    // with none.
+    void* handle = nullptr;
+    const OrvalisFileSystemTable* table = nullptr;
     Replace<&OrvalisCoreSuite::OpenDocumentOnFileSystem>(
-        [](const char*, uint32_t, OrvalisDKMFile**, void*, const char*,
-           const OrvalisFileSystemTable*) -> TRSError* { return nullptr; });
+        [&](const char*, uint32_t, OrvalisDKMFile**, void* h, const char*,
+            const OrvalisFileSystemTable* t) -> TRSError* {
+            handle = h;
+            table = t;
+            return nullptr;
+        });
     auto* sentinel = reinterpret_cast<CDKMFile*>(0x10);
     file = sentinel;
     EXPECT_EQ(COrvalis::OpenDocument("any", 1, file, nullptr, nullptr, 7), nullptr);
     EXPECT_EQ(file, sentinel);
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(table, nullptr);
+    FileSystem fileSystem;
+    EXPECT_EQ(COrvalis::OpenDocument("any", 1, file, &fileSystem, nullptr, 7), nullptr);
+    EXPECT_EQ(handle, static_cast<vtrs::ITRSFileSystem*>(&fileSystem));
+    EXPECT_EQ(table, orvl::GetFileSystemSuite());
 }
 
 class Container : public orvl::ICustomContainer {

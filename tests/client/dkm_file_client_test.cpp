@@ -17,6 +17,7 @@
 #include "client/dkm_handler.h"
 #include "client/jsx_handler.h"
 #include "client/tlf_handler.h"
+#include "client/xml_tree_client.h"
 #include "client_test_streams.h"
 #include "document_clients_support.h"
 #include "orvalis/dkm_writer_suite.h"
@@ -325,13 +326,38 @@ TEST_F(DKMFileClient, DocumentInformationAndEntryStreams) {
 TEST_F(DKMFileClient, EntriesWrittenAndReadThroughStreamObjects) {
     TempFolder folder;
     const std::string path = folder.path + "/entries.dkm";
+    const std::string settings = "<settings mode=\"2\"><item>7</item></settings>";
+    constexpr int32_t kMobileSettings = 1;
     CDKMFile* file = Open(path, 1);
     ASSERT_NE(file, nullptr);
     ASSERT_NO_FATAL_FAILURE(WriteEntry(*file, "notes.txt", "hello, entries"));
+    ZDKMClientOutputStream* out = nullptr;
+    uint32_t when = 0;
+    ASSERT_EQ(CDKMFile::PackDosDateTime(when, 2024, 5, 6, 7, 8, 10), 0);
+    ASSERT_EQ(file->OpenEntryForWritingC(kMobileSettings, out, 1, &when), nullptr);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->Write(settings.data(), settings.size()), settings.size());
+    out->Close();
+    delete out;
     Close(file);
+
     file = Open(path, 0);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(ReadEntry(*file, "notes.txt"), "hello, entries");
+    ZDKMClientInputStream* in = nullptr;
+    ASSERT_EQ(file->OpenEntryForReadingC(kMobileSettings, in), nullptr);
+    ASSERT_NE(in, nullptr);
+    std::string back(settings.size() + 8, '\0');
+    back.resize(in->Read(back.data(), back.size()));
+    EXPECT_EQ(back, settings);
+    delete in;
+    orvl::CKTXmlTree* tree = nullptr;
+    ASSERT_EQ(file->LoadEntryXmlTree(kMobileSettings, tree), nullptr);
+    ASSERT_NE(tree, nullptr);
+    uint32_t count = 0;
+    EXPECT_EQ(tree->GetNodeCount(count), nullptr);
+    EXPECT_EQ(count, 2u);
+    delete tree;
     Close(file);
 }
 
