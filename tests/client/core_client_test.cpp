@@ -39,7 +39,8 @@ void ExpectRecord(const TRSError* e, uint64_t domain, uint64_t code) {
 }
 
 ::TRSError* FailureRecord() {
-    static ::TRSError record = {nullptr, 2, 37, 0, 0, 3, nullptr, nullptr, nullptr, nullptr, 0, 0, 0};
+    static ::TRSError record = {nullptr, 2, 37, 0, 0, 3,
+                                nullptr, nullptr, nullptr, nullptr, 0, 0, 0};
     return &record;
 }
 
@@ -70,11 +71,13 @@ TEST_F(CoreClient, VersionGateRefusesOlderLibraries) {
     StringInput in(kFXGSource);
     orvl::CKTReal version;
     const std::vector<std::pair<const char*, std::function<TRSError*()>>> gated = {
-        {"CreateFXGWriterHandlers", [&] { return COrvalis::CreateFXGWriterHandlers(&out, fxg, tlf, 0); }},
+        {"CreateFXGWriterHandlers",
+         [&] { return COrvalis::CreateFXGWriterHandlers(&out, fxg, tlf, 0); }},
         {"ReadFXG", [&] { return COrvalis::ReadFXG(nullptr, nullptr, &in, 0); }},
         {"ReadXmlTree", [&] { return COrvalis::ReadXmlTree(&in, tree, 0); }},
         {"ReadFXGVersion", [&] { return COrvalis::ReadFXGVersion(&in, version); }},
-        {"OpenDocument", [&] { return COrvalis::OpenDocument(nullptr, 0, file, nullptr, nullptr, 0); }},
+        {"OpenDocument",
+         [&] { return COrvalis::OpenDocument(nullptr, 0, file, nullptr, nullptr, 0); }},
         {"OpenDocumentOnContainer",
          [&] { return COrvalis::OpenDocumentOnContainer("x", 0, file, nullptr, nullptr, 0); }},
     };
@@ -127,7 +130,8 @@ TEST_F(CoreClient, SavingAndClosingByMode) {
     ASSERT_EQ(COrvalis::OpenDocument(path.c_str(), 3, file, nullptr, nullptr, 0), nullptr);
     Replace<&OrvalisCoreSuite::SaveDocument>(
         [](OrvalisDKMFile*, const char*, const char*, const char*) { return FailureRecord(); });
-    EXPECT_EQ(COrvalis::SaveAndCloseDocument(file, copy.c_str(), nullptr, nullptr), FailureRecord());
+    EXPECT_EQ(COrvalis::SaveAndCloseDocument(file, copy.c_str(), nullptr, nullptr),
+              FailureRecord());
     ExpectRecord(COrvalis::SaveAndCloseDocument(file, nullptr, nullptr, nullptr), 2, 9);
     ExpectRecord(COrvalis::SaveAndCloseDocumentB(file, nullptr, nullptr, nullptr), 2, 2);
     EXPECT_EQ(Calls<&OrvalisCoreSuite::CloseDocument>(), closes);
@@ -330,7 +334,9 @@ TEST_F(CoreClient, NoPairWithoutAWriterOrItsSuites) {
         [](OrvalisWriter**, void*, const OrvalisOutputStreamTable*) { return FailureRecord(); });
     EXPECT_EQ(COrvalis::CreateFXGWriterHandlers(&out, fxg, tlf, 0), FailureRecord());
     Replace<&OrvalisCoreSuite::CreateFXGWriter>(
-        [](OrvalisWriter**, void*, const OrvalisOutputStreamTable*) -> TRSError* { return nullptr; });
+        [](OrvalisWriter**, void*, const OrvalisOutputStreamTable*) -> TRSError* {
+            return nullptr;
+        });
     ExpectRecord(COrvalis::CreateFXGWriterHandlers(&out, fxg, tlf, 0), 4, 3);
     EXPECT_EQ(fxg, fxgSentinel);
     EXPECT_EQ(tlf, tlfSentinel);

@@ -39,7 +39,8 @@ constexpr int32_t kLibraryFolder = 0;
 constexpr int32_t kRootFolder = 5;
 
 ::TRSError* FailureRecord() {
-    static ::TRSError record = {nullptr, 3, 7, 0, 0, 3, nullptr, nullptr, nullptr, nullptr, 0, 0, 0};
+    static ::TRSError record = {nullptr, 3, 7, 0, 0, 3,
+                                nullptr, nullptr, nullptr, nullptr, 0, 0, 0};
     return &record;
 }
 
@@ -67,7 +68,8 @@ void Close(CDKMFile* file) {
 
 void WriteEntry(CDKMFile& file, const char* name, const std::string& bytes) {
     ZDKMClientOutputStream* stream = nullptr;
-    ASSERT_EQ(file.OpenEntryForWriting(name, stream, 0, 1, 1, kRootFolder, nullptr, false), nullptr);
+    ASSERT_EQ(file.OpenEntryForWriting(name, stream, 0, 1, 1, kRootFolder, nullptr, false),
+              nullptr);
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(stream->Write(bytes.data(), bytes.size()), bytes.size());
     stream->Close();
@@ -117,7 +119,8 @@ TEST_F(DKMFileClient, ADocumentWithoutAPackageRefusesEveryWritingOperation) {
          Calls<&Files::MoveLibraryItem>},
         {"CopyLibraryItem", [&] { return file->CopyLibraryItem(nullptr, "n", &item, 1, 0); },
          Calls<&Files::CopyLibraryItem>},
-        {"OpenEntryForWritingB", [&] { return file->OpenEntryForWritingB(nullptr, out, 0, nullptr, false); },
+        {"OpenEntryForWritingB",
+         [&] { return file->OpenEntryForWritingB(nullptr, out, 0, nullptr, false); },
          Calls<&Files::OpenEntryForWritingB>},
         {"OpenEntryForWriting",
          [&] { return file->OpenEntryForWriting("e", out, 0, 1, 0, kRootFolder, nullptr, false); },
@@ -416,7 +419,8 @@ TEST(DKMFileDosDateTime, PackAndUnpack) {
     };
     for (const Case& c : cases) {
         const uint16_t* f = c.fields;
-        SCOPED_TRACE(std::to_string(f[0]) + "-" + std::to_string(f[1]) + "-" + std::to_string(f[2]));
+        SCOPED_TRACE(std::to_string(f[0]) + "-" + std::to_string(f[1]) + "-" +
+                     std::to_string(f[2]));
         uint32_t packed = 0xDEADu;
         EXPECT_EQ(CDKMFile::PackDosDateTime(packed, f[0], f[1], f[2], f[3], f[4], f[5]), c.result);
         if (c.result != 0) {
@@ -482,11 +486,11 @@ TEST_F(DKMFileClient, ADocumentThroughTheHandlersReadsBackAsThroughTheLibrarysTa
             << output;
     }
     if (orvl::test::HavePython()) {
-        EXPECT_EQ(orvl::test::RunCommand(std::string(ORVALIS_PYTHON) +
-                                             " -c 'import sys, zipfile; "
-                                             "sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)' " +
-                                             orvl::test::Quoted(firstPath),
-                                         output),
+        const std::string check =
+            " -c 'import sys, zipfile; "
+            "sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)' ";
+        EXPECT_EQ(orvl::test::RunCommand(
+                      std::string(ORVALIS_PYTHON) + check + orvl::test::Quoted(firstPath), output),
                   0)
             << output;
     }
