@@ -12,7 +12,7 @@
 //   domain 4, code 10 (no text)  the operation writes and the document was
 //                                opened in mode 0
 //   domain 4, code 3             the suite copy, or a handler's writer suite,
-//                                cannot be loaded
+//                                cannot be loaded, or the suite made no writer
 //   domain 3, code 9             an entry stream for reading, or an XML tree
 //                                object, could not be made
 //   domain 2, code 10            an entry stream for writing could not be made
