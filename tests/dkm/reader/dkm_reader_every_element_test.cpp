@@ -5,6 +5,7 @@
 // suite on the same writer, matching in content.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <regex>
 #include <string>
 #include <vector>
@@ -100,11 +101,18 @@ TEST(DKMReaderEveryElementTest, EveryHandledElementReachesItsHandler) {
         EXPECT_TRUE(at != std::string::npos &&
                     std::string_view(" />").find(source[at + tag.size()]) != std::string_view::npos)
             << row.element << " is missing from the document";
+        // The entry itself or a newer form of it (its name and a digit); a
+        // walking handler's element as its Write or Begin.
+        const auto isEntry = [](const std::string& name, const std::string& entry) {
+            return name == entry || (name.size() == entry.size() + 1 && name.starts_with(entry) &&
+                                     std::isdigit(static_cast<unsigned char>(name.back())));
+        };
         const std::string entry = row.entry != nullptr ? row.entry : row.element;
         bool called = false;
         for (const std::string& name : names) {
-            called = called || (row.entry != nullptr ? name.starts_with(entry)
-                                                     : name.ends_with(entry) || name.find(entry + "2") != std::string::npos);
+            called = called || (row.entry != nullptr
+                                    ? isEntry(name, entry)
+                                    : isEntry(name, "Write" + entry) || isEntry(name, "Begin" + entry));
         }
         EXPECT_TRUE(called) << row.element << ": no " << entry;
     }
