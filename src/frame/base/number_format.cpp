@@ -80,21 +80,41 @@ char* LayOutGeneral(char* p, bool negative, const char* digits, int count, int e
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t kIntegerPowers[] = {1ull,
+                                       10ull,
+                                       100ull,
+                                       1000ull,
+                                       10000ull,
+                                       100000ull,
+                                       1000000ull,
+                                       10000000ull,
+                                       100000000ull,
+                                       1000000000ull,
+                                       10000000000ull,
+                                       100000000000ull,
+                                       1000000000000ull,
+                                       10000000000000ull,
+                                       100000000000000ull,
+                                       1000000000000000ull};
 
-// Finds an integer m < 10^p and a scale d <= 22 with value == m / 10^d, the
-// division rounded to nearest (m and 10^d are exact doubles). Then the value
-// is the double nearest to the decimal m * 10^-d of at most p digits, and for
-// a normal double and p <= 15 its p-digit rounding is that decimal itself:
-// the decimal lies within half an ulp of the value while p-digit decimals
-// are at least 10^-14 of the value apart. Most numbers of a document are
-// such short decimals; this is far cheaper than a general conversion.
+// Finds the p-digit rounding of a normal double (p <= 15) as an integer
+// m < 10^p and a scale d, the value being m / 10^d rounded to p digits.
 //
-// Only the largest scale with value * 10^d < 10^p needs testing: a decimal
-// of fewer digits at a smaller scale is the same number with zeros appended
-// there (m * 10^k stays below 10^p, so it is exact), and the caller drops
-// trailing zeros. The decimal exponent of a normal double comes from its
-// binary one (floor(e2 * log10 2) is the exponent or one less).
-bool FindShortDecimal(double magnitude, int p, uint64_t& m, int& d) {
+// The decimal exponent of a normal double comes from its binary one
+// (floor(e2 * log10 2) is the exponent or one less), which gives the scale d
+// with 10^(p-1) <= value * 10^d < 10^p. For d <= 22, 10^d is an exact
+// double, so the product scaled differs from the exact product by at most
+// half an ulp, at most 2^-4 below 10^15 < 2^50. Unless scaled lies within
+// 3/8 of a halfway point, the exact product rounds to the same integer as
+// scaled, which is then the p-digit rounding; next to a halfway point the
+// caller takes the general conversion.
+//
+// Scales past 22 (values below about 10^(p-23)) are tried as short
+// decimals only: value == m / 10^22 with m and 10^22 exact doubles makes the
+// value the double nearest to that decimal of at most p digits, which for
+// p <= 15 is also its p-digit rounding (p-digit decimals are at least
+// 10^-14 of the value apart, the decimal is within half an ulp).
+bool FindRoundedDecimal(double magnitude, int p, uint64_t& m, int& d) {
     if (magnitude == 0.0) {
         m = 0;
         d = 0;
@@ -105,7 +125,8 @@ bool FindShortDecimal(double magnitude, int p, uint64_t& m, int& d) {
     const int e10 = (e2 * 78913) >> 18;
     d = p - 1 - e10;
     if (d < 0) return false;
-    if (d > 22) d = 22;
+    const bool clamped = d > 22;
+    if (clamped) d = 22;
     double scaled = magnitude * kExactPowers[d];
     if (scaled >= limit) {
         if (d == 0) return false;
@@ -115,13 +136,44 @@ bool FindShortDecimal(double magnitude, int p, uint64_t& m, int& d) {
     }
     // Rounds to the nearest integer (scaled < 10^15 < 2^52).
     const double nearest = (scaled + 0x1p52) - 0x1p52;
-    // For a short decimal scaled is within a few ulps of an integer; only
-    // then is the exact test worth its division.
+    if (!clamped) {
+        if (std::fabs(scaled - nearest) >= 0.375) return false;
+        m = static_cast<uint64_t>(nearest);
+        if (m == kIntegerPowers[p]) {
+            // Rounded up to the next power of ten: one digit fewer.
+            m = kIntegerPowers[p - 1];
+            --d;
+        }
+        return true;
+    }
     if (std::fabs(scaled - nearest) <= scaled * 0x1p-50 && nearest / kExactPowers[d] == magnitude) {
         m = static_cast<uint64_t>(nearest);
         return true;
     }
     return false;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of m (m < 10^16) ending at `end`, two at a time;
+// returns where they start.
+char* WriteDigitsBackwards(char* end, uint64_t m) {
+    while (m >= 100) {
+        const unsigned pair = static_cast<unsigned>(m % 100);
+        m /= 100;
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * pair, 2);
+    }
+    if (m >= 10) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * m, 2);
+    } else {
+        *--end = static_cast<char>('0' + m);
+    }
+    return end;
 }
 
 char* WriteDoubleText(char* first, double value, int32_t precision) {
@@ -130,11 +182,20 @@ char* WriteDoubleText(char* first, double value, int32_t precision) {
     uint64_t m = 0;
     int d = 0;
     if (p <= 15 && (magnitude >= DBL_MIN || magnitude == 0.0) &&
-        FindShortDecimal(magnitude, p, m, d)) {
-        char digits[24];
-        int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, m).ptr - digits);
-        const int exponent = count - 1 - d;
-        while (count > 1 && digits[count - 1] == '0') --count;
+        FindRoundedDecimal(magnitude, p, m, d)) {
+        // Trailing zeros dropped first: they only move the scale.
+        int zeros = 0;
+        if (m != 0) {
+            if (m % 100000000 == 0) m /= 100000000, zeros += 8;
+            if (m % 10000 == 0) m /= 10000, zeros += 4;
+            if (m % 100 == 0) m /= 100, zeros += 2;
+            if (m % 10 == 0) m /= 10, zeros += 1;
+        }
+        char buffer[24];
+        char* const end = buffer + sizeof buffer;
+        const char* digits = WriteDigitsBackwards(end, m);
+        const int count = static_cast<int>(end - digits);
+        const int exponent = count + zeros - 1 - d;
         return LayOutGeneral(first, std::signbit(value), digits, count, exponent, p);
     }
     const auto result = std::to_chars(first, first + kNumberTextCapacity - 2, value,
