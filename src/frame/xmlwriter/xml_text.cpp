@@ -106,7 +106,7 @@ bool IsNonCharacter(const unsigned char* p, int length) {
 // and for the ASCII bytes the table escapes. Plain bytes the block test
 // stops at (TAB and LF in text) are stepped over by the caller's loop.
 template <TableKind kKind>
-const unsigned char* SkipPlainBytes(const unsigned char* p, const unsigned char* end) {
+inline __attribute__((always_inline)) const unsigned char* SkipPlainBytes(const unsigned char* p, const unsigned char* end) {
 #if defined(__SSE2__)
     const __m128i low = _mm_set1_epi8(0x20);
     const __m128i gt = _mm_set1_epi8('>');
@@ -154,6 +154,39 @@ QuoteChoice ChooseQuotes(std::string_view text) {
 
 namespace {
 
+// Copies n bytes; the lengths of names, values and runs here are mostly
+// below 32, which two overlapping moves cover without a library call. A
+// null source is allowed for n == 0.
+inline void CopyShort(char* to, const char* from, std::size_t n) {
+    if (n >= 8) {
+        if (n > 32) {
+            std::memcpy(to, from, n);
+        } else if (n > 16) {
+            char a[16], b[16];
+            std::memcpy(a, from, 16);
+            std::memcpy(b, from + n - 16, 16);
+            std::memcpy(to, a, 16);
+            std::memcpy(to + n - 16, b, 16);
+        } else {
+            uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        }
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+    } else if (n != 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 // A short text built on the stack and appended to a string in one step: the
 // escaping loop writes short values here instead of appending every run and
 // entity to the output buffer. The caller makes sure it cannot overflow.
@@ -164,8 +197,7 @@ public:
     char back() const { return data_[size_ - 1]; }
     void resize(std::size_t n) { size_ = n; }
     void append(const char* p, std::size_t n) {
-        if (n == 0) return;  // p may be null then
-        std::memcpy(data_ + size_, p, n);
+        CopyShort(data_ + size_, p, n);
         size_ += n;
     }
     void operator+=(char c) { data_[size_++] = c; }
@@ -178,6 +210,15 @@ private:
     char data_[kCapacity];
     std::size_t size_ = 0;
 };
+
+// Whether attribute mode copies the text unchanged.
+bool IsPlainAttributeText(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    p = SkipPlainBytes<TableKind::kAttribute>(p, end);
+    while (p < end && kAttributeTable[*p] == kPlain) ++p;
+    return p == end;
+}
 
 // The longest a byte of input grows to: "&quot;", or a line break for a CR.
 std::size_t EscapedBound(std::size_t length, std::string_view lineBreak) {
@@ -197,6 +238,10 @@ EscapeStatus AppendEscapedAs(Out& out, std::string_view text, QuoteChoice quotes
     auto flush = [&] { out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)); };
     while (p < end) {
         p = SkipPlainBytes<kKind>(p, end);
+        if (end - p < 16) {
+            // The tail the block test leaves, byte by byte.
+            while (p < end && table[*p] == kPlain) ++p;
+        }
         if (p == end) break;
         const uint8_t cls = table[*p];
         if (cls == kPlain) {
@@ -289,6 +334,17 @@ EscapeStatus AppendEscaped(std::string& out, std::string_view text, bool attribu
 
 EscapeStatus AppendEscapedAttribute(std::string& out, std::string_view name, std::string_view value,
                                     std::string_view lineBreak) {
+    if (name.size() + value.size() + 4 <= ShortText::kCapacity && IsPlainAttributeText(value)) {
+        // Nothing to escape (so no quotation mark either): one append.
+        ShortText text;
+        text += ' ';
+        text += name;
+        text += "=\"";
+        text += value;
+        text += '"';
+        out.append(text.view());
+        return EscapeStatus::kOk;
+    }
     const QuoteChoice quotes = ChooseQuotes(value);
     const char delimiter = QuoteDelimiter(quotes);
     if (name.size() + EscapedBound(value.size(), lineBreak) + 4 > ShortText::kCapacity) {
@@ -356,6 +412,9 @@ EscapeStatus BuildCDataSection(std::string& out, const char* text, std::size_t l
     auto flush = [&] { out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)); };
     while (p < end) {
         p = SkipPlainBytes<TableKind::kCData>(p, end);
+        if (end - p < 16) {
+            while (p < end && kCDataTable[*p] == kPlain) ++p;
+        }
         if (p == end) break;
         const uint8_t cls = kCDataTable[*p];
         if (cls == kPlain) {
@@ -462,7 +521,99 @@ void TakePendingText(OrvalisWriterUserData& writer, std::string& out) {
 
 }  // namespace
 
+namespace {
+
+// The layout bytes of a tag built on the stack and appended in one step:
+// what goes before it, the indentation and the tag's own bytes.
+class TagText {
+public:
+    static constexpr std::size_t kCapacity = 256;
+    // Whether a text of n more bytes fits.
+    bool Fits(std::size_t n) const { return size_ + n <= kCapacity; }
+    void Add(std::string_view text) {
+        CopyShort(data_ + size_, text.data(), text.size());
+        size_ += text.size();
+    }
+    void Add(char c) { data_[size_++] = c; }
+    void AddSpaces(std::size_t n) {
+        static constexpr char kSpaces[] = "                                                                ";
+        if (n < sizeof kSpaces) CopyShort(data_ + size_, kSpaces, n);
+        else std::memset(data_ + size_, ' ', n);
+        size_ += n;
+    }
+    std::string_view View() const { return {data_, size_}; }
+
+private:
+    char data_[kCapacity];
+    std::size_t size_ = 0;
+};
+
+// The number of spaces AppendIndentation writes at the depth (outside
+// preserve-space).
+std::size_t IndentationSize(const OrvalisWriterUserData& writer, int32_t depth) {
+    if (depth <= 0) return 0;
+    return static_cast<std::size_t>(depth) * writer.indentUnit.size();
+}
+
+// OpenStartTag outside preserve-space, when its bytes fit one TagText.
+bool OpenStartTagInOneStep(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
+    std::string_view before;
+    int32_t depth = writer.depth;
+    bool indentation = false;
+    if (writer.writerState == kStateStartTagOpen) {
+        before = indent ? std::string_view(writer.startTagEnd) : std::string_view(">");
+        if (indent) {
+            ++depth;
+            indentation = true;
+        }
+    } else if (writer.writerState == kStateAfterEndTag && indent) {
+        before = writer.lineBreak;
+        indentation = true;
+    }
+    const std::size_t spaces = indentation ? IndentationSize(writer, depth) : 0;
+    TagText text;
+    if (!text.Fits(before.size() + spaces + 1 + name.size())) return false;
+    text.Add(before);
+    text.AddSpaces(spaces);
+    text.Add('<');
+    text.Add(name);
+    if (writer.writerState == kStateAfterEndTag) writer.pendingText.clear();
+    writer.depth = depth;
+    writer.OutputBuffer().append(text.View());
+    return true;
+}
+
+// CloseElementTag outside preserve-space, when its bytes fit one TagText.
+bool CloseElementTagInOneStep(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
+    if (writer.writerState == kStateStartTagOpen) {
+        writer.OutputBuffer() += "/>";
+        return true;
+    }
+    const bool newLine = indent && writer.writerState == kStateAfterEndTag;
+    const int32_t depth = newLine && writer.depth > 0 ? writer.depth - 1 : writer.depth;
+    const std::size_t spaces = newLine ? IndentationSize(writer, depth) : 0;
+    TagText text;
+    if (!text.Fits(writer.lineBreak.size() + spaces + 3 + name.size())) return false;
+    if (newLine) {
+        text.Add(writer.lineBreak);
+        text.AddSpaces(spaces);
+    }
+    text.Add("</");
+    text.Add(name);
+    text.Add('>');
+    writer.depth = depth;
+    writer.OutputBuffer().append(text.View());
+    return true;
+}
+
+}  // namespace
+
 void OpenStartTag(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
+    if (!writer.preserveSpace && OpenStartTagInOneStep(writer, name, indent)) {
+        writer.writerState = kStateStartTagOpen;
+        writer.MaybeFlushOutput();
+        return;
+    }
     std::string& out = writer.OutputBuffer();
     if (writer.writerState == kStateStartTagOpen) {
         out += StartTagEnd(writer, indent);
@@ -489,6 +640,11 @@ void OpenStartTag(OrvalisWriterUserData& writer, std::string_view name, bool ind
 }
 
 void CloseElementTag(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
+    if (!writer.preserveSpace && CloseElementTagInOneStep(writer, name, indent)) {
+        writer.writerState = kStateAfterEndTag;
+        writer.MaybeFlushOutput();
+        return;
+    }
     std::string& out = writer.OutputBuffer();
     if (writer.writerState == kStateStartTagOpen) {
         out += "/>";
