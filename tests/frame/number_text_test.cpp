@@ -291,6 +291,19 @@ TEST(FormatInteger, Forms) {
     AppendInt32(s, -5);
     AppendUInt32(s, 7);
     EXPECT_EQ(s, "x=-57");
+    // Every digit count, at and next to its powers of ten.
+    for (uint64_t power = 1; power <= 10000000000ull; power *= 10) {
+        for (uint64_t v : {power - 1, power, power + 1}) {
+            if (v > 4294967295u) continue;
+            const auto u = static_cast<uint32_t>(v);
+            EXPECT_EQ(FormatUInt32(b, u), std::to_string(u));
+            if (v <= 2147483647u) {
+                const auto i = static_cast<int32_t>(v);
+                EXPECT_EQ(FormatInt32(b, i), std::to_string(i));
+                EXPECT_EQ(FormatInt32(b, -i), std::to_string(-i));
+            }
+        }
+    }
 }
 
 TEST(FormatHex, ColourAndBytes) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "frame/base/number_text.h"
+#include "frame/base/short_copy.h"
 
 namespace orvl {
 namespace {
@@ -36,6 +37,11 @@ char* PadExponent(char* first, char* end) {
     return end;
 }
 
+// Copies n digits (none for n <= 0).
+inline void CopyDigits(char* to, const char* from, int n) {
+    if (n > 0) CopyShort(to, from, static_cast<std::size_t>(n));
+}
+
 // General notation laid out from significant digits (no trailing zeros)
 // and the decimal exponent of the first one.
 char* LayOutGeneral(char* p, bool negative, const char* digits, int count, int exponent,
@@ -45,7 +51,7 @@ char* LayOutGeneral(char* p, bool negative, const char* digits, int count, int e
         *p++ = digits[0];
         if (count > 1) {
             *p++ = '.';
-            std::memcpy(p, digits + 1, static_cast<std::size_t>(count - 1));
+            CopyDigits(p, digits + 1, count - 1);
             p += count - 1;
         }
         *p++ = 'e';
@@ -60,20 +66,20 @@ char* LayOutGeneral(char* p, bool negative, const char* digits, int count, int e
         *p++ = '0';
         *p++ = '.';
         for (int i = -1; i > exponent; --i) *p++ = '0';
-        std::memcpy(p, digits, static_cast<std::size_t>(count));
+        CopyDigits(p, digits, count);
         return p + count;
     }
     const int whole = exponent + 1;
     if (count <= whole) {
-        std::memcpy(p, digits, static_cast<std::size_t>(count));
+        CopyDigits(p, digits, count);
         p += count;
         for (int i = count; i < whole; ++i) *p++ = '0';
         return p;
     }
-    std::memcpy(p, digits, static_cast<std::size_t>(whole));
+    CopyDigits(p, digits, whole);
     p += whole;
     *p++ = '.';
-    std::memcpy(p, digits + whole, static_cast<std::size_t>(count - whole));
+    CopyDigits(p, digits + whole, count - whole);
     return p + (count - whole);
 }
 
@@ -158,9 +164,10 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The decimal digits of m (m < 10^16) ending at `end`, two at a time;
+// The decimal digits of m ending at `end`, two at a time;
 // returns where they start.
-char* WriteDigitsBackwards(char* end, uint64_t m) {
+template <typename Unsigned>
+char* WriteDigitsBackwards(char* end, Unsigned m) {
     while (m >= 100) {
         const unsigned pair = static_cast<unsigned>(m % 100);
         m /= 100;
@@ -238,12 +245,19 @@ char* WriteShowPoint(char* first, double value, int precision) {
     return PadExponent(first, end);
 }
 
-char* WriteInt32(char* first, int32_t value) {
-    return std::to_chars(first, first + 16, value).ptr;
+char* WriteUInt32(char* first, uint32_t value) {
+    char buffer[12];
+    char* const end = buffer + sizeof buffer;
+    const char* digits = WriteDigitsBackwards(end, value);
+    const std::size_t count = static_cast<std::size_t>(end - digits);
+    CopyShort(first, digits, count);
+    return first + count;
 }
 
-char* WriteUInt32(char* first, uint32_t value) {
-    return std::to_chars(first, first + 16, value).ptr;
+char* WriteInt32(char* first, int32_t value) {
+    if (value < 0) *first++ = '-';
+    const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    return WriteUInt32(first, magnitude);
 }
 
 char* WriteFixedDecimal(char* p, FixedCoordinate value) {

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "frame/base/short_copy.h"
 #include "frame/context/element_stack.h"
 #include "frame/context/writer_errors.h"
 
@@ -154,39 +155,6 @@ QuoteChoice ChooseQuotes(std::string_view text) {
 
 namespace {
 
-// Copies n bytes; the lengths of names, values and runs here are mostly
-// below 32, which two overlapping moves cover without a library call. A
-// null source is allowed for n == 0.
-inline void CopyShort(char* to, const char* from, std::size_t n) {
-    if (n >= 8) {
-        if (n > 32) {
-            std::memcpy(to, from, n);
-        } else if (n > 16) {
-            char a[16], b[16];
-            std::memcpy(a, from, 16);
-            std::memcpy(b, from + n - 16, 16);
-            std::memcpy(to, a, 16);
-            std::memcpy(to + n - 16, b, 16);
-        } else {
-            uint64_t a, b;
-            std::memcpy(&a, from, 8);
-            std::memcpy(&b, from + n - 8, 8);
-            std::memcpy(to, &a, 8);
-            std::memcpy(to + n - 8, &b, 8);
-        }
-    } else if (n >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, from, 4);
-        std::memcpy(&b, from + n - 4, 4);
-        std::memcpy(to, &a, 4);
-        std::memcpy(to + n - 4, &b, 4);
-    } else if (n != 0) {
-        to[0] = from[0];
-        to[n / 2] = from[n / 2];
-        to[n - 1] = from[n - 1];
-    }
-}
-
 // A short text built on the stack and appended to a string in one step: the
 // escaping loop writes short values here instead of appending every run and
 // entity to the output buffer. The caller makes sure it cannot overflow.
@@ -210,6 +178,44 @@ private:
     char data_[kCapacity];
     std::size_t size_ = 0;
 };
+
+// A text of known length written straight onto the end of a string: the
+// string grows by the length first, then the pieces are copied in place.
+// (Staging short texts elsewhere and appending them reads back bytes just
+// stored, which costs more than the fill.)
+class InPlaceText {
+public:
+    InPlaceText(std::string& out, std::size_t length) {
+        const std::size_t start = out.size();
+        out.resize(start + length);
+        p_ = out.data() + start;
+    }
+    void Add(std::string_view text) {
+        CopyShort(p_, text.data(), text.size());
+        p_ += text.size();
+    }
+    void Add(char c) { *p_++ = c; }
+    void AddSpaces(std::size_t n) {
+        static constexpr char kSpaces[] = "                                                                ";
+        if (n < sizeof kSpaces) CopyShort(p_, kSpaces, n);
+        else std::memset(p_, ' ', n);
+        p_ += n;
+    }
+
+private:
+    char* p_;
+};
+
+// ' ' name '=' delimiter value delimiter, the value as it is.
+void AppendPair(std::string& out, std::string_view name, std::string_view value) {
+    InPlaceText text(out, name.size() + value.size() + 4);
+    text.Add(' ');
+    text.Add(name);
+    text.Add('=');
+    text.Add('"');
+    text.Add(value);
+    text.Add('"');
+}
 
 // Whether attribute mode copies the text unchanged.
 bool IsPlainAttributeText(std::string_view text) {
@@ -334,15 +340,9 @@ EscapeStatus AppendEscaped(std::string& out, std::string_view text, bool attribu
 
 EscapeStatus AppendEscapedAttribute(std::string& out, std::string_view name, std::string_view value,
                                     std::string_view lineBreak) {
-    if (name.size() + value.size() + 4 <= ShortText::kCapacity && IsPlainAttributeText(value)) {
-        // Nothing to escape (so no quotation mark either): one append.
-        ShortText text;
-        text += ' ';
-        text += name;
-        text += "=\"";
-        text += value;
-        text += '"';
-        out.append(text.view());
+    if (IsPlainAttributeText(value)) {
+        // Nothing to escape (so no quotation mark either).
+        AppendPair(out, name, value);
         return EscapeStatus::kOk;
     }
     const QuoteChoice quotes = ChooseQuotes(value);
@@ -371,6 +371,10 @@ EscapeStatus AppendEscapedAttribute(std::string& out, std::string_view name, std
     text += delimiter;
     out.append(text.view());
     return status;
+}
+
+void AppendAttributeText(std::string& out, std::string_view name, std::string_view value) {
+    AppendPair(out, name, value);
 }
 
 vtrs::TRSError* RecordEscapeFailure(OrvalisUserData& context, EscapeStatus status) {
@@ -523,31 +527,6 @@ void TakePendingText(OrvalisWriterUserData& writer, std::string& out) {
 
 namespace {
 
-// The layout bytes of a tag built on the stack and appended in one step:
-// what goes before it, the indentation and the tag's own bytes.
-class TagText {
-public:
-    static constexpr std::size_t kCapacity = 256;
-    // Whether a text of n more bytes fits.
-    bool Fits(std::size_t n) const { return size_ + n <= kCapacity; }
-    void Add(std::string_view text) {
-        CopyShort(data_ + size_, text.data(), text.size());
-        size_ += text.size();
-    }
-    void Add(char c) { data_[size_++] = c; }
-    void AddSpaces(std::size_t n) {
-        static constexpr char kSpaces[] = "                                                                ";
-        if (n < sizeof kSpaces) CopyShort(data_ + size_, kSpaces, n);
-        else std::memset(data_ + size_, ' ', n);
-        size_ += n;
-    }
-    std::string_view View() const { return {data_, size_}; }
-
-private:
-    char data_[kCapacity];
-    std::size_t size_ = 0;
-};
-
 // The number of spaces AppendIndentation writes at the depth (outside
 // preserve-space).
 std::size_t IndentationSize(const OrvalisWriterUserData& writer, int32_t depth) {
@@ -555,8 +534,8 @@ std::size_t IndentationSize(const OrvalisWriterUserData& writer, int32_t depth) 
     return static_cast<std::size_t>(depth) * writer.indentUnit.size();
 }
 
-// OpenStartTag outside preserve-space, when its bytes fit one TagText.
-bool OpenStartTagInOneStep(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
+// OpenStartTag outside preserve-space, in one step.
+void OpenStartTagInOneStep(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
     std::string_view before;
     int32_t depth = writer.depth;
     bool indentation = false;
@@ -571,45 +550,42 @@ bool OpenStartTagInOneStep(OrvalisWriterUserData& writer, std::string_view name,
         indentation = true;
     }
     const std::size_t spaces = indentation ? IndentationSize(writer, depth) : 0;
-    TagText text;
-    if (!text.Fits(before.size() + spaces + 1 + name.size())) return false;
+    InPlaceText text(writer.OutputBuffer(), before.size() + spaces + 1 + name.size());
     text.Add(before);
     text.AddSpaces(spaces);
     text.Add('<');
     text.Add(name);
     if (writer.writerState == kStateAfterEndTag) writer.pendingText.clear();
     writer.depth = depth;
-    writer.OutputBuffer().append(text.View());
-    return true;
 }
 
-// CloseElementTag outside preserve-space, when its bytes fit one TagText.
-bool CloseElementTagInOneStep(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
+// CloseElementTag outside preserve-space, in one step.
+void CloseElementTagInOneStep(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
     if (writer.writerState == kStateStartTagOpen) {
         writer.OutputBuffer() += "/>";
-        return true;
+        return;
     }
     const bool newLine = indent && writer.writerState == kStateAfterEndTag;
     const int32_t depth = newLine && writer.depth > 0 ? writer.depth - 1 : writer.depth;
     const std::size_t spaces = newLine ? IndentationSize(writer, depth) : 0;
-    TagText text;
-    if (!text.Fits(writer.lineBreak.size() + spaces + 3 + name.size())) return false;
+    const std::size_t lineBreak = newLine ? writer.lineBreak.size() : 0;
+    InPlaceText text(writer.OutputBuffer(), lineBreak + spaces + 3 + name.size());
     if (newLine) {
         text.Add(writer.lineBreak);
         text.AddSpaces(spaces);
     }
-    text.Add("</");
+    text.Add('<');
+    text.Add('/');
     text.Add(name);
     text.Add('>');
     writer.depth = depth;
-    writer.OutputBuffer().append(text.View());
-    return true;
 }
 
 }  // namespace
 
 void OpenStartTag(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
-    if (!writer.preserveSpace && OpenStartTagInOneStep(writer, name, indent)) {
+    if (!writer.preserveSpace) {
+        OpenStartTagInOneStep(writer, name, indent);
         writer.writerState = kStateStartTagOpen;
         writer.MaybeFlushOutput();
         return;
@@ -640,7 +616,8 @@ void OpenStartTag(OrvalisWriterUserData& writer, std::string_view name, bool ind
 }
 
 void CloseElementTag(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
-    if (!writer.preserveSpace && CloseElementTagInOneStep(writer, name, indent)) {
+    if (!writer.preserveSpace) {
+        CloseElementTagInOneStep(writer, name, indent);
         writer.writerState = kStateAfterEndTag;
         writer.MaybeFlushOutput();
         return;
