@@ -304,6 +304,12 @@ TEST(FormatInteger, Forms) {
             }
         }
     }
+    std::mt19937 random(5);
+    for (int k = 0; k < 20000; ++k) {
+        const uint32_t u = random() >> (random() % 32);
+        ASSERT_EQ(FormatUInt32(b, u), std::to_string(u));
+        ASSERT_EQ(FormatInt32(b, static_cast<int32_t>(u)), std::to_string(static_cast<int32_t>(u)));
+    }
 }
 
 TEST(FormatHex, ColourAndBytes) {

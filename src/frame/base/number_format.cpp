@@ -245,13 +245,43 @@ char* WriteShowPoint(char* first, double value, int precision) {
     return PadExponent(first, end);
 }
 
+// The eight decimal digits of v < 10^8 as ASCII bytes in one word, the
+// first digit in the lowest byte: the digits are split in halves, quarters
+// and single digits in parallel lanes of the word.
+uint64_t EightDigits(uint32_t v) {
+    const uint64_t halves = (v / 10000) | (static_cast<uint64_t>(v % 10000) << 32);
+    const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Full;
+    const uint64_t quarters = hundreds | ((halves - hundreds * 100) << 16);
+    const uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000Full;
+    const uint64_t digits = tens | ((quarters - tens * 10) << 8);
+    return digits | 0x3030303030303030ull;
+}
+
+// The number of decimal digits of v < 10^8 (1 for 0).
+int DigitCount8(uint32_t v) {
+    return 1 + (v >= 10) + (v >= 100) + (v >= 1000) + (v >= 10000) + (v >= 100000) +
+           (v >= 1000000) + (v >= 10000000);
+}
+
+// Writes v as decimal digits at first, in one eight-byte store for values
+// below 10^8 (so that the copy that follows reads it back from one store);
+// first has room for 16 bytes. Returns the end of the digits.
 char* WriteUInt32(char* first, uint32_t value) {
-    char buffer[12];
-    char* const end = buffer + sizeof buffer;
-    const char* digits = WriteDigitsBackwards(end, value);
-    const std::size_t count = static_cast<std::size_t>(end - digits);
-    CopyShort(first, digits, count);
-    return first + count;
+    char* p = first;
+    uint32_t low = value;
+    if (value >= 100000000) {
+        const uint32_t high = value / 100000000;  // 1 to 42
+        low = value % 100000000;
+        if (high >= 10) *p++ = static_cast<char>('0' + high / 10);
+        *p++ = static_cast<char>('0' + high % 10);
+        const uint64_t word = EightDigits(low);
+        std::memcpy(p, &word, 8);
+        return p + 8;
+    }
+    const int count = DigitCount8(low);
+    const uint64_t word = EightDigits(low) >> (8 * (8 - count));
+    std::memcpy(p, &word, 8);
+    return p + count;
 }
 
 char* WriteInt32(char* first, int32_t value) {
