@@ -37,52 +37,6 @@ char* PadExponent(char* first, char* end) {
     return end;
 }
 
-// Copies n digits (none for n <= 0).
-inline void CopyDigits(char* to, const char* from, int n) {
-    if (n > 0) CopyShort(to, from, static_cast<std::size_t>(n));
-}
-
-// General notation laid out from significant digits (no trailing zeros)
-// and the decimal exponent of the first one.
-char* LayOutGeneral(char* p, bool negative, const char* digits, int count, int exponent,
-                    int precision) {
-    if (negative) *p++ = '-';
-    if (exponent < -4 || exponent >= precision) {
-        *p++ = digits[0];
-        if (count > 1) {
-            *p++ = '.';
-            CopyDigits(p, digits + 1, count - 1);
-            p += count - 1;
-        }
-        *p++ = 'e';
-        *p++ = exponent < 0 ? '-' : '+';
-        const int e = exponent < 0 ? -exponent : exponent;
-        *p++ = static_cast<char>('0' + e / 100);
-        *p++ = static_cast<char>('0' + e / 10 % 10);
-        *p++ = static_cast<char>('0' + e % 10);
-        return p;
-    }
-    if (exponent < 0) {
-        *p++ = '0';
-        *p++ = '.';
-        for (int i = -1; i > exponent; --i) *p++ = '0';
-        CopyDigits(p, digits, count);
-        return p + count;
-    }
-    const int whole = exponent + 1;
-    if (count <= whole) {
-        CopyDigits(p, digits, count);
-        p += count;
-        for (int i = count; i < whole; ++i) *p++ = '0';
-        return p;
-    }
-    CopyDigits(p, digits, whole);
-    p += whole;
-    *p++ = '.';
-    CopyDigits(p, digits + whole, count - whole);
-    return p + (count - whole);
-}
-
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -164,23 +118,77 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The decimal digits of m ending at `end`, two at a time;
-// returns where they start.
-template <typename Unsigned>
-char* WriteDigitsBackwards(char* end, Unsigned m) {
-    while (m >= 100) {
-        const unsigned pair = static_cast<unsigned>(m % 100);
+// Exactly n decimal digits of v (v < 10^n, leading zeros written) ending at
+// `end`, two at a time.
+void WriteDigitsExact(char* end, uint64_t v, int n) {
+    for (; n >= 2; n -= 2) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (n == 1) end[-1] = static_cast<char>('0' + v);
+}
+
+// The number of decimal digits of m < 10^16 (1 for 0).
+int DigitCount(uint64_t m) {
+    int count = 1;
+    if (m >= 100000000) {
+        m /= 100000000;
+        count += 8;
+    }
+    if (m >= 10000) {
+        m /= 10000;
+        count += 4;
+    }
+    if (m >= 100) {
         m /= 100;
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * pair, 2);
+        count += 2;
     }
-    if (m >= 10) {
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * m, 2);
-    } else {
-        *--end = static_cast<char>('0' + m);
+    return count + (m >= 10);
+}
+
+// General notation of the decimal m * 10^(exponent - count + 1), m having
+// `count` significant digits and no trailing zeros, each digit written once
+// in its place.
+char* LayOutGeneral(char* p, bool negative, uint64_t m, int count, int exponent, int precision) {
+    if (negative) *p++ = '-';
+    if (exponent < -4 || exponent >= precision) {
+        const uint64_t scale = kIntegerPowers[count - 1];
+        *p++ = static_cast<char>('0' + m / scale);
+        if (count > 1) {
+            *p++ = '.';
+            WriteDigitsExact(p + count - 1, m % scale, count - 1);
+            p += count - 1;
+        }
+        *p++ = 'e';
+        *p++ = exponent < 0 ? '-' : '+';
+        const int e = exponent < 0 ? -exponent : exponent;
+        *p++ = static_cast<char>('0' + e / 100);
+        *p++ = static_cast<char>('0' + e / 10 % 10);
+        *p++ = static_cast<char>('0' + e % 10);
+        return p;
     }
-    return end;
+    if (exponent < 0) {
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = -1; i > exponent; --i) *p++ = '0';
+        WriteDigitsExact(p + count, m, count);
+        return p + count;
+    }
+    const int whole = exponent + 1;
+    if (count <= whole) {
+        WriteDigitsExact(p + count, m, count);
+        p += count;
+        for (int i = count; i < whole; ++i) *p++ = '0';
+        return p;
+    }
+    const int fraction = count - whole;
+    const uint64_t scale = kIntegerPowers[fraction];
+    WriteDigitsExact(p + whole, m / scale, whole);
+    p += whole;
+    *p++ = '.';
+    WriteDigitsExact(p + fraction, m % scale, fraction);
+    return p + fraction;
 }
 
 char* WriteDoubleText(char* first, double value, int32_t precision) {
@@ -198,12 +206,9 @@ char* WriteDoubleText(char* first, double value, int32_t precision) {
             if (m % 100 == 0) m /= 100, zeros += 2;
             if (m % 10 == 0) m /= 10, zeros += 1;
         }
-        char buffer[24];
-        char* const end = buffer + sizeof buffer;
-        const char* digits = WriteDigitsBackwards(end, m);
-        const int count = static_cast<int>(end - digits);
+        const int count = DigitCount(m);
         const int exponent = count + zeros - 1 - d;
-        return LayOutGeneral(first, std::signbit(value), digits, count, exponent, p);
+        return LayOutGeneral(first, std::signbit(value), m, count, exponent, p);
     }
     const auto result = std::to_chars(first, first + kNumberTextCapacity - 2, value,
                                       std::chars_format::general, p);
