@@ -206,8 +206,21 @@ private:
     char* p_;
 };
 
+// Whether a text lies in the string's storage (growing the string would
+// move it).
+bool LiesIn(const std::string& out, std::string_view text) {
+    const auto begin = reinterpret_cast<uintptr_t>(out.data());
+    const auto p = reinterpret_cast<uintptr_t>(text.data());
+    return p >= begin && p <= begin + out.capacity();
+}
+
 // ' ' name '=' delimiter value delimiter, the value as it is.
 void AppendPair(std::string& out, std::string_view name, std::string_view value) {
+    if (LiesIn(out, name) || LiesIn(out, value)) {
+        const std::string copy = std::string(name) + '\0' + std::string(value);
+        const std::string_view both(copy);
+        return AppendPair(out, both.substr(0, name.size()), both.substr(name.size() + 1));
+    }
     InPlaceText text(out, name.size() + value.size() + 4);
     text.Add(' ');
     text.Add(name);
@@ -550,6 +563,10 @@ void OpenStartTagInOneStep(OrvalisWriterUserData& writer, std::string_view name,
         indentation = true;
     }
     const std::size_t spaces = indentation ? IndentationSize(writer, depth) : 0;
+    if (LiesIn(writer.OutputBuffer(), name)) {
+        const std::string copy(name);
+        return OpenStartTagInOneStep(writer, copy, indent);
+    }
     InPlaceText text(writer.OutputBuffer(), before.size() + spaces + 1 + name.size());
     text.Add(before);
     text.AddSpaces(spaces);
@@ -569,6 +586,10 @@ void CloseElementTagInOneStep(OrvalisWriterUserData& writer, std::string_view na
     const int32_t depth = newLine && writer.depth > 0 ? writer.depth - 1 : writer.depth;
     const std::size_t spaces = newLine ? IndentationSize(writer, depth) : 0;
     const std::size_t lineBreak = newLine ? writer.lineBreak.size() : 0;
+    if (LiesIn(writer.OutputBuffer(), name)) {
+        const std::string copy(name);
+        return CloseElementTagInOneStep(writer, copy, indent);
+    }
     InPlaceText text(writer.OutputBuffer(), lineBreak + spaces + 3 + name.size());
     if (newLine) {
         text.Add(writer.lineBreak);
