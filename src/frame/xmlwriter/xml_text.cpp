@@ -214,7 +214,7 @@ bool LiesIn(const std::string& out, std::string_view text) {
     return p >= begin && p <= begin + out.capacity();
 }
 
-// ' ' name '=' delimiter value delimiter, the value as it is.
+// ' ' name '="' value '"', the value as it is.
 void AppendPair(std::string& out, std::string_view name, std::string_view value) {
     if (LiesIn(out, name) || LiesIn(out, value)) {
         const std::string copy = std::string(name) + '\0' + std::string(value);
@@ -531,132 +531,97 @@ void WriteCString(OrvalisWriterUserData& writer, const char* text) {
 
 namespace {
 
-void TakePendingText(OrvalisWriterUserData& writer, std::string& out) {
-    out += writer.pendingText;
-    writer.pendingText.clear();
-}
-
-}  // namespace
-
-namespace {
-
 // The number of spaces AppendIndentation writes at the depth (outside
 // preserve-space).
 std::size_t IndentationSize(const OrvalisWriterUserData& writer, int32_t depth) {
-    if (depth <= 0) return 0;
+    if (writer.preserveSpace || depth <= 0) return 0;
     return static_cast<std::size_t>(depth) * writer.indentUnit.size();
 }
 
-// OpenStartTag outside preserve-space, in one step.
-void OpenStartTagInOneStep(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
-    std::string_view before;
-    int32_t depth = writer.depth;
-    bool indentation = false;
-    if (writer.writerState == kStateStartTagOpen) {
-        before = indent ? std::string_view(writer.startTagEnd) : std::string_view(">");
-        if (indent) {
-            ++depth;
-            indentation = true;
-        }
-    } else if (writer.writerState == kStateAfterEndTag && indent) {
-        before = writer.lineBreak;
-        indentation = true;
+// The bytes before a tag and the tag's own bytes, appended in one step:
+// `before` (a start-tag end or a line break), the held-back blank text when
+// `pending` (which is then cleared), the indentation at `depth`, then
+// `open` name `close`.
+void AppendTagCopied(OrvalisWriterUserData& writer, std::string_view before, bool pending,
+                     int32_t depth, bool indentation, std::string_view open,
+                     std::string_view name, std::string_view close);
+
+inline __attribute__((always_inline)) void AppendTag(OrvalisWriterUserData& writer,
+                                                     std::string_view before, bool pending,
+                                                     int32_t depth, bool indentation,
+                                                     std::string_view open,
+                                                     std::string_view name,
+                                                     std::string_view close) {
+    std::string& out = writer.OutputBuffer();
+    if (LiesIn(out, name)) {
+        return AppendTagCopied(writer, before, pending, depth, indentation, open, name, close);
     }
+    const std::string_view held = pending ? std::string_view(writer.pendingText) : std::string_view();
     const std::size_t spaces = indentation ? IndentationSize(writer, depth) : 0;
-    if (LiesIn(writer.OutputBuffer(), name)) {
-        const std::string copy(name);
-        return OpenStartTagInOneStep(writer, copy, indent);
-    }
-    InPlaceText text(writer.OutputBuffer(), before.size() + spaces + 1 + name.size());
+    InPlaceText text(out, before.size() + held.size() + spaces + open.size() + name.size() +
+                              close.size());
     text.Add(before);
+    text.Add(held);
     text.AddSpaces(spaces);
-    text.Add('<');
+    text.Add(open);
     text.Add(name);
-    if (writer.writerState == kStateAfterEndTag) writer.pendingText.clear();
-    writer.depth = depth;
+    text.Add(close);
+    if (pending) writer.pendingText.clear();
 }
 
-// CloseElementTag outside preserve-space, in one step.
-void CloseElementTagInOneStep(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
-    if (writer.writerState == kStateStartTagOpen) {
-        writer.OutputBuffer() += "/>";
-        return;
-    }
-    const bool newLine = indent && writer.writerState == kStateAfterEndTag;
-    const int32_t depth = newLine && writer.depth > 0 ? writer.depth - 1 : writer.depth;
-    const std::size_t spaces = newLine ? IndentationSize(writer, depth) : 0;
-    const std::size_t lineBreak = newLine ? writer.lineBreak.size() : 0;
-    if (LiesIn(writer.OutputBuffer(), name)) {
-        const std::string copy(name);
-        return CloseElementTagInOneStep(writer, copy, indent);
-    }
-    InPlaceText text(writer.OutputBuffer(), lineBreak + spaces + 3 + name.size());
-    if (newLine) {
-        text.Add(writer.lineBreak);
-        text.AddSpaces(spaces);
-    }
-    text.Add('<');
-    text.Add('/');
-    text.Add(name);
-    text.Add('>');
-    writer.depth = depth;
+// AppendTag for a name that lies in the output buffer: from a copy.
+[[gnu::noinline]] void AppendTagCopied(OrvalisWriterUserData& writer, std::string_view before,
+                                       bool pending, int32_t depth, bool indentation,
+                                       std::string_view open, std::string_view name,
+                                       std::string_view close) {
+    const std::string copy(name);
+    AppendTag(writer, before, pending, depth, indentation, open, copy, close);
 }
 
 }  // namespace
 
 void OpenStartTag(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
-    if (!writer.preserveSpace) {
-        OpenStartTagInOneStep(writer, name, indent);
-        writer.writerState = kStateStartTagOpen;
-        writer.MaybeFlushOutput();
-        return;
-    }
-    std::string& out = writer.OutputBuffer();
-    if (writer.writerState == kStateStartTagOpen) {
-        out += StartTagEnd(writer, indent);
-        if (writer.preserveSpace) TakePendingText(writer, out);
+    const bool preserve = writer.preserveSpace != 0;
+    const uint32_t state = writer.writerState;
+    std::string_view before;
+    bool pending = false;
+    bool indentation = false;
+    if (state == kStateStartTagOpen) {
+        before = StartTagEnd(writer, indent);
+        pending = preserve;
         if (indent) {
             ++writer.depth;
-            AppendIndentation(writer, out);
+            indentation = true;
         }
-    } else if (writer.writerState == kStateAfterEndTag) {
-        if (indent) {
-            if (writer.preserveSpace) {
-                out += writer.pendingText;
-            } else {
-                out += writer.lineBreak;
-                AppendIndentation(writer, out);
-            }
+    } else if (state == kStateAfterEndTag && indent) {
+        if (preserve) {
+            pending = true;
+        } else {
+            before = writer.lineBreak;
+            indentation = true;
         }
-        writer.pendingText.clear();
     }
-    out += '<';
-    out += name;
+    AppendTag(writer, before, pending, writer.depth, indentation, "<", name, "");
+    if (state == kStateAfterEndTag) writer.pendingText.clear();  // written or not
     writer.writerState = kStateStartTagOpen;
     writer.MaybeFlushOutput();
 }
 
 void CloseElementTag(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
-    if (!writer.preserveSpace) {
-        CloseElementTagInOneStep(writer, name, indent);
-        writer.writerState = kStateAfterEndTag;
-        writer.MaybeFlushOutput();
-        return;
-    }
-    std::string& out = writer.OutputBuffer();
+    const bool preserve = writer.preserveSpace != 0;
     if (writer.writerState == kStateStartTagOpen) {
-        out += "/>";
-        if (writer.preserveSpace) TakePendingText(writer, out);
+        AppendTag(writer, "/>", preserve, 0, false, "", "", "");
     } else {
+        std::string_view before;
+        bool pending = false;
+        bool indentation = false;
         if (indent && writer.writerState == kStateAfterEndTag) {
             writer.DecrementDepth();
-            if (writer.preserveSpace) TakePendingText(writer, out);
-            else out += writer.lineBreak;
-            AppendIndentation(writer, out);
+            if (preserve) pending = true;
+            else before = writer.lineBreak;
+            indentation = true;
         }
-        out += "</";
-        out += name;
-        out += '>';
+        AppendTag(writer, before, pending, writer.depth, indentation, "</", name, ">");
     }
     writer.writerState = kStateAfterEndTag;
     writer.MaybeFlushOutput();
