@@ -1,8 +1,12 @@
 // A large document written through document-file entry 27 into a stored
 // package entry (the package made, written and committed on local files),
 // side by side with libxml2's xmlTextWriter writing the same elements and
-// attributes to a file. Both indent by two spaces. The two sides run in
-// turns; the median time ratio (ours / libxml2) is printed with its spread.
+// attributes to a file: the attributes entry 27 writes for these arguments
+// (the non-default ones: keyMode, soundZoomLevel and autoNamed included), the
+// numbers formatted by snprintf as a libxml2 host would. Both indent by two
+// spaces; the line breaks differ (CR LF here, LF from xmlTextWriter). The two
+// sides run in turns; the median time ratio (ours / libxml2) is printed with
+// its spread.
 #include <benchmark/benchmark.h>
 #include <libxml/xmlwriter.h>
 
@@ -32,6 +36,8 @@ struct Frame {
     uint32_t index, duration;
     std::string name;
     TaggedReal acceleration;
+    uint32_t keyMode = 1537;
+    int32_t soundZoomLevel = 0;
 };
 struct Shape {
     std::vector<std::string> layerNames;
@@ -75,8 +81,8 @@ void WriteThroughEntry(const std::string& path) {
         s.BeginElementById(w, framesId);
         for (const Frame& f : Doc().frames) {
             s.BeginDOMFrame(w, f.index, f.duration, f.name.c_str(), 0, 0, 0, nullptr, 0, 1, 1,
-                            &rotate, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1537, &f.acceleration, 0, nullptr,
-                            0, 0, 1, 0, 1073741823, 0, 0, nullptr);
+                            &rotate, 0, 0, 0, 0, 0, 0, 0, 1, 0, f.keyMode, &f.acceleration, 0,
+                            nullptr, 0, 0, 1, 0, 1073741823, f.soundZoomLevel, 0, nullptr);
             s.EndDOMFrame(w);
         }
         s.EndElementById(w, framesId);
@@ -101,6 +107,7 @@ void WriteWithLibXml2(const std::string& path) {
         xmlTextWriterStartElement(tw, X("DOMLayer"));
         xmlTextWriterWriteAttribute(tw, X("name"), X(name.c_str()));
         xmlTextWriterWriteAttribute(tw, X("color"), X("#4FFF4F"));
+        xmlTextWriterWriteAttribute(tw, X("autoNamed"), X("false"));
         xmlTextWriterStartElement(tw, X("frames"));
         for (const Frame& f : Doc().frames) {
             xmlTextWriterStartElement(tw, X("DOMFrame"));
@@ -109,8 +116,12 @@ void WriteWithLibXml2(const std::string& path) {
             std::snprintf(text, sizeof text, "%u", f.duration);
             xmlTextWriterWriteAttribute(tw, X("duration"), X(text));
             xmlTextWriterWriteAttribute(tw, X("name"), X(f.name.c_str()));
+            std::snprintf(text, sizeof text, "%u", f.keyMode);
+            xmlTextWriterWriteAttribute(tw, X("keyMode"), X(text));
             std::snprintf(text, sizeof text, "%.15g", f.acceleration.value);
             xmlTextWriterWriteAttribute(tw, X("acceleration"), X(text));
+            std::snprintf(text, sizeof text, "%d", f.soundZoomLevel);
+            xmlTextWriterWriteAttribute(tw, X("soundZoomLevel"), X(text));
             xmlTextWriterEndElement(tw);
         }
         xmlTextWriterEndElement(tw);

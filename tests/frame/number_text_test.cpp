@@ -228,6 +228,26 @@ TEST(FormatDouble, MatchesGeneralNotationOnShortDecimals) {
     }
 }
 
+TEST(FormatDouble, MatchesGeneralNotationOnComputedValues) {
+    // Results of arithmetic in the ranges documents use (thirds, tenths,
+    // products): full-length digits, rounded at every precision, including
+    // roundings up to the next power of ten.
+    std::mt19937_64 random(77);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    for (int i = 0; i < 60000; ++i) {
+        const double scale = std::pow(10.0, static_cast<int>(random() % 40) - 20);
+        double v = uniform(random) * scale;
+        if (i % 4 == 1) v = static_cast<double>(random() % 100000) / 3.0;
+        if (i % 4 == 2) v = static_cast<double>(random() % 100000) * 0.1;
+        if (i % 4 == 3) v = std::nextafter(scale, i % 8 == 3 ? 0.0 : 1e300);
+        const int32_t p = 1 + static_cast<int32_t>(random() % 15);
+        ASSERT_EQ(Formatted(v, p), ReferenceGeneral(v, p)) << v << " at " << p;
+    }
+    for (double v : {9.9999999999999995, 0.99999999999999994, 999999.95, 9.5, 0.95, 99.5e-10})
+        for (int32_t p = 1; p <= 15; ++p)
+            EXPECT_EQ(Formatted(v, p), ReferenceGeneral(v, p)) << v << " at " << p;
+}
+
 TEST(FormatDouble, NoStateCarriesOverBetweenCalls) {
     // Fixed notation asked once leaves later general texts as they were.
     NumberBuffer buffer;
@@ -293,6 +313,25 @@ TEST(FormatInteger, Forms) {
     AppendInt32(s, -5);
     AppendUInt32(s, 7);
     EXPECT_EQ(s, "x=-57");
+    // Every digit count, at and next to its powers of ten.
+    for (uint64_t power = 1; power <= 10000000000ull; power *= 10) {
+        for (uint64_t v : {power - 1, power, power + 1}) {
+            if (v > 4294967295u) continue;
+            const auto u = static_cast<uint32_t>(v);
+            EXPECT_EQ(FormatUInt32(b, u), std::to_string(u));
+            if (v <= 2147483647u) {
+                const auto i = static_cast<int32_t>(v);
+                EXPECT_EQ(FormatInt32(b, i), std::to_string(i));
+                EXPECT_EQ(FormatInt32(b, -i), std::to_string(-i));
+            }
+        }
+    }
+    std::mt19937 random(5);
+    for (int k = 0; k < 20000; ++k) {
+        const uint32_t u = random() >> (random() % 32);
+        ASSERT_EQ(FormatUInt32(b, u), std::to_string(u));
+        ASSERT_EQ(FormatInt32(b, static_cast<int32_t>(u)), std::to_string(static_cast<int32_t>(u)));
+    }
 }
 
 TEST(FormatHex, ColourAndBytes) {

@@ -8,35 +8,15 @@
 #include "frame/records/tagged_real.h"
 #include "frame/xmlwriter/group_checksums.h"
 #include "frame/base/number_text.h"
+#include "frame/xmlwriter/xml_text.h"
 #include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
 namespace {
 
-// Appends ` name="value"` to the output, in one piece when it is short (as
-// nearly every attribute is).
+// Appends ` name="value"` to the output.
 void WriteAttribute(OrvalisDKMWriterData& w, std::string_view name, std::string_view value) {
-    std::string& out = w.OutputBuffer();
-    const std::size_t nameSize = name.size();
-    char piece[128];
-    if (nameSize + value.size() + 4 <= sizeof piece) {
-        char* p = piece;
-        *p++ = ' ';
-        std::memcpy(p, name.data(), nameSize);
-        p += nameSize;
-        *p++ = '=';
-        *p++ = '"';
-        std::memcpy(p, value.data(), value.size());
-        p += value.size();
-        *p++ = '"';
-        out.append(piece, static_cast<std::size_t>(p - piece));
-    } else {
-        out += ' ';
-        out += name;
-        out += "=\"";
-        out += value;
-        out += '"';
-    }
+    AppendAttributeText(w.OutputBuffer(), name, value);
     w.MaybeFlushOutput();
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frame/base/number_text.h"
+#include "frame/base/short_copy.h"
 
 namespace orvl {
 namespace {
@@ -37,16 +38,127 @@ char* PadExponent(char* first, char* end) {
     return end;
 }
 
-// General notation laid out from significant digits (no trailing zeros)
-// and the decimal exponent of the first one.
-char* LayOutGeneral(char* p, bool negative, const char* digits, int count, int exponent,
-                    int precision) {
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t kIntegerPowers[] = {1ull,
+                                       10ull,
+                                       100ull,
+                                       1000ull,
+                                       10000ull,
+                                       100000ull,
+                                       1000000ull,
+                                       10000000ull,
+                                       100000000ull,
+                                       1000000000ull,
+                                       10000000000ull,
+                                       100000000000ull,
+                                       1000000000000ull,
+                                       10000000000000ull,
+                                       100000000000000ull,
+                                       1000000000000000ull};
+
+// Finds the p-digit rounding of a normal double (p <= 15) as an integer
+// m < 10^p and a scale d, the value being m / 10^d rounded to p digits.
+//
+// The decimal exponent of a normal double comes from its binary one
+// (floor(e2 * log10 2) is the exponent or one less), which gives the scale d
+// with 10^(p-1) <= value * 10^d < 10^p. For d <= 22, 10^d is an exact
+// double, so the product scaled differs from the exact product by at most
+// half an ulp, at most 2^-4 below 10^15 < 2^50. Unless scaled lies within
+// 3/8 of a halfway point, the exact product rounds to the same integer as
+// scaled, which is then the p-digit rounding; next to a halfway point the
+// caller takes the general conversion.
+//
+// Scales past 22 (values below about 10^(p-23)) are tried as short
+// decimals only: value == m / 10^22 with m and 10^22 exact doubles makes the
+// value the double nearest to that decimal of at most p digits, which for
+// p <= 15 is also its p-digit rounding (p-digit decimals are at least
+// 10^-14 of the value apart, the decimal is within half an ulp).
+bool FindRoundedDecimal(double magnitude, int p, uint64_t& m, int& d) {
+    if (magnitude == 0.0) {
+        m = 0;
+        d = 0;
+        return true;
+    }
+    const double limit = kExactPowers[p];
+    const int e2 = static_cast<int>((std::bit_cast<uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
+    const int e10 = (e2 * 78913) >> 18;
+    d = p - 1 - e10;
+    if (d < 0) return false;
+    const bool clamped = d > 22;
+    if (clamped) d = 22;
+    double scaled = magnitude * kExactPowers[d];
+    if (scaled >= limit) {
+        if (d == 0) return false;
+        --d;
+        scaled = magnitude * kExactPowers[d];
+        if (scaled >= limit) return false;
+    }
+    // Rounds to the nearest integer (scaled < 10^15 < 2^52).
+    const double nearest = (scaled + 0x1p52) - 0x1p52;
+    if (!clamped) {
+        if (std::fabs(scaled - nearest) >= 0.375) return false;
+        m = static_cast<uint64_t>(nearest);
+        if (m == kIntegerPowers[p]) {
+            // Rounded up to the next power of ten: one digit fewer.
+            m = kIntegerPowers[p - 1];
+            --d;
+        }
+        return true;
+    }
+    if (std::fabs(scaled - nearest) <= scaled * 0x1p-50 && nearest / kExactPowers[d] == magnitude) {
+        m = static_cast<uint64_t>(nearest);
+        return true;
+    }
+    return false;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Exactly n decimal digits of v (v < 10^n, leading zeros written) ending at
+// `end`, two at a time.
+void WriteDigitsExact(char* end, uint64_t v, int n) {
+    for (; n >= 2; n -= 2) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (n == 1) end[-1] = static_cast<char>('0' + v);
+}
+
+// The number of decimal digits of m < 10^16 (1 for 0).
+int DigitCount(uint64_t m) {
+    int count = 1;
+    if (m >= 100000000) {
+        m /= 100000000;
+        count += 8;
+    }
+    if (m >= 10000) {
+        m /= 10000;
+        count += 4;
+    }
+    if (m >= 100) {
+        m /= 100;
+        count += 2;
+    }
+    return count + (m >= 10);
+}
+
+// General notation of the decimal m * 10^(exponent - count + 1), m having
+// `count` significant digits and no trailing zeros, each digit written once
+// in its place.
+char* LayOutGeneral(char* p, bool negative, uint64_t m, int count, int exponent, int precision) {
     if (negative) *p++ = '-';
     if (exponent < -4 || exponent >= precision) {
-        *p++ = digits[0];
+        const uint64_t scale = kIntegerPowers[count - 1];
+        *p++ = static_cast<char>('0' + m / scale);
         if (count > 1) {
             *p++ = '.';
-            std::memcpy(p, digits + 1, static_cast<std::size_t>(count - 1));
+            WriteDigitsExact(p + count - 1, m % scale, count - 1);
             p += count - 1;
         }
         *p++ = 'e';
@@ -61,68 +173,23 @@ char* LayOutGeneral(char* p, bool negative, const char* digits, int count, int e
         *p++ = '0';
         *p++ = '.';
         for (int i = -1; i > exponent; --i) *p++ = '0';
-        std::memcpy(p, digits, static_cast<std::size_t>(count));
+        WriteDigitsExact(p + count, m, count);
         return p + count;
     }
     const int whole = exponent + 1;
     if (count <= whole) {
-        std::memcpy(p, digits, static_cast<std::size_t>(count));
+        WriteDigitsExact(p + count, m, count);
         p += count;
         for (int i = count; i < whole; ++i) *p++ = '0';
         return p;
     }
-    std::memcpy(p, digits, static_cast<std::size_t>(whole));
+    const int fraction = count - whole;
+    const uint64_t scale = kIntegerPowers[fraction];
+    WriteDigitsExact(p + whole, m / scale, whole);
     p += whole;
     *p++ = '.';
-    std::memcpy(p, digits + whole, static_cast<std::size_t>(count - whole));
-    return p + (count - whole);
-}
-
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// Finds an integer m < 10^p and a scale d <= 22 with value == m / 10^d, the
-// division rounded to nearest (m and 10^d are exact doubles). Then the value
-// is the double nearest to the decimal m * 10^-d of at most p digits, and for
-// a normal double and p <= 15 its p-digit rounding is that decimal itself:
-// the decimal lies within half an ulp of the value while p-digit decimals
-// are at least 10^-14 of the value apart. Most numbers of a document are
-// such short decimals; this is far cheaper than a general conversion.
-//
-// Only the largest scale with value * 10^d < 10^p needs testing: a decimal
-// of fewer digits at a smaller scale is the same number with zeros appended
-// there (m * 10^k stays below 10^p, so it is exact), and the caller drops
-// trailing zeros. The decimal exponent of a normal double comes from its
-// binary one (floor(e2 * log10 2) is the exponent or one less).
-bool FindShortDecimal(double magnitude, int p, uint64_t& m, int& d) {
-    if (magnitude == 0.0) {
-        m = 0;
-        d = 0;
-        return true;
-    }
-    const double limit = kExactPowers[p];
-    const int e2 = static_cast<int>((std::bit_cast<uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
-    const int e10 = (e2 * 78913) >> 18;
-    d = p - 1 - e10;
-    if (d < 0) return false;
-    if (d > 22) d = 22;
-    double scaled = magnitude * kExactPowers[d];
-    if (scaled >= limit) {
-        if (d == 0) return false;
-        --d;
-        scaled = magnitude * kExactPowers[d];
-        if (scaled >= limit) return false;
-    }
-    // Rounds to the nearest integer (scaled < 10^15 < 2^52).
-    const double nearest = (scaled + 0x1p52) - 0x1p52;
-    // For a short decimal scaled is within a few ulps of an integer; only
-    // then is the exact test worth its division.
-    if (std::fabs(scaled - nearest) <= scaled * 0x1p-50 && nearest / kExactPowers[d] == magnitude) {
-        m = static_cast<uint64_t>(nearest);
-        return true;
-    }
-    return false;
+    WriteDigitsExact(p + fraction, m % scale, fraction);
+    return p + fraction;
 }
 
 char* WriteDoubleText(char* first, double value, int32_t precision) {
@@ -131,12 +198,18 @@ char* WriteDoubleText(char* first, double value, int32_t precision) {
     uint64_t m = 0;
     int d = 0;
     if (p <= 15 && (magnitude >= DBL_MIN || magnitude == 0.0) &&
-        FindShortDecimal(magnitude, p, m, d)) {
-        char digits[24];
-        int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, m).ptr - digits);
-        const int exponent = count - 1 - d;
-        while (count > 1 && digits[count - 1] == '0') --count;
-        return LayOutGeneral(first, std::signbit(value), digits, count, exponent, p);
+        FindRoundedDecimal(magnitude, p, m, d)) {
+        // Trailing zeros dropped first: they only move the scale.
+        int zeros = 0;
+        if (m != 0) {
+            if (m % 100000000 == 0) m /= 100000000, zeros += 8;
+            if (m % 10000 == 0) m /= 10000, zeros += 4;
+            if (m % 100 == 0) m /= 100, zeros += 2;
+            if (m % 10 == 0) m /= 10, zeros += 1;
+        }
+        const int count = DigitCount(m);
+        const int exponent = count + zeros - 1 - d;
+        return LayOutGeneral(first, std::signbit(value), m, count, exponent, p);
     }
     const auto result = std::to_chars(first, first + kNumberTextCapacity - 2, value,
                                       std::chars_format::general, p);
@@ -193,12 +266,49 @@ char* WriteShowPoint(char* first, double value, int precision) {
     return PadExponent(first, end);
 }
 
-char* WriteInt32(char* first, int32_t value) {
-    return std::to_chars(first, first + 16, value).ptr;
+// The eight decimal digits of v < 10^8 as ASCII bytes in one word, the
+// first digit in the lowest byte: the digits are split in halves, quarters
+// and single digits in parallel lanes of the word.
+uint64_t EightDigits(uint32_t v) {
+    const uint64_t halves = (v / 10000) | (static_cast<uint64_t>(v % 10000) << 32);
+    const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Full;
+    const uint64_t quarters = hundreds | ((halves - hundreds * 100) << 16);
+    const uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000Full;
+    const uint64_t digits = tens | ((quarters - tens * 10) << 8);
+    return digits | 0x3030303030303030ull;
 }
 
+// The number of decimal digits of v < 10^8 (1 for 0).
+int DigitCount8(uint32_t v) {
+    return 1 + (v >= 10) + (v >= 100) + (v >= 1000) + (v >= 10000) + (v >= 100000) +
+           (v >= 1000000) + (v >= 10000000);
+}
+
+// Writes v as decimal digits at first, in one eight-byte store for values
+// below 10^8 (so that the copy that follows reads it back from one store);
+// first has room for 16 bytes. Returns the end of the digits.
 char* WriteUInt32(char* first, uint32_t value) {
-    return std::to_chars(first, first + 16, value).ptr;
+    char* p = first;
+    uint32_t low = value;
+    if (value >= 100000000) {
+        const uint32_t high = value / 100000000;  // 1 to 42
+        low = value % 100000000;
+        if (high >= 10) *p++ = static_cast<char>('0' + high / 10);
+        *p++ = static_cast<char>('0' + high % 10);
+        const uint64_t word = EightDigits(low);
+        std::memcpy(p, &word, 8);
+        return p + 8;
+    }
+    const int count = DigitCount8(low);
+    const uint64_t word = EightDigits(low) >> (8 * (8 - count));
+    std::memcpy(p, &word, 8);
+    return p + count;
+}
+
+char* WriteInt32(char* first, int32_t value) {
+    if (value < 0) *first++ = '-';
+    const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    return WriteUInt32(first, magnitude);
 }
 
 char* WriteFixedDecimal(char* p, FixedCoordinate value) {

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "frame/base/short_copy.h"
 #include "frame/context/element_stack.h"
 #include "frame/context/writer_errors.h"
 
@@ -106,7 +107,7 @@ bool IsNonCharacter(const unsigned char* p, int length) {
 // and for the ASCII bytes the table escapes. Plain bytes the block test
 // stops at (TAB and LF in text) are stepped over by the caller's loop.
 template <TableKind kKind>
-const unsigned char* SkipPlainBytes(const unsigned char* p, const unsigned char* end) {
+inline __attribute__((always_inline)) const unsigned char* SkipPlainBytes(const unsigned char* p, const unsigned char* end) {
 #if defined(__SSE2__)
     const __m128i low = _mm_set1_epi8(0x20);
     const __m128i gt = _mm_set1_epi8('>');
@@ -164,8 +165,7 @@ public:
     char back() const { return data_[size_ - 1]; }
     void resize(std::size_t n) { size_ = n; }
     void append(const char* p, std::size_t n) {
-        if (n == 0) return;  // p may be null then
-        std::memcpy(data_ + size_, p, n);
+        CopyShort(data_ + size_, p, n);
         size_ += n;
     }
     void operator+=(char c) { data_[size_++] = c; }
@@ -178,6 +178,66 @@ private:
     char data_[kCapacity];
     std::size_t size_ = 0;
 };
+
+// A text of known length written straight onto the end of a string: the
+// string grows by the length first, then the pieces are copied in place.
+// (Staging short texts elsewhere and appending them reads back bytes just
+// stored, which costs more than the fill.)
+class InPlaceText {
+public:
+    InPlaceText(std::string& out, std::size_t length) {
+        const std::size_t start = out.size();
+        out.resize(start + length);
+        p_ = out.data() + start;
+    }
+    void Add(std::string_view text) {
+        CopyShort(p_, text.data(), text.size());
+        p_ += text.size();
+    }
+    void Add(char c) { *p_++ = c; }
+    void AddSpaces(std::size_t n) {
+        static constexpr char kSpaces[] = "                                                                ";
+        if (n < sizeof kSpaces) CopyShort(p_, kSpaces, n);
+        else std::memset(p_, ' ', n);
+        p_ += n;
+    }
+
+private:
+    char* p_;
+};
+
+// Whether a text lies in the string's storage (growing the string would
+// move it).
+bool LiesIn(const std::string& out, std::string_view text) {
+    const auto begin = reinterpret_cast<uintptr_t>(out.data());
+    const auto p = reinterpret_cast<uintptr_t>(text.data());
+    return p >= begin && p <= begin + out.capacity();
+}
+
+// ' ' name '="' value '"', the value as it is.
+void AppendPair(std::string& out, std::string_view name, std::string_view value) {
+    if (LiesIn(out, name) || LiesIn(out, value)) {
+        const std::string copy = std::string(name) + '\0' + std::string(value);
+        const std::string_view both(copy);
+        return AppendPair(out, both.substr(0, name.size()), both.substr(name.size() + 1));
+    }
+    InPlaceText text(out, name.size() + value.size() + 4);
+    text.Add(' ');
+    text.Add(name);
+    text.Add('=');
+    text.Add('"');
+    text.Add(value);
+    text.Add('"');
+}
+
+// Whether attribute mode copies the text unchanged.
+bool IsPlainAttributeText(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    p = SkipPlainBytes<TableKind::kAttribute>(p, end);
+    while (p < end && kAttributeTable[*p] == kPlain) ++p;
+    return p == end;
+}
 
 // The longest a byte of input grows to: "&quot;", or a line break for a CR.
 std::size_t EscapedBound(std::size_t length, std::string_view lineBreak) {
@@ -197,6 +257,10 @@ EscapeStatus AppendEscapedAs(Out& out, std::string_view text, QuoteChoice quotes
     auto flush = [&] { out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)); };
     while (p < end) {
         p = SkipPlainBytes<kKind>(p, end);
+        if (end - p < 16) {
+            // The tail the block test leaves, byte by byte.
+            while (p < end && table[*p] == kPlain) ++p;
+        }
         if (p == end) break;
         const uint8_t cls = table[*p];
         if (cls == kPlain) {
@@ -289,6 +353,11 @@ EscapeStatus AppendEscaped(std::string& out, std::string_view text, bool attribu
 
 EscapeStatus AppendEscapedAttribute(std::string& out, std::string_view name, std::string_view value,
                                     std::string_view lineBreak) {
+    if (IsPlainAttributeText(value)) {
+        // Nothing to escape (so no quotation mark either).
+        AppendPair(out, name, value);
+        return EscapeStatus::kOk;
+    }
     const QuoteChoice quotes = ChooseQuotes(value);
     const char delimiter = QuoteDelimiter(quotes);
     if (name.size() + EscapedBound(value.size(), lineBreak) + 4 > ShortText::kCapacity) {
@@ -315,6 +384,10 @@ EscapeStatus AppendEscapedAttribute(std::string& out, std::string_view name, std
     text += delimiter;
     out.append(text.view());
     return status;
+}
+
+void AppendAttributeText(std::string& out, std::string_view name, std::string_view value) {
+    AppendPair(out, name, value);
 }
 
 vtrs::TRSError* RecordEscapeFailure(OrvalisUserData& context, EscapeStatus status) {
@@ -356,6 +429,9 @@ EscapeStatus BuildCDataSection(std::string& out, const char* text, std::size_t l
     auto flush = [&] { out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)); };
     while (p < end) {
         p = SkipPlainBytes<TableKind::kCData>(p, end);
+        if (end - p < 16) {
+            while (p < end && kCDataTable[*p] == kPlain) ++p;
+        }
         if (p == end) break;
         const uint8_t cls = kCDataTable[*p];
         if (cls == kPlain) {
@@ -455,54 +531,97 @@ void WriteCString(OrvalisWriterUserData& writer, const char* text) {
 
 namespace {
 
-void TakePendingText(OrvalisWriterUserData& writer, std::string& out) {
-    out += writer.pendingText;
-    writer.pendingText.clear();
+// The number of spaces AppendIndentation writes at the depth (outside
+// preserve-space).
+std::size_t IndentationSize(const OrvalisWriterUserData& writer, int32_t depth) {
+    if (writer.preserveSpace || depth <= 0) return 0;
+    return static_cast<std::size_t>(depth) * writer.indentUnit.size();
+}
+
+// The bytes before a tag and the tag's own bytes, appended in one step:
+// `before` (a start-tag end or a line break), the held-back blank text when
+// `pending` (which is then cleared), the indentation at `depth`, then
+// `open` name `close`.
+void AppendTagCopied(OrvalisWriterUserData& writer, std::string_view before, bool pending,
+                     int32_t depth, bool indentation, std::string_view open,
+                     std::string_view name, std::string_view close);
+
+inline __attribute__((always_inline)) void AppendTag(OrvalisWriterUserData& writer,
+                                                     std::string_view before, bool pending,
+                                                     int32_t depth, bool indentation,
+                                                     std::string_view open,
+                                                     std::string_view name,
+                                                     std::string_view close) {
+    std::string& out = writer.OutputBuffer();
+    if (LiesIn(out, name)) {
+        return AppendTagCopied(writer, before, pending, depth, indentation, open, name, close);
+    }
+    const std::string_view held = pending ? std::string_view(writer.pendingText) : std::string_view();
+    const std::size_t spaces = indentation ? IndentationSize(writer, depth) : 0;
+    InPlaceText text(out, before.size() + held.size() + spaces + open.size() + name.size() +
+                              close.size());
+    text.Add(before);
+    text.Add(held);
+    text.AddSpaces(spaces);
+    text.Add(open);
+    text.Add(name);
+    text.Add(close);
+    if (pending) writer.pendingText.clear();
+}
+
+// AppendTag for a name that lies in the output buffer: from a copy.
+[[gnu::noinline]] void AppendTagCopied(OrvalisWriterUserData& writer, std::string_view before,
+                                       bool pending, int32_t depth, bool indentation,
+                                       std::string_view open, std::string_view name,
+                                       std::string_view close) {
+    const std::string copy(name);
+    AppendTag(writer, before, pending, depth, indentation, open, copy, close);
 }
 
 }  // namespace
 
 void OpenStartTag(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
-    std::string& out = writer.OutputBuffer();
-    if (writer.writerState == kStateStartTagOpen) {
-        out += StartTagEnd(writer, indent);
-        if (writer.preserveSpace) TakePendingText(writer, out);
+    const bool preserve = writer.preserveSpace != 0;
+    const uint32_t state = writer.writerState;
+    std::string_view before;
+    bool pending = false;
+    bool indentation = false;
+    if (state == kStateStartTagOpen) {
+        before = StartTagEnd(writer, indent);
+        pending = preserve;
         if (indent) {
             ++writer.depth;
-            AppendIndentation(writer, out);
+            indentation = true;
         }
-    } else if (writer.writerState == kStateAfterEndTag) {
-        if (indent) {
-            if (writer.preserveSpace) {
-                out += writer.pendingText;
-            } else {
-                out += writer.lineBreak;
-                AppendIndentation(writer, out);
-            }
+    } else if (state == kStateAfterEndTag && indent) {
+        if (preserve) {
+            pending = true;
+        } else {
+            before = writer.lineBreak;
+            indentation = true;
         }
-        writer.pendingText.clear();
     }
-    out += '<';
-    out += name;
+    AppendTag(writer, before, pending, writer.depth, indentation, "<", name, "");
+    if (state == kStateAfterEndTag) writer.pendingText.clear();  // written or not
     writer.writerState = kStateStartTagOpen;
     writer.MaybeFlushOutput();
 }
 
 void CloseElementTag(OrvalisWriterUserData& writer, std::string_view name, bool indent) {
-    std::string& out = writer.OutputBuffer();
+    const bool preserve = writer.preserveSpace != 0;
     if (writer.writerState == kStateStartTagOpen) {
-        out += "/>";
-        if (writer.preserveSpace) TakePendingText(writer, out);
+        AppendTag(writer, "/>", preserve, 0, false, "", "", "");
     } else {
+        std::string_view before;
+        bool pending = false;
+        bool indentation = false;
         if (indent && writer.writerState == kStateAfterEndTag) {
             writer.DecrementDepth();
-            if (writer.preserveSpace) TakePendingText(writer, out);
-            else out += writer.lineBreak;
-            AppendIndentation(writer, out);
+            if (preserve) pending = true;
+            else before = writer.lineBreak;
+            indentation = true;
         }
-        out += "</";
-        out += name;
-        out += '>';
+        AppendTag(writer, before, pending, writer.depth, indentation, "</", name, ">");
     }
     writer.writerState = kStateAfterEndTag;
     writer.MaybeFlushOutput();

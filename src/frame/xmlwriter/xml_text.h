@@ -56,6 +56,10 @@ EscapeStatus AppendEscaped(std::string& out, std::string_view text, bool attribu
 EscapeStatus AppendEscapedAttribute(std::string& out, std::string_view name, std::string_view value,
                                     std::string_view lineBreak);
 
+// ' ' name '="' value '"' with the value as it is (numbers, words, text
+// already escaped), appended to out in one step.
+void AppendAttributeText(std::string& out, std::string_view name, std::string_view value);
+
 // The length (2 to 4) of the well-formed UTF-8 character at p, a byte of
 // 0x80 or more, within [p, end): 0 when malformed, -1 when end cuts it short.
 int WellFormedCharacterLength(const char* p, const char* end);

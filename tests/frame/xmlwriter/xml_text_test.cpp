@@ -230,6 +230,35 @@ TEST(Layout, PreserveSpaceAddsNoLineBreakOrIndentationAndKeepsPendingText) {
     EXPECT_EQ(writer.Text(), "<a> <b/>\n</a>");
 }
 
+TEST(Layout, WideIndentsAndTagsWithoutLineBreaks) {
+    MemoryWriter<OrvalisDKMWriterData> writer(1);
+    writer->SetIndentWidth(100);
+    OpenStartTag(*writer, "a", true);
+    OpenStartTag(*writer, "b", true);
+    OpenStartTag(*writer, "c", false);  // no line break before or after
+    CloseElementTag(*writer, "c", false);
+    CloseElementTag(*writer, "b", false);
+    CloseElementTag(*writer, "a", true);
+    const std::string indent(100, ' ');
+    EXPECT_EQ(writer.Text(), "<a>\r\n" + indent + "<b><c/></b>\r\n</a>");
+}
+
+TEST(AttributeText, NameAndValueMayComeFromTheOutputItself) {
+    // Longer than a string keeps in place and at full capacity: the append
+    // moves the storage the name and value are read from.
+    const std::string text = "a value longer than sixteen";
+    std::string out = text;
+    out.shrink_to_fit();
+    AppendAttributeText(out, std::string_view(out).substr(0, 1), std::string_view(out));
+    EXPECT_EQ(out, text + " a=\"" + text + "\"");
+    std::string escaped = text;
+    escaped.shrink_to_fit();
+    EXPECT_EQ(AppendEscapedAttribute(escaped, std::string_view(escaped).substr(2, 5),
+                                     std::string_view(escaped), "\r\n"),
+              EscapeStatus::kOk);
+    EXPECT_EQ(escaped, text + " value=\"" + text + "\"");
+}
+
 TEST(PathText, WrapsOnceALineExceedsTheLimit) {
     OrvalisDKMWriterData writer(1);
     writer.pathBuffer.assign(232, 'x');
