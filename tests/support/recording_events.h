@@ -26,12 +26,7 @@ struct RecordedEvent {
     std::string name;
     std::vector<std::string> args;
 
-    // "Name(arg, arg)".
-    std::string Line() const {
-        std::string line = name + "(";
-        for (size_t i = 0; i < args.size(); ++i) line += (i == 0 ? "" : ", ") + args[i];
-        return line + ")";
-    }
+    std::string Line() const { return CallLine(name, args); }
 };
 
 // A report as OnError received it.

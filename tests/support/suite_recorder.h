@@ -25,12 +25,12 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
-#include <tuple>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -77,6 +77,13 @@ struct SuiteParamTexts<OrvalisFXGWriterSuite> {
     };
 };
 
+// "Name(arg, arg)".
+inline std::string CallLine(const std::string& name, const std::vector<std::string>& args) {
+    std::string line = name + "(";
+    for (size_t i = 0; i < args.size(); ++i) line += (i == 0 ? "" : ", ") + args[i];
+    return line + ")";
+}
+
 struct RecordedArg {
     enum Kind { kNull, kInt, kReal, kText, kPriv, kRecord, kPointer } kind = kNull;
     uint64_t integer = 0;
@@ -118,16 +125,7 @@ struct RecordedCall {
             if (!a.isLength) out.push_back(a.shown);
         return out;
     }
-    // "Name(arg, arg)".
-    std::string Line() const {
-        std::string line = name + "(";
-        bool first = true;
-        for (const std::string& a : Shown()) {
-            line += (first ? "" : ", ") + a;
-            first = false;
-        }
-        return line + ")";
-    }
+    std::string Line() const { return CallLine(name, Shown()); }
 };
 
 inline RecordedArg Null(const char* shown = "null") {
