@@ -197,6 +197,23 @@ TEST(DKMNamespacedElement, DeclarationsNestingAndText) {
               "</p:data>\r\n");
 }
 
+// The depth a namespaced element's first child raised is its own again after
+// its end: each later sibling stands where the first did.
+TEST(DKMNamespacedElement, ElementsInsideLeaveTheDepthAsItWas) {
+    const auto& s = Suite();
+    InContainer w(kPersistentData);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(s.BeginNamespacedElement(w.handle(), "ext", nullptr, "p", kUri), nullptr);
+        EXPECT_EQ(s.BeginElementById(w.handle(), kPersistentData), nullptr);
+        EXPECT_EQ(s.EndElementById(w.handle(), kPersistentData), nullptr);
+        EXPECT_EQ(s.EndNamespacedElement(w.handle(), "ext", "p", kUri), nullptr);
+    }
+    EXPECT_EQ(s.WritePD(w.handle(), "k", 1, "2"), nullptr);
+    EXPECT_EQ(s.EndElementById(w.handle(), kPersistentData), nullptr);
+    const std::string ext = "<p:ext xmlns:p=\"http://example.org/ns\">\r\n    <persistentData/></p:ext>\r\n";
+    EXPECT_EQ(w.text(), ">\r\n  " + ext + "  " + ext + "\r\n  <PD n=\"k\" t=\"i\" v=\"2\"/>\r\n</persistentData>");
+}
+
 TEST(DKMNamespacedElement, AnEndMatchesOnlyItsOwnElement) {
     struct Case {
         const char* what;

@@ -247,7 +247,7 @@ TEST_F(EntryParse, TablesAreCheckedBeforeTheEntryIsOpened) {
     for (const Case& c : cases) {
         EventRecorder r;
         r.SetDKMCount(c.dkmWords);
-        r.tlfWords[0] = c.tlfWords;
+        r.SetTLFCount(c.tlfWords);
         Dirty();
         const TRSError* result =
             c.withTLF ? Files().ParseDocumentB(doc_, r.DKMTable(), r.TLFTable(), nullptr,

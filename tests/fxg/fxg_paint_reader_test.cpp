@@ -215,8 +215,8 @@ TEST(FXGFilterReaders, ColorMatrixFilter) {
         {"color=\"1\"", {9}, identity},
     };
     for (const MatrixCase& c : cases) {
-        FXGRecorder fxg(kFXGParams);
-        TLFRecorder tlf(kTLFParams);
+        FXGRecorder fxg;
+        TLFRecorder tlf;
         std::vector<uint64_t> table(static_cast<const uint64_t*>(fxg.Table()),
                                     static_cast<const uint64_t*>(fxg.Table()) + 73);
         table[52] = reinterpret_cast<uint64_t>(&CaptureMatrix);

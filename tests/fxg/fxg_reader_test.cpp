@@ -37,11 +37,11 @@ TEST(FXGDriver, RefusesTablesItCannotCallBeforeAnyHostCall) {
     // No FXG table at all; no TLF table is accepted.
     const std::string empty = Doc("");
     MemorySource source(empty);
-    TLFRecorder tlf(kTLFParams);
+    TLFRecorder tlf;
     vtrs::TRSError* none = ReadFXG(nullptr, nullptr, tlf.Table(), nullptr, source, 0);
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->code, 3u);
-    FXGRecorder fxg(kFXGParams);
+    FXGRecorder fxg;
     MemorySource again(empty);
     EXPECT_EQ(ReadFXG(fxg.Table(), fxg.Handle(), nullptr, nullptr, again, 0), nullptr);
     EXPECT_EQ(fxg.Names(), (Names{"BeginGraphic", "EndGraphic"}));
@@ -203,7 +203,7 @@ TEST(FXGReports, ElementNamesAndPrivateAttributes) {
 
 TEST(FXGReports, NumberListsAndEmbedSources) {
     OrvalisFXGReaderData reader;
-    FXGRecorder fxg(kFXGParams);
+    FXGRecorder fxg;
     reader.fxgEventTable = fxg.Table();
     reader.fxgEventHandle = fxg.Handle();
     double values[20] = {};

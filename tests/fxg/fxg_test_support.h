@@ -14,15 +14,6 @@
 
 namespace orvl::test {
 
-inline constexpr const char* kFXGParams[] = {
-#define ORVALIS_SUITE_ROW ORVALIS_TEST_PARAM_TEXT_ROW
-#include "orvalis/fxg_writer_suite.def"
-};
-inline constexpr const char* kTLFParams[] = {
-#define ORVALIS_SUITE_ROW ORVALIS_TEST_PARAM_TEXT_ROW
-#include "orvalis/tlf_writer_suite.def"
-};
-
 using FXGRecorder = SuiteRecorder<OrvalisFXGWriterSuite>;
 using TLFRecorder = SuiteRecorder<OrvalisTLFWriterSuite>;
 
@@ -36,8 +27,8 @@ inline std::string Doc(std::string_view body) {
 }
 
 struct FXGRead {
-    FXGRecorder fxg{kFXGParams};
-    TLFRecorder tlf{kTLFParams};
+    FXGRecorder fxg;
+    TLFRecorder tlf;
     vtrs::TRSError* result = nullptr;
 
     vtrs::TRSError* Read(std::string_view document, uint32_t flags = 0,

@@ -3,30 +3,13 @@
 #pragma once
 
 #include "jsx/jsx_fixture.h"
-#include "support/dom_start_args.h"
+#include "support/jsx_start_args.h"
 
 namespace jsxtest {
 
-struct Document : orvltest::DOMDocumentArgs {
-    Document() { dkmVersion = "2.1"; }
-    ::TRSError* Begin(const OrvalisJSXWriterSuite& s, OrvalisWriter* w) const {
-        return s.BeginDOMDocument(ORVL_DOM_DOCUMENT_ARGS(w), ORVL_DOM_DOCUMENT_NEWER_ARGS);
-    }
-};
-
-// The layer colour defaults to the writer's own "#4FFF4F" here.
-struct Layer : orvltest::DOMLayerArgs {
-    Layer() { red = 0x4F, green = 0xFF, blue = 0x4F; }
-    ::TRSError* Begin(const OrvalisJSXWriterSuite& s, OrvalisWriter* w) const {
-        return s.BeginDOMLayer(ORVL_DOM_LAYER_ARGS(w));
-    }
-};
-
-struct Frame : orvltest::DOMFrameArgs {
-    ::TRSError* Begin(const OrvalisJSXWriterSuite& s, OrvalisWriter* w) const {
-        return s.BeginDOMFrame(ORVL_DOM_FRAME_ARGS(w));
-    }
-};
+using Document = orvltest::JSXDocument;
+using Layer = orvltest::JSXLayer;
+using Frame = orvltest::JSXFrame;
 
 // The seven stroke-group values at their defaults.
 struct StrokeValues {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 
 #include "dkm/dkm_writer_fixture.h"
 #include "frame/suites.h"
@@ -22,8 +21,8 @@ inline const OrvalisJSXWriterSuite& Suite() {
     return *static_cast<const OrvalisJSXWriterSuite*>(orvl::GetJSXWriterSuite());
 }
 
-inline constexpr const char* kNode = "/usr/bin/node";
-inline bool HaveNode() { return ::access(kNode, X_OK) == 0; }
+using orvl::test::HaveNode;
+using orvl::test::kNode;
 
 class JSXTest : public ::testing::Test {
 protected:

@@ -1,6 +1,6 @@
 // Running the tools that check the library's output from outside: xmllint
-// (ORVALIS_XMLLINT) and Python (ORVALIS_PYTHON). Either path may be empty;
-// tests skip what needs a missing tool.
+// (ORVALIS_XMLLINT), Python (ORVALIS_PYTHON) and node. Any of them may be
+// missing; tests skip what needs a missing tool.
 #pragma once
 
 #include <sys/wait.h>
@@ -18,6 +18,9 @@ namespace orvl::test {
 
 inline bool HaveXmllint() { return std::string_view(ORVALIS_XMLLINT).size() != 0; }
 inline bool HavePython() { return std::string_view(ORVALIS_PYTHON).size() != 0; }
+
+inline constexpr const char* kNode = "/usr/bin/node";
+inline bool HaveNode() { return ::access(kNode, X_OK) == 0; }
 
 // A file in the temporary folder, removed with the object.
 class TempFile {

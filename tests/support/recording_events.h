@@ -1,25 +1,21 @@
-// Event tables that record every call, made from a suite list: one slot per
-// entry with exactly the entry's parameter types, each argument copied into
-// text. The DKM and TLF tables of one recorder share one log, so the order
-// of events across both is kept. Begin and End entries are checked for
-// balance: an End that does not close the innermost Begin is flagged.
+// The DKM and TLF event tables of one reading, recorded by two suite
+// recorders (suite_recorder.h) into one log, so that the order of events
+// across both is kept; each event keeps its arguments as shown. Begin and End
+// entries are checked for balance: an End that does not close the innermost
+// Begin is flagged.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
-#include <tuple>
 #include <map>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "dkm/writer/dkm_suite_traits.h"
-#include "frame/error.h"
-#include "frame/records/priv_attrs.h"
 #include "orvalis/orvalis.h"
+#include "suite_recorder.h"
 #include "tlf/tlf_writer_slots.h"
 
 namespace orvl::test {
@@ -30,12 +26,7 @@ struct RecordedEvent {
     std::string name;
     std::vector<std::string> args;
 
-    // "Name(arg, arg)".
-    std::string Line() const {
-        std::string line = name + "(";
-        for (size_t i = 0; i < args.size(); ++i) line += (i == 0 ? "" : ", ") + args[i];
-        return line + ")";
-    }
+    std::string Line() const { return CallLine(name, args); }
 };
 
 // A report as OnError received it.
@@ -47,72 +38,23 @@ struct RecordedReport {
     std::string elementName, attributeName, attributeValue, message;
 };
 
-class EventRecorder;
-
-namespace recording_detail {
-
-inline std::string Text(const char* text) { return text == nullptr ? "null" : "\"" + std::string(text) + "\""; }
-
-inline std::string Format(const char* v) { return Text(v); }
-inline std::string Format(const TaggedReal* r) {
-    if (r == nullptr) return "null";
-    const bool tagged = r->tag1 == ORVALIS_TAGGED_REAL_TAG1 && r->tag2 == ORVALIS_TAGGED_REAL_TAG2;
-    std::string s = std::to_string(r->value);
-    if (tagged && r->text != nullptr) s += "'" + std::string(r->text) + "'";
-    return s;
-}
-inline std::string Format(OrvalisPrivAttrs* handle) {
-    OVPrivAttrs* map = PrivAttrsFromHandle(handle);
-    if (map == nullptr) return "nomap";
-    std::string s = "{";
-    OVPrivAttrsRewind(*map);
-    const char *uri = nullptr, *local = nullptr, *value = nullptr, *prefix = nullptr;
-    bool first = true;
-    while (OVPrivAttrsNext(*map, &uri, &local, &value, &prefix)) {
-        s += (first ? "" : " ") + std::string(uri ? uri : "") + "|" + (prefix ? prefix : "") + "|" +
-             (local ? local : "") + "=" + (value ? value : "");
-        first = false;
-    }
-    OVPrivAttrsRewind(*map);
-    return s + "}";
-}
-inline std::string Format(const TRSError* e) {
-    return e == nullptr ? "null" : "err" + std::to_string(e->code);
-}
-template <typename T>
-std::string Format(T v) {
-    if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-        return std::to_string(static_cast<int64_t>(v));
-    } else if constexpr (std::is_floating_point_v<T>) {
-        return std::to_string(v);
-    } else {
-        return v == nullptr ? "null" : "ptr";
-    }
-}
-
-template <class Suite, uint32_t K, typename Fn>
-struct Slot;
-
-}  // namespace recording_detail
-
 // The recorder: its DKM and TLF tables have every slot filled; the count
 // words are the caller's to set.
 class EventRecorder {
 public:
     EventRecorder() {
-        FillTables(std::make_integer_sequence<uint32_t, kDKMEntryCount>(),
-                   std::make_integer_sequence<uint32_t, kTLFEntryCount>());
-        dkmWords[0] = ORVALIS_DKM_WRITER_SUITE_WORDS;
-        tlfWords[0] = ORVALIS_TLF_WRITER_SUITE_WORDS;
+        dkm_.answer = [this](const RecordedCall& call) { return Record('D', call); };
+        tlf_.answer = [this](const RecordedCall& call) { return Record('T', call); };
     }
     EventRecorder(const EventRecorder&) = delete;
     EventRecorder& operator=(const EventRecorder&) = delete;
 
-    const void* DKMTable() const { return dkmWords; }
-    const void* TLFTable() const { return tlfWords; }
-    void* DKMHandle() { return &dkmSide_; }
-    void* TLFHandle() { return &tlfSide_; }
-    void SetDKMCount(uint64_t words) { dkmWords[0] = words; }
+    const void* DKMTable() const { return dkm_.Table(); }
+    const void* TLFTable() const { return tlf_.Table(); }
+    void* DKMHandle() { return dkm_.Handle(); }
+    void* TLFHandle() { return tlf_.Handle(); }
+    void SetDKMCount(uint64_t words) { dkm_.SetCount(words); }
+    void SetTLFCount(uint64_t words) { tlf_.SetCount(words); }
 
     // Every event's line, in order (reports excluded).
     std::vector<std::string> Lines() const {
@@ -145,44 +87,28 @@ public:
     std::vector<std::string> openDKM, openTLF;
     OrvalisParser* parser = nullptr;
 
-    uint64_t dkmWords[ORVALIS_DKM_WRITER_SUITE_WORDS] = {};
-    uint64_t tlfWords[ORVALIS_TLF_WRITER_SUITE_WORDS] = {};
-
-    struct Side {
-        EventRecorder* recorder;
-        char table;
-    };
-
-    ::TRSError* Record(char table, uint32_t entry, const char* name, std::vector<std::string> args,
-                       const TRSError* report) {
-        RecordedEvent event{table, entry, name, std::move(args)};
-        if (report != nullptr) {
-            RecordedReport r;
-            r.severity = static_cast<uint32_t>(report->severity);
-            r.domain = report->domain;
-            r.code = report->code;
-            r.line = report->line;
-            r.column = report->column;
-            r.elementName = report->elementName ? report->elementName : "";
-            r.attributeName = report->attributeName ? report->attributeName : "";
-            r.attributeValue = report->attributeValue ? report->attributeValue : "";
-            r.message = report->message ? report->message : "";
-            reports.push_back(r);
+private:
+    ::TRSError* Record(char table, const RecordedCall& call) {
+        RecordedEvent event{table, call.entry, call.name, call.Shown()};
+        // OnError (entry 1) carries the report; SetParser (entry 2) the parser.
+        if (call.entry == 1 && call.args.size() > 1 && call.args[1].kind == RecordedArg::kRecord) {
+            const RecordedArg& a = call.args[1];
+            reports.push_back({static_cast<uint32_t>(a.record.severity), a.record.domain,
+                               a.record.code, a.record.line, a.record.column, a.element,
+                               a.attribute, a.value, a.message});
         }
+        if (table == 'D' && call.entry == 2 && !call.args.empty())
+            parser = static_cast<OrvalisParser*>(const_cast<void*>(call.args[0].pointer));
         CheckBalance(event);
         events.push_back(std::move(event));
-        if (std::string_view(name) == "OnError") return onErrorAnswer;
+        if (call.name == "OnError") return onErrorAnswer;
         if (table == 'D') {
-            if (duringEvent) duringEvent(entry);
-            auto it = dkmResults.find(entry);
+            if (duringEvent) duringEvent(call.entry);
+            auto it = dkmResults.find(call.entry);
             if (it != dkmResults.end()) return it->second;
         }
         return nullptr;
     }
-
-private:
-    template <uint32_t... D, uint32_t... T>
-    void FillTables(std::integer_sequence<uint32_t, D...>, std::integer_sequence<uint32_t, T...>);
 
     // The element a Begin or End entry opens or closes: its name without
     // "Begin"/"End" and a trailing form number; by id or by name for the
@@ -215,61 +141,8 @@ private:
         open.insert(open.end(), openTLF.begin(), openTLF.end());
     }
 
-    Side dkmSide_{this, 'D'};
-    Side tlfSide_{this, 'T'};
+    SuiteRecorder<OrvalisDKMWriterSuite> dkm_;
+    SuiteRecorder<OrvalisTLFWriterSuite> tlf_;
 };
-
-namespace recording_detail {
-
-template <class Suite, uint32_t K, typename... P>
-struct Slot<Suite, K, ::TRSError* (*)(OrvalisWriter*, P...)> {
-    static ::TRSError* Call(OrvalisWriter* handle, P... args) {
-        auto* side = reinterpret_cast<EventRecorder::Side*>(handle);
-        std::vector<std::string> texts{Format(args)...};
-        const TRSError* report = nullptr;
-        if constexpr (K == 1) report = std::get<1>(std::tuple<P...>(args...));
-        // A text with its length (the character-data entries): only the
-        // length's bytes count. BeginPath's text is followed by its winding.
-        if constexpr (sizeof...(P) == 2) {
-            using Tuple = std::tuple<P...>;
-            if constexpr (std::is_same_v<std::tuple_element_t<0, Tuple>, const char*> &&
-                          std::is_same_v<std::tuple_element_t<1, Tuple>, int32_t> &&
-                          std::string_view(SuiteEntry<Suite, K>::kName) != "BeginPath") {
-                const Tuple t(args...);
-                const char* text = std::get<0>(t);
-                texts[0] = text == nullptr ? "null"
-                                           : "\"" + std::string(text, static_cast<size_t>(std::get<1>(t))) + "\"";
-                texts.pop_back();
-            }
-        }
-        ::TRSError* r = side->recorder->Record(side->table, K, SuiteEntry<Suite, K>::kName,
-                                               std::move(texts), report);
-        if constexpr (K == 2) {
-            if constexpr (std::is_same_v<Suite, OrvalisDKMWriterSuite>) {
-                side->recorder->parser = std::get<0>(std::tuple<P...>(args...));
-            }
-        }
-        return r;
-    }
-};
-
-}  // namespace recording_detail
-
-template <uint32_t... D, uint32_t... T>
-void EventRecorder::FillTables(std::integer_sequence<uint32_t, D...>,
-                               std::integer_sequence<uint32_t, T...>) {
-    auto put = [](uint64_t* words, uint32_t k, auto fn) {
-        static_assert(sizeof fn == sizeof(uint64_t));
-        std::memcpy(&words[k], &fn, sizeof fn);
-    };
-    (put(dkmWords, D + 1,
-         &recording_detail::Slot<OrvalisDKMWriterSuite, D + 1,
-                                 typename DKMEntry<D + 1>::Fn>::Call),
-     ...);
-    (put(tlfWords, T + 1,
-         &recording_detail::Slot<OrvalisTLFWriterSuite, T + 1,
-                                 typename TLFEntry<T + 1>::Fn>::Call),
-     ...);
-}
 
 }  // namespace orvl::test

@@ -1,29 +1,36 @@
 // A host event table in the layout of any suite list that records every call
 // with copies of its arguments.
 //
-//   SuiteRecorder<Struct> rec(kParams);      Struct: a suite's table struct
-//                                            with its traits (frame/suite_traits.h);
-//                                            kParams: ORVALIS_TEST_PARAM_TEXTS
-//                                            of the suite's list
+//   SuiteRecorder<Struct> rec;               Struct: a suite's table struct
+//                                            with its traits (frame/suite_traits.h)
+//                                            and its parameter texts
+//                                            (SuiteParamTexts, below)
 //   rec.Table(), rec.Handle()                the table (its count word as given,
 //                                            any value) and the handle to pass
 //   rec.calls                                every call in order
 //   rec.answer                               what an entry returns (null by default)
 //
-// Arguments are copied when the entry is called: texts as texts, TaggedReals
-// as their value and text (the text only with both tags), private-attribute
-// maps as their entries, error records field by field, other pointers as
-// addresses. A call's arguments are named by the list's parameter names.
+// Arguments are copied when the entry is called: texts as texts (a text
+// followed by its `length` as that many bytes), TaggedReals as their value
+// and text (the text only with both tags), private-attribute maps as their
+// entries, error records field by field, other pointers as addresses. A
+// call's arguments are named by the list's parameter names, and each is also
+// shown as one text (RecordedCall::Line). Looking up an argument or a call
+// that is not there throws std::out_of_range.
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -32,6 +39,9 @@
 #include "frame/records/priv_attrs.h"
 #include "frame/records/tagged_real.h"
 #include "frame/suite_entry.h"
+#include "orvalis/dkm_writer_suite.h"
+#include "orvalis/fxg_writer_suite.h"
+#include "orvalis/tlf_writer_suite.h"
 
 // The parameter lists of a suite list as texts, macros expanded, one per
 // entry: define ORVALIS_SUITE_ROW as ORVALIS_TEST_PARAM_TEXT_ROW and include
@@ -41,6 +51,38 @@
 #define ORVALIS_TEST_PARAM_TEXT_ROW(k, ret, name, kind, params) ORVALIS_TEST_PARAM_TEXT_ params,
 
 namespace orvl::test {
+
+// The parameter texts of a suite's list, one per entry.
+template <class Suite>
+struct SuiteParamTexts;
+template <>
+struct SuiteParamTexts<OrvalisDKMWriterSuite> {
+    static constexpr const char* kTexts[] = {
+#define ORVALIS_SUITE_ROW ORVALIS_TEST_PARAM_TEXT_ROW
+#include "orvalis/dkm_writer_suite.def"
+    };
+};
+template <>
+struct SuiteParamTexts<OrvalisTLFWriterSuite> {
+    static constexpr const char* kTexts[] = {
+#define ORVALIS_SUITE_ROW ORVALIS_TEST_PARAM_TEXT_ROW
+#include "orvalis/tlf_writer_suite.def"
+    };
+};
+template <>
+struct SuiteParamTexts<OrvalisFXGWriterSuite> {
+    static constexpr const char* kTexts[] = {
+#define ORVALIS_SUITE_ROW ORVALIS_TEST_PARAM_TEXT_ROW
+#include "orvalis/fxg_writer_suite.def"
+    };
+};
+
+// "Name(arg, arg)".
+inline std::string CallLine(const std::string& name, const std::vector<std::string>& args) {
+    std::string line = name + "(";
+    for (size_t i = 0; i < args.size(); ++i) line += (i == 0 ? "" : ", ") + args[i];
+    return line + ")";
+}
 
 struct RecordedArg {
     enum Kind { kNull, kInt, kReal, kText, kPriv, kRecord, kPointer } kind = kNull;
@@ -52,6 +94,12 @@ struct RecordedArg {
     vtrs::TRSError record;                    // an error record (its texts below)
     std::string message, element, attribute, value;
     const void* pointer = nullptr;
+    // The argument as one text: a text quoted, a real as its value and its
+    // text after a quote, a map as its entries "uri|prefix|local=value", an
+    // error record as "err" and its code, a number in decimal, "null" (a
+    // null map "nomap"), any other pointer "ptr".
+    std::string shown;
+    bool isLength = false;  // the length of the text before it
 };
 
 struct RecordedCall {
@@ -63,45 +111,68 @@ struct RecordedCall {
     const RecordedArg& Get(std::string_view argName) const {
         for (size_t i = 0; i < argNames.size(); ++i)
             if (argNames[i] == argName) return args[i];
-        ADD_FAILURE() << name << " has no argument " << argName;
-        static const RecordedArg none;
-        return none;
+        throw std::out_of_range(name + " has no argument " + std::string(argName));
     }
     uint64_t Int(std::string_view n) const { return Get(n).integer; }
     double Real(std::string_view n) const { return Get(n).real; }
     const std::string& Text(std::string_view n) const { return Get(n).text; }
     bool IsNull(std::string_view n) const { return Get(n).kind == RecordedArg::kNull; }
+
+    // The arguments as shown, a text's length left out.
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> out;
+        for (const RecordedArg& a : args)
+            if (!a.isLength) out.push_back(a.shown);
+        return out;
+    }
+    std::string Line() const { return CallLine(name, Shown()); }
 };
 
+inline RecordedArg Null(const char* shown = "null") {
+    RecordedArg a;
+    a.shown = shown;
+    return a;
+}
 inline RecordedArg CopyArg(uint64_t v) {
     RecordedArg a;
     a.kind = RecordedArg::kInt;
     a.integer = v;
+    a.shown = std::to_string(static_cast<int64_t>(v));
     return a;
 }
-inline RecordedArg CopyArg(const char* t) {
+inline RecordedArg CopyText(std::string text) {
     RecordedArg a;
-    if (t == nullptr) return a;
     a.kind = RecordedArg::kText;
-    a.text = t;
+    a.text = std::move(text);
+    a.shown = "\"" + a.text + "\"";
     return a;
+}
+inline RecordedArg CopyArg(const char* t) { return t == nullptr ? Null() : CopyText(t); }
+// A text with its length: only the length's bytes count (all of it when the
+// length is negative).
+inline RecordedArg CopyArg(const char* t, int32_t length) {
+    if (t == nullptr) return Null();
+    return length < 0 ? CopyText(t) : CopyText(std::string(t, static_cast<size_t>(length)));
 }
 inline RecordedArg CopyArg(const TaggedReal* r) {
+    if (r == nullptr) return Null();
     RecordedArg a;
-    if (r == nullptr) return a;
     a.kind = RecordedArg::kReal;
     a.real = r->value;
+    a.shown = std::to_string(r->value);
     if (const char* t = TaggedRealText(*r)) {
         a.text = t;
         a.hasText = true;
+        a.shown += "'" + a.text + "'";
     }
     return a;
 }
 // A pointer to a double: the value it points at (a version is the address of
 // a whole TaggedReal, so its text is read as well when it carries the tags).
 inline RecordedArg CopyArg(const double* d) {
+    if (d == nullptr) return Null();
     RecordedArg a;
-    if (d == nullptr) return a;
+    a.shown = "ptr";
     a.kind = RecordedArg::kReal;
     a.real = *d;
     TaggedReal tagged;
@@ -113,23 +184,29 @@ inline RecordedArg CopyArg(const double* d) {
     return a;
 }
 inline RecordedArg CopyArg(OrvalisPrivAttrs* handle) {
+    if (handle == nullptr) return Null("nomap");
     RecordedArg a;
-    if (handle == nullptr) return a;
     a.kind = RecordedArg::kPriv;
     OVPrivAttrs& map = *PrivAttrsFromHandle(handle);
     map.Rewind();
     const char *uri = nullptr, *local = nullptr, *value = nullptr, *prefix = nullptr;
+    auto text = [](const char* t) { return std::string(t != nullptr ? t : ""); };
+    a.shown = "{";
     while (OVPrivAttrsNext(map, &uri, &local, &value, &prefix)) {
         std::string key = uri != nullptr && *uri != '\0' ? std::string(uri) + "^" + local : local;
-        a.priv[key] = std::string(prefix != nullptr ? prefix : "") + "=" + value;
+        a.priv[key] = text(prefix) + "=" + text(value);
+        a.shown += (a.shown.size() == 1 ? "" : " ") + text(uri) + "|" + text(prefix) + "|" +
+                   text(local) + "=" + text(value);
     }
+    a.shown += "}";
     map.Rewind();
     return a;
 }
 inline RecordedArg CopyArg(const ::TRSError* e) {
+    if (e == nullptr) return Null();
     RecordedArg a;
-    if (e == nullptr) return a;
     a.kind = RecordedArg::kRecord;
+    a.shown = "err" + std::to_string(e->code);
     std::memcpy(static_cast<void*>(&a.record), static_cast<const void*>(e), sizeof *e);
     auto text = [](const char* t) { return std::string(t != nullptr ? t : ""); };
     a.message = text(e->message);
@@ -142,7 +219,7 @@ inline RecordedArg CopyArg(const ::TRSError* e) {
 }
 template <class T>
 RecordedArg CopyAny(T v) {
-    if constexpr (std::is_integral_v<T>) {
+    if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
         return CopyArg(static_cast<uint64_t>(v));
     } else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, const TaggedReal*> ||
                          std::is_same_v<T, const double*> ||
@@ -150,9 +227,11 @@ RecordedArg CopyAny(T v) {
                          std::is_same_v<T, const ::TRSError*>) {
         return CopyArg(v);
     } else {
+        if (v == nullptr) return Null();
         RecordedArg a;
-        a.kind = v == nullptr ? RecordedArg::kNull : RecordedArg::kPointer;
+        a.kind = RecordedArg::kPointer;
         a.pointer = reinterpret_cast<const void*>(v);
+        a.shown = "ptr";
         return a;
     }
 }
@@ -185,9 +264,9 @@ template <class Suite>
 class SuiteRecorder {
 public:
     static constexpr uint32_t kEntries = SuiteList<Suite>::kEntries;
+    static_assert(std::size(SuiteParamTexts<Suite>::kTexts) == kEntries);
 
-    explicit SuiteRecorder(const char* const* paramTexts, uint64_t count = SuiteList<Suite>::kWords)
-        : paramTexts_(paramTexts) {
+    explicit SuiteRecorder(uint64_t count = SuiteList<Suite>::kWords) : names_(kEntries) {
         SetCount(count);
     }
     SuiteRecorder(const SuiteRecorder&) = delete;
@@ -219,9 +298,7 @@ public:
     const RecordedCall& First(std::string_view name) const {
         for (const auto& c : calls)
             if (c.name == name) return c;
-        ADD_FAILURE() << "no call of " << name;
-        static const RecordedCall none;
-        return none;
+        throw std::out_of_range("no call of " + std::string(name));
     }
     // The codes of the diagnostics OnError received, in order.
     std::vector<uint64_t> Codes() const {
@@ -239,17 +316,52 @@ private:
     struct Thunk;
     template <uint32_t K, class... P>
     struct Thunk<K, ::TRSError* (*)(OrvalisWriter*, P...)> {
+        using Args = std::tuple<P...>;
         static ::TRSError* Call(OrvalisWriter* handle, P... args) {
             auto& self = *reinterpret_cast<SuiteRecorder*>(handle);
             RecordedCall call;
             call.entry = K;
             call.name = SuiteEntry<Suite, K>::kName;
-            call.argNames = ParameterNames(self.paramTexts_[K - 1]);
-            (call.args.push_back(CopyAny(args)), ...);
+            call.argNames = self.Names(K);
+            Copy(call, Args(args...), std::index_sequence_for<P...>());
             self.calls.push_back(std::move(call));
             return self.answer ? self.answer(self.calls.back()) : nullptr;
         }
+        template <size_t... I>
+        static void Copy(RecordedCall& call, const Args& t, std::index_sequence<I...>) {
+            (call.args.push_back(CopyAt<I>(call, t)), ...);
+        }
+        // A text followed by an int32_t named "length" is copied by its
+        // length, and the length is marked.
+        template <size_t I>
+        static bool IsTextLength(const RecordedCall& call) {
+            if constexpr (I + 1 < sizeof...(P)) {
+                if constexpr (std::is_same_v<std::tuple_element_t<I, Args>, const char*> &&
+                              std::is_same_v<std::tuple_element_t<I + 1, Args>, int32_t>)
+                    return call.argNames.size() > I + 1 && call.argNames[I + 1] == "length";
+            }
+            return false;
+        }
+        template <size_t I>
+        static RecordedArg CopyAt(const RecordedCall& call, const Args& t) {
+            if constexpr (I + 1 < sizeof...(P)) {
+                if constexpr (std::is_same_v<std::tuple_element_t<I, Args>, const char*> &&
+                              std::is_same_v<std::tuple_element_t<I + 1, Args>, int32_t>) {
+                    if (IsTextLength<I>(call)) return CopyArg(std::get<I>(t), std::get<I + 1>(t));
+                }
+            }
+            RecordedArg a = CopyAny(std::get<I>(t));
+            if constexpr (I > 0) a.isLength = IsTextLength<I - 1>(call);
+            return a;
+        }
     };
+
+    // The parameter names of entry K, read from the list's text once.
+    const std::vector<std::string>& Names(uint32_t k) {
+        std::optional<std::vector<std::string>>& names = names_[k - 1];
+        if (!names) names = ParameterNames(SuiteParamTexts<Suite>::kTexts[k - 1]);
+        return *names;
+    }
 
     template <uint32_t... I>
     void Fill(std::integer_sequence<uint32_t, I...>) {
@@ -258,7 +370,7 @@ private:
          ...);
     }
 
-    const char* const* paramTexts_;
+    std::vector<std::optional<std::vector<std::string>>> names_;
     std::vector<uint64_t> words_;
 };
 

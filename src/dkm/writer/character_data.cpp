@@ -238,6 +238,7 @@ void BeginDKMNamespacedElement(OrvalisDKMWriterData& w, const char* localName,
     ElementRecord record;
     record.id = kDKMUnknownElement;
     record.name = NamespacedName(uri, prefix, local);
+    record.depth = w.depth;
     PushOpenElement(w, std::move(record));
     // Pushed after the record, the scope is the element's own: its end
     // drops it, and no other end does.
@@ -267,6 +268,9 @@ void EndDKMNamespacedElement(OrvalisDKMWriterData& w, const char* localName, con
     }
     if (TakesLayout(w)) out += w.lineBreak;
     w.MaybeFlushOutput();
+    // The first child element raised the depth for the element's content,
+    // and no end tag of this form lowers it: back to the element's own.
+    w.depth = top->depth;
     PopElementNamespaceScopes(w);
     PopOpenElement(w);
     w.writerState = kStateAfterEndTag;

@@ -43,16 +43,20 @@ struct ElementRecord {
     // Writers: the number of namespace scopes in force before the element's
     // start tag, so that its end drops only the scope its start pushed.
     uint32_t scopesBefore = 0;
+    // Writers: the indentation depth of a namespaced element's own tag,
+    // which its end restores whatever its children raised it to.
+    int32_t depth = 0;
     vtrs::MD5BinBufferedOutputStream md5;
 };
 
 // Back to a fresh record: id -1, empty name, first flag 1 and the others 0,
-// no scopes counted, MD5 stream restarted.
+// no scopes counted, depth 0, MD5 stream restarted.
 inline void ResetElementRecord(ElementRecord& record) {
     record.id = kNoElementId;
     record.name.clear();
     record.flags = {1};
     record.scopesBefore = 0;
+    record.depth = 0;
     record.md5.Reset();
 }
 

@@ -29,7 +29,7 @@ TEST(DKMParseDriverTest, RefusesTablesItCannotCallAndReadsNothing) {
                             Tables{236, 28, true, false}, Tables{236, 30, true, false}}) {
         Reading r;
         r.recorder.SetDKMCount(t.dkmWords);
-        r.recorder.tlfWords[0] = t.tlfWords;
+        r.recorder.SetTLFCount(t.tlfWords);
         r.Read(Doc(""), t.withTLF);
         if (t.accepted) {
             EXPECT_EQ(r.result, nullptr) << t.dkmWords << "/" << t.tlfWords;
