@@ -1,6 +1,5 @@
 #include "client/dkm_handler.h"
 
-#include <cmath>
 #include <cstddef>
 #include <new>
 #include <tuple>
@@ -8,6 +7,7 @@
 #include <utility>
 
 #include "client/dkm_handler_rows.h"
+#include "client/route_calls.h"
 
 namespace orvl {
 namespace {
@@ -40,33 +40,8 @@ uint32_t ZDKMWriterHandler::LoadDKMWriterSuite() { return Suite().Load(); }
 
 template <class Row, class... P>
 TRSError* ZDKMWriterHandler::Write(const P&... params) {
-    using Call = typename Row::Call;
-    if constexpr (std::is_same_v<Call, dkm_route::Receives>) {
-        // Reader diagnostics and the parser are not the writer's business.
-        ((void)params, ...);
-        return nullptr;
-    } else {
-        const auto args = std::forward_as_tuple(params...);
-        if constexpr (std::is_same_v<Call, dkm_route::Checked>) {
-            if (std::isnan(std::get<0>(args).GetValue())) {
-                record_.ClearError();
-                record_.domain = ORVALIS_DOMAIN_WRITER;
-                record_.code = 9;
-                record_.severity = ORVALIS_SEVERITY_FATAL;
-                return vtrs::ToHost(&record_);
-            }
-        }
-        const OrvalisDKMWriterSuite* suite = Suite().get();
-        using Entry = DKMSuiteEntry<Row::kEntry>;
-        TRSError* result = dkm_route::CallEntry<Row::kEntry, typename Row::Route::Leaves>(
-            suite, writer_, args,
-            std::make_index_sequence<std::tuple_size_v<typename Entry::Args> - 1>());
-        if constexpr (std::is_same_v<Call, dkm_route::Whole>) {
-            if (result != nullptr) return result;
-            return (suite->*DKMSuiteEntry<Row::kEntry + 1>::kMember)(writer_);
-        }
-        return result;
-    }
+    return dkm_route::WriteThroughRow<Row, DKMSuiteEntry>(Suite().get(), writer_, &record_,
+                                                           params...);
 }
 
 #define ORVL_DKM_OPERATION(slot, name, body, params, names, call, entry, ...) \

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "client/fxg_handler_rows.h"
+#include "client/route_calls.h"
 
 namespace orvl {
 namespace {
@@ -35,18 +36,8 @@ uint32_t ZFXGWriterHandler::LoadFXGWriterSuite() { return Suite().Load(); }
 
 template <class Row, class... P>
 vtrs::TRSError* ZFXGWriterHandler::Write(const P&... params) {
-    if constexpr (std::is_same_v<typename Row::Call, dkm_route::Receives>) {
-        // Reader diagnostics and the parser are not the writer's business.
-        ((void)params, ...);
-        return nullptr;
-    } else {
-        const auto args = std::forward_as_tuple(params...);
-        using Entry = FXGSuiteEntry<Row::kEntry>;
-        return vtrs::FromHost(
-            dkm_route::CallEntry<Row::kEntry, typename Row::Route::Leaves, FXGSuiteEntry>(
-                Suite().get(), writer_, args,
-                std::make_index_sequence<std::tuple_size_v<typename Entry::Args> - 1>()));
-    }
+    return vtrs::FromHost(
+        dkm_route::WriteThroughRow<Row, FXGSuiteEntry>(Suite().get(), writer_, nullptr, params...));
 }
 
 #define ORVL_FXG_OPERATION(slot, name, body, params, names, call, entry, ...) \

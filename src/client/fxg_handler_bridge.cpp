@@ -5,27 +5,16 @@
 
 #include "client/fxg_handler.h"
 #include "client/fxg_handler_rows.h"
+#include "client/route_calls.h"
 
 namespace orvl {
 namespace {
 
 struct FXGBridge;
 
-template <uint32_t K, class Row, class Fn = typename FXGSuiteEntry<K>::Fn>
-struct BridgeEntry;
-template <uint32_t K, class Row, class... A>
-struct BridgeEntry<K, Row, TRSError* (*)(OrvalisWriter*, A...)> {
-    static TRSError* Call(OrvalisWriter* handle, A... args) {
-        return GuardBridgeCall(GetFXGBridgeErrorRecord(), [&]() -> TRSError* {
-            if (handle == nullptr) return GetFXGBridgeErrorRecord();
-            IFXGHandler& handler = *reinterpret_cast<IFXGHandler*>(handle);
-            const auto flat = std::forward_as_tuple(handle, args...);
-            return dkm_route::Operation<typename Row::Route::Filling,
-                                        std::remove_const_t<decltype(Row::kMethod)>>::
-                template Call<Row::kMethod>(handler, flat);
-        });
-    }
-};
+template <uint32_t K, class Row>
+using BridgeEntry =
+    dkm_route::BridgeEntryOf<IFXGHandler, &GetFXGBridgeErrorRecord, Row, typename FXGSuiteEntry<K>::Fn>;
 
 #define ORVALIS_SUITE_ROW(k, ret, name, kind, params) \
     .name = &BridgeEntry<k, typename fxg_route::EntryRow<k>::type>::Call,

@@ -5,33 +5,16 @@
 
 #include "client/jsx_handler.h"
 #include "client/jsx_handler_rows.h"
+#include "client/route_calls.h"
 
 namespace orvl {
 namespace {
 
 struct JSXBridge;
 
-template <uint32_t K, class Row, class Fn = typename JSXSuiteEntry<K>::Fn>
-struct BridgeEntry;
-template <uint32_t K, class Row, class... A>
-struct BridgeEntry<K, Row, TRSError* (*)(OrvalisWriter*, A...)> {
-    static TRSError* Call(OrvalisWriter* handle, A... args) {
-        if constexpr (std::is_same_v<Row, dkm_route::NoOperation>) {
-            // The element went to the handler whole from its Begin entry.
-            ((void)handle, ..., (void)args);
-            return nullptr;
-        } else {
-            return GuardBridgeCall(GetJSXBridgeErrorRecord(), [&]() -> TRSError* {
-                if (handle == nullptr) return GetJSXBridgeErrorRecord();
-                IJSXHandler& handler = *reinterpret_cast<IJSXHandler*>(handle);
-                const auto flat = std::forward_as_tuple(handle, args...);
-                return dkm_route::Operation<typename Row::Route::Filling,
-                                            std::remove_const_t<decltype(Row::kMethod)>>::
-                    template Call<Row::kMethod>(handler, flat);
-            });
-        }
-    }
-};
+template <uint32_t K, class Row>
+using BridgeEntry =
+    dkm_route::BridgeEntryOf<IJSXHandler, &GetJSXBridgeErrorRecord, Row, typename JSXSuiteEntry<K>::Fn>;
 
 // Entries 1 to 211; the eight behind the count word stay null.
 template <uint32_t K>
