@@ -37,11 +37,6 @@ std::string_view StoredKeyName(int32_t key) {
     return kStoredKeys[key - kPropDateTime].name;
 }
 
-void CheckHeaderKey(std::string_view path, int32_t key) {
-    const bool entryKey = key >= kPropDosDate && key <= kPropZipExtra;
-    if (!(entryKey && !IsRoot(path)) && key != kPropComment) ThrowPackageError(kPkgErrBadArgument);
-}
-
 void CheckStoredKey(std::string_view path, int32_t key) {
     if (!IsStoredKey(key) || IsRoot(path)) ThrowPackageError(kPkgErrBadArgument);
 }
@@ -58,6 +53,11 @@ const char* FindAttribute(const char** attributes, const char* name) {
 }
 
 }  // namespace
+
+void PkgPropertyMgr::CheckHeaderKey(std::string_view path, int32_t key) {
+    const bool entryKey = key >= kPropDosDate && key <= kPropZipExtra;
+    if (!(entryKey && !IsRoot(path)) && key != kPropComment) ThrowPackageError(kPkgErrBadArgument);
+}
 
 // Reads the properties file: pkgProperties at depth 1 holds at most one
 // package and one entries element; entries holds entry elements (path

@@ -53,6 +53,11 @@ public:
     // Sets the MS-DOS date and time of an entry path (keys 0 and 1, flag 0)
     // by one look-up of the path.
     void SetHeaderTexts(std::string_view path, std::string_view date, std::string_view time);
+    // GetHeaderTexts for an entry about to be written, by one look-up of the
+    // path: when the date or the time is missing, both are first set (flag
+    // 0) to the texts stamp() returns as a pair. Answers whether it set them.
+    template <typename Stamp>
+    bool GetOrStampHeaderTexts(std::string_view path, const std::string* texts[3], Stamp&& stamp);
 
     // Stored properties: keys 2000 to 2002 of entries (not "/"). Without an
     // XML parser they throw 23; setting outside an update (unless the reader
@@ -85,6 +90,8 @@ public:
     class MyEventHandler;
 
 private:
+    // Throws 22 unless the key is a header key of the path.
+    static void CheckHeaderKey(std::string_view path, int32_t key);
     void LoadOnFirstUse();
 
     BasePackage* package_;
@@ -95,5 +102,28 @@ private:
     PkgPropertyMap current_;
     PkgPropertyMap saved_;
 };
+
+template <typename Stamp>
+bool PkgPropertyMgr::GetOrStampHeaderTexts(std::string_view path, const std::string* texts[3], Stamp&& stamp) {
+    CheckHeaderKey(path, kPropDosDate);
+    auto p = current_.find(path);
+    if (p == current_.end()) p = current_.emplace(std::string(path), std::map<int32_t, PkgPropertyValue>()).first;
+    std::map<int32_t, PkgPropertyValue>& values = p->second;
+    const auto date = values.find(kPropDosDate);
+    const auto time = values.find(kPropDosTime);
+    const bool stamped = date == values.end() || date->second.text.empty() || time == values.end() ||
+                         time->second.text.empty();
+    if (stamped) {
+        auto [dateText, timeText] = stamp();
+        values[kPropDosDate] = PkgPropertyValue{0, std::move(dateText)};
+        values[kPropDosTime] = PkgPropertyValue{0, std::move(timeText)};
+    }
+    texts[0] = texts[1] = texts[2] = nullptr;
+    for (const auto& [key, value] : values) {
+        if (key > kPropZipExtra) break;
+        if (key >= kPropDosDate && !value.text.empty()) texts[key] = &value.text;
+    }
+    return stamped;
+}
 
 }  // namespace pkg

@@ -30,6 +30,12 @@ std::unique_ptr<z_stream> TakeState(bool deflater) {
     std::unique_ptr<z_stream>& cached = deflater ? t_cached.deflater : t_cached.inflater;
     std::unique_ptr<z_stream> z = std::move(cached);
     if (z) {
+        // A reset keeps the buffer pointers: a stream that stopped in the
+        // middle (damaged data) left input behind in a buffer that is gone.
+        z->next_in = nullptr;
+        z->avail_in = 0;
+        z->next_out = nullptr;
+        z->avail_out = 0;
         if ((deflater ? deflateReset(z.get()) : inflateReset(z.get())) == Z_OK) return z;
         deflater ? deflateEnd(z.get()) : inflateEnd(z.get());
         return nullptr;

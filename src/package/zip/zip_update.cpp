@@ -102,11 +102,14 @@ void ZipPackage::PrepareEntryRecords(ZipPkgEntry& entry, bool copyExisting) {
     const int64_t at = target.Tell();
     if (at < 0) ThrowPackageIOError(kPkgErrTelling);
     std::shared_ptr<ZpCentralDirEntry> record;
+    ZpHeaderProperties props;
     if (copy) {
         record = std::make_shared<ZpCentralDirEntry>(*entry.centralRecord_);
         record->localHeaderOffset64 = static_cast<uint64_t>(at);
+        props = GetHeaderProperties(*properties_, record->Path());
     } else {
-        record = MakeEntryRecord(*properties_, entry.Path(), entry.GetCompressionMethod(), static_cast<uint64_t>(at));
+        record = MakeEntryRecord(*properties_, entry.Path(), entry.GetCompressionMethod(), static_cast<uint64_t>(at),
+                                 &props);
         record->uncompressedSize64 = entry.uncompressedSize_;
         record->compressedSize64 = entry.uncompressedSize_;
         if (entry.centralRecord_ != nullptr) {
@@ -120,7 +123,8 @@ void ZipPackage::PrepareEntryRecords(ZipPkgEntry& entry, bool copyExisting) {
     newCentralDir_->Append(record);
     try {
         entry.newCentralRecord_ = record.get();
-        entry.newLocalHeader_ = BuildLocalHeader(*this, *record, seekable, entry.crc32_);
+        entry.newLocalHeader_ = BuildLocalHeader(*this, *record, seekable, entry.crc32_, props);
+        entry.newHeaderProperties_ = props;
     } catch (...) {
         newCentralDir_->Remove(record.get());
         entry.newCentralRecord_ = nullptr;
