@@ -163,9 +163,9 @@ const std::shared_ptr<ZipSpoolStore>& ZipPackage::SpoolStore() {
 void ZipPackage::DoClose() {
     // The records go with the directory: no entry may point at them after.
     centralDir_.reset();
-    for (auto& [path, entry] : entries_) {
-        if (auto* zipEntry = dynamic_cast<ZipPkgEntry*>(entry.get())) zipEntry->centralRecord_ = nullptr;
-        if (auto* file = dynamic_cast<ZipPkgFile*>(entry.get())) file->CloseStreamsAndSpool();
+    for (auto& [path, held] : entries_) {
+        held.zip->centralRecord_ = nullptr;
+        if (held.file != nullptr) held.file->CloseStreamsAndSpool();
     }
     spoolStore_.reset();
     // The package is closed even when closing its file fails.
