@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "package/pkg_entry.h"
 #include "package/zip/zip_entry.h"
@@ -132,7 +133,7 @@ private:
 
     uint64_t ownSize_ = 0;
     uint32_t ownCrc32_ = 0;
-    std::list<ZipPkgStream*> streams_;
+    std::vector<ZipPkgStream*> streams_;
     ZipSpoolFile spool_;
 };
 

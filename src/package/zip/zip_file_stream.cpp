@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "package/package_exception.h"
 #include "package/pkg_policy.h"
@@ -219,9 +220,9 @@ void ZipPkgFile::WriteFailed(bool spooled) {
 
 void ZipPkgFile::StreamClosed(ZipPkgStream& stream, bool ok) {
     struct Unlist {
-        std::list<ZipPkgStream*>& list;
+        std::vector<ZipPkgStream*>& list;
         ZipPkgStream* stream;
-        ~Unlist() { list.remove(stream); }
+        ~Unlist() { std::erase(list, stream); }
     } unlist{streams_, &stream};
     const ZipPkgStreamBuf* buffer = stream.Buffer();
     if (buffer == nullptr || !buffer->IsOutput()) return;
@@ -256,7 +257,7 @@ void ZipPkgFile::StreamClosed(ZipPkgStream& stream, bool ok) {
 
 void ZipPkgFile::CloseStreams() {
     std::exception_ptr failure;
-    for (ZipPkgStream* stream : std::list<ZipPkgStream*>(streams_)) {
+    for (ZipPkgStream* stream : std::vector<ZipPkgStream*>(streams_)) {
         try {
             stream->Close();
         } catch (...) {
@@ -267,11 +268,11 @@ void ZipPkgFile::CloseStreams() {
 }
 
 void ZipPkgFile::AbandonTargetStreams() noexcept {
-    for (ZipPkgStream* stream : std::list<ZipPkgStream*>(streams_)) {
+    for (ZipPkgStream* stream : std::vector<ZipPkgStream*>(streams_)) {
         const ZipPkgStreamBuf* buffer = stream->Buffer();
         if (buffer != nullptr && buffer->IsOutput() && !buffer->IsSpooled()) {
             stream->Abandon();
-            streams_.remove(stream);
+            std::erase(streams_, stream);
         }
     }
 }

@@ -163,10 +163,11 @@ size_t ZipPkgStreamData::ReadInflated(uint8_t* out, size_t length) {
         if (zs_->avail_in == 0 && position_ < end_) {
             PositionFile();
             const auto want = static_cast<uint32_t>(std::min<int64_t>(end_ - position_, kZipChunkSize));
-            const uint32_t n = file_->Read(input_, want);
+            if (!input_) input_ = std::make_unique<uint8_t[]>(kZipChunkSize);
+            const uint32_t n = file_->Read(input_.get(), want);
             if (n == 0) ThrowPackageError(kPkgErrDecompressing);
             position_ += n;
-            zs_->next_in = input_;
+            zs_->next_in = input_.get();
             zs_->avail_in = n;
         }
         const size_t room =
