@@ -1,8 +1,10 @@
 #include "package/pkg_properties.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "package/package.h"
 #include "package/package_exception.h"
@@ -300,9 +302,16 @@ std::string PkgPropertyMgr::FormatPackageProperties() const {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pkgProperties xmlns=\"";
     AppendXmlEscaped(out, kPackagePropertiesNamespace);
     out += "\">\n<package/>\n";
+    // Entries in the order of their paths.
+    std::vector<const PkgPropertyMap::value_type*> stored;
+    for (const auto& item : current_) {
+        if (!IsRoot(item.first) && HasStoredProperty(item.second)) stored.push_back(&item);
+    }
+    std::sort(stored.begin(), stored.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     std::string entries;
-    for (const auto& [path, values] : current_) {
-        if (IsRoot(path) || !HasStoredProperty(values)) continue;
+    for (const auto* item : stored) {
+        const std::string& path = item->first;
+        const std::map<int32_t, PkgPropertyValue>& values = item->second;
         entries += "<entry path=\"";
         AppendXmlEscaped(entries, path);
         entries += "\">\n";

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include "orvalis/orvalis.h"
 
 namespace pkg {
@@ -36,7 +38,15 @@ struct PkgPropertyValue {
     std::string text;
     bool operator==(const PkgPropertyValue&) const = default;
 };
-using PkgPropertyMap = std::map<std::string, std::map<int32_t, PkgPropertyValue>, std::less<>>;
+// Hashes entry paths for look-ups by text of any string kind.
+struct PkgPathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
+};
+// The values of each path, looked up by path on every entry written; walks
+// that write something out sort the paths first.
+using PkgPropertyMap =
+    std::unordered_map<std::string, std::map<int32_t, PkgPropertyValue>, PkgPathHash, std::equal_to<>>;
 
 class PkgPropertyMgr {
 public:
