@@ -93,6 +93,9 @@ public:
     // The text of the properties entry for the current properties.
     std::string FormatPackageProperties() const;
 
+    // Room for the properties of this many paths.
+    void Reserve(size_t paths) { current_.reserve(paths); }
+
     bool IsLoaded() const { return loaded_; }
     bool InUpdate() const { return inUpdate_; }
     const PkgPropertyMap& Properties() const { return current_; }

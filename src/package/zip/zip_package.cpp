@@ -101,6 +101,9 @@ void ZipPackage::ReadArchive() {
     ReadCentralDirectory(source, *centralDir_);
     for (const auto& record : centralDir_->records) NormalizeRecordName(*record);
     RefuseCollidingPaths(*centralDir_);
+    // Every record gets its properties now and, when used, its entry.
+    entries_.reserve(centralDir_->records.size());
+    properties_->Reserve(centralDir_->records.size());
     for (const auto& record : centralDir_->records) SetRecordProperties(*properties_, *record);
     CutInterruptedTail();
 }

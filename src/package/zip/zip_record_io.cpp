@@ -80,8 +80,7 @@ void SetRecordProperties(PkgPropertyMgr& properties, const ZpCentralDirEntry& re
     const std::string& name = record.Path();
     if (!HasHeaderProperties(name)) return;
     IPkgHexStrings* hex = GetPkgHexStrings();
-    properties.SetProperty(name, kPropDosDate, hex->ToHex(record.modDate), 0);
-    properties.SetProperty(name, kPropDosTime, hex->ToHex(record.modTime), 0);
+    properties.SetHeaderTexts(name, hex->ToHex(record.modDate), hex->ToHex(record.modTime));
     PackageFieldValue value;
     if (FindPackageField(record.extra, value)) {
         properties.SetProperty(name, kPropZipExtra, hex->BytesToHex(value.data(), value.size()), 0);
