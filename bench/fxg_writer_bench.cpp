@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "libxml2_attributes.h"
 #include "orvalis/tlf_writer_suite.h"
 #include "paired_runs.h"
 #include "tlf/tlf_writer_flat.h"
@@ -196,17 +197,12 @@ size_t WriteWithFXG(std::string& buffer, bool painted = false) {
 
 // ---- libxml2 --------------------------------------------------------------------
 
-const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
-
-void AppendNumber(std::string& out, double v) {
-    char text[32];
-    out.append(text, static_cast<size_t>(std::snprintf(text, sizeof text, "%.15g", v)));
-}
-void Real(xmlTextWriterPtr tw, const char* name, double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    xmlTextWriterWriteAttribute(tw, X(name), X(text));
-}
+using orvl::bench::AppendReal;
+using orvl::bench::Attribute;
+using orvl::bench::End;
+using orvl::bench::Real;
+using orvl::bench::Start;
+using orvl::bench::X;
 
 // The same data text the FXG writer makes (implicit repeats left out).
 void PathText(std::string& out, const Shape& sh) {
@@ -227,17 +223,11 @@ void PathText(std::string& out, const Shape& sh) {
         const int count = letter == 'C' ? 6 : letter == 'q' ? 4 : 2;
         for (int i = 0; i < count; ++i) {
             if (i != 0) out += ' ';
-            AppendNumber(out, p[i].value);
+            AppendReal(out, p[i].value);
         }
     }
 }
 
-
-void Start(xmlTextWriterPtr tw, const char* name) { xmlTextWriterStartElement(tw, X(name)); }
-void End(xmlTextWriterPtr tw) { xmlTextWriterEndElement(tw); }
-void Attribute(xmlTextWriterPtr tw, const char* name, const char* value) {
-    xmlTextWriterWriteAttribute(tw, X(name), X(value));
-}
 
 // The same additions as WritePaintsWithFXG, with the attributes the FXG
 // writer writes (the TLF writer writes fontFamily on every rich text element).
@@ -392,13 +382,16 @@ void BM_Painted_LibXml2(benchmark::State& state) {
     Report(state, bytes, kPaintedElements);
 }
 
-// Both sides in turns, each document.
+// Both sides in turns, each document; the shared input is made before the
+// first turn.
 void BM_Paired_Graphic(benchmark::State& state) {
+    Shapes();
     std::string buffer;
     orvl::bench::RunPairs(state, "shapes and paths / xmlTextWriter (time)", 15, 0,
                           [&] { WriteWithFXG(buffer); }, [&] { WriteWithLibXml2(); });
 }
 void BM_Paired_Painted(benchmark::State& state) {
+    Shapes();
     std::string buffer;
     orvl::bench::RunPairs(state, "paints, filters, bitmaps, rich text / xmlTextWriter (time)", 15,
                           0, [&] { WriteWithFXG(buffer, true); }, [&] { WriteWithLibXml2(true); });

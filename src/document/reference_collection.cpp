@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -72,29 +73,25 @@ struct Part {
 struct NameParts {
     Part local, space, prefix;
     explicit NameParts(const char* text) {
-        const std::string_view whole(text != nullptr ? text : "");
-        const auto part = [&](size_t from, size_t to) {
-            return Part{whole.data() + from, static_cast<uint32_t>(to - from)};
+        if (text == nullptr) text = "";
+        const auto part = [](const char* from, const char* to) {
+            return Part{from, static_cast<uint32_t>(to - from)};
         };
-        const size_t caret = whole.find('^');
-        if (caret != std::string_view::npos) {
-            space = part(0, caret);
-            const size_t second = whole.find('^', caret + 1);
-            if (second == std::string_view::npos) {
-                local = part(caret + 1, whole.size());
-            } else {
-                local = part(caret + 1, second);
-                prefix = part(second + 1, whole.size());
-            }
+        const char* caret = strchrnul(text, '^');
+        if (*caret == '^') {
+            space = part(text, caret);
+            const char* second = strchrnul(caret + 1, '^');
+            local = part(caret + 1, second);
+            if (*second == '^') prefix = part(second + 1, second + 1 + std::strlen(second + 1));
             return;
         }
-        const size_t colon = whole.find(':');
-        if (colon != std::string_view::npos) {
-            prefix = part(0, colon);
-            local = part(colon + 1, whole.size());
+        const void* colon = std::memchr(text, ':', static_cast<size_t>(caret - text));
+        if (colon != nullptr) {
+            prefix = part(text, static_cast<const char*>(colon));
+            local = part(static_cast<const char*>(colon) + 1, caret);
             return;
         }
-        local = part(0, whole.size());
+        local = part(text, caret);
     }
 };
 
@@ -102,27 +99,32 @@ bool Equals(const Part& part, const char* text) {
     return text != nullptr && URUZCountedEquals(text, part.text, part.length);
 }
 
-// A name as the parser delivers it, viewed without a copy.
+// A name as the parser delivers it, viewed without a copy; split into its
+// parts on first use (most element ends need no part).
 class FilterExpatName final : public URUZName {
 public:
-    explicit FilterExpatName(const char* text) : whole_(text), parts_(text) {}
-    bool hasNamespace() const override { return parts_.space.length != 0; }
-    bool isLocalName(const char* text) const override { return Equals(parts_.local, text); }
-    bool isNamespace(const char* text) const override { return Equals(parts_.space, text); }
+    explicit FilterExpatName(const char* text) : whole_(text) {}
+    bool hasNamespace() const override { return Parts().space.length != 0; }
+    bool isLocalName(const char* text) const override { return Equals(Parts().local, text); }
+    bool isNamespace(const char* text) const override { return Equals(Parts().space, text); }
     bool isQualifiedName(const char* text) const override {
         return text != nullptr && whole_ != nullptr && std::strcmp(text, whole_) == 0;
     }
-    uint32_t getLocalName(const char** text) const override { return Get(parts_.local, text); }
-    uint32_t getNamespace(const char** text) const override { return Get(parts_.space, text); }
-    uint32_t getPrefix(const char** text) const override { return Get(parts_.prefix, text); }
+    uint32_t getLocalName(const char** text) const override { return Get(Parts().local, text); }
+    uint32_t getNamespace(const char** text) const override { return Get(Parts().space, text); }
+    uint32_t getPrefix(const char** text) const override { return Get(Parts().prefix, text); }
 
 private:
     static uint32_t Get(const Part& part, const char** text) {
         if (text != nullptr) *text = part.length != 0 ? part.text : nullptr;
         return part.length;
     }
+    const NameParts& Parts() const {
+        if (!parts_) parts_.emplace(whole_);
+        return *parts_;
+    }
     const char* whole_;
-    NameParts parts_;
+    mutable std::optional<NameParts> parts_;
 };
 
 // The parser's attribute array (name, value pairs up to a null name).

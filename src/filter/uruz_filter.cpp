@@ -3,6 +3,7 @@
 #include "filter/uruz_filter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -61,7 +62,22 @@ uint32_t URUZFilter::AddExpression(const char* expression,
         if (processors_.size() == processors_.capacity()) {
             processors_.reserve(std::max<size_t>(processors_.capacity() * 3 / 2, 5));
         }
+        const size_t count = processors_.size() + 1;
+        reach_.reserve(count);
+        skew_.reserve(count);
+        ending_.reserve(count);
+        std::vector<const URUZFilterProcessor*> all;
+        all.reserve(count);
+        for (const auto& p : processors_) all.push_back(p.get());
+        all.push_back(processor.get());
+        Dispatch dispatch = MakeDispatch(all);
+        // Nothing below throws.
+        dispatch_ = std::move(dispatch);
+        // Added during a document, it starts at depth 0.
+        skew_.push_back(-depth_);
+        reach_.push_back(0);
         processors_.push_back(std::move(processor));
+        UpdateReach(processors_.size() - 1);
     } catch (const std::bad_alloc&) {
         return URUZFILTER_NO_MEMORY;
     } catch (const std::length_error&) {
@@ -80,7 +96,18 @@ uint32_t URUZFilter::GetLastCompileError(uint32_t* start, int32_t* end) {
 
 uint32_t URUZFilter::Start() {
     for (auto& processor : processors_) processor->Reset();
+    depth_ = 0;
+    maxReach_ = 0;
+    for (size_t i = 0; i < processors_.size(); ++i) {
+        skew_[i] = 0;
+        UpdateReach(i);
+    }
     return URUZFILTER_OK;
+}
+
+void URUZFilter::UpdateReach(size_t i) {
+    reach_[i] = processors_[i]->Watch() - skew_[i];
+    maxReach_ = std::max(maxReach_, reach_[i]);
 }
 
 const char* URUZFilter::GetCurrentExpression() const {
@@ -88,40 +115,149 @@ const char* URUZFilter::GetCurrentExpression() const {
     return processors_[static_cast<size_t>(current_)]->expression();
 }
 
+namespace {
+
+// The length and three letters spread element names well enough; a probe
+// compares whole names.
+uint32_t NameHash(std::string_view text) {
+    const size_t n = text.size();
+    if (n == 0) return 0;
+    const auto at = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(text[i])); };
+    const uint32_t mixed = static_cast<uint32_t>(n) ^ (at(0) << 6) ^ (at(n / 2) << 13) ^ (at(n - 1) << 20);
+    return (mixed * 2654435761u) >> 7;
+}
+
+}  // namespace
+
+URUZFilter::Dispatch URUZFilter::MakeDispatch(const std::vector<const URUZFilterProcessor*>& processors) {
+    Dispatch d;
+    for (uint32_t i = 0; i < processors.size(); ++i) {
+        d.all.push_back(i);
+        if (processors[i]->AnyElement()) d.anyName.push_back(i);
+    }
+    for (uint32_t i = 0; i < processors.size(); ++i) {
+        for (const std::string_view local : processors[i]->MatchesNamed()) {
+            auto entry = std::find_if(d.named.begin(), d.named.end(),
+                                      [&](const NamedProcessors& n) { return n.local == local; });
+            if (entry == d.named.end()) {
+                d.named.push_back(NamedProcessors{std::string(local), {}});
+                entry = d.named.end() - 1;
+            }
+            entry->processors.push_back(i);
+        }
+    }
+    for (NamedProcessors& entry : d.named) {
+        std::vector<uint32_t> merged;
+        merged.reserve(entry.processors.size() + d.anyName.size());
+        std::set_union(entry.processors.begin(), entry.processors.end(), d.anyName.begin(),
+                       d.anyName.end(), std::back_inserter(merged));
+        entry.processors = std::move(merged);
+    }
+    size_t size = 8;
+    while (size < 2 * d.named.size()) size *= 2;
+    d.slots.assign(size, -1);
+    for (size_t n = 0; n < d.named.size(); ++n) {
+        size_t at = NameHash(d.named[n].local) & (size - 1);
+        while (d.slots[at] >= 0) at = (at + 1) & (size - 1);
+        d.slots[at] = static_cast<int32_t>(n);
+    }
+    return d;
+}
+
+const std::vector<uint32_t>& URUZFilter::ProcessorsNamed(std::string_view local) const {
+    const size_t mask = dispatch_.slots.size() - 1;
+    if (dispatch_.slots.empty()) return dispatch_.anyName;
+    for (size_t at = NameHash(local) & mask;; at = (at + 1) & mask) {
+        const int32_t n = dispatch_.slots[at];
+        if (n < 0) return dispatch_.anyName;
+        const NamedProcessors& entry = dispatch_.named[static_cast<size_t>(n)];
+        if (entry.local == local) return entry.processors;
+    }
+}
+
 template <typename Event>
-uint32_t URUZFilter::Pass(Event&& event) {
+uint32_t URUZFilter::Pass(const std::vector<uint32_t>& listed, int32_t step, Event&& event) {
     // The index is cleared however the pass ends, a throwing handler included.
     struct Clear {
         int32_t& index;
         ~Clear() { index = -1; }
     } clear{current_};
-    uint32_t status = 0;
-    for (size_t i = 0; i < processors_.size(); ++i) {
+    // The processors after the one that stopped the pass (or raised) miss
+    // the event: their depth stays where it was.
+    const auto missFrom = [&](size_t i) {
+        UpdateReach(i);
+        if (step != 0) {
+            for (size_t j = i + 1; j < processors_.size(); ++j) {
+                skew_[j] -= step;
+                UpdateReach(j);
+            }
+        }
+    };
+    for (const uint32_t i : listed) {
         current_ = static_cast<int32_t>(i);
-        status = event(*processors_[i]);
-        if (status != 0) break;
+        uint32_t status = 0;
+        try {
+            status = event(*processors_[i], depth_ + skew_[i]);
+        } catch (...) {
+            missFrom(i);
+            throw;
+        }
+        UpdateReach(i);
+        if (status != 0) {
+            missFrom(i);
+            return status;
+        }
     }
-    return status;
+    return 0;
 }
 
 uint32_t URUZFilter::startElement(const URUZName& name, const URUZAttributes* attributes) {
-    const char* local = nullptr;
-    (void)name.getLocalName(&local);
-    return Pass([&](URUZFilterProcessor& p) { return p.startElement(name, attributes); });
+    const URUZElementKey key(name);
+    const std::vector<uint32_t>& listed = ProcessorsNamed(key.local);
+    ++depth_;
+    return Pass(listed, 1, [&](URUZFilterProcessor& p, int32_t depth) {
+        return p.StartElement(depth, name, key, attributes);
+    });
 }
 
 uint32_t URUZFilter::endElement(const URUZName& name) {
-    return Pass([&](URUZFilterProcessor& p) { return p.endElement(name); });
+    // Only the processors whose states or open matches reach this depth.
+    if (maxReach_ <= depth_) {
+        --depth_;
+        return 0;
+    }
+    ending_.clear();
+    int32_t rest = 0;  // the largest reach of the others
+    const int32_t* reach = reach_.data();
+    for (uint32_t i = 0, n = static_cast<uint32_t>(processors_.size()); i < n; ++i) {
+        if (reach[i] > depth_) {
+            ending_.push_back(i);
+        } else {
+            rest = std::max(rest, reach[i]);
+        }
+    }
+    maxReach_ = rest;
+    const uint32_t status = Pass(ending_, -1, [&](URUZFilterProcessor& p, int32_t depth) {
+        return p.EndElement(depth, name);
+    });
+    --depth_;
+    return status;
 }
 
 uint32_t URUZFilter::characters(const char* text, size_t length, uint32_t /*position*/) {
-    return Pass([&](URUZFilterProcessor& p) { return p.characters(text, length, 0); });
+    return Pass(dispatch_.all, 0, [&](URUZFilterProcessor& p, int32_t depth) {
+        return p.Characters(depth, text, length);
+    });
 }
 
 uint32_t URUZFilter::processingInstruction(const char* target, const char* data, size_t length) {
-    return Pass([&](URUZFilterProcessor& p) { return p.processingInstruction(target, data, length); });
+    return Pass(dispatch_.all, 0, [&](URUZFilterProcessor& p, int32_t depth) {
+        return p.ProcessingInstruction(depth, target, data, length);
+    });
 }
 
 uint32_t URUZFilter::comment(const char* text, size_t length, uint32_t /*position*/) {
-    return Pass([&](URUZFilterProcessor& p) { return p.comment(text, length, 0); });
+    return Pass(dispatch_.all, 0, [&](URUZFilterProcessor& p, int32_t depth) {
+        return p.Comment(depth, text, length);
+    });
 }

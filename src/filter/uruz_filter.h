@@ -19,6 +19,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // ------------------------------------------------------------- statuses --
@@ -213,10 +214,31 @@ public:
     uint32_t comment(const char* text, size_t length, uint32_t position = 0) override;
 
 private:
+    // The processors whose steps name a local name, found by the name's
+    // bytes; an element of a name no step names goes only to the processors
+    // whose steps take any name.
+    struct NamedProcessors {
+        std::string local;
+        std::vector<uint32_t> processors;  // in expression order, with the any-name ones
+    };
+    struct Dispatch {
+        std::vector<NamedProcessors> named;
+        std::vector<int32_t> slots;    // open addressing over `named`, -1 free
+        std::vector<uint32_t> anyName;  // the processors that take any name
+        std::vector<uint32_t> all;      // every processor
+    };
+
+    // Runs `event` on processors[i] for each listed i in order, with the depth
+    // that processor is at; the first non-zero status stops the pass, and
+    // the processors after the one that stopped it miss the event (`step`
+    // is +1 for a start they miss, -1 for an end).
     template <typename Event>
-    uint32_t Pass(Event&& event);
+    uint32_t Pass(const std::vector<uint32_t>& listed, int32_t step, Event&& event);
     template <typename Filter>
     static auto* OptionSlot(Filter& filter, uint32_t option);
+    void UpdateReach(size_t i);
+    static Dispatch MakeDispatch(const std::vector<const URUZFilterProcessor*>& processors);
+    const std::vector<uint32_t>& ProcessorsNamed(std::string_view local) const;
 
     URUZPrefixResolver resolver_ = nullptr;
     void* resolverUserData_ = nullptr;
@@ -228,4 +250,15 @@ private:
     uint32_t anyNamespace_ = 0;
     int32_t current_ = -1;
     std::vector<std::unique_ptr<URUZFilterProcessor>> processors_;
+
+    Dispatch dispatch_;
+    std::vector<uint32_t> ending_;  // the processors an element end reaches
+    // Per processor: how far its depth lies from the filter's (events it
+    // missed after a stop), and the filter depth from which its Watch()
+    // lies above its own depth (an element end at a filter depth below
+    // reaches it). maxReach_ bounds every reach.
+    std::vector<int32_t> skew_;
+    std::vector<int32_t> reach_;
+    int32_t maxReach_ = 0;
+    int32_t depth_ = 0;
 };

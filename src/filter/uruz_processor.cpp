@@ -3,6 +3,7 @@
 #include "filter/uruz_processor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -43,11 +44,23 @@ void Grow(Growth&& grow, const char* failure) {
     }
 }
 
-bool SameCounted(const char* a, uint32_t aLength, const char* b, uint32_t bLength) {
-    return aLength == bLength && (aLength == 0 || std::memcmp(a, b, aLength) == 0);
+// No depth: below every depth an event can have.
+constexpr int32_t kNoDepth = INT32_MIN / 2;
+
+std::string_view Counted(const char* text, uint32_t length) {
+    return text != nullptr && length != 0 ? std::string_view(text, length) : std::string_view();
 }
 
 }  // namespace
+
+URUZElementKey::URUZElementKey(const URUZName& name) : hasNamespace(name.hasNamespace()) {
+    const char* text = nullptr;
+    uint32_t length = name.getLocalName(&text);
+    local = Counted(text, length);
+    text = nullptr;
+    length = name.getNamespace(&text);
+    space = Counted(text, length);
+}
 
 URUZFilterProcessor::URUZFilterProcessor(std::unique_ptr<URUZFilterEventHandler> handler,
                                          URUZPrefixResolver resolver, void* resolverUserData,
@@ -62,8 +75,38 @@ uint32_t URUZFilterProcessor::Compile(const char* expression, uint32_t* errorSta
     steps_.clear();
     const uint32_t status =
         URUZCompileSteps(expression, resolver_, resolverUserData_, steps_, errorStart, errorEnd);
+    CompileNames();
     if (status == URUZFILTER_OK) Reset();
     return status;
+}
+
+void URUZFilterProcessor::CompileNames() {
+    names_.assign(steps_.size(), CompiledName{});
+    localNames_.clear();
+    anyElement_ = false;
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        const URUZStep& step = steps_[i];
+        if (step.test == URUZSTEP_MATCH_ANY_NODE) anyElement_ = true;
+        if (step.test != URUZSTEP_MATCH_ELEMENT || !step.name) continue;
+        CompiledName& name = names_[i];
+        const char* text = nullptr;
+        uint32_t length = step.name->getLocalName(&text);
+        name.local = Counted(text, length);
+        const bool star = name.local == "*";
+        if (step.name->hasNamespace()) {
+            text = nullptr;
+            length = step.name->getNamespace(&text);
+            name.space = Counted(text, length);
+            name.test = star ? NameTest::kNamespaceAny : NameTest::kQualified;
+        } else {
+            name.test = star ? NameTest::kAny : NameTest::kLocal;
+        }
+        if (star) {
+            anyElement_ = true;
+        } else if (std::find(localNames_.begin(), localNames_.end(), name.local) == localNames_.end()) {
+            localNames_.push_back(name.local);
+        }
+    }
 }
 
 void URUZFilterProcessor::Reset() {
@@ -71,8 +114,14 @@ void URUZFilterProcessor::Reset() {
     states_.shrink_to_fit();
     terminalStack_.clear();
     terminalStack_.shrink_to_fit();
-    depth_ = 0;
+    maxExpected_ = kNoDepth;
+    occupied_ = kNoDepth;
     if (!steps_.empty()) AddState(steps_[0].level, 0);
+}
+
+int32_t URUZFilterProcessor::Watch() const {
+    const int32_t terminal = terminalStack_.empty() ? kNoDepth : terminalStack_.back() + 1;
+    return std::max({maxExpected_, occupied_, terminal});
 }
 
 void URUZFilterProcessor::AddState(int32_t depth, uint32_t step) {
@@ -84,6 +133,7 @@ void URUZFilterProcessor::AddState(int32_t depth, uint32_t step) {
             state.step = step;
             if (depth == -1) state.occurrenceStack.assign(kOccurrenceGrowth, 0);
             state.selfChain = IsSelfChainAxis(steps_[step].axis);
+            maxExpected_ = std::max(maxExpected_, state.expectedDepth);
             states_.push_back(std::move(state));
         },
         "addStepToList unable to allocate list\n");
@@ -94,30 +144,23 @@ bool URUZFilterProcessor::Eligible(const State& state, int32_t depth) const {
            (state.expectedDepth < depth && steps_[state.step].level == -1);
 }
 
-bool URUZFilterProcessor::NameMatches(const URUZStep& step, const URUZName& name) const {
-    if (!step.name) return false;
-    const char* stepLocal = nullptr;
-    const uint32_t stepLocalLength = step.name->getLocalName(&stepLocal);
-    const bool star = stepLocalLength == 1 && stepLocal[0] == '*';
-    const char* local = nullptr;
-    const uint32_t localLength = name.getLocalName(&local);
-    if (!step.name->hasNamespace()) {
-        if (star) return true;
-        return (!name.hasNamespace() || anyNamespace_) &&
-               SameCounted(stepLocal, stepLocalLength, local, localLength);
+bool URUZFilterProcessor::NameMatches(uint32_t step, const URUZElementKey& key) const {
+    const CompiledName& name = names_[step];
+    switch (name.test) {
+        case NameTest::kAny: return true;
+        case NameTest::kLocal: return (!key.hasNamespace || anyNamespace_) && name.local == key.local;
+        case NameTest::kNamespaceAny: return key.hasNamespace && name.space == key.space;
+        case NameTest::kQualified:
+            return key.hasNamespace && name.local == key.local && name.space == key.space;
+        case NameTest::kNever: break;
     }
-    if (!name.hasNamespace()) return false;
-    const char* stepNs = nullptr;
-    const uint32_t stepNsLength = step.name->getNamespace(&stepNs);
-    const char* ns = nullptr;
-    const uint32_t nsLength = name.getNamespace(&ns);
-    if (!SameCounted(stepNs, stepNsLength, ns, nsLength)) return false;
-    return star || SameCounted(stepLocal, stepLocalLength, local, localLength);
+    return false;
 }
 
-bool URUZFilterProcessor::NodeTestPasses(const URUZStep& step, const URUZName& name) const {
-    if (step.test == URUZSTEP_MATCH_ANY_NODE) return true;
-    return step.test == URUZSTEP_MATCH_ELEMENT && NameMatches(step, name);
+bool URUZFilterProcessor::NodeTestPasses(uint32_t step, const URUZElementKey& key) const {
+    const uint32_t test = steps_[step].test;
+    if (test == URUZSTEP_MATCH_ANY_NODE) return true;
+    return test == URUZSTEP_MATCH_ELEMENT && NameMatches(step, key);
 }
 
 uint32_t URUZFilterProcessor::TakePosition(State& state, int32_t depth) {
@@ -133,11 +176,11 @@ uint32_t URUZFilterProcessor::TakePosition(State& state, int32_t depth) {
                 },
                 "Unable to allocate occurence stack\n");
         }
+        occupied_ = std::max(occupied_, depth);
         return ++state.occurrenceStack[at];
     }
     return ++state.occurrences;
 }
-
 void URUZFilterProcessor::UndoPosition(State& state, int32_t depth) {
     const int32_t offset = depth - state.expectedDepth;
     if (steps_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
@@ -169,8 +212,8 @@ bool URUZFilterProcessor::PredicatesHold(const URUZStep& step, uint32_t position
     return true;
 }
 
-uint32_t URUZFilterProcessor::startElement(const URUZName& name, const URUZAttributes* attributes) {
-    const int32_t d = ++depth_;
+uint32_t URUZFilterProcessor::StartElement(int32_t d, const URUZName& name, const URUZElementKey& key,
+                                           const URUZAttributes* attributes) {
     const size_t present = states_.size();
     bool delivered = false;
     uint32_t status = 0;
@@ -178,7 +221,7 @@ uint32_t URUZFilterProcessor::startElement(const URUZName& name, const URUZAttri
         if (!Eligible(states_[i], d)) continue;
         const uint32_t stepIndex = states_[i].step;
         const URUZStep& step = steps_[stepIndex];
-        if (!NodeTestPasses(step, name)) continue;
+        if (!NodeTestPasses(stepIndex, key)) continue;
         const uint32_t position = TakePosition(states_[i], d);
         bool positionMet = false;
         if (!PredicatesHold(step, position, attributes, positionMet)) {
@@ -192,7 +235,7 @@ uint32_t URUZFilterProcessor::startElement(const URUZName& name, const URUZAttri
             // be taken by this same element.
             while (next < steps_.size() && IsSelfChainAxis(steps_[next].axis)) {
                 const URUZStep& chained = steps_[next];
-                if (!NodeTestPasses(chained, name)) {
+                if (!NodeTestPasses(next, key)) {
                     if (chained.axis == URUZSTEP_UNKNOWN_AXIS) matched = false;
                     break;
                 }
@@ -232,9 +275,7 @@ uint32_t URUZFilterProcessor::startElement(const URUZName& name, const URUZAttri
     return status;
 }
 
-uint32_t URUZFilterProcessor::endElement(const URUZName& name) {
-    const int32_t d = depth_;
-    --depth_;
+uint32_t URUZFilterProcessor::EndElement(int32_t d, const URUZName& name) {
     uint32_t status = 0;
     if (!terminalStack_.empty() && terminalStack_.back() == d) {
         terminalStack_.pop_back();
@@ -243,7 +284,9 @@ uint32_t URUZFilterProcessor::endElement(const URUZName& name) {
     states_.erase(std::remove_if(states_.begin(), states_.end(),
                                  [d](const State& s) { return s.expectedDepth > d; }),
                   states_.end());
+    maxExpected_ = kNoDepth;
     for (State& state : states_) {
+        maxExpected_ = std::max(maxExpected_, state.expectedDepth);
         const int32_t offset = d - state.expectedDepth;
         const size_t from = offset < 0 ? 0 : static_cast<size_t>(offset) + 1;
         if (from < state.occurrenceStack.size()) {
@@ -251,13 +294,14 @@ uint32_t URUZFilterProcessor::endElement(const URUZName& name) {
                       state.occurrenceStack.end(), 0u);
         }
     }
+    occupied_ = std::min(occupied_, d);
     if (states_.empty() && !steps_.empty()) AddState(steps_[0].level, 0);
     return status;
 }
 
-URUZFilterProcessor::State* URUZFilterProcessor::LeafState(uint32_t test, const char* target,
-                                                           uint32_t& position) {
-    const int32_t d = depth_ + 1;
+URUZFilterProcessor::State* URUZFilterProcessor::LeafState(int32_t depth, uint32_t test,
+                                                           const char* target, uint32_t& position) {
+    const int32_t d = depth + 1;
     for (State& state : states_) {
         if (!Eligible(state, d)) continue;
         const URUZStep& step = steps_[state.step];
@@ -279,20 +323,21 @@ URUZFilterProcessor::State* URUZFilterProcessor::LeafState(uint32_t test, const 
     return nullptr;
 }
 
-uint32_t URUZFilterProcessor::characters(const char* text, size_t length, uint32_t /*position*/) {
+uint32_t URUZFilterProcessor::Characters(int32_t depth, const char* text, size_t length) {
     uint32_t position = 0;
-    if (LeafState(URUZSTEP_MATCH_TEXT_NODE, nullptr, position) == nullptr) return 0;
+    if (LeafState(depth, URUZSTEP_MATCH_TEXT_NODE, nullptr, position) == nullptr) return 0;
     return handler_->characters(text, length, position);
 }
 
-uint32_t URUZFilterProcessor::processingInstruction(const char* target, const char* data, size_t length) {
+uint32_t URUZFilterProcessor::ProcessingInstruction(int32_t depth, const char* target, const char* data,
+                                                   size_t length) {
     uint32_t position = 0;
-    if (LeafState(URUZSTEP_MATCH_PROCESSING_INSTRUCTION_NODE, target, position) == nullptr) return 0;
+    if (LeafState(depth, URUZSTEP_MATCH_PROCESSING_INSTRUCTION_NODE, target, position) == nullptr) return 0;
     return handler_->processingInstruction(target, data, length);
 }
 
-uint32_t URUZFilterProcessor::comment(const char* text, size_t length, uint32_t /*position*/) {
+uint32_t URUZFilterProcessor::Comment(int32_t depth, const char* text, size_t length) {
     uint32_t position = 0;
-    if (LeafState(URUZSTEP_MATCH_COMMENT_NODE, nullptr, position) == nullptr) return 0;
+    if (LeafState(depth, URUZSTEP_MATCH_COMMENT_NODE, nullptr, position) == nullptr) return 0;
     return handler_->comment(text, length, position);
 }

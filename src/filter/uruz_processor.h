@@ -1,16 +1,30 @@
 // One compiled expression of a URUZFilter with the handler it feeds: the
 // steps, and the active match states that follow a document in one pass.
+// The filter drives it with the depth of each event; the processor keeps no
+// depth of its own, so the filter may leave it out of events that cannot
+// change it (see MatchesNamed, AnyElement and Watch).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "filter/uruz_filter.h"
 #include "filter/uruz_steps.h"
 
-class URUZFilterProcessor : public URUZFilterEventHandler {
+// An element name read once for every processor of a filter: its local name
+// and namespace as counted texts.
+struct URUZElementKey {
+    std::string_view local;
+    std::string_view space;
+    bool hasNamespace = false;
+
+    explicit URUZElementKey(const URUZName& name);
+};
+
+class URUZFilterProcessor {
 public:
     URUZFilterProcessor(std::unique_ptr<URUZFilterEventHandler> handler, URUZPrefixResolver resolver,
                         void* resolverUserData, bool anyNamespace);
@@ -25,11 +39,22 @@ public:
     const std::vector<URUZStep>& steps() const { return steps_; }
     bool anyNamespace() const { return anyNamespace_; }
 
-    uint32_t startElement(const URUZName& name, const URUZAttributes* attributes) override;
-    uint32_t endElement(const URUZName& name) override;
-    uint32_t characters(const char* text, size_t length, uint32_t position) override;
-    uint32_t processingInstruction(const char* target, const char* data, size_t length) override;
-    uint32_t comment(const char* text, size_t length, uint32_t position) override;
+    // The local names its element steps test; an element of another local
+    // name starts nothing here unless AnyElement().
+    const std::vector<std::string_view>& MatchesNamed() const { return localNames_; }
+    // Whether a step may take an element of any local name (node(), *, p:*).
+    bool AnyElement() const { return anyElement_; }
+    // An element end at a depth not below this changes nothing here.
+    int32_t Watch() const;
+
+    // The events at `depth`: the element's own depth for its start and end,
+    // the depth of the enclosing element for the others.
+    uint32_t StartElement(int32_t depth, const URUZName& name, const URUZElementKey& key,
+                          const URUZAttributes* attributes);
+    uint32_t EndElement(int32_t depth, const URUZName& name);
+    uint32_t Characters(int32_t depth, const char* text, size_t length);
+    uint32_t ProcessingInstruction(int32_t depth, const char* target, const char* data, size_t length);
+    uint32_t Comment(int32_t depth, const char* text, size_t length);
 
 private:
     struct State {
@@ -40,26 +65,40 @@ private:
         std::vector<uint32_t> occurrenceStack;  // per depth below the state
     };
 
+    // A step's element name test, read from its name once at compile time.
+    enum class NameTest : uint8_t { kNever, kAny, kLocal, kNamespaceAny, kQualified };
+    struct CompiledName {
+        NameTest test = NameTest::kNever;
+        std::string_view local;
+        std::string_view space;
+    };
+
+    void CompileNames();
     void AddState(int32_t depth, uint32_t step);
     bool Eligible(const State& state, int32_t depth) const;
-    bool NameMatches(const URUZStep& step, const URUZName& name) const;
-    bool NodeTestPasses(const URUZStep& step, const URUZName& name) const;
+    bool NameMatches(uint32_t step, const URUZElementKey& key) const;
+    bool NodeTestPasses(uint32_t step, const URUZElementKey& key) const;
     uint32_t TakePosition(State& state, int32_t depth);
     void UndoPosition(State& state, int32_t depth);
     bool PredicatesHold(const URUZStep& step, uint32_t position, const URUZAttributes* attributes,
                         bool& positionMet) const;
-    // The state for a non-element event at the current depth, its position
-    // taken; null when none passes.
-    State* LeafState(uint32_t test, const char* target, uint32_t& position);
+    // The state for a non-element event at `depth`, its position taken; null
+    // when none passes.
+    State* LeafState(int32_t depth, uint32_t test, const char* target, uint32_t& position);
 
     std::string expression_;
     std::unique_ptr<URUZFilterEventHandler> handler_;
     URUZPrefixResolver resolver_;
     void* resolverUserData_;
     std::vector<URUZStep> steps_;
-    int32_t depth_ = 0;
+    std::vector<CompiledName> names_;  // per step
+    std::vector<std::string_view> localNames_;
+    bool anyElement_ = false;
     std::vector<int32_t> terminalStack_;
     std::vector<State> states_;
+    // Bounds for Watch: no state expects a depth above maxExpected_, and no
+    // occurrence count is kept for a depth above occupied_.
+    int32_t maxExpected_ = 0;
+    int32_t occupied_ = 0;
     bool anyNamespace_;
-
 };

@@ -33,7 +33,10 @@ namespace {
 using namespace fxg;
 using Writer = OrvalisFXGWriterData;
 
-void Require(bool condition, Writer& w, int32_t code) { RequireTLF(condition, w, code); }
+inline void Require(bool condition, Writer& w, int32_t code) {
+    if (!condition) [[unlikely]]
+        RequireTLF(false, w, code);
+}
 
 const TaggedReal& RealAt(const uint64_t* args, uint8_t k) {
     return *RowArgAs<const TaggedReal*>(args[k]);
@@ -96,7 +99,7 @@ void AppendSegment(Writer& w, uint32_t code, bool letterLeftOut, const TaggedRea
     AppendPathText(w, letterLeftOut ? std::string_view(" ") : std::string_view(&letter, 1));
     for (std::size_t i = 0; i < count; ++i) {
         if (i != 0) AppendPathText(w, " ");
-        w.pathBuffer += RealValueText(w, RealFromTaggedReal(*values[i]));
+        AppendRealValueText(w, w.pathBuffer, values[i]->value, TaggedRealText(*values[i]));
     }
     w.lastPathCommand = code;
 }
@@ -237,6 +240,8 @@ void FXGRowTraits::RunRow(Writer& w, const FXGRow& r, const uint64_t* args) {
     if constexpr (Op == FXGOp::Real) {
         const TaggedReal& value = RealAt(args, r.arg);
         const bool hasDefault = r.when == RowWhen::UnlessDefault;
+        // At its default and defaults left out: no text to make.
+        if (hasDefault && w.defaultsWritten == 0 && value.value == r.def) return;
         WriteRealAttribute(w, r.name, RealFromTaggedReal(value), hasDefault ? &r.def : nullptr,
                            (r.flags & kRowHasMax) != 0 ? &r.max : nullptr,
                            (r.flags & kRowHasMin) != 0 ? &r.min : nullptr);

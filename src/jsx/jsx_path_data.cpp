@@ -70,20 +70,19 @@ void AppendCompact(OrvalisDKMWriterData& w, Command command, std::initializer_li
 }
 
 void AppendVerbose(OrvalisDKMWriterData& w, Command command, std::initializer_list<double> values) {
-    std::string call = kVerboseNames[static_cast<uint32_t>(command)];
-    call += '(';
+    std::string& out = w.pathBuffer;
+    if (!out.empty()) out += '.';
+    out += kVerboseNames[static_cast<uint32_t>(command)];
+    out += '(';
     bool first = true;
     for (const double v : values) {
-        if (!first) call += ',';
+        if (!first) out += ',';
         first = false;
-        AppendDoubleFixed1(call, v);
+        AppendDoubleFixed1(out, v);
+        // Whole numbers lose their decimal part.
+        if (out.ends_with(".0")) out.resize(out.size() - 2);
     }
-    call += ')';
-    // Whole numbers lose their decimal part.
-    for (std::size_t at = call.find(".0"); at != std::string::npos; at = call.find(".0", at))
-        call.erase(at, 2);
-    if (!w.pathBuffer.empty()) w.pathBuffer += '.';
-    w.pathBuffer += call;
+    out += ')';
 }
 
 // A drawing command after the state checks and the coordinate checks.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "dkm/writer/character_data.h"
 #include "dkm/writer/dkm_writer_core.h"
@@ -16,7 +17,11 @@
 namespace orvl {
 
 JSXWriterState& JSXState(OrvalisDKMWriterData& w) {
-    if (auto* state = dynamic_cast<JSXWriterState*>(w.extension.get())) return *state;
+    // The state class is final: its exact type is compared (cheaper than a
+    // cast search, and asked on every compact path command).
+    if (DKMWriterExtension* extension = w.extension.get();
+        extension != nullptr && typeid(*extension) == typeid(JSXWriterState))
+        return static_cast<JSXWriterState&>(*extension);
     auto made = std::make_unique<JSXWriterState>();
     JSXWriterState& state = *made;
     w.extension = std::move(made);

@@ -22,37 +22,64 @@ Log Select(const char* expression, const std::string& xml, uint32_t anyNamespace
     return log;
 }
 
+const std::string kSelectionDocument =
+    "<r id='r'>"
+    "<a id='a1'/><a id='a2' x='1'/><a id='a3'><a id='a4' x='2'/><b id='b1'/><a id='a5'/></a>"
+    "<b id='b2'><c id='c1'/></b><c id='c2'/>"
+    "</r>";
+
+const struct {
+    const char* expression;
+    Log expected;
+} kSelections[] = {
+    {"//a[@x]", {"<a2", ">a", "<a4", ">a"}},
+    {"//a[@x='2']", {"<a4", ">a"}},
+    {"//a[@x!='2']", {"<a2", ">a"}},
+    {"//a[2]", {"<a2", ">a", "<a5", ">a"}},  // second a under each parent
+    {"//a[@x][2]", {}},                      // the others do not count
+    {"//a[1][@x]", {"<a4", ">a"}},
+    {"/r/a[3]/a", {"<a4", ">a", "<a5", ">a"}},
+    {"/r/b/c", {"<c1", ">c"}},
+    {"/a", {}},
+    {"r/a", {}},  // relative paths never match
+    {"//c", {"<c1", ">c", "<c2", ">c"}},
+    {"//a/b", {"<b1", ">b"}},
+    {"/r//c", {"<c1", ">c", "<c2", ">c"}},
+    {"/r/*[@id='b2']", {"<b2", ">b"}},
+    {"//b/following-sibling::c", {"<c2", ">c"}},
+    {"//a/following-sibling::b", {"<b1", ">b", "<b2", ">b"}},
+    {"/r/descendant::c", {"<c1", ">c", "<c2", ">c"}},
+    {"//a/self::a[@x]", {"<a2", ">a", "<a4", ">a"}},
+    {"//b/.", {"<b1", ">b", "<b2", ">b"}},
+};
+
 TEST(FilterMatching, ExpressionsSelectTheirElements) {
-    const std::string doc =
-        "<r id='r'>"
-        "<a id='a1'/><a id='a2' x='1'/><a id='a3'><a id='a4' x='2'/><b id='b1'/><a id='a5'/></a>"
-        "<b id='b2'><c id='c1'/></b><c id='c2'/>"
-        "</r>";
-    const struct {
-        const char* expression;
-        Log expected;
-    } cases[] = {
-        {"//a[@x]", {"<a2", ">a", "<a4", ">a"}},
-        {"//a[@x='2']", {"<a4", ">a"}},
-        {"//a[@x!='2']", {"<a2", ">a"}},
-        {"//a[2]", {"<a2", ">a", "<a5", ">a"}},  // second a under each parent
-        {"//a[@x][2]", {}},                      // the others do not count
-        {"//a[1][@x]", {"<a4", ">a"}},
-        {"/r/a[3]/a", {"<a4", ">a", "<a5", ">a"}},
-        {"/r/b/c", {"<c1", ">c"}},
-        {"/a", {}},
-        {"r/a", {}},  // relative paths never match
-        {"//c", {"<c1", ">c", "<c2", ">c"}},
-        {"//a/b", {"<b1", ">b"}},
-        {"/r//c", {"<c1", ">c", "<c2", ">c"}},
-        {"/r/*[@id='b2']", {"<b2", ">b"}},
-        {"//b/following-sibling::c", {"<c2", ">c"}},
-        {"//a/following-sibling::b", {"<b1", ">b", "<b2", ">b"}},
-        {"/r/descendant::c", {"<c1", ">c", "<c2", ">c"}},
-        {"//a/self::a[@x]", {"<a2", ">a", "<a4", ">a"}},
-        {"//b/.", {"<b1", ">b", "<b2", ">b"}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Select(c.expression, doc), c.expected) << c.expression;
+    for (const auto& c : kSelections)
+        EXPECT_EQ(Select(c.expression, kSelectionDocument), c.expected) << c.expression;
+}
+
+// Each event reaches only the expressions whose steps can take it: with all
+// of them in one filter, each still selects exactly what it selects alone.
+TEST(FilterMatching, ExpressionsSharingAFilterSelectAsAlone) {
+    URUZFilter filter(orvl::test::TestResolver, nullptr);
+    Log log;
+    const size_t count = std::size(kSelections);
+    for (size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(filter.AddExpression(kSelections[i].expression,
+                                       new Recorder(log, std::to_string(i) + ":")),
+                  URUZFILTER_OK);
+    }
+    for (int pass = 0; pass < 2; ++pass) {  // and again after a restart
+        log.clear();
+        FeedDocument(filter, kSelectionDocument);
+        std::vector<Log> each(count);
+        for (const std::string& event : log) {
+            const size_t colon = event.find(':');
+            each[std::stoul(event.substr(0, colon))].push_back(event.substr(colon + 1));
+        }
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_EQ(each[i], kSelections[i].expected) << kSelections[i].expression;
+    }
 }
 
 TEST(FilterMatching, AnElementNestedInAMatchEndsItsOwnMatchFirst) {

@@ -244,6 +244,24 @@ TEST(FormatDouble, FixedAndShowPointForms) {
     EXPECT_EQ(FormatDoubleFixed1(b, -0.04), "-0.0");
     EXPECT_EQ(FormatDoubleFixed1(b, 0.25), "0.2");  // ties to even on the exact value
     EXPECT_EQ(FormatDoubleFixed1(b, 1e20), "100000000000000000000.0");
+    // Whole and inexact tenths, ties, signs and the ends of the short form
+    // read as one decimal does.
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 20000; ++i) {
+        const double tenths = static_cast<double>(static_cast<int64_t>(random() % 2000001) - 1000000);
+        double v = tenths / 10.0;
+        if (i % 3 == 1) v = tenths / 20.0;
+        if (i % 3 == 2) v = std::ldexp(tenths, -static_cast<int>(random() % 30));
+        char reference[64];
+        std::snprintf(reference, sizeof reference, "%.1f", v);
+        ASSERT_EQ(FormatDoubleFixed1(b, v), reference) << v;
+    }
+    for (double v : {0x1p40 / 10, -0x1p40 / 10, 0x1p40 / 10 + 0.05, 109951162777.55, -0.0, 0.05,
+                     -0.05, 0.15, 2.5e-324}) {
+        char reference[64];
+        std::snprintf(reference, sizeof reference, "%.1f", v);
+        EXPECT_EQ(FormatDoubleFixed1(b, v), reference) << v;
+    }
     struct Case {
         double value;
         const char* text;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "frame/base/number_text.h"
@@ -143,6 +144,21 @@ char* WriteDoubleText(char* first, double value, int32_t precision) {
 }
 
 char* WriteDoubleFixed1(char* first, double value) {
+    // Whole tenths below 2^40 straight from one product: the exact product
+    // then lies within 2^-14 of it, so rounding it to an integer gives it.
+    const double scaled = value * 10.0;
+    if (std::fabs(scaled) < 0x1p40) {
+        const auto tenths = static_cast<int64_t>(scaled);
+        if (static_cast<double>(tenths) == scaled) {
+            const uint64_t magnitude = static_cast<uint64_t>(tenths < 0 ? -tenths : tenths);
+            char* p = first;
+            if (std::signbit(value)) *p++ = '-';
+            p = std::to_chars(p, p + 16, magnitude / 10).ptr;
+            *p++ = '.';
+            *p++ = static_cast<char>('0' + magnitude % 10);
+            return p;
+        }
+    }
     return std::to_chars(first, first + kNumberTextCapacity - 1, value,
                          std::chars_format::fixed, 1)
         .ptr;

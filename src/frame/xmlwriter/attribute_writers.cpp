@@ -19,6 +19,7 @@ namespace orvl {
 namespace {
 
 bool TextsEqual(const char* a, const char* b) {
+    if (a == b) return a != nullptr;
     return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
 }
 
@@ -107,6 +108,11 @@ bool WriteRealValue(OrvalisWriterUserData& writer, std::string_view name, const 
         if (maximum != nullptr) RecordWriterWarning(writer, kCodeOutOfRange);
         return false;
     }
+    // A value exactly at its default needs no text when defaults are left out.
+    if (compareDefault && defaultValue != nullptr && v == *defaultValue) {
+        equalsDefault = true;
+        if (Suppressed(writer, true)) return false;
+    }
     const std::string_view text = RealValueText(writer, value);
     equalsDefault = compareDefault && RealEqualsDefault(writer, v, text, defaultValue);
     if (Suppressed(writer, equalsDefault)) return false;
@@ -173,6 +179,15 @@ std::string_view RealValueText(OrvalisWriterUserData& writer, const CKTReal& val
     const char* text = value.GetText();
     if (text != nullptr && IsWritableNumberText(text)) return text;
     return FormatDoubleText(writer.numbers, value.GetValue(), writer.precision);
+}
+
+void AppendRealValueText(OrvalisWriterUserData& writer, std::string& out, double value,
+                         const char* ownText) {
+    if (ownText != nullptr && *ownText != '\0' && IsWritableNumberText(ownText)) {
+        out += ownText;
+        return;
+    }
+    AppendDoubleText(out, value, writer.precision);
 }
 
 void WriteBoolAttribute(OrvalisWriterUserData& writer, const char* name, uint8_t value,
@@ -376,19 +391,29 @@ void Colour(OrvalisWriterUserData& w, const char* name, const CKTColor& value,
 }
 
 // One row of a field table: the record's value against the defaults
-// record's, by the row's kind and rules.
+// record's, by the row's kind and rules. Fields at their defaults are left
+// out here, before any text is made, when defaults are not written (the
+// writers below would leave them out too).
 template <class Field, class R>
 void WriteField(OrvalisWriterUserData& w, const Field& f, const R& r, const R& d) {
     constexpr AttrKind K = Field::kKind;
+    const bool defaultsLeftOut = w.defaultsWritten == 0;
     if constexpr (K == AttrKind::Real) {
         const double* minimum = f.HasMin() ? &f.min : nullptr;
         const double* maximum = f.HasMax() ? &f.max : nullptr;
         const double defaultValue = (d.*f.member).GetValue();
+        if (defaultsLeftOut && (r.*f.member).GetValue() == defaultValue) return;
         WriteRealAttribute(w, f.name, r.*f.member, &defaultValue, maximum, minimum);
     } else if constexpr (K == AttrKind::Keyword) {
         if (f.Has(kAttrZeroIsDefault) && r.*f.member == 0) return;
+        // (A value outside the table still reaches the lookup, which refuses it.)
+        if (defaultsLeftOut && r.*f.member == d.*f.member &&
+            r.*f.member < static_cast<uint32_t>(f.words->count))
+            return;
         Keyword(w, f.name, *f.words, r.*f.member, d.*f.member);
     } else if constexpr (K == AttrKind::Bool) {
+        if (defaultsLeftOut && static_cast<bool>(r.*f.member) == static_cast<bool>(d.*f.member))
+            return;
         Flag(w, f.name, r.*f.member, d.*f.member);
     } else if constexpr (K == AttrKind::Text || K == AttrKind::Identifier) {
         WriteEscapedStringAttribute(w, f.name, r.*f.member,
@@ -397,6 +422,10 @@ void WriteField(OrvalisWriterUserData& w, const Field& f, const R& r, const R& d
         Colour(w, f.name, r.*f.member, d.*f.member);
     } else if constexpr (K == AttrKind::Percent) {
         const CTLFDoublePercentUnion& value = r.*f.member;
+        const CTLFDoublePercentUnion& defaultValue = d.*f.member;
+        if (defaultsLeftOut && value.percent == defaultValue.percent &&
+            value.value.GetValue() == defaultValue.value.GetValue())
+            return;
         if (value.percent) {
             Percent(w, f.name, value, &(d.*f.member), f.percentMin, f.percentMax);
         } else {
@@ -564,8 +593,30 @@ bool BindingAllowed(std::string_view prefix, std::string_view uri) {
 
 }  // namespace
 
+namespace {
+
+// Warning 25 once for FXG content after it began inside Private.
+void WarnFXGInsidePrivate(OrvalisWriterUserData& writer) {
+    if (CurrentNamespaceURI(writer) == kFXGNamespaceURI) {
+        if (uint8_t* flag = writer.fxgInsidePrivateFlag; flag != nullptr && *flag != 0) {
+            *flag = 0;
+            RecordWriterWarning(writer, kCodeFXGInsidePrivate);
+        }
+    }
+}
+
+}  // namespace
+
 void WriteNamespaceAttributes(OrvalisWriterUserData& writer, PrivateAttributeSource* attributes,
                               const NamespaceScope* initial, bool toPending) {
+    if (attributes == nullptr && initial == nullptr) {
+        // Nothing to write or declare (most elements): an empty scope.
+        if (toPending) writer.pendingAttributes.clear();
+        PushNamespaceScope(writer, NamespaceScope{});
+        Done(writer, toPending);
+        WarnFXGInsidePrivate(writer);
+        return;
+    }
     NamespaceScope declarations;
     if (initial != nullptr) declarations = *initial;
     if (toPending) writer.pendingAttributes.clear();
@@ -629,12 +680,7 @@ void WriteNamespaceAttributes(OrvalisWriterUserData& writer, PrivateAttributeSou
     Target(writer, toPending) += text;
     Done(writer, toPending);
     if (skipped) RecordWriterWarning(writer, kCodeInvalidValue);
-    if (CurrentNamespaceURI(writer) == kFXGNamespaceURI) {
-        if (uint8_t* flag = writer.fxgInsidePrivateFlag; flag != nullptr && *flag != 0) {
-            *flag = 0;
-            RecordWriterWarning(writer, kCodeFXGInsidePrivate);
-        }
-    }
+    WarnFXGInsidePrivate(writer);
 }
 
 uint32_t PropertyKindToFXGElement(uint32_t kind) {

@@ -19,6 +19,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "frame/context/context.h"
@@ -38,6 +39,9 @@ bool RealsNearlyEqual(double a, double b);
 // into an attribute through a number), else the value formatted at the writer's precision into the
 // writer's number buffer. Valid until the next use of that buffer.
 std::string_view RealValueText(OrvalisWriterUserData& writer, const CKTReal& value);
+// The same text appended to `out` (a value's own text, or null for none).
+void AppendRealValueText(OrvalisWriterUserData& writer, std::string& out, double value,
+                         const char* ownText);
 
 void WriteBoolAttribute(OrvalisWriterUserData& writer, const char* name, uint8_t value,
                         const uint8_t* defaultValue);

@@ -508,20 +508,4 @@ void CloseElementTag(OrvalisWriterUserData& writer, std::string_view name, bool 
     writer.MaybeFlushOutput();
 }
 
-void AppendWrappedText(std::string& value, uint64_t& lineStart, std::string_view text,
-                       int32_t precision, std::string_view lineBreak) {
-    const uint32_t limit = 247u - static_cast<uint32_t>(precision);
-    const uint64_t size = value.size();
-    if (size >= lineStart && size - lineStart > limit) {
-        value += lineBreak;
-        lineStart = value.size();
-    }
-    value += text;
-}
-
-void AppendPathText(OrvalisWriterUserData& writer, std::string_view text) {
-    AppendWrappedText(writer.pathBuffer, writer.pathLineStart, text, writer.precision,
-                      writer.lineBreak);
-}
-
 }  // namespace orvl

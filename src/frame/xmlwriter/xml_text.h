@@ -122,9 +122,21 @@ void CloseElementTag(OrvalisWriterUserData& writer, std::string_view name, bool 
 // the value has grown by more than 247 - precision bytes (unsigned: a
 // precision above 247 never wraps) since lineStart, which then moves to the
 // end. Path data, edges and cubics strings each keep their own lineStart.
-void AppendWrappedText(std::string& value, uint64_t& lineStart, std::string_view text,
-                       int32_t precision, std::string_view lineBreak);
+// (Inline: path data calls it before every command and number.)
+inline void AppendWrappedText(std::string& value, uint64_t& lineStart, std::string_view text,
+                              int32_t precision, std::string_view lineBreak) {
+    const uint32_t limit = 247u - static_cast<uint32_t>(precision);
+    const uint64_t size = value.size();
+    if (size >= lineStart && size - lineStart > limit) [[unlikely]] {
+        value += lineBreak;
+        lineStart = value.size();
+    }
+    value += text;
+}
 // The path buffer's form, with the writer's stored precision.
-void AppendPathText(OrvalisWriterUserData& writer, std::string_view text);
+inline void AppendPathText(OrvalisWriterUserData& writer, std::string_view text) {
+    AppendWrappedText(writer.pathBuffer, writer.pathLineStart, text, writer.precision,
+                      writer.lineBreak);
+}
 
 }  // namespace orvl
