@@ -4,7 +4,8 @@
 // the target:
 // - writing a package of 10,000 small XML entries against deflating and
 //   checksumming the same bytes with zlib alone (same level, window and memory
-//   level as the library);
+//   level as the library, one deflate state reset per text as the library
+//   does), and against that with the deflated bytes written to a file;
 // - writing that package with four large entries against libzip, both at
 //   deflate level 6;
 // - opening and listing 10,000 and 70,000 entries, and reading everything,
@@ -176,6 +177,38 @@ size_t DeflateAlone(const std::vector<std::string>& texts) {
     return total;
 }
 
+// The same, with the deflated bytes appended to a file in 64 KiB writes: the
+// least any writer of an archive does beyond zlib.
+size_t DeflateAloneToFile(const std::vector<std::string>& texts, const std::string& path) {
+    static z_stream zs = [] {
+        z_stream s{};
+        deflateInit2(&s, kLevel, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        return s;
+    }();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return 0;
+    std::vector<unsigned char> out(1 << 16);
+    std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
+    size_t total = 0;
+    uLong crc = 0;
+    for (const std::string& t : texts) {
+        deflateReset(&zs);
+        if (out.size() < deflateBound(&zs, t.size())) out.resize(deflateBound(&zs, t.size()));
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(t.data()));
+        zs.avail_in = static_cast<uInt>(t.size());
+        zs.next_out = out.data();
+        zs.avail_out = static_cast<uInt>(out.size());
+        deflate(&zs, Z_FINISH);
+        const size_t n = out.size() - zs.avail_out;
+        std::fwrite(out.data(), 1, n, file);
+        total += n;
+        crc ^= crc32_z(0, reinterpret_cast<const Bytef*>(t.data()), t.size());
+    }
+    std::fclose(file);
+    benchmark::DoNotOptimize(crc);
+    return total;
+}
+
 // ---------------------------------------------------------------- libzip
 
 void LibzipWrite(const std::string& path, const std::vector<std::string>& small, const std::string* large,
@@ -250,6 +283,16 @@ void BM_WriteVsZlib(benchmark::State& state) {
     std::remove(path.c_str());
 }
 
+void BM_WriteVsZlibToFile(benchmark::State& state) {
+    const std::string path = PathOf("write-small");
+    const std::string plain = PathOf("write-zlib");
+    RunPairs(state, "write 10,000 small entries / zlib + file", 9, 0,
+             [&] { OrvalisWrite(path, Small(), nullptr); },
+             [&] { benchmark::DoNotOptimize(DeflateAloneToFile(Small(), plain)); });
+    std::remove(path.c_str());
+    std::remove(plain.c_str());
+}
+
 void BM_WriteVsLibzip(benchmark::State& state) {
     const std::string a = PathOf("write-orvalis");
     const std::string b = PathOf("write-libzip");
@@ -298,6 +341,7 @@ void BM_Replace(benchmark::State& state, size_t large, bool stored, const char* 
 }
 
 BENCHMARK(BM_WriteVsZlib)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriteVsZlibToFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_List, 10000, kSmallEntries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_List, 70000, kManyEntries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WriteVsLibzip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -320,6 +364,15 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::printf(
+        "\nwhat each side does:\n"
+        "  write / zlib alone: the library makes a package file through its API (an entry object, a stream,\n"
+        "    raw deflate at level %d, window 15, memory level 9, one deflate state reset per entry, CRC-32,\n"
+        "    local headers, central directory, file writes); zlib alone resets one deflate state per text\n"
+        "    and deflates it at the same settings into a reused buffer and takes its CRC-32, writing nothing\n"
+        "  write / zlib + file: zlib alone as above, the deflated bytes appended to a file in 64 KiB writes\n"
+        "  write / libzip, replace: both at deflate level %d\n",
+        kLevel, kLevel);
     orvl::bench::PrintPairedResults("orvalis", "other");
     for (const auto& r : orvl::bench::PairedResults()) {
         if (r.what.rfind("replace", 0) == 0 && r.ratio > 0) {

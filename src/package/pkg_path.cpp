@@ -1,7 +1,5 @@
 #include "package/pkg_path.h"
 
-#include <vector>
-
 #include "package/package_exception.h"
 
 namespace pkg {
@@ -36,11 +34,22 @@ std::string NormalizePackagePath(std::string_view path, bool keepLeadingSeparato
 
     enum class State { kSegmentStart, kOneDot, kTwoDots, kName };
     State state = State::kSegmentStart;
-    std::vector<std::string_view> segments;
+    // The segments are appended to the result as they are found (each with
+    // its separator); ".." takes the last one off again.
+    std::string out;
+    out.reserve(path.size() + 1);
+    const size_t base = keepLeadingSeparator && path[0] == chars.separator ? 1 : 0;
+    if (base != 0) out.push_back(chars.separator);
+    size_t segments = 0;
     std::string_view tail;
     size_t nameStart = 0;
     const auto dropLast = [&] {
-        if (!segments.empty()) segments.pop_back();
+        if (segments == 0) return;
+        // The last segment ends with its separator at the end of the result.
+        const size_t end = out.size() - 1;
+        const size_t previous = end > base ? out.rfind(chars.separator, end - 1) : std::string::npos;
+        out.resize(previous == std::string::npos || previous < base ? base : previous + 1);
+        --segments;
     };
 
     size_t i = 0;
@@ -73,7 +82,8 @@ std::string NormalizePackagePath(std::string_view path, bool keepLeadingSeparato
                 break;
             case State::kName:
                 if (sep) {
-                    segments.push_back(path.substr(nameStart, i - nameStart + 1));
+                    out.append(path.substr(nameStart, i - nameStart + 1));
+                    ++segments;
                     state = State::kSegmentStart;
                 }
                 break;
@@ -81,16 +91,15 @@ std::string NormalizePackagePath(std::string_view path, bool keepLeadingSeparato
     }
     if (i == path.size()) {
         if (state == State::kTwoDots) dropLast();
-        if (state == State::kName) segments.push_back(path.substr(nameStart));
+        if (state == State::kName) {
+            out.append(path.substr(nameStart));
+            ++segments;
+        }
     }
-    if (!tail.empty() && !TailStaysInside(tail, segments.size(), chars)) {
+    if (!tail.empty() && !TailStaysInside(tail, segments, chars)) {
         ThrowPackageError(kPkgErrBadArgument);
     }
-    if (segments.empty() && tail.empty()) return rootText;
-
-    std::string out;
-    if (keepLeadingSeparator && path[0] == chars.separator) out.push_back(chars.separator);
-    for (std::string_view s : segments) out.append(s);
+    if (segments == 0 && tail.empty()) return rootText;
     out.append(tail);
     return out;
 }

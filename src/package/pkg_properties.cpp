@@ -1,8 +1,10 @@
 #include "package/pkg_properties.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "package/package.h"
 #include "package/package_exception.h"
@@ -37,11 +39,6 @@ std::string_view StoredKeyName(int32_t key) {
     return kStoredKeys[key - kPropDateTime].name;
 }
 
-void CheckHeaderKey(std::string_view path, int32_t key) {
-    const bool entryKey = key >= kPropDosDate && key <= kPropZipExtra;
-    if (!(entryKey && !IsRoot(path)) && key != kPropComment) ThrowPackageError(kPkgErrBadArgument);
-}
-
 void CheckStoredKey(std::string_view path, int32_t key) {
     if (!IsStoredKey(key) || IsRoot(path)) ThrowPackageError(kPkgErrBadArgument);
 }
@@ -58,6 +55,11 @@ const char* FindAttribute(const char** attributes, const char* name) {
 }
 
 }  // namespace
+
+void PkgPropertyMgr::CheckHeaderKey(std::string_view path, int32_t key) {
+    const bool entryKey = key >= kPropDosDate && key <= kPropZipExtra;
+    if (!(entryKey && !IsRoot(path)) && key != kPropComment) ThrowPackageError(kPkgErrBadArgument);
+}
 
 // Reads the properties file: pkgProperties at depth 1 holds at most one
 // package and one entries element; entries holds entry elements (path
@@ -300,9 +302,16 @@ std::string PkgPropertyMgr::FormatPackageProperties() const {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pkgProperties xmlns=\"";
     AppendXmlEscaped(out, kPackagePropertiesNamespace);
     out += "\">\n<package/>\n";
+    // Entries in the order of their paths.
+    std::vector<const PkgPropertyMap::value_type*> stored;
+    for (const auto& item : current_) {
+        if (!IsRoot(item.first) && HasStoredProperty(item.second)) stored.push_back(&item);
+    }
+    std::sort(stored.begin(), stored.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     std::string entries;
-    for (const auto& [path, values] : current_) {
-        if (IsRoot(path) || !HasStoredProperty(values)) continue;
+    for (const auto* item : stored) {
+        const std::string& path = item->first;
+        const std::map<int32_t, PkgPropertyValue>& values = item->second;
         entries += "<entry path=\"";
         AppendXmlEscaped(entries, path);
         entries += "\">\n";

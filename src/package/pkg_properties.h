@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include "orvalis/orvalis.h"
 
 namespace pkg {
@@ -36,7 +38,15 @@ struct PkgPropertyValue {
     std::string text;
     bool operator==(const PkgPropertyValue&) const = default;
 };
-using PkgPropertyMap = std::map<std::string, std::map<int32_t, PkgPropertyValue>, std::less<>>;
+// Hashes entry paths for look-ups by text of any string kind.
+struct PkgPathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
+};
+// The values of each path, looked up by path on every entry written; walks
+// that write something out sort the paths first.
+using PkgPropertyMap =
+    std::unordered_map<std::string, std::map<int32_t, PkgPropertyValue>, PkgPathHash, std::equal_to<>>;
 
 class PkgPropertyMgr {
 public:
@@ -53,6 +63,11 @@ public:
     // Sets the MS-DOS date and time of an entry path (keys 0 and 1, flag 0)
     // by one look-up of the path.
     void SetHeaderTexts(std::string_view path, std::string_view date, std::string_view time);
+    // GetHeaderTexts for an entry about to be written, by one look-up of the
+    // path: when the date or the time is missing, both are first set (flag
+    // 0) to the texts stamp() returns as a pair. Answers whether it set them.
+    template <typename Stamp>
+    bool GetOrStampHeaderTexts(std::string_view path, const std::string* texts[3], Stamp&& stamp);
 
     // Stored properties: keys 2000 to 2002 of entries (not "/"). Without an
     // XML parser they throw 23; setting outside an update (unless the reader
@@ -78,6 +93,9 @@ public:
     // The text of the properties entry for the current properties.
     std::string FormatPackageProperties() const;
 
+    // Room for the properties of this many paths.
+    void Reserve(size_t paths) { current_.reserve(paths); }
+
     bool IsLoaded() const { return loaded_; }
     bool InUpdate() const { return inUpdate_; }
     const PkgPropertyMap& Properties() const { return current_; }
@@ -85,6 +103,8 @@ public:
     class MyEventHandler;
 
 private:
+    // Throws 22 unless the key is a header key of the path.
+    static void CheckHeaderKey(std::string_view path, int32_t key);
     void LoadOnFirstUse();
 
     BasePackage* package_;
@@ -95,5 +115,28 @@ private:
     PkgPropertyMap current_;
     PkgPropertyMap saved_;
 };
+
+template <typename Stamp>
+bool PkgPropertyMgr::GetOrStampHeaderTexts(std::string_view path, const std::string* texts[3], Stamp&& stamp) {
+    CheckHeaderKey(path, kPropDosDate);
+    auto p = current_.find(path);
+    if (p == current_.end()) p = current_.emplace(std::string(path), std::map<int32_t, PkgPropertyValue>()).first;
+    std::map<int32_t, PkgPropertyValue>& values = p->second;
+    const auto date = values.find(kPropDosDate);
+    const auto time = values.find(kPropDosTime);
+    const bool stamped = date == values.end() || date->second.text.empty() || time == values.end() ||
+                         time->second.text.empty();
+    if (stamped) {
+        auto [dateText, timeText] = stamp();
+        values[kPropDosDate] = PkgPropertyValue{0, std::move(dateText)};
+        values[kPropDosTime] = PkgPropertyValue{0, std::move(timeText)};
+    }
+    texts[0] = texts[1] = texts[2] = nullptr;
+    for (const auto& [key, value] : values) {
+        if (key > kPropZipExtra) break;
+        if (key >= kPropDosDate && !value.text.empty()) texts[key] = &value.text;
+    }
+    return stamped;
+}
 
 }  // namespace pkg

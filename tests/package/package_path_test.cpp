@@ -55,6 +55,9 @@ TEST(PackagePath, Normalises) {
 TEST(PackagePath, KeepsALeadingSeparatorOnlyWhenAsked) {
     EXPECT_EQ(NormalizePackagePath("/bin/x", true), "/bin/x");
     EXPECT_EQ(NormalizePackagePath("/../bin/./x", true), "/bin/x");
+    // ".." never takes the kept separator away.
+    EXPECT_EQ(NormalizePackagePath("/a/b/../../c/../d", true), "/d");
+    EXPECT_EQ(NormalizePackagePath("/a/b/..", true), "/a/");
     EXPECT_EQ(NormalizePackagePath("bin/x", true), "bin/x");
     EXPECT_EQ(NormalizePackagePath("/bin/x", false), "bin/x");
 }

@@ -179,6 +179,27 @@ TEST_F(StreamData, DamagedDataAreRefusedByTheReadThatCompletesThem) {
     }
 }
 
+TEST_F(StreamData, AReadStoppedByDamagedDataLeavesNothingForTheNextRead) {
+    // The damaged stream stops with input left unread; its finished state
+    // serves the next stream, which must not see that input.
+    const std::string text = Pseudorandom(60000, 4, 8);
+    const std::string compressed = RawDeflate(text);
+    std::string flipped = compressed;
+    flipped[100] ^= 0x20;
+    {
+        auto file = FileWith(flipped);
+        ZipPkgStreamData d(file, 8, kStart, kStart + static_cast<int64_t>(flipped.size()), false);
+        d.Expect(text.size(), Crc(text), true);
+        EXPECT_EQ(CodeOf([&] { ReadAll(d, 1 << 16); }), 31u);
+        d.Finish();
+    }
+    auto file = FileWith(compressed);
+    ZipPkgStreamData d(file, 8, kStart, kStart + static_cast<int64_t>(compressed.size()), false);
+    d.Expect(text.size(), Crc(text), true);
+    EXPECT_EQ(ReadAll(d, 1 << 16), text);
+    d.Finish();
+}
+
 TEST_F(StreamData, StoredEntriesWhoseSizesDisagreeAreRefused) {
     auto file = FileWith("abcdef");
     ZipPkgStreamData d(file, 0, kStart, kStart + 6, false);

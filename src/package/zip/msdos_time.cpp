@@ -27,7 +27,19 @@ uint32_t DosDateTimeFromCalendarTime(int64_t calendarTime) noexcept {
 }
 
 uint32_t GetCurrentDosDateTime() noexcept {
-    return DosDateTimeFromCalendarTime(orvl::platform::CurrentCalendarTime());
+    // Entries written in one second share a stamp: the calendar conversion
+    // runs once per second, not once per entry.
+    struct Last {
+        int64_t calendarTime = INT64_MIN;
+        uint32_t stamp = 0;
+    };
+    thread_local Last last;
+    const int64_t now = orvl::platform::CurrentCalendarTime();
+    if (now != last.calendarTime) {
+        last.stamp = DosDateTimeFromCalendarTime(now);
+        last.calendarTime = now;
+    }
+    return last.stamp;
 }
 
 }  // namespace pkg::zip

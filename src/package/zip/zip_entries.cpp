@@ -110,8 +110,8 @@ IPkgFSFile& ZipPackage::PackageFile() {
     return *file_;
 }
 
-std::shared_ptr<IPkgEntry> ZipPackage::MakeEntry(const std::string& path, uint32_t type, ZpCentralDirEntry* record,
-                                                 bool mustExist, bool checkPath) {
+const ZipHeldEntry& ZipPackage::MakeEntry(const std::string& path, uint32_t type, ZpCentralDirEntry* record,
+                                          bool mustExist, bool checkPath) {
     std::unique_ptr<ZpLocalFileEntry> local;
     uint32_t method = kPkgDeflated;
     if (record != nullptr) {
@@ -139,42 +139,45 @@ std::shared_ptr<IPkgEntry> ZipPackage::MakeEntry(const std::string& path, uint32
         if (path.empty() || EndsWithSeparator(path) != directory) ThrowPackageError(kPkgErrBadArgument);
     }
 
-    ZipPkgEntry* entry = nullptr;
+    ZipHeldEntry held;
     if (type == kPkgEntryDirectory) {
-        entry = new ZipPkgDirectory(this, path, record != nullptr);
+        held.directory = new ZipPkgDirectory(this, path, record != nullptr);
+        held.zip = held.directory;
     } else {
-        entry = new ZipPkgFile(this, path, method);
+        held.file = new ZipPkgFile(this, path, method);
+        held.zip = held.file;
     }
-    std::shared_ptr<IPkgEntry> holder = AdoptEntry<IPkgEntry>(entry);
+    ZipPkgEntry* entry = held.zip;
+    held.entry = AdoptEntry<IPkgEntry>(entry);
     entry->localHeader_ = std::move(local);
     entry->centralRecord_ = record;
     if (record != nullptr) {
         entry->uncompressedSize_ = record->uncompressedSize64;
         entry->crc32_ = record->crc32;
     }
-    entries_.insert_or_assign(path, holder);
-    return holder;
+    return entries_.insert_or_assign(path, std::move(held)).first->second;
 }
 
-std::shared_ptr<IPkgEntry> ZipPackage::FindOrMakeEntry(const std::string& path, uint32_t type, bool mustExist) {
+const ZipHeldEntry& ZipPackage::FindOrMakeEntry(const std::string& path, uint32_t type, bool mustExist) {
     if (auto it = entries_.find(path); it != entries_.end()) {
-        if (it->second->GetType() != type) ThrowPackageError(kPkgErrUnsupported);
+        if (it->second.zip->GetType() != type) ThrowPackageError(kPkgErrUnsupported);
         return it->second;
     }
     return MakeEntry(path, type, centralDir_ ? centralDir_->Find(path) : nullptr, mustExist, true);
 }
 
 std::shared_ptr<IPkgEntry> ZipPackage::GetEntryForRecord(ZpCentralDirEntry& record) {
-    if (auto it = entries_.find(record.Path()); it != entries_.end()) return it->second;
+    if (auto it = entries_.find(record.Path()); it != entries_.end()) return it->second.entry;
     return MakeEntry(record.Path(), record.IsDirectory() ? kPkgEntryDirectory : kPkgEntryFile, &record, false,
-                     false);
+                     false)
+        .entry;
 }
 
 uint32_t ZipPackage::GetEntryType(std::string_view path) {
     RequireOpen();
     const std::string name = Normalize(path);
     if (auto it = entries_.find(name); it != entries_.end()) {
-        return it->second->IsDeleted() ? kPkgEntryNone : it->second->GetType();
+        return it->second.zip->IsDeleted() ? kPkgEntryNone : it->second.zip->GetType();
     }
     const ZpCentralDirEntry* record = centralDir_ ? centralDir_->Find(name) : nullptr;
     if (record == nullptr) return kPkgEntryNone;
@@ -198,8 +201,7 @@ void ZipPackage::OpenFile(std::shared_ptr<IPkgFile>& out, std::string_view path,
             ThrowPackageError(kPkgErrConformance);
         }
     }
-    std::shared_ptr<IPkgEntry> entry = FindOrMakeEntry(name, kPkgEntryFile, mustExist);
-    out = ShareEntry<IPkgFile>(dynamic_cast<IPkgFile*>(entry.get()));
+    out = ShareEntry<IPkgFile>(FindOrMakeEntry(name, kPkgEntryFile, mustExist).file);
 }
 
 void ZipPackage::OpenDirectory(std::shared_ptr<IPkgDirectory>& out, std::string_view path, bool mustExist) {
@@ -207,8 +209,7 @@ void ZipPackage::OpenDirectory(std::shared_ptr<IPkgDirectory>& out, std::string_
     std::string withSeparator(path);
     if (!withSeparator.empty() && !EndsWithSeparator(withSeparator)) withSeparator += '/';
     const std::string name = Normalize(withSeparator);
-    std::shared_ptr<IPkgEntry> entry = FindOrMakeEntry(name, kPkgEntryDirectory, mustExist);
-    out = ShareEntry<IPkgDirectory>(dynamic_cast<IPkgDirectory*>(entry.get()));
+    out = ShareEntry<IPkgDirectory>(FindOrMakeEntry(name, kPkgEntryDirectory, mustExist).directory);
 }
 
 void ZipPackage::DeleteEntryRecord(ZipPkgEntry& entry) {
@@ -340,7 +341,7 @@ private:
             case 2: {
                 auto it = package_->entries_.find(updatePaths_[position_]);
                 if (it == package_->entries_.end()) return nullptr;
-                return NewInUpdate(it->second) ? it->second : nullptr;
+                return NewInUpdate(it->second.entry) ? it->second.entry : nullptr;
             }
             default: {
                 const std::shared_ptr<IPkgEntry>& held = pendingEntries_[position_];

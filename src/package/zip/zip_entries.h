@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "package/pkg_entry.h"
 #include "package/zip/zip_entry.h"
@@ -105,8 +106,13 @@ public:
     ZpCentralDirEntry& PendingRecord() const;
     uint64_t CurrentHeaderLength() const;
     uint64_t PendingHeaderLength() const;
-    // Writes the pending local header at its offset in the target.
+    // Writes the pending local header at its offset in the target: encoded
+    // now, or the bytes encoded before.
     void WritePendingLocalHeader();
+    void WritePendingLocalHeader(const std::string& bytes);
+    // The bytes of the pending local header, made with the header
+    // properties the entry's records were prepared with.
+    std::string EncodePendingLocalHeader() const;
     // The data of a stream straight into the target are complete: sizes,
     // Zip64 form and, when no byte was written, the local header.
     void CompleteTargetRecords(bool raw, uint64_t size, uint64_t compressedSize, bool headerWritten);
@@ -121,14 +127,13 @@ public:
 private:
     ZipPackage* Package() const;
     const ZpCentralDirEntry* SizeRecord() const;
-    std::string EncodePendingLocalHeader() const;
     // The local header brought in line with the completed record: rewritten
     // in place, or followed by a data descriptor.
     void FinishLocalHeader();
 
     uint64_t ownSize_ = 0;
     uint32_t ownCrc32_ = 0;
-    std::list<ZipPkgStream*> streams_;
+    std::vector<ZipPkgStream*> streams_;
     ZipSpoolFile spool_;
 };
 

@@ -7,11 +7,9 @@
 #include <string>
 
 #include "package/pkg_entry.h"
+#include "package/zip/zip_records.h"
 
 namespace pkg::zip {
-
-class ZpLocalFileEntry;
-class ZpCentralDirEntry;
 
 class ZipPkgEntry : public BasePkgEntry {
 public:
@@ -33,6 +31,7 @@ protected:
     std::unique_ptr<ZpLocalFileEntry> newLocalHeader_;  // written in the current update
     ZpCentralDirEntry* centralRecord_ = nullptr;        // owned by the current central directory
     ZpCentralDirEntry* newCentralRecord_ = nullptr;     // owned by the new central directory
+    ZpHeaderProperties newHeaderProperties_;            // what the new local header was made with
     uint64_t uncompressedSize_ = 0;
     uint32_t crc32_ = 0;
 };

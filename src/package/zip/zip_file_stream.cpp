@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "package/package_exception.h"
 #include "package/pkg_policy.h"
@@ -133,8 +134,9 @@ uint64_t ZipPkgFile::CurrentHeaderLength() const {
 }
 
 std::string ZipPkgFile::EncodePendingLocalHeader() const {
+    PendingRecord();
     std::string bytes;
-    AppendLocalFileHeader(bytes, *newLocalHeader_, GetHeaderProperties(Package()->GetPropertyManager(), path_));
+    AppendLocalFileHeader(bytes, *newLocalHeader_, newHeaderProperties_);
     return bytes;
 }
 
@@ -143,9 +145,10 @@ uint64_t ZipPkgFile::PendingHeaderLength() const {
     return EncodePendingLocalHeader().size();
 }
 
-void ZipPkgFile::WritePendingLocalHeader() {
+void ZipPkgFile::WritePendingLocalHeader() { WritePendingLocalHeader(EncodePendingLocalHeader()); }
+
+void ZipPkgFile::WritePendingLocalHeader(const std::string& bytes) {
     const ZpCentralDirEntry& record = PendingRecord();
-    const std::string bytes = EncodePendingLocalHeader();
     IPkgFSFile& target = *Package()->UpdateTarget();
     const auto offset = static_cast<int64_t>(record.localHeaderOffset64);
     if (target.IsSeekable() && target.Tell() != offset) target.Seek(offset, 0);
@@ -173,11 +176,20 @@ void ZipPkgFile::FinishLocalHeader() {
         WriteDataDescriptor(target, local);
         return;
     }
-    const ZpLocalFileEntry before = local;
+    // What the header says now: its sizes, CRC-32 and, with Zip64, the
+    // sizes in its Zip64 field.
+    const uint32_t crcBefore = local.crc32;
+    const uint32_t compressedBefore = local.compressedSize;
+    const uint32_t uncompressedBefore = local.uncompressedSize;
+    const size_t zip64At = size_t{local.zip64FieldPosition} + 4;
+    const bool zip64Field = local.zip64 && zip64At + 16 <= local.extra.size();
+    uint8_t zip64Before[16] = {};
+    if (zip64Field) std::memcpy(zip64Before, local.extra.data() + zip64At, sizeof zip64Before);
     FillLocalHeaderSizes(local, record.crc32, record.compressedSize64, record.uncompressedSize64);
-    const bool sizesChanged = before.compressedSize != local.compressedSize ||
-                              before.uncompressedSize != local.uncompressedSize || before.extra != local.extra;
-    if (!sizesChanged && before.crc32 == local.crc32) return;
+    const bool sizesChanged =
+        compressedBefore != local.compressedSize || uncompressedBefore != local.uncompressedSize ||
+        (zip64Field && std::memcmp(zip64Before, local.extra.data() + zip64At, sizeof zip64Before) != 0);
+    if (!sizesChanged && crcBefore == local.crc32) return;
     if (!seekable) {
         if (sizesChanged) ThrowPackageError(kPkgErrBadLFHSize);
         return;
@@ -208,9 +220,9 @@ void ZipPkgFile::WriteFailed(bool spooled) {
 
 void ZipPkgFile::StreamClosed(ZipPkgStream& stream, bool ok) {
     struct Unlist {
-        std::list<ZipPkgStream*>& list;
+        std::vector<ZipPkgStream*>& list;
         ZipPkgStream* stream;
-        ~Unlist() { list.remove(stream); }
+        ~Unlist() { std::erase(list, stream); }
     } unlist{streams_, &stream};
     const ZipPkgStreamBuf* buffer = stream.Buffer();
     if (buffer == nullptr || !buffer->IsOutput()) return;
@@ -245,7 +257,7 @@ void ZipPkgFile::StreamClosed(ZipPkgStream& stream, bool ok) {
 
 void ZipPkgFile::CloseStreams() {
     std::exception_ptr failure;
-    for (ZipPkgStream* stream : std::list<ZipPkgStream*>(streams_)) {
+    for (ZipPkgStream* stream : std::vector<ZipPkgStream*>(streams_)) {
         try {
             stream->Close();
         } catch (...) {
@@ -256,11 +268,11 @@ void ZipPkgFile::CloseStreams() {
 }
 
 void ZipPkgFile::AbandonTargetStreams() noexcept {
-    for (ZipPkgStream* stream : std::list<ZipPkgStream*>(streams_)) {
+    for (ZipPkgStream* stream : std::vector<ZipPkgStream*>(streams_)) {
         const ZipPkgStreamBuf* buffer = stream->Buffer();
         if (buffer != nullptr && buffer->IsOutput() && !buffer->IsSpooled()) {
             stream->Abandon();
-            streams_.remove(stream);
+            std::erase(streams_, stream);
         }
     }
 }

@@ -2,6 +2,8 @@
 #include "package/zip/zip_package.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "package/package_exception.h"
@@ -32,12 +34,11 @@ void NormalizeRecordName(ZpCentralDirEntry& record) {
 // Two records of one path (the same name, or names that normalise alike)
 // would make readers disagree on which one the path names: refused with 22.
 void RefuseCollidingPaths(const ZpCentralDir& dir) {
-    std::vector<const std::string*> paths;
+    std::unordered_set<std::string_view> paths;
     paths.reserve(dir.records.size());
-    for (const auto& record : dir.records) paths.push_back(&record->Path());
-    std::sort(paths.begin(), paths.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
-    const auto same = [](const std::string* a, const std::string* b) { return *a == *b; };
-    if (std::adjacent_find(paths.begin(), paths.end(), same) != paths.end()) ThrowPackageError(kPkgErrBadArgument);
+    for (const auto& record : dir.records) {
+        if (!paths.insert(record->Path()).second) ThrowPackageError(kPkgErrBadArgument);
+    }
 }
 
 }  // namespace
@@ -101,6 +102,9 @@ void ZipPackage::ReadArchive() {
     ReadCentralDirectory(source, *centralDir_);
     for (const auto& record : centralDir_->records) NormalizeRecordName(*record);
     RefuseCollidingPaths(*centralDir_);
+    // Every record gets its properties now and, when used, its entry.
+    entries_.reserve(centralDir_->records.size());
+    properties_->Reserve(centralDir_->records.size());
     for (const auto& record : centralDir_->records) SetRecordProperties(*properties_, *record);
     CutInterruptedTail();
 }
@@ -163,9 +167,9 @@ const std::shared_ptr<ZipSpoolStore>& ZipPackage::SpoolStore() {
 void ZipPackage::DoClose() {
     // The records go with the directory: no entry may point at them after.
     centralDir_.reset();
-    for (auto& [path, entry] : entries_) {
-        if (auto* zipEntry = dynamic_cast<ZipPkgEntry*>(entry.get())) zipEntry->centralRecord_ = nullptr;
-        if (auto* file = dynamic_cast<ZipPkgFile*>(entry.get())) file->CloseStreamsAndSpool();
+    for (auto& [path, held] : entries_) {
+        held.zip->centralRecord_ = nullptr;
+        if (held.file != nullptr) held.file->CloseStreamsAndSpool();
     }
     spoolStore_.reset();
     // The package is closed even when closing its file fails.

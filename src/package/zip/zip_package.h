@@ -13,6 +13,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "package/package.h"
 #include "package/pkg_policy.h"
@@ -34,6 +36,23 @@ std::shared_ptr<IPackage> MakeZipPackage(const std::shared_ptr<IPkgFSFile>& file
 // package.
 std::shared_ptr<IPackage> MakeZipPackage(IPkgFileSystem* fileSystem, const std::shared_ptr<IPkgFSFileName>& name,
                                          uint32_t mode, IPkgPolicy* policy, IXMLParser* xmlParser);
+
+class ZipPkgDirectory;
+
+// An entry of the package's entry map: the shared holder and the entry as
+// the zip types it was made as (the file or the directory view is null).
+struct ZipHeldEntry {
+    std::shared_ptr<IPkgEntry> entry;
+    ZipPkgEntry* zip = nullptr;
+    ZipPkgFile* file = nullptr;
+    ZipPkgDirectory* directory = nullptr;
+};
+
+// Hashes paths for look-ups by text of any string kind.
+struct ZipPathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
+};
 
 class ZipPackage : public BasePackage {
 public:
@@ -135,11 +154,11 @@ private:
     void CheckMimetype(uint32_t policy);
     // The entry object for a normalised path, made and stored when the map
     // does not hold one (23 when the map holds the other kind).
-    std::shared_ptr<IPkgEntry> FindOrMakeEntry(const std::string& path, uint32_t type, bool mustExist);
+    const ZipHeldEntry& FindOrMakeEntry(const std::string& path, uint32_t type, bool mustExist);
     // A new entry object over a record of the current central directory (its
     // local header is read) or over none, stored in the entry map.
-    std::shared_ptr<IPkgEntry> MakeEntry(const std::string& path, uint32_t type, ZpCentralDirEntry* record,
-                                         bool mustExist, bool checkPath);
+    const ZipHeldEntry& MakeEntry(const std::string& path, uint32_t type, ZpCentralDirEntry* record,
+                                  bool mustExist, bool checkPath);
     // Whether an iterator over the whole package would deliver nothing.
     bool HasNoEntries();
     // Update state for a new update into the target.
@@ -157,7 +176,9 @@ private:
     bool updateAs_ = false;                           // the update writes a separate target
     ZipPkgFile* activeWriter_ = nullptr;              // streams straight into the target
     bool written_ = false;                            // something was appended in this update
-    std::map<std::string, std::shared_ptr<IPkgEntry>, std::less<>> entries_;
+    // Looked up by path on every open; the order of its walks is of no
+    // consequence.
+    std::unordered_map<std::string, ZipHeldEntry, ZipPathHash, std::equal_to<>> entries_;
     EntryList created_;                               // written or created outside an update
     EntryList pending_;                               // spooled during the running update
     std::shared_ptr<IPkgFSFile> updateTarget_;

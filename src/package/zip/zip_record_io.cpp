@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "package/package.h"
 #include "package/pkg_hex_strings.h"
@@ -48,11 +49,9 @@ size_t PkgFileSource::ReadAt(uint64_t offset, void* buffer, size_t length) {
     return done;
 }
 
-ZpHeaderProperties GetHeaderProperties(PkgPropertyMgr& properties, std::string_view name) {
+// The header values of an entry from its property texts.
+ZpHeaderProperties HeaderPropertiesOf(const std::string* const texts[3]) {
     ZpHeaderProperties p;
-    if (!HasHeaderProperties(name)) return p;
-    const std::string* texts[3];
-    properties.GetHeaderTexts(name, texts);
     IPkgHexStrings* hex = GetPkgHexStrings();
     if (texts[kPropDosDate] != nullptr) {
         hex->FromHex(*texts[kPropDosDate], p.date);
@@ -70,12 +69,18 @@ ZpHeaderProperties GetHeaderProperties(PkgPropertyMgr& properties, std::string_v
     return p;
 }
 
+ZpHeaderProperties GetHeaderProperties(PkgPropertyMgr& properties, std::string_view name) {
+    if (!HasHeaderProperties(name)) return {};
+    const std::string* texts[3];
+    properties.GetHeaderTexts(name, texts);
+    return HeaderPropertiesOf(texts);
+}
+
 void SetRecordProperties(PkgPropertyMgr& properties, const ZpCentralDirEntry& record) {
     const std::string& name = record.Path();
     if (!HasHeaderProperties(name)) return;
     IPkgHexStrings* hex = GetPkgHexStrings();
-    properties.SetProperty(name, kPropDosDate, hex->ToHex(record.modDate), 0);
-    properties.SetProperty(name, kPropDosTime, hex->ToHex(record.modTime), 0);
+    properties.SetHeaderTexts(name, hex->ToHex(record.modDate), hex->ToHex(record.modTime));
     PackageFieldValue value;
     if (FindPackageField(record.extra, value)) {
         properties.SetProperty(name, kPropZipExtra, hex->BytesToHex(value.data(), value.size()), 0);
@@ -83,34 +88,38 @@ void SetRecordProperties(PkgPropertyMgr& properties, const ZpCentralDirEntry& re
 }
 
 std::shared_ptr<ZpCentralDirEntry> MakeEntryRecord(PkgPropertyMgr& properties, std::string_view name,
-                                                   uint32_t method, uint64_t localHeaderOffset) {
-    uint32_t stamp = 0;
-    uint16_t date = 0;
-    uint16_t time = 0;
-    const std::string* texts[3] = {nullptr, nullptr, nullptr};
-    if (HasHeaderProperties(name)) properties.GetHeaderTexts(name, texts);
-    IPkgHexStrings* hex = GetPkgHexStrings();
-    if (texts[kPropDosDate] != nullptr && texts[kPropDosTime] != nullptr) {
-        hex->FromHex(*texts[kPropDosDate], date);
-        hex->FromHex(*texts[kPropDosTime], time);
-        stamp = MakeDosDateTime(date, time);
-    } else {
-        stamp = GetCurrentDosDateTime();
-        if (HasHeaderProperties(name)) {
-            properties.SetHeaderTexts(name, hex->ToHex(DosDateOf(stamp)), hex->ToHex(DosTimeOf(stamp)));
-        }
+                                                   uint32_t method, uint64_t localHeaderOffset,
+                                                   ZpHeaderProperties* props) {
+    if (!HasHeaderProperties(name)) {
+        if (props != nullptr) *props = ZpHeaderProperties{};
+        return MakeNewCentralRecord(name, method, localHeaderOffset, GetCurrentDosDateTime());
     }
-    return MakeNewCentralRecord(name, method, localHeaderOffset, stamp);
+    const std::string* texts[3];
+    properties.GetOrStampHeaderTexts(name, texts, [] {
+        const uint32_t stamp = GetCurrentDosDateTime();
+        IPkgHexStrings* hex = GetPkgHexStrings();
+        return std::pair(hex->ToHex(DosDateOf(stamp)), hex->ToHex(DosTimeOf(stamp)));
+    });
+    const ZpHeaderProperties values = HeaderPropertiesOf(texts);
+    if (props != nullptr) *props = values;
+    return MakeNewCentralRecord(name, method, localHeaderOffset, MakeDosDateTime(values.date, values.time));
 }
 
 std::unique_ptr<ZpLocalFileEntry> BuildLocalHeader(BasePackage& package, ZpCentralDirEntry& record,
                                                    bool targetSeekable, uint32_t knownCrc32) {
+    return BuildLocalHeader(package, record, targetSeekable, knownCrc32,
+                            GetHeaderProperties(package.GetPropertyManager(), record.Path()));
+}
+
+std::unique_ptr<ZpLocalFileEntry> BuildLocalHeader(BasePackage& package, ZpCentralDirEntry& record,
+                                                   bool targetSeekable, uint32_t knownCrc32,
+                                                   const ZpHeaderProperties& props) {
     LocalHeaderPolicy policy;
     policy.descriptorAnswer = package.QueryPolicy(kPolicyDataDescriptor, nullptr);
     policy.targetSeekable = targetSeekable;
     if (!targetSeekable) policy.crcAnswer = package.QueryPolicy(kPolicyCrc, nullptr);
     policy.knownCrc32 = knownCrc32;
-    return BuildLocalHeader(record, GetHeaderProperties(package.GetPropertyManager(), record.Path()), policy);
+    return BuildLocalHeader(record, props, policy);
 }
 
 void WriteLocalFileHeader(IPkgFSFileCommon& target, ZpLocalFileEntry& local, PkgPropertyMgr& properties) {
@@ -136,13 +145,26 @@ uint64_t WriteCentralDirectoryHeader(IPkgFSFileCommon& target, ZpCentralDirEntry
 void WriteCentralDirectory(IPkgFSFileCommon& target, ZpCentralDir& dir, PkgPropertyMgr& properties) {
     const int64_t start = target.Tell();
     dir.centralDirOffset = start < 0 ? 0 : static_cast<uint64_t>(start);
+    // The headers are gathered and written in large pieces.
+    constexpr size_t kPiece = size_t{1} << 16;
     uint64_t size = 0;
-    for (const auto& record : dir.records) size += WriteCentralDirectoryHeader(target, *record, properties);
+    std::string bytes;
+    bytes.reserve(kPiece + 1024);
+    for (const auto& record : dir.records) {
+        const size_t before = bytes.size();
+        AppendCentralDirectoryHeader(bytes, *record, GetHeaderProperties(properties, record->Path()));
+        size += bytes.size() - before;
+        if (bytes.size() >= kPiece) {
+            WriteAll(target, bytes);
+            bytes.clear();
+        }
+    }
+    WriteAll(target, bytes);
     dir.centralDirSize = size;
     dir.entryCount = dir.records.size();
     std::string comment;
     properties.GetProperty(comment, kPackageRootPath, kPropComment, nullptr);
-    std::string bytes;
+    bytes.clear();
     AppendEndOfCentralDirectory(bytes, dir, dir.centralDirOffset + size, comment);
     WriteAll(target, bytes);
 }

@@ -46,15 +46,21 @@ void SetRecordProperties(PkgPropertyMgr& properties, const ZpCentralDirEntry& re
 
 // The record of a new entry: its time stamp comes from properties 0 and 1
 // when both exist; otherwise it is the current time, and the properties are
-// set to it.
+// set to it. props, when given, receives the entry's header properties as
+// they are then (one look-up of the name in all).
 std::shared_ptr<ZpCentralDirEntry> MakeEntryRecord(PkgPropertyMgr& properties, std::string_view name,
-                                                   uint32_t method, uint64_t localHeaderOffset);
+                                                   uint32_t method, uint64_t localHeaderOffset,
+                                                   ZpHeaderProperties* props = nullptr);
 
 // The local header of an entry from its record, with the package's answers
 // to the data-descriptor query (0) and, for a target that cannot seek, the
 // CRC query (1), and the entry's properties.
 std::unique_ptr<ZpLocalFileEntry> BuildLocalHeader(BasePackage& package, ZpCentralDirEntry& record,
                                                    bool targetSeekable, uint32_t knownCrc32);
+// The same with the entry's header properties already at hand.
+std::unique_ptr<ZpLocalFileEntry> BuildLocalHeader(BasePackage& package, ZpCentralDirEntry& record,
+                                                   bool targetSeekable, uint32_t knownCrc32,
+                                                   const ZpHeaderProperties& props);
 
 // The record writers over a target file, with the entry's properties.
 void WriteLocalFileHeader(IPkgFSFileCommon& target, ZpLocalFileEntry& local, PkgPropertyMgr& properties);

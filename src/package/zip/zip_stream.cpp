@@ -30,7 +30,10 @@ ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool
     const uint32_t method = raw ? static_cast<uint32_t>(kPkgStored) : file.GetCompressionMethod();
     if (output) {
         ZpCentralDirEntry& record = file.PendingRecord();
-        const int64_t start = static_cast<int64_t>(record.localHeaderOffset64 + file.PendingHeaderLength());
+        // The header is encoded once: its length places the data, and the
+        // same bytes go before the first byte written.
+        header_ = file.EncodePendingLocalHeader();
+        const int64_t start = static_cast<int64_t>(record.localHeaderOffset64 + header_.size());
         // Raw data keep the CRC-32 of the record they come with, or the one
         // the caller declared.
         record.crc32 = raw ? file.GetCRC32() : static_cast<uint32_t>(crc32(0, nullptr, 0));
@@ -66,7 +69,7 @@ void ZipPkgStreamBuf::WriteBytes(const void* data, uint64_t length) {
     if (length == 0) return;
     try {
         if (!spooled_ && !headerWritten_) {
-            file_.WritePendingLocalHeader();
+            file_.WritePendingLocalHeader(header_);
             headerWritten_ = true;
         }
         if (!spooled_ && !raw_) {

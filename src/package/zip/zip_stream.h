@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <streambuf>
+#include <string>
 
 #include "package/pkg_stream.h"
 #include "package/zip/zip_stream_data.h"
@@ -65,6 +66,7 @@ private:
     bool open_ = true;
     bool spooled_;
     bool headerWritten_ = false;
+    std::string header_;  // the local header of a stream straight into the update target
     char area_[kPutBack + kGetBuffer] = {};
     int64_t transferred_ = 0;
     int64_t size_ = 0;

@@ -30,6 +30,12 @@ std::unique_ptr<z_stream> TakeState(bool deflater) {
     std::unique_ptr<z_stream>& cached = deflater ? t_cached.deflater : t_cached.inflater;
     std::unique_ptr<z_stream> z = std::move(cached);
     if (z) {
+        // A reset keeps the buffer pointers: a stream that stopped in the
+        // middle (damaged data) left input behind in a buffer that is gone.
+        z->next_in = nullptr;
+        z->avail_in = 0;
+        z->next_out = nullptr;
+        z->avail_out = 0;
         if ((deflater ? deflateReset(z.get()) : inflateReset(z.get())) == Z_OK) return z;
         deflater ? deflateEnd(z.get()) : inflateEnd(z.get());
         return nullptr;
@@ -157,10 +163,11 @@ size_t ZipPkgStreamData::ReadInflated(uint8_t* out, size_t length) {
         if (zs_->avail_in == 0 && position_ < end_) {
             PositionFile();
             const auto want = static_cast<uint32_t>(std::min<int64_t>(end_ - position_, kZipChunkSize));
-            const uint32_t n = file_->Read(input_, want);
+            if (!input_) input_ = std::make_unique<uint8_t[]>(kZipChunkSize);
+            const uint32_t n = file_->Read(input_.get(), want);
             if (n == 0) ThrowPackageError(kPkgErrDecompressing);
             position_ += n;
-            zs_->next_in = input_;
+            zs_->next_in = input_.get();
             zs_->avail_in = n;
         }
         const size_t room =

@@ -98,7 +98,8 @@ private:
     bool streamEnded_ = false;
     bool tookInput_ = false;
     bool finished_ = false;
-    uint8_t input_[kZipChunkSize];
+    // Compressed input, made by the first inflating read (writers need none).
+    std::unique_ptr<uint8_t[]> input_;
 };
 
 }  // namespace pkg::zip

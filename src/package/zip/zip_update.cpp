@@ -102,11 +102,14 @@ void ZipPackage::PrepareEntryRecords(ZipPkgEntry& entry, bool copyExisting) {
     const int64_t at = target.Tell();
     if (at < 0) ThrowPackageIOError(kPkgErrTelling);
     std::shared_ptr<ZpCentralDirEntry> record;
+    ZpHeaderProperties props;
     if (copy) {
         record = std::make_shared<ZpCentralDirEntry>(*entry.centralRecord_);
         record->localHeaderOffset64 = static_cast<uint64_t>(at);
+        props = GetHeaderProperties(*properties_, record->Path());
     } else {
-        record = MakeEntryRecord(*properties_, entry.Path(), entry.GetCompressionMethod(), static_cast<uint64_t>(at));
+        record = MakeEntryRecord(*properties_, entry.Path(), entry.GetCompressionMethod(), static_cast<uint64_t>(at),
+                                 &props);
         record->uncompressedSize64 = entry.uncompressedSize_;
         record->compressedSize64 = entry.uncompressedSize_;
         if (entry.centralRecord_ != nullptr) {
@@ -120,7 +123,8 @@ void ZipPackage::PrepareEntryRecords(ZipPkgEntry& entry, bool copyExisting) {
     newCentralDir_->Append(record);
     try {
         entry.newCentralRecord_ = record.get();
-        entry.newLocalHeader_ = BuildLocalHeader(*this, *record, seekable, entry.crc32_);
+        entry.newLocalHeader_ = BuildLocalHeader(*this, *record, seekable, entry.crc32_, props);
+        entry.newHeaderProperties_ = props;
     } catch (...) {
         newCentralDir_->Remove(record.get());
         entry.newCentralRecord_ = nullptr;
@@ -253,7 +257,7 @@ void ZipPackage::EndUpdate() {
     // An entry still being written would be committed cut short: the update
     // stays open until its stream is closed.
     for (const auto& [path, held] : entries_) {
-        auto* file = dynamic_cast<ZipPkgFile*>(held.get());
+        ZipPkgFile* file = held.file;
         if (file != nullptr && !file->IsDeleted() && file->HasOpenOutput())
             ThrowPackageError(kPkgErrIllegalState);
     }
@@ -272,7 +276,7 @@ void ZipPackage::EndUpdate() {
     if (!written_ || !updateTarget_) {
         // Nothing was appended: the carried record copies are dropped and the
         // file and the lists stay as they were.
-        for (auto& [path, held] : entries_) AsZip(held).AbortUpdate();
+        for (auto& [path, held] : entries_) held.zip->AbortUpdate();
         newCentralDir_.reset();
         updateAs_ = false;
         replacingTarget_ = false;
@@ -299,7 +303,7 @@ void ZipPackage::EndUpdate() {
     created_.clear();
     pending_.clear();
     for (auto it = entries_.begin(); it != entries_.end();) {
-        ZipPkgEntry& entry = AsZip(it->second);
+        ZipPkgEntry& entry = *it->second.zip;
         entry.CommitUpdate();
         it = entry.IsDeleted() ? entries_.erase(it) : std::next(it);
     }
@@ -326,7 +330,7 @@ void ZipPackage::AbortUpdate() {
 void ZipPackage::RollBack(bool reportTruncation) {
     inUpdate_ = false;
     for (auto& [path, held] : entries_) {
-        if (auto* file = dynamic_cast<ZipPkgFile*>(held.get())) file->AbandonTargetStreams();
+        if (held.file != nullptr) held.file->AbandonTargetStreams();
     }
     activeWriter_ = nullptr;
     auto onCreatedList = [&](const IPkgEntry* e) {
@@ -346,17 +350,17 @@ void ZipPackage::RollBack(bool reportTruncation) {
         ZipPkgEntry& entry = AsZip(held);
         entry.SetQueued(false);
         auto it = entries_.find(entry.Path());
-        if (it != entries_.end() && it->second.get() == held.get()) {
+        if (it != entries_.end() && it->second.entry.get() == held.get()) {
             drop(entry);
             entries_.erase(it);
         }
     }
     for (auto it = entries_.begin(); it != entries_.end();) {
-        ZipPkgEntry& entry = AsZip(it->second);
+        ZipPkgEntry& entry = *it->second.zip;
         // Entries that exist only in this update go, except those still
         // waiting on the created list for the next one.
         const bool keep = entry.newCentralRecord_ == nullptr || entry.centralRecord_ != nullptr ||
-                          onCreatedList(it->second.get());
+                          onCreatedList(it->second.entry.get());
         if (keep) {
             entry.AbortUpdate();
             ++it;
