@@ -1,17 +1,21 @@
 // The DKM reader against expat alone with empty handlers, on the same
 // writer-made document (over 50 MB), both fed in pieces of 16,192 bytes.
 // The reader delivers into a table whose every entry returns null at once.
-// After the Google Benchmark runs, interleaved rounds of both give the
-// median ratio of their times and its spread.
-#include <algorithm>
-#include <chrono>
+// Paired rounds of both (paired_runs.h) give the median ratio of their
+// times and its spread.
+//
+// For an instruction count (valgrind --tool=callgrind) of one side on a
+// smaller document: ORVALIS_BENCH_MB sets the document's size in MB, and
+// ORVALIS_BENCH_ONLY=reader or =expat reads it once with that side alone
+// and runs no benchmark; compare the inclusive counts of ReadWithDKMReader
+// and ParseWithExpatOnly.
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "bench_support.h"
+#include "paired_runs.h"
 #include "dkm/reader/dkm_reader_driver.h"
 #include "dkm/writer/dkm_writer_context.h"
 #include "frame/suites.h"
@@ -24,7 +28,12 @@ using orvl::bench::MemorySource;
 using orvl::bench::Nothing;
 
 constexpr size_t kPiece = orvl::XmlParser::kDefaultChunkSize;
-constexpr size_t kDocumentBytes = 50u << 20;
+
+size_t DocumentBytes() {
+    const char* text = std::getenv("ORVALIS_BENCH_MB");
+    const int mb = text != nullptr ? std::atoi(text) : 0;
+    return (mb > 0 ? static_cast<size_t>(mb) : 50u) << 20;
+}
 
 class StringOutput final : public vtrs::ITRSOutputStream {
 public:
@@ -72,7 +81,8 @@ const std::string& Document() {
         const TaggedReal unit = real(1, "1"), three = real(3, "3"), five = real(5, "5");
         const TaggedReal pathX[] = {real(10, "10"), real(20.5, "20.5"), real(-7.25, "-7.25")};
         s.BeginElementById(h, 42);  // timelines
-        while (output->text.size() + writer.BufferedOutput().size() < kDocumentBytes) {
+        const size_t documentBytes = DocumentBytes();
+        while (output->text.size() + writer.BufferedOutput().size() < documentBytes) {
             s.BeginDOMTimeline2(h, "Scene 1", 0, nullptr, "bindings.xml");
             s.BeginElementById(h, 20);  // layers
             for (int layer = 0; layer < 4; ++layer) {
@@ -193,13 +203,17 @@ OrvalisDKMWriterSuite NullTable() {
     return t;
 }
 
-bool ReadWithDKMReader(const std::string& doc, const OrvalisDKMWriterSuite& table) {
+__attribute__((noinline)) bool ReadWithDKMReader(const std::string& doc, const OrvalisDKMWriterSuite& table) {
     MemorySource source(doc);
     orvl::DKMParseSettings settings;
     settings.dkmEvents = &table;
     settings.contentCheck = false;
     vtrs::TRSError out;
     return orvl::ParseDKM(source, settings, out) == nullptr;
+}
+
+__attribute__((noinline)) bool ParseWithExpatOnly(const std::string& doc) {
+    return orvl::bench::ParseWithExpatAlone(doc, kPiece);
 }
 
 void ExpatAlone(benchmark::State& state) {
@@ -218,37 +232,40 @@ void DKMReader(benchmark::State& state) {
 BENCHMARK(ExpatAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(DKMReader)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-template <class F>
-double Seconds(F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// The reader and expat alone in turns on the document; the ratio is the
+// reader's time over expat's.
+void Paired(benchmark::State& state) {
+    const std::string& doc = Document();
+    const OrvalisDKMWriterSuite table = NullTable();
+    orvl::bench::RunPairs(
+        state, "DKM reader / expat alone", 9, 1.3,
+        [&] { benchmark::DoNotOptimize(ReadWithDKMReader(doc, table)); },
+        [&] { benchmark::DoNotOptimize(ParseWithExpatOnly(doc)); });
 }
+
+BENCHMARK(Paired)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter&) {
+    if (const char* only = std::getenv("ORVALIS_BENCH_ONLY"); only != nullptr) {
         const std::string& doc = Document();
-        const OrvalisDKMWriterSuite table = NullTable();
-        constexpr int kRounds = 9;
-        std::vector<double> ratios;
-        for (int round = 0; round < kRounds; ++round) {
-            const double expat = Seconds([&] { orvl::bench::ParseWithExpatAlone(doc, kPiece); });
-            const double reader = Seconds([&] { ReadWithDKMReader(doc, table); });
-            ratios.push_back(reader / expat);
-        }
-        std::sort(ratios.begin(), ratios.end());
+        const bool ok = std::string(only) == "expat" ? ParseWithExpatOnly(doc)
+                                                      : ReadWithDKMReader(doc, NullTable());
+        std::printf("%s: %.1f MB read%s\n", only, static_cast<double>(doc.size()) / 1e6,
+                    ok ? "" : " (rejected)");
+        return ok ? 0 : 1;
+    }
+    const int status = orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter&) {
+        const std::string& doc = Document();
         size_t edges = 0, paths = 0;
         for (size_t at = doc.find("<Edge "); at != std::string::npos; at = doc.find("<Edge ", at + 1))
             ++edges;
         for (size_t at = doc.find("<Path "); at != std::string::npos; at = doc.find("<Path ", at + 1))
             ++paths;
-        std::printf("document: %zu edges, %zu paths\n", edges, paths);
-        std::printf(
-            "DKM reader, %.1f MB in pieces of %zu bytes: reader time / expat time, median %.3f "
-            "(spread %.3f to %.3f over %d interleaved rounds; target at most 1.3)\n",
-            static_cast<double>(doc.size()) / 1e6, kPiece, ratios[kRounds / 2], ratios.front(),
-            ratios.back(), kRounds);
+        std::printf("document: %.1f MB in pieces of %zu bytes, %zu edges, %zu paths\n",
+                    static_cast<double>(doc.size()) / 1e6, kPiece, edges, paths);
     });
+    orvl::bench::PrintPairedResults("reader", "expat");
+    return status;
 }

@@ -4,6 +4,8 @@
 
 #include "client/client_api.h"
 #include "client/dkm_handler.h"
+#include "client/jsx_handler.h"
+#include "jsx_log.h"
 
 namespace client_test {
 namespace {
@@ -84,6 +86,49 @@ const OrvalisDKMWriterSuite* LoggingDKMSuite() {
     return &table;
 }
 
+const void*& RoutedJSXHandle() {
+    static const void* handle = nullptr;
+    return handle;
+}
+
+const OrvalisJSXWriterSuite* LibraryJSXSuite() {
+    return Library().suite<OrvalisJSXWriterSuite>(ORVALIS_SUITE_JSX_WRITER);
+}
+
+const OrvalisJSXWriterSuite* JSXBridge() {
+    const OrvalisJSXWriterSuite* bridge = nullptr;
+    orvl::GetJSXBridgeTable(&bridge);
+    return bridge;
+}
+
+template <int K, class Member, Member M>
+struct LoggedJSXEntry;
+template <int K, class R, class... A, R (*OrvalisJSXWriterSuite::*M)(OrvalisWriter*, A...)>
+struct LoggedJSXEntry<K, R (*OrvalisJSXWriterSuite::*)(OrvalisWriter*, A...), M> {
+    static R Call(OrvalisWriter* writer, A... args) {
+        if (writer != nullptr && writer == RoutedJSXHandle()) return (JSXBridge()->*M)(writer, args...);
+        ++JSXCalls().calls[K];
+        JSXCalls().last[K] =
+            std::make_tuple(Logged<OrvalisWriter*>::Keep(writer), Logged<A>::Keep(args)...);
+        JSXCalls().order.push_back(K);
+        return (LibraryJSXSuite()->*M)(writer, args...);
+    }
+};
+
+// Entries 1 to 211 log; those behind the count word are the library's.
+const OrvalisJSXWriterSuite* LoggingJSXSuite() {
+    static const OrvalisJSXWriterSuite table = [] {
+        OrvalisJSXWriterSuite t = *LibraryJSXSuite();
+#define ORVALIS_SUITE_ROW(k, ret, name, kind, params)                               \
+    if ((k) < ORVALIS_JSX_WRITER_SUITE_WORDS)                                       \
+        t.name = &LoggedJSXEntry<k, decltype(&OrvalisJSXWriterSuite::name),         \
+                                 &OrvalisJSXWriterSuite::name>::Call;
+#include "orvalis/jsx_writer_suite.def"
+        return t;
+    }();
+    return &table;
+}
+
 uint32_t LoggingGetAPI(uint32_t id, const void** out) {
     ++RequestCounts()[id];
     if (id == ORVALIS_SUITE_TLF_WRITER && out != nullptr) {
@@ -92,6 +137,10 @@ uint32_t LoggingGetAPI(uint32_t id, const void** out) {
     }
     if (id == ORVALIS_SUITE_DKM_WRITER && out != nullptr) {
         *out = LoggingDKMSuite();
+        return ORVALIS_OK;
+    }
+    if (id == ORVALIS_SUITE_JSX_WRITER && out != nullptr && LibraryJSXSuite() != nullptr) {
+        *out = LoggingJSXSuite();
         return ORVALIS_OK;
     }
     return Library().GetAPI(id, out);
@@ -132,7 +181,15 @@ DKMLog& DKMCalls() {
     return log;
 }
 
+JSXLog& JSXCalls() {
+    static JSXLog log;
+    return log;
+}
+
 void RouteDKMToBridge(const void* handle) { RoutedDKMHandle() = handle; }
 void StopRoutingDKM() { RoutedDKMHandle() = nullptr; }
+
+void RouteJSXToBridge(const void* handle) { RoutedJSXHandle() = handle; }
+void StopRoutingJSX() { RoutedJSXHandle() = nullptr; }
 
 }  // namespace client_test

@@ -21,6 +21,7 @@ template <uint32_t K, const auto& Rows, DKMUnknownAttribute Unknown = DKMUnknown
 struct DKMReadElement {
     static_assert(DKMReadRowsAgreeWithWriter<Checked>(Rows), "reader rows differ from the writer's");
     static_assert(DKMRequiredRowsTracked(Rows));
+    static_assert(DKMRowNamesUnique(Rows));
     static constexpr uint32_t kEntry = K;
     static constexpr DKMReadTable kTable{Rows, DKMReadArgCount(Rows), Unknown, NamelessColour,
                                          NamelessRequired};

@@ -1,6 +1,7 @@
 // The attribute walk of the DKM reader's rows, the value kinds, the 3D
 // matrix and the version test of the entries.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -216,14 +217,19 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
 }
 
 // The row of an attribute name: exact, case-sensitive, on the whole name.
-const DKMReadRow* FindRow(std::span<const DKMReadRow> rows, const char* name) {
+// The search starts at row `from` and wraps around (the names of a list are
+// unique): writers put attributes in the list's order, so the row after the
+// last one found is most often the next one.
+const DKMReadRow* FindRow(std::span<const DKMReadRow> rows, const char* name, size_t from) {
     const size_t size = std::strlen(name);
-    for (const DKMReadRow& r : rows) {
-        if (r.nameSize == size && r.name != nullptr && r.name[0] == name[0] &&
-            SameName(std::string_view(r.name, r.nameSize), std::string_view(name, size))) {
-            return &r;
-        }
-    }
+    const auto matches = [&](const DKMReadRow& r) {
+        return r.nameSize == size && r.name != nullptr && r.name[0] == name[0] &&
+               SameName(std::string_view(r.name, r.nameSize), std::string_view(name, size));
+    };
+    for (size_t i = from; i < rows.size(); ++i)
+        if (matches(rows[i])) return &rows[i];
+    for (size_t i = 0; i < from && i < rows.size(); ++i)
+        if (matches(rows[i])) return &rows[i];
     return nullptr;
 }
 
@@ -295,10 +301,11 @@ bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
 
     // Required attributes met, by row position (at most 64 per table).
     uint64_t met = 0;
+    size_t next = 0;
     for (const char** pair = attributes; pair != nullptr && pair[0] != nullptr; pair += 2) {
         const char* name = pair[0];
         const char* text = pair[1] != nullptr ? pair[1] : "";
-        const DKMReadRow* r = FindRow(table.rows, name);
+        const DKMReadRow* r = FindRow(table.rows, name, next);
         if (r == nullptr) {
             if (table.unknown == DKMUnknownAttribute::kReport) {
                 Report(reader, kDKMReaderInvalidAttribute, name, text);
@@ -308,6 +315,7 @@ bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
             continue;
         }
         const size_t position = static_cast<size_t>(r - table.rows.data());
+        next = position + 1;
         const uint64_t bit = position < 64 ? uint64_t{1} << position : 0;
         if ((r->flags & kDKMReadCountsWhenValid) != 0) {
             // Counted only when the value passes its syntax.
@@ -320,16 +328,13 @@ bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
 
     // The report names the last missing one in row order (rows follow the
     // element's attribute table).
-    for (size_t i = std::min<size_t>(table.rows.size(), 64); i-- > 0;) {
-        const DKMReadRow& r = table.rows[i];
-        if ((r.flags & (kDKMReadRequired | kDKMReadCountsWhenValid)) == 0) continue;
-        if ((met & (uint64_t{1} << i)) != 0) continue;
-        ReportDKMError(reader, kDKMReaderRequiredAttributeMissing,
-                       table.namelessRequired ? nullptr : r.name, "", ORVALIS_DOMAIN_DKM_READER,
-                       nullptr);
-        return false;
-    }
-    return true;
+    const uint64_t missing = table.required & ~met;
+    if (missing == 0) return true;
+    const DKMReadRow& r = table.rows[63 - static_cast<size_t>(std::countl_zero(missing))];
+    ReportDKMError(reader, kDKMReaderRequiredAttributeMissing,
+                   table.namelessRequired ? nullptr : r.name, "", ORVALIS_DOMAIN_DKM_READER,
+                   nullptr);
+    return false;
 }
 
 bool DKMEntryUsable(const OrvalisDKMReaderData& reader, uint32_t entry) {

@@ -269,11 +269,25 @@ enum class DKMUnknownAttribute : uint8_t {
 };
 
 struct DKMReadTable {
+    constexpr DKMReadTable(std::span<const DKMReadRow> rowList, uint8_t args,
+                           DKMUnknownAttribute unknownNames = DKMUnknownAttribute::kReport,
+                           bool namelessColourReport = false, bool namelessRequiredReport = false)
+        : rows(rowList),
+          argCount(args),
+          unknown(unknownNames),
+          namelessColour(namelessColourReport),
+          namelessRequired(namelessRequiredReport) {
+        for (std::size_t i = 0; i < rows.size() && i < 64; ++i)
+            if ((rows[i].flags & (kDKMReadRequired | kDKMReadCountsWhenValid)) != 0)
+                required |= uint64_t{1} << i;
+    }
+
     std::span<const DKMReadRow> rows;
     uint8_t argCount = 0;  // the highest argument the rows fill
     DKMUnknownAttribute unknown = DKMUnknownAttribute::kReport;
     bool namelessColour = false;    // code 7 without name or value
     bool namelessRequired = false;  // code 6 without name
+    uint64_t required = 0;          // the rows that must be met, by position
 };
 
 // The argument words of one element, built in place: word k is argument k
@@ -421,6 +435,18 @@ consteval bool DKMReadRowsAgreeWithWriter(std::span<const DKMReadRow> rows) {
 constexpr bool DKMRequiredRowsTracked(std::span<const DKMReadRow> rows) {
     for (std::size_t i = 64; i < rows.size(); ++i)
         if ((rows[i].flags & (kDKMReadRequired | kDKMReadCountsWhenValid)) != 0) return false;
+    return true;
+}
+
+// No attribute name stands on two rows of one list: the walk may then look
+// for a name starting anywhere in the list.
+constexpr bool DKMRowNamesUnique(std::span<const DKMReadRow> rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].name == nullptr) continue;
+        for (std::size_t j = i + 1; j < rows.size(); ++j)
+            if (rows[j].name != nullptr && std::string_view(rows[i].name) == rows[j].name)
+                return false;
+    }
     return true;
 }
 

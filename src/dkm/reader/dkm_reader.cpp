@@ -132,7 +132,7 @@ void StartElement(OrvalisDKMReaderData& reader, const char* qualifiedName,
                   const char** attributes) {
     DKMReaderState& d = reader.dkm;
     const ElementName name(reader, qualifiedName);
-    const uint32_t id = LookUpElementId(reader, name.localText);
+    const uint32_t id = CachedElementId(reader, name.local, name.localText);
 
     bool suspendRaw = false;
     if (d.rawXmlMode) {

@@ -3,6 +3,7 @@
 // the DKM reader's own state.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,15 @@ struct DKMOpenTag {
     bool pushedNamespace = false;  // a TextFlow that made the TLF namespace current
     bool suspendedRaw = false;     // a tlfTextObject that suspended raw pass-through
     bool pushedRecord = false;     // a record is on the element stack for it
+};
+
+// A local name and its element id (DKMReaderState::nameCache).
+inline constexpr size_t kDKMCachedNameSize = 44;
+inline constexpr size_t kDKMNameCacheSize = 64;
+struct DKMCachedName {
+    uint32_t size = 0;  // 0: empty
+    uint32_t id = 0;
+    char name[kDKMCachedNameSize];
 };
 
 // The DKM reader's own state.
@@ -82,6 +92,9 @@ struct DKMReaderState {
     std::string infoTexts[4];
     uint32_t infoNumbers[3] = {0, 0, 0};
     bool infoFound = false;
+
+    // Ids of local names met, by a hash of their size and end letters.
+    std::array<DKMCachedName, kDKMNameCacheSize> nameCache{};
 
     // Reused name buffers.
     std::string localName;

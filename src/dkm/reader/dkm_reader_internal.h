@@ -91,6 +91,11 @@ struct ElementName {
             reader.dkm.localName.assign(local);
             localText = reader.dkm.localName.c_str();
         }
+        // The document's own namespace needs no copy to end in a NUL.
+        if (uri == std::string_view(kDKMNamespaceURI)) {
+            uriText = kDKMNamespaceURI;
+            return;
+        }
         reader.dkm.uri.assign(uri);
         uriText = reader.dkm.uri.c_str();
     }
@@ -116,6 +121,24 @@ inline uint32_t LookUpElementId(const OrvalisDKMReaderData& reader, const char* 
         return kUnknownElement;
     }
     return kDKMFirstElementId + index;
+}
+
+// The same through the reader's cache of the names met last: most start
+// tags repeat a few names, and the two vocabulary look-ups cost more than
+// the rest of such a tag.
+inline uint32_t CachedElementId(OrvalisDKMReaderData& reader, std::string_view local,
+                                const char* localText) {
+    const size_t size = local.size();
+    if (size == 0 || size >= kDKMCachedNameSize) return LookUpElementId(reader, localText);
+    const size_t slot = (size * 7u + static_cast<unsigned char>(local[0]) +
+                         static_cast<unsigned char>(local[size - 1]) * 3u) %
+                        kDKMNameCacheSize;
+    DKMCachedName& entry = reader.dkm.nameCache[slot];
+    if (entry.size == size && std::memcmp(entry.name, local.data(), size) == 0) return entry.id;
+    entry.id = LookUpElementId(reader, localText);
+    entry.size = static_cast<uint32_t>(size);
+    std::memcpy(entry.name, local.data(), size);
+    return entry.id;
 }
 
 // The element stack without digests unless the checksum stream hashes.

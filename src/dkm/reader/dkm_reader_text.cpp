@@ -208,6 +208,14 @@ void CharacterData(OrvalisDKMReaderData& reader, const char* text, size_t length
             reader.pendingCharacterData.append(piece);
             return;
         }
+        // With a TLF table the text objects directly in "markup" are read as
+        // elements, and blanks at the container's own level are the layout
+        // between elements, as everywhere outside raw XML: a writer behind
+        // the table makes its own (sent on, each copy would add one).
+        if (reader.dkm.rawDepth == 0 && reader.dkm.rawContainerId == kMarkup &&
+            reader.tlfEventTable != nullptr && IsBlank(piece)) {
+            return;
+        }
         std::string& out = reader.dkm.rawXmlText;
         out.clear();
         if (AppendEscaped(out, piece, false, false, QuoteChoice::kEscapeBoth, kRawLineBreak) !=

@@ -10,6 +10,7 @@
 #include "frame/records/priv_attrs.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
 #include "frame/vocabulary/namespaces.h"
+#include "tlf/tlf_writer_core.h"
 #include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
@@ -175,6 +176,12 @@ void WriteDKMRawText(OrvalisDKMWriterData& w, const char* text, int32_t length) 
     w.Write(TextOf(text, length));
 }
 
+// Inside a TLF paragraph white space is content: a namespaced element there
+// gets no line break or indentation.
+static bool TakesLayout(const OrvalisDKMWriterData& w) {
+    return w.tlfMarkupMode != kInsideTLFMarkup || TakesTLFLayout(w);
+}
+
 void BeginDKMNamespacedElement(OrvalisDKMWriterData& w, const char* localName,
                                OrvalisPrivAttrs* attributes, const char* prefixText,
                                const char* namespaceUri) {
@@ -206,13 +213,16 @@ void BeginDKMNamespacedElement(OrvalisDKMWriterData& w, const char* localName,
         AppendEscapedAttribute(w, qualified, boundUri.c_str(), nullptr, true);
     }
 
+    const bool layout = TakesLayout(w);
     std::string& out = w.OutputBuffer();
     if (w.writerState == kStateStartTagOpen) {
         out += '>';
-        out += w.lineBreak;
-        ++w.depth;
+        if (layout) {
+            out += w.lineBreak;
+            ++w.depth;
+        }
     }
-    AppendIndentation(w, out);
+    if (layout) AppendIndentation(w, out);
     out += '<';
     if (!prefix.empty()) {
         out += prefix;
@@ -255,7 +265,7 @@ void EndDKMNamespacedElement(OrvalisDKMWriterData& w, const char* localName, con
         out += local;
         out += '>';
     }
-    out += w.lineBreak;
+    if (TakesLayout(w)) out += w.lineBreak;
     w.MaybeFlushOutput();
     PopElementNamespaceScopes(w);
     PopOpenElement(w);

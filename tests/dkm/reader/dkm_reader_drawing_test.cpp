@@ -308,4 +308,21 @@ TEST(DKMReaderTLFObject, InsideMarkupWithAndWithoutATLFTable) {
     }
 }
 
+// Blanks at the level of "markup" are layout when its tlfTextObject is read
+// as an element (a writer behind the table makes its own); raw XML keeps
+// them, and inside raw elements they stay in either case.
+TEST(DKMReaderTLFObject, BlanksBesideTheObjectAreLayoutWithATLFTable) {
+    const std::string xml = "<DOMTLFText xmlns='" + dkmreadtest::kNs +
+                            "'><markup>\n  <tlfTextObject/>\n  <x> </x>\n</markup></DOMTLFText>";
+    for (const bool withTLF : {false, true}) {
+        Reading r;
+        r.Read(xml, withTLF, false);
+        std::string raw;
+        for (const auto& e : r.recorder.events)
+            if (e.name == "WriteRawText") raw += e.args.at(0).substr(1, e.args.at(0).size() - 2);
+        EXPECT_EQ(raw, withTLF ? "<x> </x>" : "\n  <tlfTextObject></tlfTextObject>\n  <x> </x>\n");
+        EXPECT_TRUE(r.recorder.unbalanced.empty()) << withTLF;
+    }
+}
+
 }  // namespace
