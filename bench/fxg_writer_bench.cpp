@@ -351,6 +351,7 @@ void Report(benchmark::State& state, size_t bytes, int64_t elements = kElements)
 }
 
 void BM_Graphic_FXGWriter(benchmark::State& state) {
+    Shapes();  // the shared input is made before the first run
     std::string buffer;
     size_t bytes = 0;
     for (auto _ : state) {
@@ -361,12 +362,14 @@ void BM_Graphic_FXGWriter(benchmark::State& state) {
 }
 
 void BM_Graphic_LibXml2(benchmark::State& state) {
+    Shapes();  // the shared input is made before the first run
     size_t bytes = 0;
     for (auto _ : state) bytes = WriteWithLibXml2();
     Report(state, bytes);
 }
 
 void BM_Painted_FXGWriter(benchmark::State& state) {
+    Shapes();  // the shared input is made before the first run
     std::string buffer;
     size_t bytes = 0;
     for (auto _ : state) {
@@ -377,6 +380,7 @@ void BM_Painted_FXGWriter(benchmark::State& state) {
 }
 
 void BM_Painted_LibXml2(benchmark::State& state) {
+    Shapes();  // the shared input is made before the first run
     size_t bytes = 0;
     for (auto _ : state) bytes = WriteWithLibXml2(true);
     Report(state, bytes, kPaintedElements);

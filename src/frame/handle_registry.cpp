@@ -6,14 +6,19 @@
 #include "platform/mutex.h"
 
 namespace orvl {
+
+namespace handle_detail {
+// An answer a thread remembers holds only while no handle has gone since.
+constinit std::atomic<uint64_t> g_releases{0};
+}  // namespace handle_detail
+
 namespace {
+
+using handle_detail::g_releases;
 
 struct Registry {
     platform::Mutex lock;
     std::unordered_map<const void*, HandleKind> live;
-    // Raised by every unregistration: an answer a thread remembers holds only
-    // while no handle has gone since.
-    std::atomic<uint64_t> releases{0};
 };
 
 Registry& TheRegistry() {
@@ -45,19 +50,19 @@ bool UnregisterHandle(const void* handle, HandleKind kind) noexcept {
     const auto it = r.live.find(handle);
     if (it == r.live.end() || it->second != kind) return false;
     r.live.erase(it);
-    r.releases.fetch_add(1, std::memory_order_release);
+    g_releases.fetch_add(1, std::memory_order_release);
     return true;
 }
 
 bool IsLiveHandle(const void* handle, HandleKind kind) noexcept {
     if (handle == nullptr) return false;
-    Registry& r = TheRegistry();
-    const uint64_t releases = r.releases.load(std::memory_order_acquire);
+    const uint64_t releases = g_releases.load(std::memory_order_acquire);
     if (t_last.handle == handle && t_last.kind == kind && t_last.releases == releases) return true;
+    Registry& r = TheRegistry();
     platform::ScopedLock guard(r.lock);
     const auto it = r.live.find(handle);
     if (it == r.live.end() || it->second != kind) return false;
-    t_last = {handle, kind, r.releases.load(std::memory_order_relaxed)};
+    t_last = {handle, kind, g_releases.load(std::memory_order_relaxed)};
     return true;
 }
 

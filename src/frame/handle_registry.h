@@ -5,6 +5,7 @@
 // handle can refuse it by its address alone, without reading the object.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace orvl {
@@ -27,6 +28,19 @@ bool UnregisterHandle(const void* handle, HandleKind kind) noexcept;
 // Whether the address is a live handle of that kind; only compared, never
 // read. Cheap when a thread asks about the same handle again.
 bool IsLiveHandle(const void* handle, HandleKind kind) noexcept;
+
+namespace handle_detail {
+// Raised by every unregistration.
+extern constinit std::atomic<uint64_t> g_releases;
+}  // namespace handle_detail
+
+// The number of unregistrations so far. A handle found live while it held a
+// value is still live (and still the same object) while it holds that value:
+// an object can only be made at a registered address after the one there was
+// unregistered. Read it before the check whose answer is remembered.
+inline uint64_t HandleReleaseCount() noexcept {
+    return handle_detail::g_releases.load(std::memory_order_acquire);
+}
 
 // Registers an object for its lifetime: made with the object, it unregisters
 // it when destroyed.

@@ -44,6 +44,7 @@
 #include "frame/error.h"
 #include "frame/suite_entry.h"
 #include "frame/error_codes.h"
+#include "frame/handle_registry.h"
 
 namespace orvl {
 
@@ -116,6 +117,30 @@ constexpr OlderFormRow OlderFormOf(const OlderFormRow (&forms)[N], uint32_t k) {
     throw "entry is no older form";
 }
 
+// The writer behind a handle, as Policy::FromHandle finds it. Each thread
+// remembers its last answer of each policy and gives it again for the same
+// handle while no handle has been released since (HandleReleaseCount): the
+// object at a registered address stays the same until it is unregistered.
+// Any other handle, and every handle after a release, is looked up afresh,
+// so a released or foreign handle is refused as FromHandle refuses it.
+template <class Policy>
+typename Policy::Context* WriterFromHandle(OrvalisWriter* handle) {
+    using Context = typename Policy::Context;
+    struct LastWriter {
+        OrvalisWriter* handle;
+        uint64_t releases;
+        Context* writer;
+    };
+    // Only answers that found a writer are kept: a null handle never matches
+    // one, and the first entry (no handle) gives null as FromHandle does.
+    static constinit thread_local LastWriter last{nullptr, 0, nullptr};
+    const uint64_t releases = HandleReleaseCount();
+    if (handle == last.handle && releases == last.releases) return last.writer;
+    Context* const w = Policy::FromHandle(handle);
+    if (w != nullptr) last = {handle, releases, w};
+    return w;
+}
+
 // WriterEntry<Policy, K>::Call is entry K of the policy's suite, of exactly
 // the entry's type.
 template <class Policy, uint32_t K, typename Fn = typename SuiteEntry<typename Policy::Suite, K>::Fn>
@@ -133,7 +158,7 @@ struct WriterEntry<Policy, K, ::TRSError* (*)(OrvalisWriter*, P...)> {
             return WriterEntry<Policy, kForm.newer>::Call(handle, args..., kForm.added);
         } else {
             constexpr WriterFrameRule kRule = WriterFrameRuleOf(kKind);
-            typename Policy::Context* w = Policy::FromHandle(handle);
+            typename Policy::Context* w = WriterFromHandle<Policy>(handle);
             if (w == nullptr) return vtrs::ToHost(Policy::NullHandleRecord());
             return RunWriterFrame<Policy, kRule.shape>(
                 *w, kRule.unexpectedCode, [&] { Policy::template Run<K>(*w, args...); });

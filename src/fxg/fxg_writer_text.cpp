@@ -12,6 +12,7 @@
 #include "fxg/fxg_writer_core.h"
 #include "fxg/fxg_writer_hooks.h"
 #include "tlf/tlf_writer_core.h"
+#include "tlf/tlf_writer_elements.h"
 #include "tlf/tlf_writer_flat.h"
 
 namespace orvl {
@@ -59,11 +60,6 @@ constexpr uint8_t kContainerArg = 1 + kTLFGroupWords;
 constexpr uint8_t kParagraphArg = kContainerArg + kTLFContainerWords;
 constexpr uint8_t kCharacterArg = kParagraphArg + kTLFParagraphWords;
 
-template <class Stack>
-void PopFormat(Stack& stack) {
-    if (stack.size() > 1) stack.pop_back();
-}
-
 }  // namespace
 
 // The formats are built as a TextFlow's are and written against the
@@ -84,25 +80,12 @@ void RichTextFormats(FXGRowCall& c) {
     WriteTLFCharacterAttributes(w, character, tlf.defaultCharacter);
     tlf.whiteSpaceMode = character.whiteSpaceCollapse;
 
-    CTLFTextFlowAttrs flow(tlf.defaultTextFlow);
-    CopyAttrMembers(kTLFContainerFields, flow, container, AttrRows::Inherited);
-    DropRealTexts(flow);
-    tlf.textFlowStack.push_back(std::move(flow));
-    CompTLFParagraphAttrs paragraphEntry(paragraph);
-    DropRealTexts(paragraphEntry);
-    tlf.paragraphStack.push_back(paragraphEntry);
-    CompTLFTextLeafAttrs characterEntry(tlf.defaultCharacter);
-    characterEntry = character;
-    DropRealTexts(characterEntry);
-    tlf.characterStack.push_back(characterEntry);
+    PushTLFContainer(tlf, tlf.defaultTextFlow, container);
+    PushTLFParagraph(tlf, paragraph);
+    PushTLFCharacter(tlf, tlf.defaultCharacter, character);
 }
 
-void RichTextPops(FXGRowCall& c) {
-    OrvalisTLFData& tlf = c.writer.tlf;
-    PopFormat(tlf.characterStack);
-    PopFormat(tlf.paragraphStack);
-    PopFormat(tlf.textFlowStack);
-}
+void RichTextPops(FXGRowCall& c) { PopTLFFormats(c.writer.tlf); }
 
 void Characters(FXGRowCall& c) {
     Writer& w = c.writer;

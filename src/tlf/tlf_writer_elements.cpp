@@ -1,5 +1,7 @@
 #include "tlf/tlf_writer_elements.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -21,44 +23,61 @@ namespace {
 
 // ---- Format stacks -------------------------------------------------------------
 
-CTLFTextFlowAttrs InheritedContainer(const OrvalisTLFWriterData& w) {
+const CTLFTextFlowAttrs& InheritedContainer(const OrvalisTLFWriterData& w) {
     const auto& stack = w.tlf.textFlowStack;
     return stack.empty() ? w.tlf.defaultTextFlow : stack.back();
 }
-CompTLFParagraphAttrs InheritedParagraph(const OrvalisTLFWriterData& w) {
+const CompTLFParagraphAttrs& InheritedParagraph(const OrvalisTLFWriterData& w) {
     const auto& stack = w.tlf.paragraphStack;
     return stack.empty() ? w.tlf.defaultParagraph : stack.back();
 }
-CompTLFTextLeafAttrs InheritedCharacter(const OrvalisTLFWriterData& w) {
+const CompTLFTextLeafAttrs& InheritedCharacter(const OrvalisTLFWriterData& w) {
     const auto& stack = w.tlf.characterStack;
     return stack.empty() ? w.tlf.defaultCharacter : stack.back();
 }
 
-// The container entry an element pushes: the inherited one with the
-// element's own values of the inherited rows (block progression and first
-// baseline offset).
-void PushContainer(OrvalisTLFWriterData& w, CTLFTextFlowAttrs inherited,
-                   const CTLFTextFlowAttrs& record) {
-    CopyAttrMembers(kTLFContainerFields, inherited, record, AttrRows::Inherited);
-    DropRealTexts(inherited);
-    w.tlf.textFlowStack.push_back(std::move(inherited));
+bool SameMember(const CKTReal& a, const CKTReal& b) {
+    return std::bit_cast<uint64_t>(a.GetValue()) == std::bit_cast<uint64_t>(b.GetValue());
+}
+bool SameMember(const CTLFDoublePercentUnion& a, const CTLFDoublePercentUnion& b) {
+    return a.percent == b.percent && SameMember(a.value, b.value);
+}
+bool SameMember(const CKTColor& a, const CKTColor& b) { return a == b; }
+// An entry owns its texts, an absent one as empty.
+bool SameMember(const char* a, const char* b) {
+    return std::strcmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0;
+}
+template <class V>
+bool SameMember(const V& a, const V& b) {
+    return a == b;
 }
 
-void PushParagraph(OrvalisTLFWriterData& w, const CTLFParagraphAttrs& record) {
-    CompTLFParagraphAttrs entry(record);
-    DropRealTexts(entry);
-    w.tlf.paragraphStack.push_back(entry);
+// Whether the members of the rows are the same in both records.
+template <class Fields, class A, class B>
+bool SameMembers(const Fields& fields, const A& a, const B& b, AttrRows rows) {
+    bool same = true;
+    ForEachField(fields, [&](const auto& f) ORVL_ATTR_INLINE {
+        constexpr AttrKind K = std::remove_cvref_t<decltype(f)>::kKind;
+        if constexpr (kAttrHasMember<K>) {
+            if (!same || !TakesRow(f, rows)) return;
+            same = SameMember(a.*f.member, b.*f.member);
+            if constexpr (kAttrHasKind<K>) same = same && a.*f.kindMember == b.*f.kindMember;
+        }
+    });
+    return same;
 }
 
-// The comparison record with the new record assigned onto it: the rows that
-// are not inherited (lineHeight, backgroundAlpha, backgroundColor) keep the
-// comparison record's values.
-void PushCharacter(OrvalisTLFWriterData& w, const CompTLFTextLeafAttrs& comparison,
-                   const CTLFTextLeafAttrs& record) {
-    CompTLFTextLeafAttrs entry(comparison);
-    entry = record;
-    DropRealTexts(entry);
-    w.tlf.characterStack.push_back(entry);
+// Whether `base` with the inherited rows of `record` is the stack's
+// innermost entry.
+template <class Fields, class T, class Base, class R>
+bool RepeatsTop(const Fields& fields, const FormatStack<T>& stack, const Base& base,
+                const R& record) {
+    if (stack.empty()) return false;
+    const T& top = stack.back();
+    if (static_cast<const void*>(&base) != static_cast<const void*>(&top) &&
+        !SameMembers(fields, base, top, AttrRows::NotInherited))
+        return false;
+    return SameMembers(fields, record, top, AttrRows::Inherited);
 }
 
 // Pops never remove the entry each stack starts with.
@@ -135,6 +154,38 @@ void TakePendingText(OrvalisWriterUserData& w, std::string& out) {
 
 }  // namespace
 
+void PushTLFContainer(OrvalisTLFData& tlf, const CTLFTextFlowAttrs& base,
+                      const CTLFTextFlowAttrs& record) {
+    auto& stack = tlf.textFlowStack;
+    if (RepeatsTop(kTLFContainerFields, stack, base, record)) return stack.PushRepeat();
+    CTLFTextFlowAttrs& entry = stack.PushCopy(base);
+    CopyAttrMembers(kTLFContainerFields, entry, record, AttrRows::Inherited);
+    DropRealTexts(entry);
+}
+
+void PushTLFParagraph(OrvalisTLFData& tlf, const CTLFParagraphAttrs& record) {
+    auto& stack = tlf.paragraphStack;
+    if (RepeatsTop(kTLFParagraphFields, stack, record, record)) return stack.PushRepeat();
+    DropRealTexts(stack.PushCopy(record));
+}
+
+void PushTLFCharacter(OrvalisTLFData& tlf, const CompTLFTextLeafAttrs& base,
+                      const CTLFTextLeafAttrs& record) {
+    auto& stack = tlf.characterStack;
+    if (RepeatsTop(kTLFCharacterFields, stack, base, record)) return stack.PushRepeat();
+    // The inherited rows over the base's: the others (lineHeight and the
+    // background) never pass from an element to its children.
+    CompTLFTextLeafAttrs& entry = stack.PushCopy(base);
+    entry = record;
+    DropRealTexts(entry);
+}
+
+void PopTLFFormats(OrvalisTLFData& tlf) {
+    PopFormat(tlf.characterStack);
+    PopFormat(tlf.paragraphStack);
+    PopFormat(tlf.textFlowStack);
+}
+
 // ---- Containers -------------------------------------------------------------------
 
 void WriteTLFBeginTextFlow(OrvalisTLFWriterData& w, const CFXGGroupAttributes& group,
@@ -154,17 +205,15 @@ void WriteTLFBeginTextFlow(OrvalisTLFWriterData& w, const CFXGGroupAttributes& g
     const NamespaceScope declarations{{"", kTLFNamespaceURI}};
     WritePrivateAttributes(w, priv, &declarations);
     w.tlfMarkupMode = kInsideTLFMarkup;
-    PushContainer(w, w.tlf.defaultTextFlow, container);
-    PushParagraph(w, paragraph);
-    PushCharacter(w, w.tlf.defaultCharacter, character);
+    PushTLFContainer(w.tlf, w.tlf.defaultTextFlow, container);
+    PushTLFParagraph(w.tlf, paragraph);
+    PushTLFCharacter(w.tlf, w.tlf.defaultCharacter, character);
 }
 
 void WriteTLFEndTextFlow(OrvalisTLFWriterData& w) {
     RequireDKMNamespace(w);
     EndTLFElementAt(w, kTLFIndexTextFlow);
-    PopFormat(w.tlf.characterStack);
-    PopFormat(w.tlf.paragraphStack);
-    PopFormat(w.tlf.textFlowStack);
+    PopTLFFormats(w.tlf);
     w.tlfMarkupMode = kOutsideTLFMarkup;
 }
 
@@ -172,38 +221,36 @@ void WriteTLFBegindiv(OrvalisTLFWriterData& w, const CTLFTextFlowAttrs& containe
                       const CTLFParagraphAttrs& paragraph, const CTLFTextLeafAttrs& character,
                       OVPrivAttrs* priv) {
     StartTLFElementAt(w, kTLFIndexDiv);
-    const CTLFTextFlowAttrs inheritedContainer = InheritedContainer(w);
-    const CompTLFParagraphAttrs inheritedParagraph = InheritedParagraph(w);
-    const CompTLFTextLeafAttrs inheritedCharacter = InheritedCharacter(w);
+    const CTLFTextFlowAttrs& inheritedContainer = InheritedContainer(w);
+    const CompTLFParagraphAttrs& inheritedParagraph = InheritedParagraph(w);
+    const CompTLFTextLeafAttrs& inheritedCharacter = InheritedCharacter(w);
     WriteTLFContainerAttributes(w, container, inheritedContainer);
     WriteTLFParagraphAttributes(w, paragraph, inheritedParagraph);
     WriteCharacterFormat(w, character, inheritedCharacter);
     WritePrivateAttributes(w, priv);
-    PushContainer(w, inheritedContainer, container);
-    PushParagraph(w, paragraph);
-    PushCharacter(w, inheritedCharacter, character);
+    PushTLFContainer(w.tlf, inheritedContainer, container);
+    PushTLFParagraph(w.tlf, paragraph);
+    PushTLFCharacter(w.tlf, inheritedCharacter, character);
 }
 
 void WriteTLFEnddiv(OrvalisTLFWriterData& w) {
     EndTLFElementAt(w, kTLFIndexDiv);
-    PopFormat(w.tlf.characterStack);
-    PopFormat(w.tlf.paragraphStack);
-    PopFormat(w.tlf.textFlowStack);
+    PopTLFFormats(w.tlf);
     UpdateWhiteSpaceMode(w);
 }
 
 void WriteTLFBeginp(OrvalisTLFWriterData& w, const CTLFParagraphAttrs& paragraph,
                     const CTLFTextLeafAttrs& character, OVPrivAttrs* priv) {
     StartTLFElementAt(w, kTLFIndexParagraph);
-    const CompTLFParagraphAttrs inheritedParagraph = InheritedParagraph(w);
-    const CompTLFTextLeafAttrs inheritedCharacter = InheritedCharacter(w);
+    const CompTLFParagraphAttrs& inheritedParagraph = InheritedParagraph(w);
+    const CompTLFTextLeafAttrs& inheritedCharacter = InheritedCharacter(w);
     WriteTLFParagraphAttributes(w, paragraph, inheritedParagraph);
     WriteCharacterFormat(w, character, inheritedCharacter);
     WritePrivateAttributes(w, priv);
     SetFlag(w, kTLFParagraphOpen, true);
     SetFlag(w, kTLFParagraphImplicit, false);
-    PushParagraph(w, paragraph);
-    PushCharacter(w, inheritedCharacter, character);
+    PushTLFParagraph(w.tlf, paragraph);
+    PushTLFCharacter(w.tlf, inheritedCharacter, character);
 }
 
 void WriteTLFEndp(OrvalisTLFWriterData& w) {
@@ -219,12 +266,12 @@ void WriteTLFEndp(OrvalisTLFWriterData& w) {
 void WriteTLFBeginspan(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& character,
                        OVPrivAttrs* priv) {
     StartTLFElementAt(w, kTLFIndexSpan);
-    const CompTLFTextLeafAttrs inherited = InheritedCharacter(w);
+    const CompTLFTextLeafAttrs& inherited = InheritedCharacter(w);
     WriteCharacterFormat(w, character, inherited);
     WritePrivateAttributes(w, priv);
     SetFlag(w, kTLFSpanOpen, true);
     SetFlag(w, kTLFSpanImplicit, false);
-    PushCharacter(w, inherited, character);
+    PushTLFCharacter(w.tlf, inherited, character);
 }
 
 // Ends a span, a or tcy: its character format leaves the stack and its open
@@ -242,13 +289,13 @@ void WriteTLFBegina(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& character,
                     const char* href, const char* target, OVPrivAttrs* priv) {
     RequireTLF(!Flag(w, kTLFInLink), w, kCodeWrongChild);
     StartTLFElementAt(w, kTLFIndexLink);
-    const CompTLFTextLeafAttrs inherited = InheritedCharacter(w);
+    const CompTLFTextLeafAttrs& inherited = InheritedCharacter(w);
     WriteCharacterFormat(w, character, inherited);
     WriteEscapedStringAttribute(w, TLFLinkAttrName(0), href, nullptr);
     WriteEscapedStringAttribute(w, TLFLinkAttrName(1), target, nullptr);
     WritePrivateAttributes(w, priv);
     SetFlag(w, kTLFInLink, true);
-    PushCharacter(w, inherited, character);
+    PushTLFCharacter(w.tlf, inherited, character);
 }
 
 void WriteTLFEnda(OrvalisTLFWriterData& w) { EndCharacterRun(w, kTLFIndexLink, kTLFInLink); }
@@ -257,11 +304,11 @@ void WriteTLFBegintcy(OrvalisTLFWriterData& w, const CTLFTextLeafAttrs& characte
                       OVPrivAttrs* priv) {
     RequireTLF(!Flag(w, kTLFInTcy), w, kCodeWrongChild);
     StartTLFElementAt(w, kTLFIndexTcy);
-    const CompTLFTextLeafAttrs inherited = InheritedCharacter(w);
+    const CompTLFTextLeafAttrs& inherited = InheritedCharacter(w);
     WriteCharacterFormat(w, character, inherited);
     WritePrivateAttributes(w, priv);
     SetFlag(w, kTLFInTcy, true);
-    PushCharacter(w, inherited, character);
+    PushTLFCharacter(w.tlf, inherited, character);
 }
 
 void WriteTLFEndtcy(OrvalisTLFWriterData& w) { EndCharacterRun(w, kTLFIndexTcy, kTLFInTcy); }

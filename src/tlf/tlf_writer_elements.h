@@ -29,6 +29,22 @@ struct TLFImageDimension {
     bool percent = false;
 };
 
+// ---- Format stacks ---------------------------------------------------------------
+//
+// An element's entry on each stack: for the container and character stacks
+// the record it inherits from (`base`) with the element's own values of the
+// inherited rows, for the paragraph stack its own record; reals without
+// their texts, texts owned. When that entry is the innermost one already
+// (every member the same, reals to the bit, texts by content) the innermost
+// entry is pushed again, which copies nothing.
+void PushTLFContainer(OrvalisTLFData& tlf, const CTLFTextFlowAttrs& base,
+                      const CTLFTextFlowAttrs& record);
+void PushTLFParagraph(OrvalisTLFData& tlf, const CTLFParagraphAttrs& record);
+void PushTLFCharacter(OrvalisTLFData& tlf, const CompTLFTextLeafAttrs& base,
+                      const CTLFTextLeafAttrs& record);
+// Pops one entry off each of the three stacks (never the first).
+void PopTLFFormats(OrvalisTLFData& tlf);
+
 void WriteTLFBeginTextFlow(OrvalisTLFWriterData& w, const CFXGGroupAttributes& group,
                            CTLFTextFlowAttrs container, const CTLFParagraphAttrs& paragraph,
                            CTLFTextLeafAttrs character, OVPrivAttrs* priv);

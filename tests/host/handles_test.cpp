@@ -123,6 +123,35 @@ TEST_F(HostHandles, DocumentsAndWriters) {
     }
 }
 
+// Entries remember the writer they found last. A release forgets it: a
+// handle used just before its release is refused at once, by every writer
+// suite, and a writer made next (perhaps at the same address) is its own.
+TEST_F(HostHandles, AWriterUsedJustBeforeItsReleaseIsRefused) {
+    const auto* files = lib.suite<OrvalisDKMFileSuite>(ORVALIS_SUITE_DKM_FILE);
+    const auto* dkm = lib.suite<OrvalisDKMWriterSuite>(ORVALIS_SUITE_DKM_WRITER);
+    const auto* tlf = lib.suite<OrvalisTLFWriterSuite>(ORVALIS_SUITE_TLF_WRITER);
+    ASSERT_NE(files, nullptr);
+    ASSERT_NE(dkm, nullptr);
+    ASSERT_NE(tlf, nullptr);
+    OrvalisDKMFile* doc = nullptr;
+    ASSERT_EQ(files->CreateDKMFile(&doc), nullptr);
+    const TRSError* refused = tlf->EndTextFlow(reinterpret_cast<OrvalisWriter*>(foreign));
+    for (int round = 0; round < 3; ++round) {
+        fake::OutStream stream;
+        OrvalisWriter* w = nullptr;
+        ASSERT_EQ(files->CreateStreamDocumentWriter(doc, &w, &stream, stream.Table(), 0), nullptr);
+        // Found: the answer is the writer's own record, not the refusal.
+        EXPECT_NE(tlf->EndTextFlow(w), refused) << "round " << round;
+        EXPECT_NE(dkm->PathClosePath(w), refused) << "round " << round;
+        // (The failed calls above may be reported again; the writer goes.)
+        files->ReleaseDKMFileObject(w);
+        EXPECT_EQ(tlf->EndTextFlow(w), refused) << "round " << round;
+        ExpectRecord(dkm->PathClosePath(w), ORVALIS_DOMAIN_WRITER, 9, "Invalid parameter(s)",
+                     "DKM entry after the release");
+    }
+    ASSERT_EQ(files->ReleaseDKMFileObject(doc), nullptr);
+}
+
 // Closing a writer inside an element cuts its output: the close says so,
 // and the writer is gone all the same.
 TEST_F(HostHandles, ClosingAWriterWithOpenElementsReportsTheCut) {

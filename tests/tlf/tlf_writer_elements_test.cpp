@@ -193,6 +193,48 @@ TEST(TLFWriterElementsTest, OnlyWhatDiffersFromTheParentIsWritten) {
     }
 }
 
+// Each element's formats are compared with those of the element around it,
+// whether that element changed them or passed them on as they were; ending
+// an element gives the enclosing one its formats back.
+TEST(TLFWriterElementsTest, EndingAnElementRestoresTheEnclosingFormats) {
+    StandaloneTLFWriter w;
+    TLFCalls tlf(w.handle());
+    auto size = [](double points) {
+        CTLFTextLeafAttrs l = NoFamily();
+        l.fontSize = points;
+        return l;
+    };
+    CTLFParagraphAttrs indented;
+    indented.textIndent = 4.0;
+    ASSERT_EQ(tlf.BeginTextFlow({}, {}, {}, NoFamily()), nullptr);
+    ASSERT_EQ(tlf.Begindiv({}, indented, size(20)), nullptr);
+    ASSERT_EQ(tlf.Begindiv({}, indented, size(20)), nullptr);  // the same again
+    ASSERT_EQ(tlf.Begindiv({}, {}, size(30)), nullptr);
+    ASSERT_EQ(tlf.Enddiv(), nullptr);
+    ASSERT_EQ(tlf.Beginp(indented, size(20)), nullptr);  // as the div around it
+    ASSERT_EQ(tlf.Endp(), nullptr);
+    ASSERT_EQ(tlf.Enddiv(), nullptr);
+    ASSERT_EQ(tlf.Beginp(indented, size(20)), nullptr);  // as the outer div
+    ASSERT_EQ(tlf.Endp(), nullptr);
+    ASSERT_EQ(tlf.Enddiv(), nullptr);
+    ASSERT_EQ(tlf.Beginp(indented, size(20)), nullptr);  // against the TextFlow
+    ASSERT_EQ(tlf.Endp(), nullptr);
+    ASSERT_EQ(tlf.EndTextFlow(), nullptr);
+    // The tags without the layout between them.
+    std::string tags;
+    bool betweenTags = true;
+    for (const char c : AfterTextFlow(w.Text())) {
+        if (betweenTags && (c == '\r' || c == '\n' || c == ' ')) continue;
+        tags += c;
+        betweenTags = c == '>';
+    }
+    EXPECT_EQ(tags,
+              "<div textIndent=\"4\" fontSize=\"20\"><div><div textIndent=\"0\" "
+              "fontSize=\"30\"/><p/></div><p/></div><p textIndent=\"4\" fontSize=\"20\"/>"
+              "</TextFlow>")
+        << w.Text();
+}
+
 TEST(TLFWriterElementsTest, ContainersInheritOnlyProgressionAndBaselineOffset) {
     StandaloneTLFWriter w;
     TLFCalls tlf(w.handle());
