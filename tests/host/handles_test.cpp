@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/io/host_fakes.h"
+#include "orvalis/jsx_writer_suite.h"
 #include "support/host_library.h"
 
 namespace {
@@ -150,6 +151,33 @@ TEST_F(HostHandles, AWriterUsedJustBeforeItsReleaseIsRefused) {
                      "DKM entry after the release");
     }
     ASSERT_EQ(files->ReleaseDKMFileObject(doc), nullptr);
+}
+
+// A live writer of one vocabulary is no handle of another's: the DKM and
+// JSX entries refuse an FXG writer and write nothing into its output.
+TEST_F(HostHandles, AWriterOfAnotherVocabularyIsRefused) {
+    const auto* core = lib.suite<OrvalisCoreSuite>(ORVALIS_SUITE_CORE);
+    const auto* dkm = lib.suite<OrvalisDKMWriterSuite>(ORVALIS_SUITE_DKM_WRITER);
+    const auto* jsx = lib.suite<OrvalisJSXWriterSuite>(ORVALIS_SUITE_JSX_WRITER);
+    ASSERT_NE(core, nullptr);
+    ASSERT_NE(dkm, nullptr);
+    ASSERT_NE(jsx, nullptr);
+    fake::OutStream stream;
+    OrvalisWriter* fxg = nullptr;
+    ASSERT_EQ(core->CreateFXGWriter(&fxg, &stream, stream.Table()), nullptr);
+    const TaggedReal one{1, 0, 0, nullptr};
+    for (int round = 0; round < 2; ++round) {  // the second after a remembered lookup
+        ExpectRecord(dkm->BeginDOMLayer(fxg, "Layer 1", 0x4F, 0xFF, 0x4F, -1, 0, 0, 0, 1, 0, 0, 1, &one, &one, 1,
+                                        nullptr, 0, 0, 0, 100),
+                     ORVALIS_DOMAIN_WRITER, 9, "Invalid parameter(s)", "DKM begin");
+        ExpectRecord(dkm->EndDOMLayer(fxg), ORVALIS_DOMAIN_WRITER, 9, "Invalid parameter(s)", "DKM end");
+        ExpectRecord(jsx->BeginDOMLayer(fxg, "Layer 1", 0x4F, 0xFF, 0x4F, -1, 0, 0, 0, 1, 0, 0, 1, &one, &one, 1,
+                                        nullptr, 0, 0, 0, 100),
+                     ORVALIS_DOMAIN_WRITER, 9, "Invalid parameter(s)", "JSX begin");
+        ExpectRecord(jsx->EndDOMLayer(fxg), ORVALIS_DOMAIN_WRITER, 9, "Invalid parameter(s)", "JSX end");
+    }
+    EXPECT_EQ(core->ReleaseFXGWriter(&fxg), nullptr);
+    EXPECT_EQ(stream.data.find("Layer"), std::string::npos) << stream.data;
 }
 
 // Closing a writer inside an element cuts its output: the close says so,

@@ -61,9 +61,11 @@ public:
 // The host's handle of a DKM writer context (the address of its common
 // part) and back.
 inline OrvalisDKMWriterData* DKMWriterFromHandle(OrvalisWriter* handle) {
-    // A released or foreign handle is never read.
+    // A released or foreign handle is never read, and the handle of a
+    // writer of another vocabulary (FXG, a plain TLF writer) is not one.
     if (!IsLiveHandle(handle, HandleKind::kContext)) return nullptr;
-    return static_cast<OrvalisDKMWriterData*>(ContextFromWriterHandle(handle));
+    OrvalisUserData* context = ContextFromWriterHandle(handle);
+    return context != nullptr ? dynamic_cast<OrvalisDKMWriterData*>(context) : nullptr;
 }
 inline OrvalisWriter* DKMWriterHandle(OrvalisDKMWriterData* writer) { return WriterHandle(writer); }
 
