@@ -152,8 +152,9 @@ void OrvalisReplace(const std::string& path, const std::string& data) {
 // ---------------------------------------------------------------- zlib alone
 
 // Deflates and checksums each text as the library does (raw deflate, level 6,
-// window bits 15, memory level 9), into one reused buffer.
-size_t DeflateAlone(const std::vector<std::string>& texts) {
+// window bits 15, memory level 9), into one reused buffer; with a file, the
+// deflated bytes are appended to it in 64 KiB writes as well.
+size_t DeflateEach(const std::vector<std::string>& texts, std::FILE* file) {
     static z_stream zs = [] {
         z_stream s{};
         deflateInit2(&s, kLevel, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
@@ -170,42 +171,25 @@ size_t DeflateAlone(const std::vector<std::string>& texts) {
         zs.next_out = out.data();
         zs.avail_out = static_cast<uInt>(out.size());
         deflate(&zs, Z_FINISH);
-        total += out.size() - zs.avail_out;
+        const size_t n = out.size() - zs.avail_out;
+        if (file != nullptr) std::fwrite(out.data(), 1, n, file);
+        total += n;
         crc ^= crc32_z(0, reinterpret_cast<const Bytef*>(t.data()), t.size());
     }
     benchmark::DoNotOptimize(crc);
     return total;
 }
 
-// The same, with the deflated bytes appended to a file in 64 KiB writes: the
-// least any writer of an archive does beyond zlib.
+size_t DeflateAlone(const std::vector<std::string>& texts) { return DeflateEach(texts, nullptr); }
+
+// The same, with the deflated bytes appended to a file: the least any writer
+// of an archive does beyond zlib.
 size_t DeflateAloneToFile(const std::vector<std::string>& texts, const std::string& path) {
-    static z_stream zs = [] {
-        z_stream s{};
-        deflateInit2(&s, kLevel, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-        return s;
-    }();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return 0;
-    std::vector<unsigned char> out(1 << 16);
     std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
-    size_t total = 0;
-    uLong crc = 0;
-    for (const std::string& t : texts) {
-        deflateReset(&zs);
-        if (out.size() < deflateBound(&zs, t.size())) out.resize(deflateBound(&zs, t.size()));
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(t.data()));
-        zs.avail_in = static_cast<uInt>(t.size());
-        zs.next_out = out.data();
-        zs.avail_out = static_cast<uInt>(out.size());
-        deflate(&zs, Z_FINISH);
-        const size_t n = out.size() - zs.avail_out;
-        std::fwrite(out.data(), 1, n, file);
-        total += n;
-        crc ^= crc32_z(0, reinterpret_cast<const Bytef*>(t.data()), t.size());
-    }
+    const size_t total = DeflateEach(texts, file);
     std::fclose(file);
-    benchmark::DoNotOptimize(crc);
     return total;
 }
 

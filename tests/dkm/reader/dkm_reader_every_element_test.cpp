@@ -158,18 +158,7 @@ TEST(DKMReaderEveryElementTest, TextObjectMarkupCopiesInContent) {
                                "</tlfTextObject></markup></DOMTLFText></elements></DOMFrame>"
                                "</frames></DOMLayer></layers></DOMTimeline></timelines>"
                                "</DOMDocument>";
-    const auto copy = [](const std::string& text, vtrs::TRSError*& result) {
-        orvl::test::DKMTextWriter w;
-        dkmreadtest::MemorySource input(text);
-        orvl::DKMParseSettings settings;
-        settings.dkmEvents = &dkmtest::Suite();
-        settings.dkmHandle = w.handle();
-        settings.tlfEvents = orvl::GetTLFWriterSuite();
-        settings.tlfHandle = w.handle();
-        static vtrs::TRSError out;
-        result = orvl::ParseDKM(input, settings, out);
-        return w.Take();
-    };
+    const auto copy = dkmreadtest::ReadIntoSuitesWithTLF;
     vtrs::TRSError* result = nullptr;
     const std::string text = copy(source, result);
     ASSERT_EQ(result, nullptr) << result->domain << "/" << result->code;

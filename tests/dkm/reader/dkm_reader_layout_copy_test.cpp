@@ -8,6 +8,7 @@
 
 #include "../dkm_writer_fixture.h"
 #include "dkm/reader/dkm_reader_driver.h"
+#include "dkm_read_into_suite.h"
 #include "dkm_reader_fixture.h"
 #include "frame/suites.h"
 #include "tlf/tlf_dkm_text_writer.h"
@@ -15,19 +16,6 @@
 namespace {
 
 using dkmreadtest::kNs;
-
-std::string CopyWithTLF(const std::string& text, vtrs::TRSError*& result) {
-    orvl::test::DKMTextWriter w;
-    dkmreadtest::MemorySource input(text);
-    orvl::DKMParseSettings settings;
-    settings.dkmEvents = &dkmtest::Suite();
-    settings.dkmHandle = w.handle();
-    settings.tlfEvents = orvl::GetTLFWriterSuite();
-    settings.tlfHandle = w.handle();
-    static vtrs::TRSError out;
-    result = orvl::ParseDKM(input, settings, out);
-    return w.Take();
-}
 
 // The first line that holds only blanks, or "".
 std::string BlankLine(const std::string& text) {
@@ -73,13 +61,13 @@ TEST(DKMReaderLayoutCopyTest, IndentedTextObjectCopiesWithTheWritersLayout) {
         "  </timelines>\n"
         "</DOMDocument>\n";
     vtrs::TRSError* result = nullptr;
-    const std::string copy = CopyWithTLF(source, result);
+    const std::string copy = dkmreadtest::ReadIntoSuitesWithTLF(source, result);
     ASSERT_EQ(result, nullptr) << result->code;
     EXPECT_EQ(BlankLine(copy), "") << copy;
     EXPECT_NE(copy.find("<markup>\r\n"), std::string::npos) << copy;
     EXPECT_NE(copy.find("</tlfTextObject></markup>"), std::string::npos) << copy;
     EXPECT_NE(copy.find("> two spaces </span>"), std::string::npos) << copy;
-    EXPECT_EQ(CopyWithTLF(copy, result), copy);
+    EXPECT_EQ(dkmreadtest::ReadIntoSuitesWithTLF(copy, result), copy);
     EXPECT_EQ(result, nullptr);
 }
 
