@@ -21,16 +21,7 @@
 #include <utility>
 
 #include "client/dkm_suite_entries.h"
-#include "orvalis/jsx_writer_suite.h"
-
-#define ORVALIS_SUITE_LIST "orvalis/jsx_writer_suite.def"
-#define ORVALIS_SUITE_STRUCT OrvalisJSXWriterSuite
-#define ORVALIS_SUITE_PREFIX OrvJSX_
-#define ORVALIS_SUITE_WORDS ORVALIS_JSX_WRITER_SUITE_WORDS
-#define ORVALIS_SUITE_SIZE ORVALIS_JSX_WRITER_SUITE_SIZE
-#define ORVALIS_SUITE_NAMESPACE jsx
-#define ORVALIS_SUITE_SHORT JSX
-#include "frame/suite_traits.h"
+#include "jsx/jsx_suite_traits.h"
 
 namespace orvl {
 

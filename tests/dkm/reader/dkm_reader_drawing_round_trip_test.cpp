@@ -89,13 +89,7 @@ TEST(DKMReaderRoundTripTest, DrawingElementsCopyWhole) {
 TEST(DKMReaderRoundTripTest, DrawingElementsIntoARecordingTable) {
     dkmreadtest::Reading r;
     r.Read(kDrawing, false, false);
-    EXPECT_EQ(r.result, nullptr);
-    for (const auto& report : r.recorder.reports) {
-        ADD_FAILURE() << report.code << " " << report.elementName << " " << report.attributeName
-                      << "=" << report.attributeValue;
-    }
-    EXPECT_TRUE(r.recorder.unbalanced.empty());
-    EXPECT_TRUE(r.recorder.open.empty());
+    r.ExpectClean();
     size_t lines = 0, points = 0, pathCommands = 0;
     for (const auto& e : r.recorder.events) {
         lines += e.name == "EdgesLineTo";

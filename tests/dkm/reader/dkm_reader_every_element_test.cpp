@@ -56,13 +56,7 @@ const std::string& EveryElement() {
 std::vector<std::string> EventLines(const std::string& text, bool tlfByName = false) {
     Reading r;
     r.Read(text, true, false);
-    EXPECT_EQ(r.result, nullptr);
-    for (const auto& report : r.recorder.reports) {
-        ADD_FAILURE() << report.code << " " << report.elementName << " " << report.attributeName
-                      << "=" << report.attributeValue;
-    }
-    EXPECT_TRUE(r.recorder.unbalanced.empty());
-    EXPECT_TRUE(r.recorder.open.empty());
+    r.ExpectClean();
     static const std::regex realText("(\\.[0-9]{6})'[^']*'");
     std::vector<std::string> lines;
     for (orvl::test::RecordedEvent e : r.recorder.events) {

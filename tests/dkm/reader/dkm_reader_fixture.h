@@ -48,6 +48,16 @@ struct Reading {
         result = orvl::ParseDKM(source, settings, out);
     }
     std::vector<std::string> Lines() const { return recorder.Lines(); }
+    // A clean read: success, nothing reported, every Begin closed.
+    void ExpectClean() const {
+        EXPECT_EQ(result, nullptr);
+        for (const auto& report : recorder.reports) {
+            ADD_FAILURE() << report.code << " " << report.elementName << " " << report.attributeName
+                          << "=" << report.attributeValue;
+        }
+        EXPECT_TRUE(recorder.unbalanced.empty());
+        EXPECT_TRUE(recorder.open.empty());
+    }
 };
 
 inline std::string DefaultDocBegin() {
