@@ -35,13 +35,16 @@
 #include <utility>
 #include <vector>
 
+#include "dkm/writer/dkm_suite_traits.h"
 #include "frame/error.h"
 #include "frame/records/priv_attrs.h"
 #include "frame/records/tagged_real.h"
 #include "frame/suite_entry.h"
+#include "fxg/fxg_suite_traits.h"
 #include "orvalis/dkm_writer_suite.h"
 #include "orvalis/fxg_writer_suite.h"
 #include "orvalis/tlf_writer_suite.h"
+#include "tlf/tlf_writer_slots.h"
 
 // The parameter lists of a suite list as texts, macros expanded, one per
 // entry: define ORVALIS_SUITE_ROW as ORVALIS_TEST_PARAM_TEXT_ROW and include
@@ -274,11 +277,7 @@ public:
 
     // The count word; the table always holds every entry of the list (and
     // zeroes past it).
-    void SetCount(uint64_t count) {
-        words_.assign(std::max<uint64_t>(count, SuiteList<Suite>::kWords) + 1, 0);
-        words_[0] = count;
-        Fill(std::make_integer_sequence<uint32_t, kEntries>());
-    }
+    void SetCount(uint64_t count);
     const void* Table() const { return words_.data(); }
     void* Handle() { return this; }
 
@@ -373,5 +372,20 @@ private:
     std::vector<std::optional<std::vector<std::string>>> names_;
     std::vector<uint64_t> words_;
 };
+
+// Defined out of the class, not inline, so that the declarations below keep
+// every test source from instantiating a thunk per entry again: the three
+// suites' recorders are instantiated once, in suite_recorder.cpp (each is
+// several hundred entries of templates, gigabytes of compiler memory).
+template <class Suite>
+void SuiteRecorder<Suite>::SetCount(uint64_t count) {
+    words_.assign(std::max<uint64_t>(count, SuiteList<Suite>::kWords) + 1, 0);
+    words_[0] = count;
+    Fill(std::make_integer_sequence<uint32_t, kEntries>());
+}
+
+extern template class SuiteRecorder<OrvalisDKMWriterSuite>;
+extern template class SuiteRecorder<OrvalisTLFWriterSuite>;
+extern template class SuiteRecorder<OrvalisFXGWriterSuite>;
 
 }  // namespace orvl::test
