@@ -59,12 +59,10 @@ bool IsFXGAttribute(const OrvalisFXGReaderData& reader, const NameParts& parts) 
 }
 
 // Adds one split attribute to the map; false when the map refuses it.
-bool AddToMap(OrvalisFXGReaderData& reader, OVPrivAttrs& map, const NameParts& parts,
-              const char* value) {
-    reader.scratchUri.assign(parts.uri);
-    reader.scratchPrefix.assign(parts.prefix);
-    return OVPrivAttrsAdd(map, reader.scratchUri.c_str(), reader.scratchPrefix.c_str(),
-                          parts.LocalName(), value) == nullptr;
+bool AddToMap(OVPrivAttrs& map, const NameParts& parts, const char* value) {
+    return map.AddTexts(parts.uri, parts.prefix, parts.local,
+                        value != nullptr ? std::string_view(value) : std::string_view()) ==
+           nullptr;
 }
 
 }  // namespace
@@ -101,7 +99,7 @@ uint32_t CollectFXGPrivateAttributes(OrvalisFXGReaderData& reader, const char* c
             answer = kFXGReaderInvalidAttribute;
             continue;
         }
-        if (!AddToMap(reader, map, parts, pair[1])) answer = kFXGReaderInvalidNamespace;
+        if (!AddToMap(map, parts, pair[1])) answer = kFXGReaderInvalidNamespace;
     }
     return answer;
 }
@@ -113,7 +111,7 @@ uint32_t ReadFXGUnknownAttribute(OrvalisFXGReaderData& reader, const char* const
     if (parts.local.empty()) return kFXGReaderInvalidNamespace;
     const bool fxgAttribute = IsFXGAttribute(reader, parts);
     if (!fxgAttribute || IsDocumentNewer(reader)) {
-        if (!AddToMap(reader, map, parts, pair[1])) return kFXGReaderInvalidAttribute;
+        if (!AddToMap(map, parts, pair[1])) return kFXGReaderInvalidAttribute;
     }
     return fxgAttribute ? uint32_t{kFXGReaderInvalidAttribute} : 0u;
 }

@@ -2,7 +2,9 @@
 // and read maps.
 #include "frame/records/priv_attrs.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 
 #include "frame/entry_frame.h"
@@ -16,7 +18,7 @@ inline const char* OrEmpty(const char* text) { return text != nullptr ? text : "
 
 }  // namespace
 
-OVPrivAttrs::OVPrivAttrs() : cursor_(attributes_.begin()) {}
+OVPrivAttrs::OVPrivAttrs() {}
 
 OVPrivAttrs::~OVPrivAttrs() {
     if (handedOut_) UnregisterHandle(this, HandleKind::kPrivAttrs);
@@ -42,35 +44,76 @@ vtrs::TRSError* OVPrivAttrs::Refuse(uint32_t code) {
     return &error_;
 }
 
-const std::string& OVPrivAttrs::BuildKey(const char* namespaceUri, const char* localName) {
-    key_.assign(OrEmpty(namespaceUri));
-    if (!key_.empty()) key_.push_back('^');
-    key_.append(OrEmpty(localName));
-    return key_;
+char* OVPrivAttrs::TextRoom(std::size_t size) {
+    if (size > textLeft_) {
+        constexpr std::size_t kBlock = 1024;
+        const std::size_t block = size > kBlock ? size : kBlock;
+        textBlocks_.push_back(std::make_unique<char[]>(block));
+        textAt_ = textBlocks_.back().get();
+        textLeft_ = block;
+    }
+    return textAt_;
+}
+
+std::size_t OVPrivAttrs::LowerBound(std::string_view key) const {
+    const Entry* found = std::lower_bound(
+        entries_.begin(), entries_.end(), key,
+        [](const Entry& e, std::string_view k) { return std::string_view(e.key, e.keyLength) < k; });
+    return static_cast<std::size_t>(found - entries_.begin());
 }
 
 vtrs::TRSError* OVPrivAttrs::Add(const char* namespaceUri, const char* prefix,
                                  const char* localName, const char* value) {
-    constexpr uint32_t kInvalidAttribute = kCodeInvalidAttribute;
-    constexpr uint32_t kInvalidNamespace = kCodeInvalidNamespace;
-    constexpr uint32_t kNamespaceConflict = kCodePrivateNamespaceConflict;
+    if (localName == nullptr) return Refuse(kCodeInvalidAttribute);
+    return AddTexts(OrEmpty(namespaceUri), OrEmpty(prefix), localName, OrEmpty(value));
+}
 
-    if (localName == nullptr || *localName == '\0') return Refuse(kInvalidAttribute);
-    const char* uri = OrEmpty(namespaceUri);
-    const char* pre = OrEmpty(prefix);
-    if ((*pre == '\0') != (*uri == '\0')) return Refuse(kInvalidNamespace);
-    if (*pre != '\0') {
-        const auto bound = prefixes_.find(pre);
-        if (bound == prefixes_.end()) {
-            prefixes_.emplace(pre, uri);
-        } else if (bound->second != uri) {
-            return Refuse(kNamespaceConflict);
+vtrs::TRSError* OVPrivAttrs::AddTexts(std::string_view uri, std::string_view pre,
+                                      std::string_view localName, std::string_view value) {
+    if (localName.empty()) return Refuse(kCodeInvalidAttribute);
+    if (pre.empty() != uri.empty()) return Refuse(kCodeInvalidNamespace);
+    bool newBinding = false;
+    if (!pre.empty()) {
+        const Binding* bound = std::find_if(bindings_.begin(), bindings_.end(), [&](const Binding& b) {
+            return std::string_view(b.prefix, b.prefixLength) == pre;
+        });
+        if (bound == bindings_.end()) {
+            newBinding = true;
+        } else if (std::string_view(bound->uri, bound->uriLength) != uri) {
+            return Refuse(kCodePrivateNamespaceConflict);
         }
     }
-    BuildKey(uri, localName);
-    if (attributes_.find(key_) == attributes_.end())
-        attributes_.emplace(key_, Entry{pre, OrEmpty(value)});
-    cursor_ = attributes_.begin();
+    // The key, prefix and value, each NUL-terminated, written where they
+    // stay; kept only when the entry or the binding is new.
+    const std::size_t keyLength = uri.size() + (uri.empty() ? 0 : 1) + localName.size();
+    char* text = TextRoom(keyLength + pre.size() + value.size() + 3);
+    char* at = text;
+    const auto put = [&at](std::string_view part) {
+        if (!part.empty()) std::memcpy(at, part.data(), part.size());
+        at += part.size();
+    };
+    put(uri);
+    if (!uri.empty()) *at++ = '^';
+    put(localName);
+    *at++ = '\0';
+    const std::string_view key(text, keyLength);
+    const std::size_t place = LowerBound(key);
+    const bool newEntry = place == entries_.size() || std::string_view(entries_[place].key,
+                                                                       entries_[place].keyLength) != key;
+    if (newEntry || newBinding) {
+        const char* storedPrefix = at;
+        put(pre);
+        *at++ = '\0';
+        const char* storedValue = at;
+        put(value);
+        *at++ = '\0';
+        const auto used = static_cast<std::size_t>(at - text);
+        textAt_ += used;
+        textLeft_ -= used;
+        if (newBinding) bindings_.Insert(bindings_.size(), Binding{storedPrefix, pre.size(), text, uri.size()});
+        if (newEntry) entries_.Insert(place, Entry{text, keyLength, storedPrefix, storedValue});
+    }
+    cursor_ = 0;
     return nullptr;
 }
 
@@ -79,32 +122,39 @@ void OVPrivAttrs::Find(const char* namespaceUri, const char* localName, const ch
     if (found != nullptr) *found = 0;
     if (value == nullptr) return;
     *value = nullptr;
-    const auto entry = attributes_.find(BuildKey(namespaceUri, localName));
-    if (entry == attributes_.end()) return;
-    if (prefix != nullptr) *prefix = entry->second.prefix.c_str();
-    *value = entry->second.value.c_str();
+    key_.assign(OrEmpty(namespaceUri));
+    if (!key_.empty()) key_.push_back('^');
+    key_.append(OrEmpty(localName));
+    const std::size_t place = LowerBound(key_);
+    if (place == entries_.size() ||
+        std::string_view(entries_[place].key, entries_[place].keyLength) != key_) {
+        return;
+    }
+    if (prefix != nullptr) *prefix = entries_[place].prefix;
+    *value = entries_[place].value;
     if (found != nullptr) *found = 1;
 }
 
 void OVPrivAttrs::Next(const char** namespaceUri, const char** prefix, const char** localName,
                        const char** value, uint32_t* found) {
     if (found != nullptr) *found = 0;
-    if (cursor_ == attributes_.end()) return;
-    const std::string& key = cursor_->first;
+    if (cursor_ >= entries_.size()) return;
+    const Entry& entry = entries_[cursor_];
+    const std::string_view key(entry.key, entry.keyLength);
     const std::size_t caret = key.find('^');
-    if (caret == std::string::npos) {
+    if (caret == std::string_view::npos) {
         namespaceUri_.clear();
-        localName_ = key;
+        localName_.assign(key);
     } else {
-        namespaceUri_.assign(key, 0, caret);
-        localName_.assign(key, caret + 1);
+        namespaceUri_.assign(key.substr(0, caret));
+        localName_.assign(key.substr(caret + 1));
     }
     if (namespaceUri != nullptr) *namespaceUri = namespaceUri_.c_str();
     if (localName != nullptr) *localName = localName_.c_str();
     if (prefix != nullptr) *prefix = nullptr;
     if (localName_.empty() || value == nullptr) return;
-    if (prefix != nullptr) *prefix = cursor_->second.prefix.c_str();
-    *value = cursor_->second.value.c_str();
+    if (prefix != nullptr) *prefix = entry.prefix;
+    *value = entry.value;
     if (found != nullptr) *found = 1;
     ++cursor_;
 }
