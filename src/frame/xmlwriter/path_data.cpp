@@ -41,14 +41,55 @@ inline bool StartsNumber(char c) {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
+inline bool IsDigitByte(char c, unsigned& digit) {
+    digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+    return digit <= 9;
+}
+
+// One number of the data from `pos` on, as ParseDecimalToken reads it: the
+// short form ([sign] digits [. digits], at most 15 digits, no exponent) in
+// one pass here, anything else by ParseDecimalToken.
+inline bool ReadNumber(const char* text, std::size_t& pos, std::size_t end, double& value) {
+    pos = SkipBlanks(text, pos, end, true);
+    if (pos >= end || !StartsNumber(text[pos])) return false;
+    const char lead = text[pos];
+    std::size_t at = pos + (lead == '+' || lead == '-' ? 1 : 0);
+    const std::size_t integerStart = at;
+    uint64_t digits = 0;
+    unsigned digit = 0;
+    while (at < end && IsDigitByte(text[at], digit)) {
+        digits = digits * 10 + digit;
+        ++at;
+    }
+    std::size_t count = at - integerStart;
+    std::size_t fraction = 0;
+    if (at < end && text[at] == '.') {
+        const std::size_t fractionStart = ++at;
+        while (at < end && IsDigitByte(text[at], digit)) {
+            digits = digits * 10 + digit;
+            ++at;
+        }
+        fraction = at - fractionStart;
+        count += fraction;
+    }
+    if (count == 0 || count > 15 || (at < end && (text[at] == 'E' || text[at] == 'e'))) {
+        return ParseDecimalToken(text, pos, end, value);
+    }
+    pos = at;
+    value = ShortDecimalValue(digits, static_cast<uint32_t>(fraction), lead == '-');
+    return true;
+}
+
 // Delivery to a path event table; the entry's answer (null when the table
 // leaves the entry out).
 ::TRSError* DeliverToTable(void* target, const void* table, Segment segment,
                            const double (&c)[kMaxNumbers], uint32_t flag, uint32_t relative) {
     using namespace fxgpath;
     auto* writer = static_cast<OrvalisWriter*>(target);
+    // Only the reals the segment's entry takes.
+    static constexpr uint8_t kArity[] = {2, 2, 4, 6, 0};
     TaggedReal r[kMaxNumbers];
-    for (std::size_t i = 0; i < kMaxNumbers; ++i)
+    for (std::size_t i = 0; i < kArity[static_cast<std::size_t>(segment)]; ++i)
         r[i] = TaggedReal{c[i], ORVALIS_TAGGED_REAL_TAG1, ORVALIS_TAGGED_REAL_TAG2, nullptr};
     switch (segment) {
         case Segment::Move:
@@ -117,7 +158,7 @@ int32_t Parse(const char* text, uint64_t length, void* target, const void* table
             const CommandForm& form = kCommandForms[index / 2];
             double coords[kMaxNumbers] = {};
             for (uint32_t i = 0; i < count; ++i) {
-                if (!ParseDecimalToken(text, pos, end, coords[form.offset + i]))
+                if (!ReadNumber(text, pos, end, coords[form.offset + i]))
                     return kPathDataSyntaxError;
             }
             const uint32_t relative = index & 1u;
