@@ -1,6 +1,8 @@
 // The path-data parser and the path-data checksum handler.
 #include "frame/xmlwriter/path_data.h"
 
+#include <array>
+
 #include "frame/base/number_text.h"
 
 namespace orvl {
@@ -37,8 +39,26 @@ constexpr uint32_t kMoveIndex = 0;   // "M"; "m" is 1
 constexpr uint32_t kLineIndex = 2;   // "L"; "l" is 3
 constexpr std::size_t kMaxNumbers = 6;
 
-inline bool StartsNumber(char c) {
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+// Byte classes of path data: blanks and commas between tokens, and the
+// bytes a number starts with.
+enum : uint8_t { kSeparatorByte = 1, kNumberStartByte = 2 };
+constexpr std::array<uint8_t, 256> MakeByteClasses() {
+    std::array<uint8_t, 256> classes{};
+    for (unsigned char c : {'\t', '\n', '\r', ' ', ','}) classes[c] = kSeparatorByte;
+    for (unsigned char c = '0'; c <= '9'; ++c) classes[c] = kNumberStartByte;
+    for (unsigned char c : {'+', '-', '.'}) classes[c] = kNumberStartByte;
+    return classes;
+}
+constexpr std::array<uint8_t, 256> kByteClasses = MakeByteClasses();
+
+inline bool IsByteOf(char c, uint8_t byteClass) {
+    return (kByteClasses[static_cast<unsigned char>(c)] & byteClass) != 0;
+}
+
+// Past the blanks and commas from p on (SkipBlanks with commas).
+inline const char* SkipSeparators(const char* p, const char* end) {
+    while (p < end && IsByteOf(*p, kSeparatorByte)) ++p;
+    return p;
 }
 
 inline bool IsDigitByte(char c, unsigned& digit) {
@@ -46,36 +66,39 @@ inline bool IsDigitByte(char c, unsigned& digit) {
     return digit <= 9;
 }
 
-// One number of the data from `pos` on, as ParseDecimalToken reads it: the
-// short form ([sign] digits [. digits], at most 15 digits, no exponent) in
-// one pass here, anything else by ParseDecimalToken.
-inline bool ReadNumber(const char* text, std::size_t& pos, std::size_t end, double& value) {
-    pos = SkipBlanks(text, pos, end, true);
-    if (pos >= end || !StartsNumber(text[pos])) return false;
-    const char lead = text[pos];
-    std::size_t at = pos + (lead == '+' || lead == '-' ? 1 : 0);
-    const std::size_t integerStart = at;
+// One number from p on, as ParseDecimalToken reads it: the short form
+// ([sign] digits [. digits], at most 15 digits, no exponent) in one pass
+// here, anything else by ParseDecimalToken.
+inline bool ReadNumber(const char* text, const char*& p, const char* end, double& value) {
+    p = SkipSeparators(p, end);
+    if (p >= end || !IsByteOf(*p, kNumberStartByte)) return false;
+    const char lead = *p;
+    const char* at = p + (lead == '+' || lead == '-' ? 1 : 0);
+    const char* const integerStart = at;
     uint64_t digits = 0;
     unsigned digit = 0;
-    while (at < end && IsDigitByte(text[at], digit)) {
+    while (at < end && IsDigitByte(*at, digit)) {
         digits = digits * 10 + digit;
         ++at;
     }
-    std::size_t count = at - integerStart;
+    std::size_t count = static_cast<std::size_t>(at - integerStart);
     std::size_t fraction = 0;
-    if (at < end && text[at] == '.') {
-        const std::size_t fractionStart = ++at;
-        while (at < end && IsDigitByte(text[at], digit)) {
+    if (at < end && *at == '.') {
+        const char* const fractionStart = ++at;
+        while (at < end && IsDigitByte(*at, digit)) {
             digits = digits * 10 + digit;
             ++at;
         }
-        fraction = at - fractionStart;
+        fraction = static_cast<std::size_t>(at - fractionStart);
         count += fraction;
     }
-    if (count == 0 || count > 15 || (at < end && (text[at] == 'E' || text[at] == 'e'))) {
-        return ParseDecimalToken(text, pos, end, value);
+    if (count == 0 || count > 15 || (at < end && (*at == 'E' || *at == 'e'))) {
+        std::size_t pos = static_cast<std::size_t>(p - text);
+        const bool read = ParseDecimalToken(text, pos, static_cast<std::size_t>(end - text), value);
+        p = text + pos;
+        return read;
     }
-    pos = at;
+    p = at;
     value = ShortDecimalValue(digits, static_cast<uint32_t>(fraction), lead == '-');
     return true;
 }
@@ -143,23 +166,22 @@ int32_t Parse(const char* text, uint64_t length, void* target, const void* table
               ::TRSError** answer) {
     if (length == 0) return 0;
     if (text == nullptr) return kPathDataSyntaxError;
-    const std::size_t end = length;
-    std::size_t pos = 0;
+    const char* const end = text + length;
+    const char* p = text;
     bool first = true;
     for (;;) {
-        pos = SkipBlanks(text, pos, end, true);
-        if (pos >= end) return 0;
+        p = SkipSeparators(p, end);
+        if (p >= end) return 0;
         uint32_t index = 0;
         uint32_t count = 0;
-        if (!LookupPathCommand(text[pos++], index, count)) return kPathDataSyntaxError;
+        if (!LookupPathCommand(*p++, index, count)) return kPathDataSyntaxError;
         if (first && index != kMoveIndex && index != kMoveIndex + 1) return kPathDataSyntaxError;
         first = false;
         for (;;) {
             const CommandForm& form = kCommandForms[index / 2];
             double coords[kMaxNumbers] = {};
             for (uint32_t i = 0; i < count; ++i) {
-                if (!ReadNumber(text, pos, end, coords[form.offset + i]))
-                    return kPathDataSyntaxError;
+                if (!ReadNumber(text, p, end, coords[form.offset + i])) return kPathDataSyntaxError;
             }
             const uint32_t relative = index & 1u;
             if (target != nullptr) {
@@ -175,8 +197,8 @@ int32_t Parse(const char* text, uint64_t length, void* target, const void* table
                                      form.flag, relative);
             }
             if (count == 0) break;
-            pos = SkipBlanks(text, pos, end, true);  // skipped once for what follows
-            if (pos >= end || !StartsNumber(text[pos])) break;
+            p = SkipSeparators(p, end);  // skipped once for what follows
+            if (p >= end || !IsByteOf(*p, kNumberStartByte)) break;
             if (index == kMoveIndex || index == kMoveIndex + 1) index += kLineIndex - kMoveIndex;
         }
     }
