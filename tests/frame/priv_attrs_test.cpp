@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "frame/entry_frame.h"
@@ -166,6 +167,27 @@ TEST(PrivAttrs, FindAndOwnedTexts) {
     EXPECT_EQ(found, 0u);
     map.Find("urn:u", "name", nullptr, &gotValue, nullptr);  // no found pointer
     EXPECT_STREQ(gotValue, "value");
+}
+
+TEST(PrivAttrs, ManyAndLongTextsKeepOrderAndEarlierPointers) {
+    // Past the map's first room for entries and texts: values found before
+    // later adds stay where they were, and the walk stays in key order.
+    OVPrivAttrs map;
+    const std::string longValue(3000, 'v');
+    std::vector<std::pair<std::string, const char*>> seen;
+    std::vector<Item> expected;
+    for (int i = 39; i >= 0; --i) {
+        const std::string local = "n" + std::to_string(100 + i);
+        const std::string value = (i % 7 == 0 ? longValue : std::string()) + std::to_string(i);
+        ASSERT_EQ(map.Add("urn:u", "u", local.c_str(), value.c_str()), nullptr);
+        const char* found = nullptr;
+        map.Find("urn:u", local.c_str(), nullptr, &found, nullptr);
+        ASSERT_NE(found, nullptr);
+        seen.emplace_back(value, found);
+        expected.insert(expected.begin(), Item{"urn:u", "u", local, value});
+    }
+    for (const auto& [value, pointer] : seen) EXPECT_EQ(value, pointer);
+    EXPECT_EQ(Walk(map), expected);
 }
 
 // ---- Checksum -------------------------------------------------------------------
