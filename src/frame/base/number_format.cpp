@@ -329,6 +329,28 @@ int DigitCount8(uint32_t v) {
 // first has room for 16 bytes. Returns the end of the digits.
 char* WriteUInt32(char* first, uint32_t value) {
     char* p = first;
+    if (value < 10000) {
+        // One or two digit pairs, the leading zero shifted out.
+        uint16_t high = 0, low = 0;
+        uint64_t word = 0;
+        int count = 0;
+        if (value < 100) {
+            std::memcpy(&low, kDigitPairs + 2 * value, 2);
+            word = low;
+            count = 2;
+        } else {
+            std::memcpy(&high, kDigitPairs + 2 * (value / 100), 2);
+            std::memcpy(&low, kDigitPairs + 2 * (value % 100), 2);
+            word = high | static_cast<uint64_t>(low) << 16;
+            count = 4;
+        }
+        if ((word & 0xFF) == '0' && count > 1) {
+            word >>= 8;
+            --count;
+        }
+        std::memcpy(p, &word, 8);
+        return p + count;
+    }
     uint32_t low = value;
     if (value >= 100000000) {
         const uint32_t high = value / 100000000;  // 1 to 42
