@@ -1,7 +1,8 @@
 #include "dkm/edges_text.h"
 
-#include "frame/vocabulary/dkm_coordinates.h"
 #include "frame/base/number_text.h"
+#include "frame/base/short_decimal.h"
+#include "frame/vocabulary/dkm_coordinates.h"
 
 namespace orvl {
 namespace {
@@ -29,19 +30,19 @@ enum CubicsCommand : uint32_t {
 constexpr char kPairEnd = ';';
 constexpr uint32_t kMaxCoordinates = 6;
 
-// Whether a coordinate token starts after the blanks at pos (looked at, not
-// consumed).
-bool CoordinateFollows(const char* text, std::size_t pos, std::size_t end) {
+// Whether a coordinate token starts after the blanks at pos; pos moves past
+// the blanks (every reader of what follows skips them first).
+bool CoordinateFollows(const char* text, std::size_t& pos, std::size_t end) {
     pos = SkipBlanks(text, pos, end, true);
     if (pos >= end) return false;
     const char c = text[pos];
-    return c == '#' || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    return c == '#' || StartsDecimalToken(c);
 }
 
 bool ReadCoordinates(const char* text, std::size_t& pos, std::size_t end, int32_t* out,
                      uint32_t count) {
     for (uint32_t i = 0; i < count; ++i)
-        if (!ParseDKMCoordinate(text, pos, end, out[i])) return false;
+        if (!ReadDKMCoordinate(text, pos, end, out[i])) return false;
     return true;
 }
 

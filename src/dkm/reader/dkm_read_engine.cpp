@@ -8,6 +8,7 @@
 #include "dkm/reader/dkm_read_rows.h"
 #include "dkm/reader/dkm_reader_internal.h"
 #include "frame/base/number_text.h"
+#include "frame/base/short_decimal.h"
 #include "frame/records/tagged_real.h"
 #include "frame/vocabulary/dkm_coordinates.h"
 #include "frame/xmlwriter/group_checksums.h"
@@ -116,11 +117,17 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
     bool ok = true;
     switch (r.kind) {
         case DKMReadKind::Real: {
-            if (!IsNumberText(text, 0, false)) {
-                ok = false;
-                break;
+            // The short form in one pass; the number check and the general
+            // reader for the rest.
+            double value = 0.0;
+            bool percent = false;
+            if (!ParsePlainNumber(text, false, value, percent)) {
+                if (!IsNumberText(text, 0, false)) {
+                    ok = false;
+                    break;
+                }
+                value = ParseStrictNumber(text);
             }
-            const double value = ParseStrictNumber(text);
             if (OutOfBounds(r, value) && !ReportBound(reader, r, name, text)) break;
             v.reals[r.arg] = Tagged(value, text);
             w[r.arg] = DKMArgWord(static_cast<const TaggedReal*>(&v.reals[r.arg]));
@@ -280,7 +287,12 @@ void ParseMatrix3D(OrvalisDKMReaderData& reader, const char* text, double* matri
         const size_t length = space != nullptr ? static_cast<size_t>(space - at) : std::strlen(at);
         // A token of length 0 is not a number (IsNumberText reads 0 as "to
         // the NUL", so it is tested here).
-        if (length > 0 && IsNumberText(at, length, false)) {
+        std::size_t end = 0;
+        double value = 0.0;
+        if (length > 0 && StartsDecimalToken(*at) && ScanShortDecimal(at, 0, length, end, value) &&
+            end == length) {
+            matrix[slot] = value;
+        } else if (length > 0 && IsNumberText(at, length, false)) {
             matrix[slot] = ParseStrictNumber(at, length);
         } else {
             Report(reader, kDKMReaderInvalidValue, kName, text);

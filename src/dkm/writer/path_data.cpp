@@ -8,6 +8,7 @@
 #include "dkm/writer/dkm_writer_core.h"
 #include "frame/records/tagged_real.h"
 #include "frame/base/number_text.h"
+#include "frame/base/short_decimal.h"
 #include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
@@ -37,8 +38,6 @@ constexpr CommandForm kForms[] = {
     {Segment::Line, 1, 2},  {Segment::Quad, 0, 1},  {Segment::Quad, 2, 0},
     {Segment::Cubic, 0, 1}, {Segment::Cubic, 2, 0}, {Segment::Close, 0, 0},
 };
-
-bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
 
 bool Deliver(DKMPathReceiver& to, const CommandForm& form, const TaggedReal (&r)[6],
              uint32_t relative) {
@@ -130,8 +129,12 @@ int32_t ParseDKMPathData(const char* text, std::size_t length, DKMPathReceiver* 
     constexpr int32_t kRefused = 9;
     if (length == 0) return 0;
     if (text == nullptr) return kRefused;
-    // The token texts of the command being read, NUL-terminated.
-    std::string tokens[6];
+    // The token texts of the command being read, NUL-terminated: a short
+    // token (every one of the short decimal form) in its slot, a longer one
+    // in its string.
+    constexpr std::size_t kSlotSize = 32;
+    char slots[6][kSlotSize];
+    std::string longTokens[6];
     std::size_t pos = 0;
     bool first = true;
     for (;;) {
@@ -149,16 +152,26 @@ int32_t ParseDKMPathData(const char* text, std::size_t length, DKMPathReceiver* 
             for (uint32_t i = 0; i < count; ++i) {
                 const std::size_t start = SkipBlanks(text, pos, length, true);
                 double value = 0.0;
-                if (!ParseDecimalToken(text, pos, length, value)) return kRefused;
+                if (start >= length || !StartsDecimalToken(text[start]) ||
+                    !ScanShortDecimal(text, start, length, pos, value)) {
+                    if (!ParseDecimalToken(text, pos, length, value)) return kRefused;
+                }
                 if (receiver == nullptr) continue;
-                std::string& token = tokens[form.offset + i];
-                token.assign(text + start, pos - start);
-                r[form.offset + i] = TaggedRealFromReal(CKTReal(value, token.c_str()));
+                const std::size_t slot = form.offset + i;
+                const std::size_t size = pos - start;
+                const char* token = slots[slot];
+                if (size < kSlotSize) {
+                    std::memcpy(slots[slot], text + start, size);
+                    slots[slot][size] = '\0';
+                } else {
+                    token = longTokens[slot].assign(text + start, size).c_str();
+                }
+                r[slot] = TaggedRealFromReal(CKTReal(value, token));
             }
             if (receiver != nullptr && !Deliver(*receiver, form, r, index & 1u)) return 0;
             if (count == 0) break;
             const std::size_t next = SkipBlanks(text, pos, length, true);
-            if (next >= length || !StartsNumber(text[next])) break;
+            if (next >= length || !StartsDecimalToken(text[next])) break;
         }
     }
 }

@@ -50,9 +50,7 @@ bool ParseDKMCoordinate(const char* text, std::size_t& pos, std::size_t length, 
     }
     double value = 0;
     if (!ParseDecimalToken(text, pos, length, value)) return false;
-    if (!(value > -8388608.0 && value < 8388608.0)) return false;
-    out = static_cast<int32_t>(value * 256.0);
-    return true;
+    return dkm_coordinates::FixedFromDecimal(value, out);
 }
 
 bool ParseDKMPoint(const char* text, int32_t& x, int32_t& y) {

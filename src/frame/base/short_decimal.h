@@ -1,0 +1,53 @@
+// The short decimal form that path, edge and cubic data hold almost only:
+// an optional sign, digits with an optional fraction, at most 15 digits in
+// all, no exponent. It is read in one pass, inline where tokens are read;
+// every other token is left to the general scan of ParseDecimalToken, which
+// gives such a token the same value.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "frame/base/number_text.h"
+
+namespace orvl {
+
+inline bool IsDecimalDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+// The token at text[start] (a digit, a sign or '.' stands there), nothing at
+// or past end read. True for the short form, with its value and pos just past
+// it; false (nothing set) for anything else.
+inline bool ScanShortDecimal(const char* text, std::size_t start, std::size_t end,
+                             std::size_t& pos, double& value) {
+    const char lead = text[start];
+    std::size_t at = start + (lead == '+' || lead == '-' ? 1 : 0);
+    const std::size_t integerStart = at;
+    uint64_t digits = 0;
+    while (at < end && IsDecimalDigit(text[at])) {
+        digits = digits * 10 + static_cast<uint64_t>(text[at] - '0');
+        ++at;
+    }
+    std::size_t count = at - integerStart;
+    std::size_t fraction = 0;
+    if (at < end && text[at] == '.') {
+        const std::size_t fractionStart = ++at;
+        while (at < end && IsDecimalDigit(text[at])) {
+            digits = digits * 10 + static_cast<uint64_t>(text[at] - '0');
+            ++at;
+        }
+        fraction = at - fractionStart;
+        count += fraction;
+    }
+    if (count == 0 || count > 15) return false;
+    if (at < end && (text[at] == 'E' || text[at] == 'e')) return false;
+    pos = at;
+    value = ShortDecimalValue(digits, static_cast<uint32_t>(fraction), lead == '-');
+    return true;
+}
+
+// Whether a number token may start with the byte.
+inline bool StartsDecimalToken(char c) {
+    return IsDecimalDigit(c) || c == '+' || c == '-' || c == '.';
+}
+
+}  // namespace orvl
