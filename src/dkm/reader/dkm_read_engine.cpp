@@ -226,9 +226,26 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
 // The row of an attribute name: exact, case-sensitive, on the whole name.
 // The search starts at row `from` and wraps around (the names of a list are
 // unique): writers put attributes in the list's order, so the row after the
-// last one found is most often the next one.
-const DKMReadRow* FindRow(std::span<const DKMReadRow> rows, const char* name, size_t from) {
+// last one found is most often the next one. With an index the rows' keys
+// are compared first.
+const DKMReadRow* FindRow(const DKMReadTable& table, const char* name, size_t from) {
+    const std::span<const DKMReadRow> rows = table.rows;
     const size_t size = std::strlen(name);
+    if (table.index != nullptr) {
+        const uint32_t key = DKMNameKey(name, size);
+        if (key == 0) return nullptr;
+        const uint32_t* keys = table.index->keys.data();
+        const size_t count = rows.size();
+        const auto matches = [&](size_t i) {
+            return keys[i] == key &&
+                   SameName(std::string_view(rows[i].name, size), std::string_view(name, size));
+        };
+        for (size_t i = from; i < count; ++i)
+            if (matches(i)) return &rows[i];
+        for (size_t i = 0; i < from && i < count; ++i)
+            if (matches(i)) return &rows[i];
+        return nullptr;
+    }
     const auto matches = [&](const DKMReadRow& r) {
         return r.nameSize == size && r.name != nullptr && r.name[0] == name[0] &&
                SameName(std::string_view(r.name, r.nameSize), std::string_view(name, size));
@@ -238,6 +255,22 @@ const DKMReadRow* FindRow(std::span<const DKMReadRow> rows, const char* name, si
     for (size_t i = 0; i < from && i < rows.size(); ++i)
         if (matches(rows[i])) return &rows[i];
     return nullptr;
+}
+
+// Every row's default: the index's words at once and its pointer rows, or
+// row by row.
+void SetDefaults(const DKMReadTable& table, DKMReadValues& v) {
+    const DKMReadIndex* index = table.index;
+    if (index == nullptr || index->defaultWords.empty()) {
+        for (const DKMReadRow& r : table.rows) SetDefault(r, v);
+        return;
+    }
+    std::memcpy(v.words, index->defaultWords.data(), index->defaultWords.size_bytes());
+    for (const DKMDefaultReal& r : index->reals) {
+        v.reals[r.arg] = Tagged(r.value, nullptr);
+        v.words[r.arg] = DKMArgWord(static_cast<const TaggedReal*>(&v.reals[r.arg]));
+    }
+    for (const DKMDefaultText& r : index->texts) v.words[r.arg] = DKMArgWord(r.text);
 }
 
 template <uint32_t... K>
@@ -309,7 +342,7 @@ bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
                        const char** attributes, DKMReadValues& v) {
     v.words[0] = 0;
     v.copies = 0;
-    for (const DKMReadRow& r : table.rows) SetDefault(r, v);
+    SetDefaults(table, v);
 
     // Required attributes met, by row position (at most 64 per table).
     uint64_t met = 0;
@@ -317,7 +350,7 @@ bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
     for (const char** pair = attributes; pair != nullptr && pair[0] != nullptr; pair += 2) {
         const char* name = pair[0];
         const char* text = pair[1] != nullptr ? pair[1] : "";
-        const DKMReadRow* r = FindRow(table.rows, name, next);
+        const DKMReadRow* r = FindRow(table, name, next);
         if (r == nullptr) {
             if (table.unknown == DKMUnknownAttribute::kReport) {
                 Report(reader, kDKMReaderInvalidAttribute, name, text);
