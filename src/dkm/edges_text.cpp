@@ -39,8 +39,9 @@ bool CoordinateFollows(const char* text, std::size_t& pos, std::size_t end) {
     return c == '#' || StartsDecimalToken(c);
 }
 
-bool ReadCoordinates(const char* text, std::size_t& pos, std::size_t end, int32_t* out,
-                     uint32_t count) {
+inline __attribute__((always_inline)) bool ReadCoordinates(const char* text, std::size_t& pos,
+                                                           std::size_t end, int32_t* out,
+                                                           uint32_t count) {
     for (uint32_t i = 0; i < count; ++i)
         if (!ReadDKMCoordinate(text, pos, end, out[i])) return false;
     return true;
