@@ -1,5 +1,6 @@
 #include "dkm/edges_text.h"
 
+#include "frame/base/command_letters.h"
 #include "frame/base/number_text.h"
 #include "frame/base/short_decimal.h"
 #include "frame/vocabulary/dkm_coordinates.h"
@@ -7,7 +8,7 @@
 namespace orvl {
 namespace {
 
-// Command indexes of LookupEdgesCommand ("!S/|][") and LookupCubicsCommand
+// Command indexes of FindEdgesCommand ("!S/|][") and FindCubicsCommand
 // ("!()QqPp").
 enum EdgesCommand : uint32_t {
     kEdgesMove,
@@ -78,7 +79,7 @@ int32_t ParseDKMEdgesString(const char* text, std::size_t length, DKMEdgesReceiv
         if (pos >= length) return 0;
         uint32_t command = 0;
         uint32_t count = 0;
-        if (!LookupEdgesCommand(text[pos], command, count)) return kDKMGeometryTextRefused;
+        if (!FindEdgesCommand(text[pos], command, count)) return kDKMGeometryTextRefused;
         if (first && command != kEdgesMove) return kDKMGeometryTextRefused;
         first = false;
         ++pos;
@@ -120,7 +121,7 @@ int32_t ParseDKMCubicsString(const char* text, std::size_t length, DKMCubicsRece
         if (pos >= length) return inGroup ? kDKMGeometryTextRefused : 0;
         uint32_t command = 0;
         uint32_t count = 0;
-        if (!LookupCubicsCommand(text[pos], command, count)) return kDKMGeometryTextRefused;
+        if (!FindCubicsCommand(text[pos], command, count)) return kDKMGeometryTextRefused;
         if (first && command != kCubicsMove) return kDKMGeometryTextRefused;
         first = false;
         ++pos;

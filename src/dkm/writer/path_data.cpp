@@ -7,6 +7,7 @@
 #include "dkm/writer/dkm_suite_traits.h"
 #include "dkm/writer/dkm_writer_core.h"
 #include "frame/records/tagged_real.h"
+#include "frame/base/command_letters.h"
 #include "frame/base/number_text.h"
 #include "frame/base/short_decimal.h"
 #include "dkm/writer/dkm_writer_context.h"
@@ -142,7 +143,7 @@ int32_t ParseDKMPathData(const char* text, std::size_t length, DKMPathReceiver* 
         if (pos >= length) return 0;
         uint32_t index = 0;
         uint32_t count = 0;
-        if (!LookupPathCommand(text[pos++], index, count)) return kRefused;
+        if (!FindPathCommand(text[pos++], index, count)) return kRefused;
         if (first && index > kMove + 1) return kRefused;
         first = false;
         const CommandForm& form = kForms[index / 2];

@@ -1,54 +1,12 @@
 // Tokens of path, edge and cubic data: blanks, numbers, command letters.
 #include "frame/base/number_text.h"
+#include "frame/base/command_letters.h"
 #include "frame/base/short_decimal.h"
-
-#include <array>
 
 namespace orvl {
 namespace {
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-struct CommandRow {
-    char letter;
-    uint8_t operandCount;
-};
-
-constexpr CommandRow kPathCommands[] = {
-    {'M', 2}, {'m', 2}, {'L', 2}, {'l', 2}, {'H', 1}, {'h', 1}, {'V', 1}, {'v', 1}, {'Q', 4},
-    {'q', 4}, {'T', 2}, {'t', 2}, {'C', 6}, {'c', 6}, {'S', 4}, {'s', 4}, {'Z', 0}, {'z', 0}};
-constexpr CommandRow kEdgesCommands[] = {
-    {'!', 2}, {'S', 1}, {'/', 2}, {'|', 2}, {']', 4}, {'[', 4}};
-constexpr CommandRow kCubicsCommands[] = {
-    {'!', 2}, {'(', 6}, {')', 0}, {'Q', 2}, {'q', 2}, {'P', 2}, {'p', 2}};
-
-// Command letters by byte: 1 + the letter's index in its table, 0 for none
-// (data is read letter by letter).
-using CommandSlots = std::array<uint8_t, 128>;
-template <std::size_t N>
-constexpr CommandSlots MakeCommandSlots(const CommandRow (&table)[N]) {
-    CommandSlots slots{};
-    for (std::size_t i = 0; i < N; ++i)
-        slots[static_cast<unsigned char>(table[i].letter)] = static_cast<uint8_t>(i + 1);
-    return slots;
-}
-constexpr CommandSlots kPathCommandSlots = MakeCommandSlots(kPathCommands);
-constexpr CommandSlots kEdgesCommandSlots = MakeCommandSlots(kEdgesCommands);
-constexpr CommandSlots kCubicsCommandSlots = MakeCommandSlots(kCubicsCommands);
-
-template <std::size_t N>
-bool LookupCommand(const CommandRow (&table)[N], const CommandSlots& slots, char letter,
-                   uint32_t& index, uint32_t& operandCount) {
-    const auto byte = static_cast<unsigned char>(letter);
-    if (byte >= slots.size() || slots[byte] == 0) return false;
-    index = slots[byte] - 1u;
-    operandCount = table[index].operandCount;
-    return true;
-}
-
-}  // namespace
-
-namespace {
 
 // The token from `start` on as the general scan reads it: digits, one '.',
 // one 'E'/'e' and one sign after it, past a leading digit, sign or '.'.
@@ -103,15 +61,15 @@ bool ParseDecimalToken(const char* text, std::size_t& pos, std::size_t end, doub
 }
 
 bool LookupPathCommand(char letter, uint32_t& index, uint32_t& operandCount) {
-    return LookupCommand(kPathCommands, kPathCommandSlots, letter, index, operandCount);
+    return FindPathCommand(letter, index, operandCount);
 }
 
 bool LookupEdgesCommand(char letter, uint32_t& index, uint32_t& operandCount) {
-    return LookupCommand(kEdgesCommands, kEdgesCommandSlots, letter, index, operandCount);
+    return FindEdgesCommand(letter, index, operandCount);
 }
 
 bool LookupCubicsCommand(char letter, uint32_t& index, uint32_t& operandCount) {
-    return LookupCommand(kCubicsCommands, kCubicsCommandSlots, letter, index, operandCount);
+    return FindCubicsCommand(letter, index, operandCount);
 }
 
 }  // namespace orvl

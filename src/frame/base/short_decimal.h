@@ -41,7 +41,12 @@ inline bool ScanShortDecimal(const char* text, std::size_t start, std::size_t en
     if (count == 0 || count > 15) return false;
     if (at < end && (text[at] == 'E' || text[at] == 'e')) return false;
     pos = at;
-    value = ShortDecimalValue(digits, static_cast<uint32_t>(fraction), lead == '-');
+    // ShortDecimalValue's arithmetic: a product by 10^-0 = 1 and a product
+    // of 0 leave the value as it is, so neither needs a test here.
+    // (At most 15 digits: the signed conversion is exact.)
+    const double magnitude =
+        static_cast<double>(static_cast<int64_t>(digits)) * kNegativePowersOfTen[fraction];
+    value = lead == '-' ? -magnitude : magnitude;
     return true;
 }
 
