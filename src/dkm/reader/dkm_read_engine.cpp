@@ -314,27 +314,34 @@ void ParseMatrix3D(OrvalisDKMReaderData& reader, const char* text, double* matri
     static const char* const kName = "matrix3D";
     for (int i = 0; i < 16; ++i) matrix[i] = kUndefinedReal;
     if (text == nullptr) return;
-    const char* at = text;
+    const size_t total = std::strlen(text);
+    size_t at = 0;
     for (int slot = 0; slot < 16; ++slot) {
-        const char* space = std::strchr(at, ' ');
-        const size_t length = space != nullptr ? static_cast<size_t>(space - at) : std::strlen(at);
-        // A token of length 0 is not a number (IsNumberText reads 0 as "to
-        // the NUL", so it is tested here).
-        std::size_t end = 0;
+        // The token runs to the next space or the end. A short decimal that
+        // ends there is read in the same pass.
+        size_t end = 0;
         double value = 0.0;
-        if (length > 0 && StartsDecimalToken(*at) && ScanShortDecimal(at, 0, length, end, value) &&
-            end == length) {
+        if (at < total && StartsDecimalToken(text[at]) &&
+            ScanShortDecimal(text, at, total, end, value) && (end == total || text[end] == ' ')) {
             matrix[slot] = value;
-        } else if (length > 0 && IsNumberText(at, length, false)) {
-            matrix[slot] = ParseStrictNumber(at, length);
         } else {
-            Report(reader, kDKMReaderInvalidValue, kName, text);
+            const void* space = std::memchr(text + at, ' ', total - at);
+            end = space != nullptr ? static_cast<size_t>(static_cast<const char*>(space) - text)
+                                   : total;
+            // A token of length 0 is not a number (IsNumberText reads 0 as
+            // "to the NUL", so it is tested here).
+            const size_t length = end - at;
+            if (length > 0 && IsNumberText(text + at, length, false)) {
+                matrix[slot] = ParseStrictNumber(text + at, length);
+            } else {
+                Report(reader, kDKMReaderInvalidValue, kName, text);
+            }
         }
-        if (space == nullptr) {
+        if (end == total) {
             if (slot < 15) Report(reader, kDKMReaderInvalidValue, kName, text);
             return;
         }
-        at = space + 1;
+        at = end + 1;
     }
 }
 

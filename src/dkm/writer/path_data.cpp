@@ -148,8 +148,10 @@ int32_t ParseDKMPathData(const char* text, std::size_t length, DKMPathReceiver* 
         first = false;
         const CommandForm& form = kForms[index / 2];
         for (;;) {
+            // The coordinates the numbers do not fill stay 0.
             TaggedReal r[6];
-            for (TaggedReal& one : r) one = TaggedReal{0.0, 0, 0, nullptr};
+            for (uint32_t j = 0; j < form.offset; ++j) r[j] = TaggedReal{0.0, 0, 0, nullptr};
+            for (uint32_t j = form.offset + count; j < 6; ++j) r[j] = TaggedReal{0.0, 0, 0, nullptr};
             for (uint32_t i = 0; i < count; ++i) {
                 const std::size_t start = SkipBlanks(text, pos, length, true);
                 double value = 0.0;
@@ -161,7 +163,12 @@ int32_t ParseDKMPathData(const char* text, std::size_t length, DKMPathReceiver* 
                 const std::size_t slot = form.offset + i;
                 const std::size_t size = pos - start;
                 const char* token = slots[slot];
-                if (size < kSlotSize) {
+                if (size < 16 && start + 16 <= length) {
+                    // One fixed-size copy; the bytes past the token are cut
+                    // off by the NUL.
+                    std::memcpy(slots[slot], text + start, 16);
+                    slots[slot][size] = '\0';
+                } else if (size < kSlotSize) {
                     std::memcpy(slots[slot], text + start, size);
                     slots[slot][size] = '\0';
                 } else {
