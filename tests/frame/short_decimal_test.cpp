@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -121,8 +122,8 @@ TEST(ShortDecimals, CoordinatesReadAsTheGeneralReaderReadsThem) {
     }
 }
 
-// Whole attribute values and 3D matrix tokens: the plain form read in one
-// pass is a number text and has the strict reader's value.
+// Whole attribute values and 3D matrix tokens: a short form read in one pass
+// passes the general check and has the general reader's value.
 TEST(ShortDecimals, WholeValuesReadAsTheStrictReaderReadsThem) {
     TokenTexts texts(13);
     for (int i = 0; i < kTexts; ++i) {
@@ -138,6 +139,21 @@ TEST(ShortDecimals, WholeValuesReadAsTheStrictReaderReadsThem) {
             end == text.size()) {
             ASSERT_TRUE(IsNumberText(text.data(), text.size(), false)) << text;
             ASSERT_EQ(Bits(value), Bits(ParseStrictNumber(text.data(), text.size()))) << text;
+        }
+        if (ScanShortDecimalText(text.c_str(), value)) {
+            ASSERT_TRUE(IsNumberText(text.c_str(), 0, false)) << text;
+            ASSERT_EQ(Bits(value), Bits(ParseStrictNumber(text.c_str()))) << text;
+        }
+        // Integers: the signed form passes the number check, the unsigned
+        // one the unsigned check; both are their decimal value.
+        int64_t integer = 0;
+        if (ScanShortInteger(text.c_str(), true, integer)) {
+            ASSERT_TRUE(IsNumberText(text.c_str(), 0, false)) << text;
+            ASSERT_EQ(integer, std::strtoll(text.c_str(), nullptr, 10)) << text;
+        }
+        if (ScanShortInteger(text.c_str(), false, integer)) {
+            ASSERT_TRUE(IsUnsignedIntegerText(text.c_str())) << text;
+            ASSERT_EQ(integer, std::strtoll(text.c_str(), nullptr, 10)) << text;
         }
     }
 }

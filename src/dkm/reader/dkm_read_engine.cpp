@@ -90,11 +90,13 @@ template <typename T>
 bool ConvertInteger(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* name,
                     const char* text, uint64_t& word) {
     int64_t value = 0;
-    if constexpr (std::is_signed_v<T>) {
-        if (r.kind == DKMReadKind::Integer && !IsNumberText(text, 0, false)) return false;
-        value = LeadingDecimal(text);
-    } else {
-        if (!IsUnsignedIntegerText(text)) return false;
+    // The short form passes either syntax and is its own value.
+    if (!ScanShortInteger(text, std::is_signed_v<T>, value)) {
+        if constexpr (std::is_signed_v<T>) {
+            if (r.kind == DKMReadKind::Integer && !IsNumberText(text, 0, false)) return false;
+        } else {
+            if (!IsUnsignedIntegerText(text)) return false;
+        }
         value = LeadingDecimal(text);
     }
     constexpr int64_t lo = std::numeric_limits<T>::min();
@@ -120,8 +122,7 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
             // The short form in one pass; the number check and the general
             // reader for the rest.
             double value = 0.0;
-            bool percent = false;
-            if (!ParsePlainNumber(text, false, value, percent)) {
+            if (!ScanShortDecimalText(text, value)) {
                 if (!IsNumberText(text, 0, false)) {
                     ok = false;
                     break;

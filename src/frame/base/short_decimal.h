@@ -14,6 +14,11 @@ namespace orvl {
 
 inline bool IsDecimalDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
+// Whether a number token may start with the byte.
+inline bool StartsDecimalToken(char c) {
+    return IsDecimalDigit(c) || c == '+' || c == '-' || c == '.';
+}
+
 // The token at text[start] (a digit, a sign or '.' stands there), nothing at
 // or past end read. True for the short form, with its value and pos just past
 // it; false (nothing set) for anything else.
@@ -50,9 +55,31 @@ inline bool ScanShortDecimal(const char* text, std::size_t start, std::size_t en
     return true;
 }
 
-// Whether a number token may start with the byte.
-inline bool StartsDecimalToken(char c) {
-    return IsDecimalDigit(c) || c == '+' || c == '-' || c == '.';
+// A whole NUL-terminated text that is the short form: its value; false
+// (nothing set) for any other text. Nothing past the NUL is read.
+inline bool ScanShortDecimalText(const char* text, double& value) {
+    std::size_t end = 0;
+    return StartsDecimalToken(text[0]) && ScanShortDecimal(text, 0, SIZE_MAX, end, value) &&
+           text[end] == '\0';
 }
+
+// A whole NUL-terminated text of an optional sign ('+', or with allowMinus
+// also '-') and 1 to 11 digits: its value; false (nothing set) for any
+// other text.
+inline bool ScanShortInteger(const char* text, bool allowMinus, int64_t& value) {
+    const char* p = text;
+    const bool negative = allowMinus && *p == '-';
+    if (negative || *p == '+') ++p;
+    const char* digits = p;
+    int64_t v = 0;
+    while (IsDecimalDigit(*p) && p - digits < 12) {
+        v = v * 10 + (*p - '0');
+        ++p;
+    }
+    if (p == digits || p - digits > 11 || *p != '\0') return false;
+    value = negative ? -v : v;
+    return true;
+}
+
 
 }  // namespace orvl
