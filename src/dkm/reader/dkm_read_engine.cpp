@@ -34,6 +34,23 @@ void Report(OrvalisDKMReaderData& reader, uint32_t code, const char* name, const
     ReportDKMError(reader, code, name, value, ORVALIS_DOMAIN_DKM_READER, nullptr);
 }
 
+// "#" and exactly six hexadecimal digits, as ParseColor reads them; false
+// (nothing set) for any other text. Nothing past the NUL is read.
+bool HashColour(const char* text, uint16_t& red, uint16_t& green, uint16_t& blue) {
+    if (text[0] != '#') return false;
+    uint32_t value = 0;
+    for (int i = 1; i <= 6; ++i) {
+        const int d = dkm_coordinates::HexDigit(text[i]);
+        if (d < 0) return false;
+        value = value << 4 | static_cast<uint32_t>(d);
+    }
+    if (text[7] != '\0') return false;
+    red = static_cast<uint16_t>(value >> 16);
+    green = static_cast<uint16_t>((value >> 8) & 0xFF);
+    blue = static_cast<uint16_t>(value & 0xFF);
+    return true;
+}
+
 // Whether a value lies outside the row's bounds.
 bool OutOfBounds(const DKMReadRow& r, double value) {
     return ((r.flags & kDKMReadHasMin) != 0 && value < r.min) ||
@@ -149,7 +166,9 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
         }
         case DKMReadKind::Colour: {
             uint16_t red = 0, green = 0, blue = 0;
-            if (!ParseColor(text, red, green, blue, false)) {
+            if (HashColour(text, red, green, blue)) {
+                // the common "#RRGGBB" in one pass
+            } else if (!ParseColor(text, red, green, blue, false)) {
                 if ((r.flags & kDKMReadFailedColourIsBlack) != 0) {
                     for (int i = 0; i < 3; ++i) w[r.arg + i] = 0;
                 }

@@ -19,39 +19,60 @@ inline bool StartsDecimalToken(char c) {
     return IsDecimalDigit(c) || c == '+' || c == '-' || c == '.';
 }
 
+// The parts of a short decimal: its digits as one integer, how many of them
+// follow the point, and its sign.
+struct ShortDecimalParts {
+    uint64_t digits = 0;
+    uint32_t fraction = 0;
+    bool negative = false;
+
+    // ShortDecimalValue's arithmetic: a product by 10^-0 = 1 and a product
+    // of 0 leave the value as it is, so neither needs a test here. (At most
+    // 15 digits: the signed conversion is exact.)
+    double Value() const {
+        const double magnitude =
+            static_cast<double>(static_cast<int64_t>(digits)) * kNegativePowersOfTen[fraction];
+        return negative ? -magnitude : magnitude;
+    }
+};
+
 // The token at text[start] (a digit, a sign or '.' stands there), nothing at
-// or past end read. True for the short form, with its value and pos just past
-// it; false (nothing set) for anything else.
-inline bool ScanShortDecimal(const char* text, std::size_t start, std::size_t end,
-                             std::size_t& pos, double& value) {
+// or past end read. True for the short form, with its parts and pos just
+// past it; false (nothing set) for anything else.
+inline bool ScanShortDecimalParts(const char* text, std::size_t start, std::size_t end,
+                                  std::size_t& pos, ShortDecimalParts& parts) {
     const char lead = text[start];
     std::size_t at = start + (lead == '+' || lead == '-' ? 1 : 0);
     const std::size_t integerStart = at;
     uint64_t digits = 0;
-    while (at < end && IsDecimalDigit(text[at])) {
-        digits = digits * 10 + static_cast<uint64_t>(text[at] - '0');
-        ++at;
-    }
+    // A digit's value, or above 9 for any other byte.
+    const auto digit = [&](std::size_t i) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(text[i])) - uint32_t{'0'};
+    };
+    for (uint32_t d; at < end && (d = digit(at)) <= 9; ++at) digits = digits * 10 + d;
     std::size_t count = at - integerStart;
     std::size_t fraction = 0;
     if (at < end && text[at] == '.') {
         const std::size_t fractionStart = ++at;
-        while (at < end && IsDecimalDigit(text[at])) {
-            digits = digits * 10 + static_cast<uint64_t>(text[at] - '0');
-            ++at;
-        }
+        for (uint32_t d; at < end && (d = digit(at)) <= 9; ++at) digits = digits * 10 + d;
         fraction = at - fractionStart;
         count += fraction;
     }
     if (count == 0 || count > 15) return false;
     if (at < end && (text[at] == 'E' || text[at] == 'e')) return false;
     pos = at;
-    // ShortDecimalValue's arithmetic: a product by 10^-0 = 1 and a product
-    // of 0 leave the value as it is, so neither needs a test here.
-    // (At most 15 digits: the signed conversion is exact.)
-    const double magnitude =
-        static_cast<double>(static_cast<int64_t>(digits)) * kNegativePowersOfTen[fraction];
-    value = lead == '-' ? -magnitude : magnitude;
+    parts.digits = digits;
+    parts.fraction = static_cast<uint32_t>(fraction);
+    parts.negative = lead == '-';
+    return true;
+}
+
+// The same with the token's value.
+inline bool ScanShortDecimal(const char* text, std::size_t start, std::size_t end,
+                             std::size_t& pos, double& value) {
+    ShortDecimalParts parts;
+    if (!ScanShortDecimalParts(text, start, end, pos, parts)) return false;
+    value = parts.Value();
     return true;
 }
 

@@ -86,9 +86,17 @@ inline __attribute__((always_inline)) bool ReadDKMCoordinate(const char* text, s
             out = dkm_coordinates::ParseHexCoordinate(text, pos, length);
             return true;
         }
-        double value = 0.0;
-        if (StartsDecimalToken(text[at]) && ScanShortDecimal(text, at, length, pos, value))
-            return dkm_coordinates::FixedFromDecimal(value, out);
+        ShortDecimalParts parts;
+        if (StartsDecimalToken(text[at]) && ScanShortDecimalParts(text, at, length, pos, parts)) {
+            // A whole number in range is its digits times 256, exactly as
+            // the product in doubles gives it.
+            if (parts.fraction == 0 && parts.digits < 8388608) {
+                const auto fixed = static_cast<int32_t>(parts.digits << 8);
+                out = parts.negative ? -fixed : fixed;
+                return true;
+            }
+            return dkm_coordinates::FixedFromDecimal(parts.Value(), out);
+        }
     }
     pos = at;
     return ParseDKMCoordinate(text, pos, length, out);
