@@ -33,7 +33,8 @@ constexpr uint32_t kMaxCoordinates = 6;
 
 // Whether a coordinate token starts after the blanks at pos; pos moves past
 // the blanks (every reader of what follows skips them first).
-bool CoordinateFollows(const char* text, std::size_t& pos, std::size_t end) {
+inline __attribute__((always_inline)) bool CoordinateFollows(const char* text, std::size_t& pos,
+                                                             std::size_t end) {
     pos = SkipBlanks(text, pos, end, true);
     if (pos >= end) return false;
     const char c = text[pos];

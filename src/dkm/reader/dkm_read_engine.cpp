@@ -159,9 +159,20 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
             ok = ConvertInteger<uint32_t>(reader, r, name, text, w[r.arg]);
             break;
         case DKMReadKind::Boolean: {
-            bool flag = false;
-            ok = ParseBool(text, flag);
-            if (ok) w[r.arg] = flag ? 1 : 0;
+            // ParseBool's two words, compared inline.
+            const auto is = [&](const char* word) {
+                size_t i = 0;
+                for (; word[i] != '\0'; ++i)
+                    if (text[i] != word[i]) return false;
+                return text[i] == '\0';
+            };
+            if (is("true")) {
+                w[r.arg] = 1;
+            } else if (is("false")) {
+                w[r.arg] = 0;
+            } else {
+                ok = false;
+            }
             break;
         }
         case DKMReadKind::Colour: {
@@ -243,38 +254,40 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
     if (!ok) Report(reader, kDKMReaderInvalidValue, name, text);
 }
 
-// The row of an attribute name: exact, case-sensitive, on the whole name.
+// The position of an attribute name's row (kNoRow for none): exact,
+// case-sensitive, on the whole name.
 // The search starts at row `from` and wraps around (the names of a list are
 // unique): writers put attributes in the list's order, so the row after the
 // last one found is most often the next one. With an index the rows' keys
 // are compared first.
-const DKMReadRow* FindRow(const DKMReadTable& table, const char* name, size_t from) {
+constexpr size_t kNoRow = static_cast<size_t>(-1);
+size_t FindRow(const DKMReadTable& table, const char* name, size_t from) {
     const std::span<const DKMReadRow> rows = table.rows;
     const size_t size = std::strlen(name);
+    const size_t count = rows.size();
     if (table.index != nullptr) {
         const uint32_t key = DKMNameKey(name, size);
-        if (key == 0) return nullptr;
+        if (key == 0) return kNoRow;
         const uint32_t* keys = table.index->keys.data();
-        const size_t count = rows.size();
         const auto matches = [&](size_t i) {
             return keys[i] == key &&
                    SameName(std::string_view(rows[i].name, size), std::string_view(name, size));
         };
         for (size_t i = from; i < count; ++i)
-            if (matches(i)) return &rows[i];
+            if (matches(i)) return i;
         for (size_t i = 0; i < from && i < count; ++i)
-            if (matches(i)) return &rows[i];
-        return nullptr;
+            if (matches(i)) return i;
+        return kNoRow;
     }
     const auto matches = [&](const DKMReadRow& r) {
         return r.nameSize == size && r.name != nullptr && r.name[0] == name[0] &&
                SameName(std::string_view(r.name, r.nameSize), std::string_view(name, size));
     };
-    for (size_t i = from; i < rows.size(); ++i)
-        if (matches(rows[i])) return &rows[i];
-    for (size_t i = 0; i < from && i < rows.size(); ++i)
-        if (matches(rows[i])) return &rows[i];
-    return nullptr;
+    for (size_t i = from; i < count; ++i)
+        if (matches(rows[i])) return i;
+    for (size_t i = 0; i < from && i < count; ++i)
+        if (matches(rows[i])) return i;
+    return kNoRow;
 }
 
 // Every row's default: the index's words at once and its pointer rows, or
@@ -377,8 +390,8 @@ bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
     for (const char** pair = attributes; pair != nullptr && pair[0] != nullptr; pair += 2) {
         const char* name = pair[0];
         const char* text = pair[1] != nullptr ? pair[1] : "";
-        const DKMReadRow* r = FindRow(table, name, next);
-        if (r == nullptr) {
+        const size_t position = FindRow(table, name, next);
+        if (position == kNoRow) {
             if (table.unknown == DKMUnknownAttribute::kReport) {
                 Report(reader, kDKMReaderInvalidAttribute, name, text);
             } else if (table.unknown == DKMUnknownAttribute::kNameless) {
@@ -386,7 +399,7 @@ bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
             }
             continue;
         }
-        const size_t position = static_cast<size_t>(r - table.rows.data());
+        const DKMReadRow* r = &table.rows[position];
         next = position + 1;
         const uint64_t bit = position < 64 ? uint64_t{1} << position : 0;
         if ((r->flags & kDKMReadCountsWhenValid) != 0) {
@@ -409,9 +422,8 @@ bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
     return false;
 }
 
-bool DKMEntryUsable(const OrvalisDKMReaderData& reader, uint32_t entry) {
-    if (!reader.Holds(entry)) return false;
-    if (!reader.dkm.versionKnown || entry >= kWriterGates.size()) return true;
+bool DKMEntryGatePasses(const OrvalisDKMReaderData& reader, uint32_t entry) {
+    if (entry >= kWriterGates.size()) return true;
     return PassesGate(reader.dkm.version, kWriterGates[entry]);
 }
 

@@ -383,9 +383,15 @@ consteval DKMGate DKMWriterGate() {
     return kDKMDocumentFormGate<K>;
 }
 
+// The writer gate of an entry passes the document's version.
+bool DKMEntryGatePasses(const OrvalisDKMReaderData& reader, uint32_t entry);
+
 // Entry K exists in the host's table and its writer gate passes the
 // document's version (any gate passes while no DOMDocument gave one).
-bool DKMEntryUsable(const OrvalisDKMReaderData& reader, uint32_t entry);
+inline bool DKMEntryUsable(const OrvalisDKMReaderData& reader, uint32_t entry) {
+    if (!reader.Holds(entry)) return false;
+    return !reader.dkm.versionKnown || DKMEntryGatePasses(reader, entry);
+}
 
 // ---- Agreement with the writer's rows --------------------------------------
 

@@ -11,6 +11,7 @@
 #include "dkm/reader/dkm_reader.h"
 #include "frame/context/element_stack.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
+#include "frame/vocabulary/name_table.h"
 #include "frame/vocabulary/namespaces.h"
 
 namespace orvl::dkm_reader {
@@ -136,7 +137,7 @@ inline uint32_t CachedElementId(OrvalisDKMReaderData& reader, std::string_view l
         (size * 7u + byte(0) + byte(size / 2) * 5u + byte(size - 1) * 3u) % kDKMNameCacheSets;
     DKMCachedName* entries = &reader.dkm.nameCache[2 * set];
     const auto holds = [&](const DKMCachedName& e) {
-        return e.size == size && std::memcmp(e.name, local.data(), size) == 0;
+        return e.size == size && SameName(std::string_view(e.name, size), local);
     };
     if (holds(entries[0])) return entries[0].id;
     if (holds(entries[1])) {
