@@ -196,9 +196,17 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
             break;
         }
         case DKMReadKind::Keyword: {
-            uint32_t index = 0;
-            ok = FindInNameList(r.words->names, text, index);
-            if (ok) w[r.arg] = DKMArgWord(static_cast<int32_t>(index));
+            // The first word equal to the text (FindInNameList's search),
+            // the first bytes compared before the rest.
+            ok = false;
+            for (int32_t i = 0; i < r.words->count; ++i) {
+                const char* word = r.words->names[i];
+                if (word[0] == text[0] && std::strcmp(word, text) == 0) {
+                    w[r.arg] = DKMArgWord(i);
+                    ok = true;
+                    break;
+                }
+            }
             break;
         }
         case DKMReadKind::Guid:

@@ -169,7 +169,9 @@ void EndElement(OrvalisDKMReaderData& reader, const char* qualifiedName) {
     } resume{d, tag.suspendedRaw};
 
     if (tag.pushedNamespace) PopNamespaceURI(reader);
-    if (TextContentState(reader) != kInsideTLFMarkup) ReportResult(reader, FlushText(reader));
+    if (!reader.pendingCharacterData.empty() && TextContentState(reader) != kInsideTLFMarkup) {
+        ReportResult(reader, FlushText(reader));
+    }
     d.currentElementId = static_cast<int32_t>(id);
 
     if (tag.path == DKMStartPath::kRefused) ThrowError(kDKMReaderMismatchedTag);

@@ -23,7 +23,7 @@ bool ParseDKMPoint(const char* text, int32_t& x, int32_t& y) {
     if (text == nullptr) return false;
     const std::size_t length = std::strlen(text);
     std::size_t pos = 0;
-    return ParseDKMCoordinate(text, pos, length, x) && ParseDKMCoordinate(text, pos, length, y);
+    return ReadDKMCoordinate(text, pos, length, x) && ReadDKMCoordinate(text, pos, length, y);
 }
 
 }  // namespace orvl
