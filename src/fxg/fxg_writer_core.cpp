@@ -63,6 +63,18 @@ void WritePathDataAttribute(OrvalisFXGWriterData& w) {
     w.lastPathCommand = kNoPathCommand;
 }
 
+// What PushOpenElement does with a copy of the fresh record template (an id
+// and flags, no name, its digest not started), with the stack's own record
+// reset in place rather than a copy made and moved in.
+void PushTemplateRecord(OrvalisFXGWriterData& w) {
+    const uint32_t scopes = static_cast<uint32_t>(w.namespaceScopes.size());
+    ElementRecord& record = w.elementStack.emplace_back();
+    record.id = w.recordTemplate.id;
+    record.flags = w.recordTemplate.flags;
+    record.scopesBefore = scopes;
+    w.lastDigest = {};
+}
+
 bool PathDataPending(const OrvalisFXGWriterData& w, const ElementRecord* element) {
     return element != nullptr && element->id == kPath && !w.pathBuffer.empty();
 }
@@ -112,7 +124,7 @@ void BeginFXGElement(OrvalisFXGWriterData& w, uint32_t id) {
     ResetElementRecord(w.recordTemplate);
     w.recordTemplate.id = id;
     if (id != kGraphic) w.recordTemplate.flags[kFlagFormatted] = formatted ? 1 : 0;
-    PushOpenElement(w, ElementRecord(w.recordTemplate));
+    PushTemplateRecord(w);
     ++w.elementCounter;
     if (w.privateElementState != kPrivateOpen && id != kPlaceObject && id != kPrivate)
         w.checksumStream.WriteString(FXGElementName.names[id]);
@@ -165,8 +177,11 @@ void EndFXGElement(OrvalisFXGWriterData& w, uint32_t id) {
 namespace {
 
 OrvalisFXGWriterData& FXGWriterForTLF(OrvalisTLFWriterData* writer, int32_t id) {
-    auto* w = dynamic_cast<OrvalisFXGWriterData*>(writer);
-    ThrowUnless(w != nullptr, kCodeInvalidParameter);
+    // The writer class has no subclasses: its exact type is compared
+    // (cheaper than a cast search, and asked for every rich text element).
+    ThrowUnless(writer != nullptr && typeid(*writer) == typeid(OrvalisFXGWriterData),
+                kCodeInvalidParameter);
+    auto* w = static_cast<OrvalisFXGWriterData*>(writer);
     RequireTLF(IsRichTextElement(static_cast<uint32_t>(id)), *w, kCodeInvalidElement);
     return *w;
 }

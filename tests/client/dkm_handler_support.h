@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -293,6 +294,36 @@ bool SameTuple(const std::tuple<T...>& a, const std::tuple<T...>& b) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return (Same(std::get<I>(a), std::get<I>(b)) && ...);
     }(std::index_sequence_for<T...>());
+}
+
+// The arguments a writer's entry logged against those the bridge was given:
+// reals by bits, tags and text address, texts by address, except those the
+// writer handler supplies itself (`supplied(i)`, argument 9 of the
+// documents), by content. Argument i of the given ones is argument i + 1 of
+// the logged ones, after the handle.
+template <class Logged, class Given, class Supplied, std::size_t... I>
+void ExpectSameLoggedArguments(const Logged& logged, const Given& given, Supplied supplied,
+                               std::index_sequence<I...>) {
+    [[maybe_unused]] auto same = [&](const auto& a, const auto& b, int i) {
+        using A = std::remove_cvref_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, const char*>) {
+            if (supplied(i)) return std::strcmp(a, b) == 0;
+            return a == b;
+        } else if constexpr (std::is_same_v<A, std::optional<TaggedReal>>) {
+            return a.has_value() == b.has_value() &&
+                   (!a || (std::bit_cast<uint64_t>(a->value) == std::bit_cast<uint64_t>(b->value) &&
+                           a->tag1 == b->tag1 && a->tag2 == b->tag2 && a->text == b->text));
+        } else {
+            return a == b;
+        }
+    };
+    [[maybe_unused]] int i = 1;
+    (
+        [&] {
+            EXPECT_TRUE(same(std::get<I + 1>(logged), std::get<I>(given), i)) << "argument " << i;
+            ++i;
+        }(),
+        ...);
 }
 
 // Keeps what every operation received (by slot) and answers `answer`;

@@ -248,6 +248,27 @@ TEST(FormatDouble, MatchesGeneralNotationOnComputedValues) {
             EXPECT_EQ(Formatted(v, p), ReferenceGeneral(v, p)) << v << " at " << p;
 }
 
+TEST(FormatDouble, MatchesGeneralNotationOnFourDecimalValues) {
+    // Values that times 10^4 are, or round to, integers below 10^12: eighths,
+    // computed tenths and ten-thousandths, their neighbours one ulp away, and
+    // the ends of that range.
+    std::mt19937_64 random(4096);
+    for (int i = 0; i < 60000; ++i) {
+        const auto n = static_cast<int64_t>(random() % 1000000000000ull) - 500000000000ll;
+        double v = static_cast<double>(n) / 1e4;
+        if (i % 5 == 1) v = static_cast<double>(n % 8000000) / 8.0;
+        if (i % 5 == 2) v = static_cast<double>(n % 100000) * 0.1;
+        if (i % 5 == 3) v = static_cast<double>(n % 1000000) * 0.0001;
+        if (i % 5 == 4) v = std::nextafter(v, i % 10 == 4 ? 0.0 : 1e300);
+        const int32_t p = 11 + static_cast<int32_t>(random() % 6);
+        ASSERT_EQ(Formatted(v, p), ReferenceGeneral(v, p)) << v << " at " << p;
+    }
+    for (double v : {99999999.9999, 99999999.99995, 100000000.0, -99999999.9999, 0.0001, 0.00005,
+                     -0.0001, 1e-4 * 3, 0.1 + 0.2, 1.00005, 12345678.00015})
+        for (int32_t p = 11; p <= 16; ++p)
+            EXPECT_EQ(Formatted(v, p), ReferenceGeneral(v, p)) << v << " at " << p;
+}
+
 TEST(FormatDouble, NoStateCarriesOverBetweenCalls) {
     // Fixed notation asked once leaves later general texts as they were.
     NumberBuffer buffer;

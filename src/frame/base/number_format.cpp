@@ -192,8 +192,48 @@ char* LayOutGeneral(char* p, bool negative, uint64_t m, int count, int exponent,
     return p + fraction;
 }
 
+char* WriteUInt32(char* first, uint32_t value);
+
+// A value of at most four decimals, n / 10^4 with 0 < |n| < 10^12, in
+// fixed notation: the whole part, then the decimals without trailing zeros
+// (the four are stored as two digit pairs; the text ends after the last
+// one that is not zero).
+char* WriteShortDecimal(char* p, int64_t n) {
+    if (n < 0) *p++ = '-';
+    const uint64_t magnitude = static_cast<uint64_t>(n < 0 ? -n : n);
+    const auto whole = static_cast<uint32_t>(magnitude / 10000);
+    const auto fraction = static_cast<uint32_t>(magnitude % 10000);
+    if (whole < 10) {
+        *p++ = static_cast<char>('0' + whole);
+    } else if (whole < 100) {
+        std::memcpy(p, kDigitPairs + 2 * whole, 2);
+        p += 2;
+    } else {
+        p = WriteUInt32(p, whole);
+    }
+    if (fraction == 0) return p;
+    const uint32_t high = fraction / 100, low = fraction % 100;
+    *p++ = '.';
+    std::memcpy(p, kDigitPairs + 2 * high, 2);
+    std::memcpy(p + 2, kDigitPairs + 2 * low, 2);
+    if (low != 0) return p + (low % 10 != 0 ? 4 : 3);
+    return p + (high % 10 != 0 ? 2 : 1);
+}
+
 char* WriteDoubleText(char* first, double value, int32_t precision) {
     const int32_t p = EffectiveNumberPrecision(precision);
+    // Values below 10^8 that times 10^4 give an integer n: when the product
+    // rounds to n, value lies within 2^-53 of its size from n / 10^4, a
+    // decimal of at most 12 digits, while decimals of p <= 15 digits lie at
+    // least 10^-15 of its size apart; so n / 10^4 is the p-digit rounding
+    // for p >= 12, written in fixed notation (its exponent is -4 to 7).
+    if (p >= 12 && p <= 15) {
+        const double scaled = value * 1e4;
+        if (scaled > -1e12 && scaled < 1e12 && scaled != 0.0) {
+            const auto n = static_cast<int64_t>(scaled);
+            if (static_cast<double>(n) == scaled) return WriteShortDecimal(first, n);
+        }
+    }
     const double magnitude = std::fabs(value);
     uint64_t m = 0;
     int d = 0;
@@ -289,6 +329,28 @@ int DigitCount8(uint32_t v) {
 // first has room for 16 bytes. Returns the end of the digits.
 char* WriteUInt32(char* first, uint32_t value) {
     char* p = first;
+    if (value < 10000) {
+        // One or two digit pairs, the leading zero shifted out.
+        uint16_t high = 0, low = 0;
+        uint64_t word = 0;
+        int count = 0;
+        if (value < 100) {
+            std::memcpy(&low, kDigitPairs + 2 * value, 2);
+            word = low;
+            count = 2;
+        } else {
+            std::memcpy(&high, kDigitPairs + 2 * (value / 100), 2);
+            std::memcpy(&low, kDigitPairs + 2 * (value % 100), 2);
+            word = high | static_cast<uint64_t>(low) << 16;
+            count = 4;
+        }
+        if ((word & 0xFF) == '0' && count > 1) {
+            word >>= 8;
+            --count;
+        }
+        std::memcpy(p, &word, 8);
+        return p + count;
+    }
     uint32_t low = value;
     if (value >= 100000000) {
         const uint32_t high = value / 100000000;  // 1 to 42

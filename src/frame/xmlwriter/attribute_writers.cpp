@@ -96,6 +96,27 @@ bool RealEqualsDefault(OrvalisWriterUserData& writer, double value, std::string_
     return FormatDoubleText(defaultText, *defaultValue, writer.precision) == text;
 }
 
+// The caller's text of a real when it may be written as it is, else null.
+const char* GivenNumberText(const CKTReal& value);
+
+// Whether v, and so the text made from it at the writer's precision read
+// back, lies inside the bounds. That text is v rounded to p significant
+// digits, at most |v| * 10^(1-p) / 2 away, and reads back within half an
+// ulp of it; twice |v| * 10^(1-p) covers both, an absolute term the
+// subnormals.
+// Precisions past 17 are not taken here (the caller reads the text).
+bool ClearsBounds(const OrvalisWriterUserData& writer, double v, const double* maximum,
+                  const double* minimum) {
+    static constexpr double kRelativeMargin[] = {0,     1e0,   1e-1,  1e-2,  1e-3,  1e-4,
+                                                 1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10,
+                                                 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16};
+    const int32_t p = EffectiveNumberPrecision(writer.precision);
+    if (p < 1 || p >= static_cast<int32_t>(std::size(kRelativeMargin))) return false;
+    const double margin = 2 * std::fabs(v) * kRelativeMargin[p] + 1e-300;
+    return (minimum == nullptr || v - margin >= *minimum) &&
+           (maximum == nullptr || v + margin <= *maximum);
+}
+
 // The real part of the real and number-or-percent writers. Returns false
 // when nothing was written.
 bool WriteRealValue(OrvalisWriterUserData& writer, std::string_view name, const CKTReal& value,
@@ -113,14 +134,22 @@ bool WriteRealValue(OrvalisWriterUserData& writer, std::string_view name, const 
         equalsDefault = true;
         if (Suppressed(writer, true)) return false;
     }
-    const std::string_view text = RealValueText(writer, value);
+    const char* given = GivenNumberText(value);
+    const std::string_view text =
+        given != nullptr ? std::string_view(given)
+                         : FormatDoubleText(writer.numbers, v, writer.precision);
     equalsDefault = compareDefault && RealEqualsDefault(writer, v, text, defaultValue);
     if (Suppressed(writer, equalsDefault)) return false;
     // The value as a reader gets it back: tested against the bounds and fed
-    // to the digests, so read only when either is asked for.
-    if (maximum != nullptr || minimum != nullptr || writer.checksumStream.IsHashing()) {
-        readBack = ParseStrictNumber(text.data(), text.size());
-        WarnOutOfRange(writer, readBack, maximum, minimum);
+    // to the digests, so read only when either is asked for. A text made
+    // here from v lies within RoundingMargin of v, so it needs no reading
+    // for bounds that v clears by more.
+    const bool hashing = writer.checksumStream.IsHashing();
+    if (maximum != nullptr || minimum != nullptr || hashing) {
+        if (hashing || given != nullptr || !ClearsBounds(writer, v, maximum, minimum)) {
+            readBack = ParseStrictNumber(text.data(), text.size());
+            WarnOutOfRange(writer, readBack, maximum, minimum);
+        }
     }
     std::string& out = writer.OutputBuffer();
     char pair[96];
@@ -175,9 +204,17 @@ bool IsWritableNumberText(const char* text) {
 
 }  // namespace
 
-std::string_view RealValueText(OrvalisWriterUserData& writer, const CKTReal& value) {
+namespace {
+
+const char* GivenNumberText(const CKTReal& value) {
     const char* text = value.GetText();
-    if (text != nullptr && IsWritableNumberText(text)) return text;
+    return text != nullptr && IsWritableNumberText(text) ? text : nullptr;
+}
+
+}  // namespace
+
+std::string_view RealValueText(OrvalisWriterUserData& writer, const CKTReal& value) {
+    if (const char* text = GivenNumberText(value)) return text;
     return FormatDoubleText(writer.numbers, value.GetValue(), writer.precision);
 }
 
@@ -419,7 +456,12 @@ void WriteField(OrvalisWriterUserData& w, const Field& f, const R& r, const R& d
         WriteEscapedStringAttribute(w, f.name, r.*f.member,
                                     f.Has(kAttrAlwaysWritten) ? nullptr : d.*f.member);
     } else if constexpr (K == AttrKind::Color) {
-        Colour(w, f.name, r.*f.member, d.*f.member);
+        const CKTColor& value = r.*f.member;
+        const CKTColor& defaultValue = d.*f.member;
+        if (defaultsLeftOut && value.red == defaultValue.red &&
+            value.green == defaultValue.green && value.blue == defaultValue.blue)
+            return;
+        Colour(w, f.name, value, defaultValue);
     } else if constexpr (K == AttrKind::Percent) {
         const CTLFDoublePercentUnion& value = r.*f.member;
         const CTLFDoublePercentUnion& defaultValue = d.*f.member;
@@ -597,11 +639,11 @@ namespace {
 
 // Warning 25 once for FXG content after it began inside Private.
 void WarnFXGInsidePrivate(OrvalisWriterUserData& writer) {
-    if (CurrentNamespaceURI(writer) == kFXGNamespaceURI) {
-        if (uint8_t* flag = writer.fxgInsidePrivateFlag; flag != nullptr && *flag != 0) {
-            *flag = 0;
-            RecordWriterWarning(writer, kCodeFXGInsidePrivate);
-        }
+    // The flag first: it is rarely set, the namespace test compares texts.
+    uint8_t* flag = writer.fxgInsidePrivateFlag;
+    if (flag != nullptr && *flag != 0 && CurrentNamespaceURI(writer) == kFXGNamespaceURI) {
+        *flag = 0;
+        RecordWriterWarning(writer, kCodeFXGInsidePrivate);
     }
 }
 

@@ -112,6 +112,34 @@ TEST(RealAttribute, OutOfRangeIsAWarningAndTheValueIsWrittenUnchanged) {
     EXPECT_EQ(std::string(w->record.message), "Value is out of range");
 }
 
+// Without digests the bounds are tested on the text as it reads back, also
+// when the writer made the text itself: a value whose rounding lands on the
+// bound is inside, one whose rounding crosses it is outside.
+TEST(RealAttribute, BoundsAreTestedOnTheWrittenTextWithoutDigests) {
+    struct Case {
+        int32_t precision;
+        double value, minimum, maximum;
+        const char* text;
+        bool warns;
+    };
+    const Case cases[] = {
+        {15, 360.0000000000001, 0, 360, "360", false},
+        {15, 360.000000000001, 0, 360, "360.000000000001", true},
+        {15, 359.99, 0, 360, "359.99", false},
+        {15, -1e-300, 0, 360, "-1e-300", true},
+        {2, 348, 0, 349, "3.5e+002", true},
+        {2, 351, 350.5, 400, "3.5e+002", true},
+        {2, 344, 340, 349, "3.4e+002", false},
+    };
+    for (const Case& c : cases) {
+        MemoryWriter<OrvalisFXGWriterData> w;
+        w->precision = c.precision;
+        WriteRealAttribute(*w, "r", CKTReal(c.value), nullptr, &c.maximum, &c.minimum);
+        EXPECT_EQ(w.Text(), std::string(" r=\"") + c.text + "\"") << c.value;
+        EXPECT_EQ(!w->HasNoError(), c.warns) << c.value;
+    }
+}
+
 TEST(IntegerAndListAttributes, BoundsDefaultsAndSeparators) {
     Writer w;
     const int32_t value = 7;
