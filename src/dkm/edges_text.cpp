@@ -1,12 +1,14 @@
 #include "dkm/edges_text.h"
 
-#include "frame/vocabulary/dkm_coordinates.h"
+#include "frame/base/command_letters.h"
 #include "frame/base/number_text.h"
+#include "frame/base/short_decimal.h"
+#include "frame/vocabulary/dkm_coordinates.h"
 
 namespace orvl {
 namespace {
 
-// Command indexes of LookupEdgesCommand ("!S/|][") and LookupCubicsCommand
+// Command indexes of FindEdgesCommand ("!S/|][") and FindCubicsCommand
 // ("!()QqPp").
 enum EdgesCommand : uint32_t {
     kEdgesMove,
@@ -29,19 +31,21 @@ enum CubicsCommand : uint32_t {
 constexpr char kPairEnd = ';';
 constexpr uint32_t kMaxCoordinates = 6;
 
-// Whether a coordinate token starts after the blanks at pos (looked at, not
-// consumed).
-bool CoordinateFollows(const char* text, std::size_t pos, std::size_t end) {
+// Whether a coordinate token starts after the blanks at pos; pos moves past
+// the blanks (every reader of what follows skips them first).
+inline __attribute__((always_inline)) bool CoordinateFollows(const char* text, std::size_t& pos,
+                                                             std::size_t end) {
     pos = SkipBlanks(text, pos, end, true);
     if (pos >= end) return false;
     const char c = text[pos];
-    return c == '#' || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    return c == '#' || StartsDecimalToken(c);
 }
 
-bool ReadCoordinates(const char* text, std::size_t& pos, std::size_t end, int32_t* out,
-                     uint32_t count) {
+inline __attribute__((always_inline)) bool ReadCoordinates(const char* text, std::size_t& pos,
+                                                           std::size_t end, int32_t* out,
+                                                           uint32_t count) {
     for (uint32_t i = 0; i < count; ++i)
-        if (!ParseDKMCoordinate(text, pos, end, out[i])) return false;
+        if (!ReadDKMCoordinate(text, pos, end, out[i])) return false;
     return true;
 }
 
@@ -76,7 +80,7 @@ int32_t ParseDKMEdgesString(const char* text, std::size_t length, DKMEdgesReceiv
         if (pos >= length) return 0;
         uint32_t command = 0;
         uint32_t count = 0;
-        if (!LookupEdgesCommand(text[pos], command, count)) return kDKMGeometryTextRefused;
+        if (!FindEdgesCommand(text[pos], command, count)) return kDKMGeometryTextRefused;
         if (first && command != kEdgesMove) return kDKMGeometryTextRefused;
         first = false;
         ++pos;
@@ -118,7 +122,7 @@ int32_t ParseDKMCubicsString(const char* text, std::size_t length, DKMCubicsRece
         if (pos >= length) return inGroup ? kDKMGeometryTextRefused : 0;
         uint32_t command = 0;
         uint32_t count = 0;
-        if (!LookupCubicsCommand(text[pos], command, count)) return kDKMGeometryTextRefused;
+        if (!FindCubicsCommand(text[pos], command, count)) return kDKMGeometryTextRefused;
         if (first && command != kCubicsMove) return kDKMGeometryTextRefused;
         first = false;
         ++pos;

@@ -119,7 +119,12 @@ static_assert(DKMReadRowsAgreeWithWriter<dkm::entry::BeginDOMDocument3>(kDocumen
 static_assert(DKMReadRowsAgreeWithWriter<dkm::entry::BeginDOMDocument2>(kDocumentRows));
 static_assert(DKMReadRowsAgreeWithWriter<dkm::entry::BeginDOMDocument>(kDocumentRows));
 
-constexpr DKMReadTable kDocumentTable{kDocumentRows, DKMReadArgCount(kDocumentRows)};
+constexpr DKMReadTable kDocumentTable{kDocumentRows,
+                                      DKMReadArgCount(kDocumentRows),
+                                      DKMUnknownAttribute::kReport,
+                                      false,
+                                      false,
+                                      &DKMReadIndexOf<kDocumentRows>::kIndex};
 
 // The forms, newest first.
 using DocumentCall = ::TRSError* (*)(OrvalisDKMReaderData&, const uint64_t*);

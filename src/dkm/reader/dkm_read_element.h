@@ -23,8 +23,9 @@ struct DKMReadElement {
     static_assert(DKMRequiredRowsTracked(Rows));
     static_assert(DKMRowNamesUnique(Rows));
     static constexpr uint32_t kEntry = K;
-    static constexpr DKMReadTable kTable{Rows, DKMReadArgCount(Rows), Unknown, NamelessColour,
-                                         NamelessRequired};
+    static constexpr DKMReadTable kTable{Rows,           DKMReadArgCount(Rows), Unknown,
+                                         NamelessColour, NamelessRequired,
+                                         &DKMReadIndexOf<Rows>::kIndex};
 
     // The walk; false when a required attribute is missing.
     static bool Walk(OrvalisDKMReaderData& reader, const char** attributes, DKMReadValues& v) {

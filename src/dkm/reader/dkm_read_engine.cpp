@@ -8,6 +8,7 @@
 #include "dkm/reader/dkm_read_rows.h"
 #include "dkm/reader/dkm_reader_internal.h"
 #include "frame/base/number_text.h"
+#include "frame/base/short_decimal.h"
 #include "frame/records/tagged_real.h"
 #include "frame/vocabulary/dkm_coordinates.h"
 #include "frame/xmlwriter/group_checksums.h"
@@ -31,6 +32,23 @@ TaggedReal Tagged(double value, const char* text) {
 
 void Report(OrvalisDKMReaderData& reader, uint32_t code, const char* name, const char* value) {
     ReportDKMError(reader, code, name, value, ORVALIS_DOMAIN_DKM_READER, nullptr);
+}
+
+// "#" and exactly six hexadecimal digits, as ParseColor reads them; false
+// (nothing set) for any other text. Nothing past the NUL is read.
+bool HashColour(const char* text, uint16_t& red, uint16_t& green, uint16_t& blue) {
+    if (text[0] != '#') return false;
+    uint32_t value = 0;
+    for (int i = 1; i <= 6; ++i) {
+        const int d = dkm_coordinates::HexDigit(text[i]);
+        if (d < 0) return false;
+        value = value << 4 | static_cast<uint32_t>(d);
+    }
+    if (text[7] != '\0') return false;
+    red = static_cast<uint16_t>(value >> 16);
+    green = static_cast<uint16_t>((value >> 8) & 0xFF);
+    blue = static_cast<uint16_t>(value & 0xFF);
+    return true;
 }
 
 // Whether a value lies outside the row's bounds.
@@ -89,11 +107,13 @@ template <typename T>
 bool ConvertInteger(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* name,
                     const char* text, uint64_t& word) {
     int64_t value = 0;
-    if constexpr (std::is_signed_v<T>) {
-        if (r.kind == DKMReadKind::Integer && !IsNumberText(text, 0, false)) return false;
-        value = LeadingDecimal(text);
-    } else {
-        if (!IsUnsignedIntegerText(text)) return false;
+    // The short form passes either syntax and is its own value.
+    if (!ScanShortInteger(text, std::is_signed_v<T>, value)) {
+        if constexpr (std::is_signed_v<T>) {
+            if (r.kind == DKMReadKind::Integer && !IsNumberText(text, 0, false)) return false;
+        } else {
+            if (!IsUnsignedIntegerText(text)) return false;
+        }
         value = LeadingDecimal(text);
     }
     constexpr int64_t lo = std::numeric_limits<T>::min();
@@ -116,11 +136,16 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
     bool ok = true;
     switch (r.kind) {
         case DKMReadKind::Real: {
-            if (!IsNumberText(text, 0, false)) {
-                ok = false;
-                break;
+            // The short form in one pass; the number check and the general
+            // reader for the rest.
+            double value = 0.0;
+            if (!ScanShortDecimalText(text, value)) {
+                if (!IsNumberText(text, 0, false)) {
+                    ok = false;
+                    break;
+                }
+                value = ParseStrictNumber(text);
             }
-            const double value = ParseStrictNumber(text);
             if (OutOfBounds(r, value) && !ReportBound(reader, r, name, text)) break;
             v.reals[r.arg] = Tagged(value, text);
             w[r.arg] = DKMArgWord(static_cast<const TaggedReal*>(&v.reals[r.arg]));
@@ -134,14 +159,27 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
             ok = ConvertInteger<uint32_t>(reader, r, name, text, w[r.arg]);
             break;
         case DKMReadKind::Boolean: {
-            bool flag = false;
-            ok = ParseBool(text, flag);
-            if (ok) w[r.arg] = flag ? 1 : 0;
+            // ParseBool's two words, compared inline.
+            const auto is = [&](const char* word) {
+                size_t i = 0;
+                for (; word[i] != '\0'; ++i)
+                    if (text[i] != word[i]) return false;
+                return text[i] == '\0';
+            };
+            if (is("true")) {
+                w[r.arg] = 1;
+            } else if (is("false")) {
+                w[r.arg] = 0;
+            } else {
+                ok = false;
+            }
             break;
         }
         case DKMReadKind::Colour: {
             uint16_t red = 0, green = 0, blue = 0;
-            if (!ParseColor(text, red, green, blue, false)) {
+            if (HashColour(text, red, green, blue)) {
+                // the common "#RRGGBB" in one pass
+            } else if (!ParseColor(text, red, green, blue, false)) {
                 if ((r.flags & kDKMReadFailedColourIsBlack) != 0) {
                     for (int i = 0; i < 3; ++i) w[r.arg + i] = 0;
                 }
@@ -158,9 +196,17 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
             break;
         }
         case DKMReadKind::Keyword: {
-            uint32_t index = 0;
-            ok = FindInNameList(r.words->names, text, index);
-            if (ok) w[r.arg] = DKMArgWord(static_cast<int32_t>(index));
+            // The first word equal to the text (FindInNameList's search),
+            // the first bytes compared before the rest.
+            ok = false;
+            for (int32_t i = 0; i < r.words->count; ++i) {
+                const char* word = r.words->names[i];
+                if (word[0] == text[0] && std::strcmp(word, text) == 0) {
+                    w[r.arg] = DKMArgWord(i);
+                    ok = true;
+                    break;
+                }
+            }
             break;
         }
         case DKMReadKind::Guid:
@@ -216,21 +262,56 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
     if (!ok) Report(reader, kDKMReaderInvalidValue, name, text);
 }
 
-// The row of an attribute name: exact, case-sensitive, on the whole name.
+// The position of an attribute name's row (kNoRow for none): exact,
+// case-sensitive, on the whole name.
 // The search starts at row `from` and wraps around (the names of a list are
 // unique): writers put attributes in the list's order, so the row after the
-// last one found is most often the next one.
-const DKMReadRow* FindRow(std::span<const DKMReadRow> rows, const char* name, size_t from) {
+// last one found is most often the next one. With an index the rows' keys
+// are compared first.
+constexpr size_t kNoRow = static_cast<size_t>(-1);
+size_t FindRow(const DKMReadTable& table, const char* name, size_t from) {
+    const std::span<const DKMReadRow> rows = table.rows;
     const size_t size = std::strlen(name);
+    const size_t count = rows.size();
+    if (table.index != nullptr) {
+        const uint32_t key = DKMNameKey(name, size);
+        if (key == 0) return kNoRow;
+        const uint32_t* keys = table.index->keys.data();
+        const auto matches = [&](size_t i) {
+            return keys[i] == key &&
+                   SameName(std::string_view(rows[i].name, size), std::string_view(name, size));
+        };
+        for (size_t i = from; i < count; ++i)
+            if (matches(i)) return i;
+        for (size_t i = 0; i < from && i < count; ++i)
+            if (matches(i)) return i;
+        return kNoRow;
+    }
     const auto matches = [&](const DKMReadRow& r) {
         return r.nameSize == size && r.name != nullptr && r.name[0] == name[0] &&
                SameName(std::string_view(r.name, r.nameSize), std::string_view(name, size));
     };
-    for (size_t i = from; i < rows.size(); ++i)
-        if (matches(rows[i])) return &rows[i];
-    for (size_t i = 0; i < from && i < rows.size(); ++i)
-        if (matches(rows[i])) return &rows[i];
-    return nullptr;
+    for (size_t i = from; i < count; ++i)
+        if (matches(rows[i])) return i;
+    for (size_t i = 0; i < from && i < count; ++i)
+        if (matches(rows[i])) return i;
+    return kNoRow;
+}
+
+// Every row's default: the index's words at once and its pointer rows, or
+// row by row.
+void SetDefaults(const DKMReadTable& table, DKMReadValues& v) {
+    const DKMReadIndex* index = table.index;
+    if (index == nullptr || index->defaultWords.empty()) {
+        for (const DKMReadRow& r : table.rows) SetDefault(r, v);
+        return;
+    }
+    std::memcpy(v.words, index->defaultWords.data(), index->defaultWords.size_bytes());
+    for (const DKMDefaultReal& r : index->reals) {
+        v.reals[r.arg] = Tagged(r.value, nullptr);
+        v.words[r.arg] = DKMArgWord(static_cast<const TaggedReal*>(&v.reals[r.arg]));
+    }
+    for (const DKMDefaultText& r : index->texts) v.words[r.arg] = DKMArgWord(r.text);
 }
 
 template <uint32_t... K>
@@ -274,22 +355,34 @@ void ParseMatrix3D(OrvalisDKMReaderData& reader, const char* text, double* matri
     static const char* const kName = "matrix3D";
     for (int i = 0; i < 16; ++i) matrix[i] = kUndefinedReal;
     if (text == nullptr) return;
-    const char* at = text;
+    const size_t total = std::strlen(text);
+    size_t at = 0;
     for (int slot = 0; slot < 16; ++slot) {
-        const char* space = std::strchr(at, ' ');
-        const size_t length = space != nullptr ? static_cast<size_t>(space - at) : std::strlen(at);
-        // A token of length 0 is not a number (IsNumberText reads 0 as "to
-        // the NUL", so it is tested here).
-        if (length > 0 && IsNumberText(at, length, false)) {
-            matrix[slot] = ParseStrictNumber(at, length);
+        // The token runs to the next space or the end. A short decimal that
+        // ends there is read in the same pass.
+        size_t end = 0;
+        double value = 0.0;
+        if (at < total && StartsDecimalToken(text[at]) &&
+            ScanShortDecimal(text, at, total, end, value) && (end == total || text[end] == ' ')) {
+            matrix[slot] = value;
         } else {
-            Report(reader, kDKMReaderInvalidValue, kName, text);
+            const void* space = std::memchr(text + at, ' ', total - at);
+            end = space != nullptr ? static_cast<size_t>(static_cast<const char*>(space) - text)
+                                   : total;
+            // A token of length 0 is not a number (IsNumberText reads 0 as
+            // "to the NUL", so it is tested here).
+            const size_t length = end - at;
+            if (length > 0 && IsNumberText(text + at, length, false)) {
+                matrix[slot] = ParseStrictNumber(text + at, length);
+            } else {
+                Report(reader, kDKMReaderInvalidValue, kName, text);
+            }
         }
-        if (space == nullptr) {
+        if (end == total) {
             if (slot < 15) Report(reader, kDKMReaderInvalidValue, kName, text);
             return;
         }
-        at = space + 1;
+        at = end + 1;
     }
 }
 
@@ -297,7 +390,7 @@ bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
                        const char** attributes, DKMReadValues& v) {
     v.words[0] = 0;
     v.copies = 0;
-    for (const DKMReadRow& r : table.rows) SetDefault(r, v);
+    SetDefaults(table, v);
 
     // Required attributes met, by row position (at most 64 per table).
     uint64_t met = 0;
@@ -305,8 +398,8 @@ bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
     for (const char** pair = attributes; pair != nullptr && pair[0] != nullptr; pair += 2) {
         const char* name = pair[0];
         const char* text = pair[1] != nullptr ? pair[1] : "";
-        const DKMReadRow* r = FindRow(table.rows, name, next);
-        if (r == nullptr) {
+        const size_t position = FindRow(table, name, next);
+        if (position == kNoRow) {
             if (table.unknown == DKMUnknownAttribute::kReport) {
                 Report(reader, kDKMReaderInvalidAttribute, name, text);
             } else if (table.unknown == DKMUnknownAttribute::kNameless) {
@@ -314,7 +407,7 @@ bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
             }
             continue;
         }
-        const size_t position = static_cast<size_t>(r - table.rows.data());
+        const DKMReadRow* r = &table.rows[position];
         next = position + 1;
         const uint64_t bit = position < 64 ? uint64_t{1} << position : 0;
         if ((r->flags & kDKMReadCountsWhenValid) != 0) {
@@ -337,9 +430,8 @@ bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
     return false;
 }
 
-bool DKMEntryUsable(const OrvalisDKMReaderData& reader, uint32_t entry) {
-    if (!reader.Holds(entry)) return false;
-    if (!reader.dkm.versionKnown || entry >= kWriterGates.size()) return true;
+bool DKMEntryGatePasses(const OrvalisDKMReaderData& reader, uint32_t entry) {
+    if (entry >= kWriterGates.size()) return true;
     return PassesGate(reader.dkm.version, kWriterGates[entry]);
 }
 

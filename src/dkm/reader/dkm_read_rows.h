@@ -268,15 +268,36 @@ enum class DKMUnknownAttribute : uint8_t {
     kIgnore,    // no report
 };
 
+// What the walk needs of a row list, made at compile time (DKMReadIndexOf):
+// a short key per row for the name search, and the argument words the
+// defaults fill, but for the rows whose default is a pointer (reals, texts),
+// which are set at run time.
+struct DKMDefaultReal {
+    uint8_t arg;
+    double value;
+};
+struct DKMDefaultText {
+    uint8_t arg;
+    const char* text;
+};
+struct DKMReadIndex {
+    std::span<const uint32_t> keys;          // by row; 0 for a row without name
+    std::span<const uint64_t> defaultWords;  // words 0..argCount; empty: set row by row
+    std::span<const DKMDefaultReal> reals;   // set after the words, in row order
+    std::span<const DKMDefaultText> texts;   // set after the reals, in row order
+};
+
 struct DKMReadTable {
     constexpr DKMReadTable(std::span<const DKMReadRow> rowList, uint8_t args,
                            DKMUnknownAttribute unknownNames = DKMUnknownAttribute::kReport,
-                           bool namelessColourReport = false, bool namelessRequiredReport = false)
+                           bool namelessColourReport = false, bool namelessRequiredReport = false,
+                           const DKMReadIndex* rowIndex = nullptr)
         : rows(rowList),
           argCount(args),
           unknown(unknownNames),
           namelessColour(namelessColourReport),
-          namelessRequired(namelessRequiredReport) {
+          namelessRequired(namelessRequiredReport),
+          index(rowIndex) {
         for (std::size_t i = 0; i < rows.size() && i < 64; ++i)
             if ((rows[i].flags & (kDKMReadRequired | kDKMReadCountsWhenValid)) != 0)
                 required |= uint64_t{1} << i;
@@ -288,6 +309,7 @@ struct DKMReadTable {
     bool namelessColour = false;    // code 7 without name or value
     bool namelessRequired = false;  // code 6 without name
     uint64_t required = 0;          // the rows that must be met, by position
+    const DKMReadIndex* index = nullptr;  // none: names and defaults row by row
 };
 
 // The argument words of one element, built in place: word k is argument k
@@ -361,9 +383,15 @@ consteval DKMGate DKMWriterGate() {
     return kDKMDocumentFormGate<K>;
 }
 
+// The writer gate of an entry passes the document's version.
+bool DKMEntryGatePasses(const OrvalisDKMReaderData& reader, uint32_t entry);
+
 // Entry K exists in the host's table and its writer gate passes the
 // document's version (any gate passes while no DOMDocument gave one).
-bool DKMEntryUsable(const OrvalisDKMReaderData& reader, uint32_t entry);
+inline bool DKMEntryUsable(const OrvalisDKMReaderData& reader, uint32_t entry) {
+    if (!reader.Holds(entry)) return false;
+    return !reader.dkm.versionKnown || DKMEntryGatePasses(reader, entry);
+}
 
 // ---- Agreement with the writer's rows --------------------------------------
 
@@ -461,5 +489,137 @@ constexpr uint8_t DKMReadArgCount(std::span<const DKMReadRow> rows) {
     }
     return n;
 }
+
+// ---- Row index -------------------------------------------------------------
+
+// The key of an attribute name for the search: its length, first, middle and
+// last bytes. Equal names have equal keys; the name itself is then compared.
+constexpr uint32_t DKMNameKey(const char* name, std::size_t size) {
+    if (size == 0 || size > 255) return 0;
+    return static_cast<uint32_t>(size) |
+           static_cast<uint32_t>(static_cast<unsigned char>(name[0])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(name[size / 2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(name[size - 1])) << 24;
+}
+
+namespace dkm_read {
+
+// Rows whose default is a pointer into the values or a text.
+constexpr bool PointerDefault(DKMReadKind kind) {
+    return kind == DKMReadKind::Real || kind == DKMReadKind::Guid || kind == DKMReadKind::Text ||
+           kind == DKMReadKind::Copied;
+}
+
+// The words a row's default fills: first and count.
+constexpr std::pair<std::size_t, std::size_t> DefaultSpan(const DKMReadRow& r) {
+    switch (r.kind) {
+        case DKMReadKind::Colour: return {r.arg, 3};
+        case DKMReadKind::Point: return {r.arg, 2};
+        case DKMReadKind::Refused: return {r.arg, 0};
+        default: return {r.arg, 1};
+    }
+}
+
+// The default words can be laid down first and the pointer rows after them
+// when no later row without a pointer overwrites a pointer row's word.
+// The reals and the texts go in two lists, so no argument may be a pointer
+// row's and another row's.
+template <std::size_t N>
+constexpr bool DefaultImageHolds(const std::array<DKMReadRow, N>& rows) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!PointerDefault(rows[i].kind)) continue;
+        for (std::size_t j = 0; j < N; ++j) {
+            if (j == i || rows[j].kind == DKMReadKind::Refused) continue;
+            const auto [first, count] = DefaultSpan(rows[j]);
+            if (rows[i].arg >= first && rows[i].arg < first + count) return false;
+        }
+    }
+    return true;
+}
+
+template <typename T>
+constexpr auto RowArray(const T& rows) {
+    std::array<DKMReadRow, CountOf<T>()> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = rows[i];
+    return out;
+}
+
+}  // namespace dkm_read
+
+// The index of a row list (a constant array of rows).
+template <const auto& Rows>
+struct DKMReadIndexOf {
+    static constexpr auto kRows = dkm_read::RowArray(Rows);
+    static constexpr std::size_t kCount = kRows.size();
+    static constexpr std::size_t kWords = std::size_t{DKMReadArgCount(kRows)} + 1;
+    static constexpr bool kImage = dkm_read::DefaultImageHolds(kRows);
+
+    static constexpr std::array<uint32_t, kCount> MakeKeys() {
+        std::array<uint32_t, kCount> keys{};
+        for (std::size_t i = 0; i < kCount; ++i)
+            keys[i] = kRows[i].name != nullptr ? DKMNameKey(kRows[i].name, kRows[i].nameSize) : 0;
+        return keys;
+    }
+    static constexpr std::array<uint64_t, kWords> MakeWords() {
+        std::array<uint64_t, kWords> w{};
+        for (const DKMReadRow& r : kRows) {
+            switch (r.kind) {
+                case DKMReadKind::Integer:
+                case DKMReadKind::Lenient:
+                case DKMReadKind::Keyword:
+                    w[r.arg] = RowArgWord(static_cast<int32_t>(r.def));
+                    break;
+                case DKMReadKind::Unsigned:
+                case DKMReadKind::Boolean:
+                case DKMReadKind::BlendMode:
+                    w[r.arg] = RowArgWord(static_cast<uint32_t>(r.def));
+                    break;
+                case DKMReadKind::Colour:
+                    for (std::size_t i = 0; i < 3; ++i) w[r.arg + i] = r.defColour[i];
+                    break;
+                case DKMReadKind::Point:
+                    w[r.arg] = 0;
+                    w[r.arg + 1] = 0;
+                    break;
+                case DKMReadKind::Matrix3D:
+                    w[r.arg] = 0;
+                    break;
+                default:
+                    break;
+            }
+        }
+        return w;
+    }
+    static constexpr std::size_t Count(bool reals) {
+        std::size_t n = 0;
+        for (const DKMReadRow& r : kRows)
+            n += dkm_read::PointerDefault(r.kind) && (r.kind == DKMReadKind::Real) == reals ? 1 : 0;
+        return n;
+    }
+    static constexpr std::array<DKMDefaultReal, Count(true)> MakeReals() {
+        std::array<DKMDefaultReal, Count(true)> out{};
+        std::size_t n = 0;
+        for (const DKMReadRow& r : kRows)
+            if (r.kind == DKMReadKind::Real) out[n++] = {r.arg, r.def};
+        return out;
+    }
+    static constexpr std::array<DKMDefaultText, Count(false)> MakeTexts() {
+        std::array<DKMDefaultText, Count(false)> out{};
+        std::size_t n = 0;
+        for (const DKMReadRow& r : kRows)
+            if (dkm_read::PointerDefault(r.kind) && r.kind != DKMReadKind::Real)
+                out[n++] = {r.arg, r.defText};
+        return out;
+    }
+
+    static_assert(kCount <= 255, "row positions are kept in bytes");
+    static constexpr std::array<uint32_t, kCount> kKeys = MakeKeys();
+    static constexpr std::array<uint64_t, kWords> kWordImage = MakeWords();
+    static constexpr std::array<DKMDefaultReal, Count(true)> kReals = MakeReals();
+    static constexpr std::array<DKMDefaultText, Count(false)> kTexts = MakeTexts();
+    static constexpr DKMReadIndex kIndex{
+        kKeys, kImage ? std::span<const uint64_t>(kWordImage) : std::span<const uint64_t>(),
+        kReals, kTexts};
+};
 
 }  // namespace orvl

@@ -34,9 +34,11 @@ struct DKMOpenTag {
     bool pushedRecord = false;     // a record is on the element stack for it
 };
 
-// A local name and its element id (DKMReaderState::nameCache).
+// A local name and its element id (DKMReaderState::nameCache: sets of two
+// entries, the first one the name met last).
 inline constexpr size_t kDKMCachedNameSize = 44;
-inline constexpr size_t kDKMNameCacheSize = 64;
+inline constexpr size_t kDKMNameCacheSets = 64;
+inline constexpr size_t kDKMNameCacheSize = 2 * kDKMNameCacheSets;
 struct DKMCachedName {
     uint32_t size = 0;  // 0: empty
     uint32_t id = 0;

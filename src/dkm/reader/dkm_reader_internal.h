@@ -6,10 +6,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dkm/reader/dkm_reader.h"
 #include "frame/context/element_stack.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
+#include "frame/vocabulary/name_table.h"
 #include "frame/vocabulary/namespaces.h"
 
 namespace orvl::dkm_reader {
@@ -130,11 +132,21 @@ inline uint32_t CachedElementId(OrvalisDKMReaderData& reader, std::string_view l
                                 const char* localText) {
     const size_t size = local.size();
     if (size == 0 || size >= kDKMCachedNameSize) return LookUpElementId(reader, localText);
-    const size_t slot = (size * 7u + static_cast<unsigned char>(local[0]) +
-                         static_cast<unsigned char>(local[size - 1]) * 3u) %
-                        kDKMNameCacheSize;
-    DKMCachedName& entry = reader.dkm.nameCache[slot];
-    if (entry.size == size && std::memcmp(entry.name, local.data(), size) == 0) return entry.id;
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(local[i]); };
+    const size_t set =
+        (size * 7u + byte(0) + byte(size / 2) * 5u + byte(size - 1) * 3u) % kDKMNameCacheSets;
+    DKMCachedName* entries = &reader.dkm.nameCache[2 * set];
+    const auto holds = [&](const DKMCachedName& e) {
+        return e.size == size && SameName(std::string_view(e.name, size), local);
+    };
+    if (holds(entries[0])) return entries[0].id;
+    if (holds(entries[1])) {
+        std::swap(entries[0], entries[1]);
+        return entries[0].id;
+    }
+    // The name met last goes first; the other one of the set stays second.
+    entries[1] = entries[0];
+    DKMCachedName& entry = entries[0];
     entry.id = LookUpElementId(reader, localText);
     entry.size = static_cast<uint32_t>(size);
     std::memcpy(entry.name, local.data(), size);

@@ -2,6 +2,7 @@
 // pass-through of embedded XML.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -96,9 +97,27 @@ void SendRawEndTag(OrvalisDKMReaderData& reader, const ElementName& name) {
     return TLFEndElement(reader, tlfId);
 }
 
+// An end tag's name, split when first needed (raw text, unknown elements,
+// namespaced ends, reports): most end tags need only their open tag's id.
+class EndTagName {
+public:
+    EndTagName(OrvalisDKMReaderData& reader, const char* qualifiedName)
+        : reader_(reader), qualifiedName_(qualifiedName) {}
+    const ElementName& operator*() {
+        if (!name_) name_.emplace(reader_, qualifiedName_);
+        return *name_;
+    }
+    const ElementName* operator->() { return &**this; }
+
+private:
+    OrvalisDKMReaderData& reader_;
+    const char* qualifiedName_;
+    std::optional<ElementName> name_;
+};
+
 // The End of an element begun by its handler or as a namespaced element;
 // gradients and eases with too few children are reported and still closed.
-::TRSError* EndBegunElement(OrvalisDKMReaderData& reader, uint32_t id, const ElementName& name,
+::TRSError* EndBegunElement(OrvalisDKMReaderData& reader, uint32_t id, EndTagName& name,
                             DKMStartPath path) {
     DKMReaderState& d = reader.dkm;
     if (id == kCustomEase && d.pointCount < static_cast<int32_t>(kMinimumChildren)) {
@@ -112,8 +131,8 @@ void SendRawEndTag(OrvalisDKMReaderData& reader, const ElementName& name) {
         d.insideGradientFilter = false;
     }
     if (path == DKMStartPath::kNamespaced) {
-        return CallDKMEvent<dkm::entry::EndNamespacedElement>(d.sink, d.handle, name.localText,
-                                                              name.prefixText, name.uriText);
+        return CallDKMEvent<dkm::entry::EndNamespacedElement>(d.sink, d.handle, name->localText,
+                                                              name->prefixText, name->uriText);
     }
     const DKMElementRow& row = DKMElementRowById(id);
     return CallDKMHandleOnlyEntry(reader, DKMEndEntry(reader, row));
@@ -121,12 +140,12 @@ void SendRawEndTag(OrvalisDKMReaderData& reader, const ElementName& name) {
 
 void EndElement(OrvalisDKMReaderData& reader, const char* qualifiedName) {
     DKMReaderState& d = reader.dkm;
-    const ElementName name(reader, qualifiedName);
+    EndTagName name(reader, qualifiedName);
 
     if (d.rawXmlMode) {
         if (d.rawDepth > 0) {
             --d.rawDepth;
-            SendRawEndTag(reader, name);
+            SendRawEndTag(reader, *name);
             return;
         }
         d.rawXmlMode = false;  // the raw-XML container's own end tag
@@ -150,13 +169,15 @@ void EndElement(OrvalisDKMReaderData& reader, const char* qualifiedName) {
     } resume{d, tag.suspendedRaw};
 
     if (tag.pushedNamespace) PopNamespaceURI(reader);
-    if (TextContentState(reader) != kInsideTLFMarkup) ReportResult(reader, FlushText(reader));
+    if (!reader.pendingCharacterData.empty() && TextContentState(reader) != kInsideTLFMarkup) {
+        ReportResult(reader, FlushText(reader));
+    }
     d.currentElementId = static_cast<int32_t>(id);
 
     if (tag.path == DKMStartPath::kRefused) ThrowError(kDKMReaderMismatchedTag);
     const ElementRecord* top = TopOpenElement(reader);
     if (!tag.pushedRecord || top == nullptr || top->id != id ||
-        (id == kUnknownElement && top->name != name.Key(reader))) {
+        (id == kUnknownElement && top->name != name->Key(reader))) {
         ThrowError(kDKMReaderMismatchedTag);
     }
 
@@ -174,7 +195,7 @@ void EndElement(OrvalisDKMReaderData& reader, const char* qualifiedName) {
             break;
     }
     if (id == kDocument && HostSucceeded(result)) reader.rootBegun = 0;
-    if (result != nullptr) ReportHostResult(reader, result, name.Key(reader).c_str(), false);
+    if (result != nullptr) ReportHostResult(reader, result, name->Key(reader).c_str(), false);
     PopRecord(reader);
 }
 

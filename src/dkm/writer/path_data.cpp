@@ -7,7 +7,9 @@
 #include "dkm/writer/dkm_suite_traits.h"
 #include "dkm/writer/dkm_writer_core.h"
 #include "frame/records/tagged_real.h"
+#include "frame/base/command_letters.h"
 #include "frame/base/number_text.h"
+#include "frame/base/short_decimal.h"
 #include "dkm/writer/dkm_writer_context.h"
 
 namespace orvl {
@@ -37,8 +39,6 @@ constexpr CommandForm kForms[] = {
     {Segment::Line, 1, 2},  {Segment::Quad, 0, 1},  {Segment::Quad, 2, 0},
     {Segment::Cubic, 0, 1}, {Segment::Cubic, 2, 0}, {Segment::Close, 0, 0},
 };
-
-bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
 
 bool Deliver(DKMPathReceiver& to, const CommandForm& form, const TaggedReal (&r)[6],
              uint32_t relative) {
@@ -130,8 +130,12 @@ int32_t ParseDKMPathData(const char* text, std::size_t length, DKMPathReceiver* 
     constexpr int32_t kRefused = 9;
     if (length == 0) return 0;
     if (text == nullptr) return kRefused;
-    // The token texts of the command being read, NUL-terminated.
-    std::string tokens[6];
+    // The token texts of the command being read, NUL-terminated: a short
+    // token (every one of the short decimal form) in its slot, a longer one
+    // in its string.
+    constexpr std::size_t kSlotSize = 32;
+    char slots[6][kSlotSize];
+    std::string longTokens[6];
     std::size_t pos = 0;
     bool first = true;
     for (;;) {
@@ -139,26 +143,43 @@ int32_t ParseDKMPathData(const char* text, std::size_t length, DKMPathReceiver* 
         if (pos >= length) return 0;
         uint32_t index = 0;
         uint32_t count = 0;
-        if (!LookupPathCommand(text[pos++], index, count)) return kRefused;
+        if (!FindPathCommand(text[pos++], index, count)) return kRefused;
         if (first && index > kMove + 1) return kRefused;
         first = false;
         const CommandForm& form = kForms[index / 2];
         for (;;) {
+            // The coordinates the numbers do not fill stay 0.
             TaggedReal r[6];
-            for (TaggedReal& one : r) one = TaggedReal{0.0, 0, 0, nullptr};
+            for (uint32_t j = 0; j < form.offset; ++j) r[j] = TaggedReal{0.0, 0, 0, nullptr};
+            for (uint32_t j = form.offset + count; j < 6; ++j) r[j] = TaggedReal{0.0, 0, 0, nullptr};
             for (uint32_t i = 0; i < count; ++i) {
                 const std::size_t start = SkipBlanks(text, pos, length, true);
                 double value = 0.0;
-                if (!ParseDecimalToken(text, pos, length, value)) return kRefused;
+                if (start >= length || !StartsDecimalToken(text[start]) ||
+                    !ScanShortDecimal(text, start, length, pos, value)) {
+                    if (!ParseDecimalToken(text, pos, length, value)) return kRefused;
+                }
                 if (receiver == nullptr) continue;
-                std::string& token = tokens[form.offset + i];
-                token.assign(text + start, pos - start);
-                r[form.offset + i] = TaggedRealFromReal(CKTReal(value, token.c_str()));
+                const std::size_t slot = form.offset + i;
+                const std::size_t size = pos - start;
+                const char* token = slots[slot];
+                if (size < 16 && start + 16 <= length) {
+                    // One fixed-size copy; the bytes past the token are cut
+                    // off by the NUL.
+                    std::memcpy(slots[slot], text + start, 16);
+                    slots[slot][size] = '\0';
+                } else if (size < kSlotSize) {
+                    std::memcpy(slots[slot], text + start, size);
+                    slots[slot][size] = '\0';
+                } else {
+                    token = longTokens[slot].assign(text + start, size).c_str();
+                }
+                r[slot] = TaggedRealFromReal(CKTReal(value, token));
             }
             if (receiver != nullptr && !Deliver(*receiver, form, r, index & 1u)) return 0;
             if (count == 0) break;
             const std::size_t next = SkipBlanks(text, pos, length, true);
-            if (next >= length || !StartsNumber(text[next])) break;
+            if (next >= length || !StartsDecimalToken(text[next])) break;
         }
     }
 }
