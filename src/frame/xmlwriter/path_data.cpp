@@ -3,7 +3,9 @@
 
 #include <array>
 
+#include "frame/base/command_letters.h"
 #include "frame/base/number_text.h"
+#include "frame/base/short_decimal.h"
 
 namespace orvl {
 
@@ -61,46 +63,17 @@ inline const char* SkipSeparators(const char* p, const char* end) {
     return p;
 }
 
-inline bool IsDigitByte(char c, unsigned& digit) {
-    digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
-    return digit <= 9;
-}
-
-// One number from p on, as ParseDecimalToken reads it: the short form
-// ([sign] digits [. digits], at most 15 digits, no exponent) in one pass
-// here, anything else by ParseDecimalToken.
+// One number from p on, as ParseDecimalToken reads it: the short form in
+// one pass, inline, anything else by ParseDecimalToken.
 inline bool ReadNumber(const char* text, const char*& p, const char* end, double& value) {
     p = SkipSeparators(p, end);
     if (p >= end || !IsByteOf(*p, kNumberStartByte)) return false;
-    const char lead = *p;
-    const char* at = p + (lead == '+' || lead == '-' ? 1 : 0);
-    const char* const integerStart = at;
-    uint64_t digits = 0;
-    unsigned digit = 0;
-    while (at < end && IsDigitByte(*at, digit)) {
-        digits = digits * 10 + digit;
-        ++at;
-    }
-    std::size_t count = static_cast<std::size_t>(at - integerStart);
-    std::size_t fraction = 0;
-    if (at < end && *at == '.') {
-        const char* const fractionStart = ++at;
-        while (at < end && IsDigitByte(*at, digit)) {
-            digits = digits * 10 + digit;
-            ++at;
-        }
-        fraction = static_cast<std::size_t>(at - fractionStart);
-        count += fraction;
-    }
-    if (count == 0 || count > 15 || (at < end && (*at == 'E' || *at == 'e'))) {
-        std::size_t pos = static_cast<std::size_t>(p - text);
-        const bool read = ParseDecimalToken(text, pos, static_cast<std::size_t>(end - text), value);
-        p = text + pos;
-        return read;
-    }
-    p = at;
-    value = ShortDecimalValue(digits, static_cast<uint32_t>(fraction), lead == '-');
-    return true;
+    std::size_t pos = static_cast<std::size_t>(p - text);
+    const std::size_t limit = static_cast<std::size_t>(end - text);
+    const bool read = ScanShortDecimal(text, pos, limit, pos, value) ||
+                      ParseDecimalToken(text, pos, limit, value);
+    p = text + pos;
+    return read;
 }
 
 // Delivery to a path event table; the entry's answer (null when the table
@@ -174,7 +147,7 @@ int32_t Parse(const char* text, uint64_t length, void* target, const void* table
         if (p >= end) return 0;
         uint32_t index = 0;
         uint32_t count = 0;
-        if (!LookupPathCommand(*p++, index, count)) return kPathDataSyntaxError;
+        if (!FindPathCommand(*p++, index, count)) return kPathDataSyntaxError;
         if (first && index != kMoveIndex && index != kMoveIndex + 1) return kPathDataSyntaxError;
         first = false;
         for (;;) {
