@@ -337,7 +337,9 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
     TLFWorkingRecords w(inheritedLeaf, tlf.characterStack);
     Deferred<CFXGGroupAttributes> groupRecord;
     Deferred<CTLFTextFlowAttrs> containerRecord;
+    Deferred<TLFInlineValues> inlineValues;
     if (textFlow) w.group = &groupRecord.Make();
+    if (id == kA || id == kImg) w.inlineValues = &inlineValues.Make();
     if (id == kTextFlow || id == kDiv) {
         CTLFTextFlowAttrs& c = containerRecord.Make();
         CopyAttrMembers(kTLFContainerFields, c, inheritedContainer, AttrRows::Inherited);
@@ -379,7 +381,7 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         AddTLFElementToChecksum(id, w, context.checksumStream, inheritedContainer,
                                 inheritedParagraph, inheritedLeaf);
     }
-    if (id == kA && (w.href == nullptr || *w.href == '\0')) {
+    if (id == kA && (w.inlineValues->href == nullptr || *w.inlineValues->href == '\0')) {
         ReportTLFError(context, kRequiredAttributeMissing, "href", "", kDomain);
     }
 
@@ -438,8 +440,8 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                 result = CallEventAfter<&TLFEventTable::Beginspan>(context, leaf)(privArg,
                                                                                  uint32_t{0});
             } else if (id == kA) {
-                result =
-                    CallEventAfter<&TLFEventTable::Begina>(context, leaf)(w.href, w.target, privArg);
+                result = CallEventAfter<&TLFEventTable::Begina>(context, leaf)(
+                    w.inlineValues->href, w.inlineValues->target, privArg);
             } else {
                 result = CallEventAfter<&TLFEventTable::Begintcy>(context, leaf)(privArg);
             }
@@ -475,11 +477,12 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             break;
         case kImg: {
             const FlatLeaf leaf(leafRecord);
-            const TaggedReal width = TaggedRealFromReal(w.width.value);
-            const TaggedReal height = TaggedRealFromReal(w.height.value);
+            const TLFInlineValues& v = *w.inlineValues;
+            const TaggedReal width = TaggedRealFromReal(v.width.value);
+            const TaggedReal height = TaggedRealFromReal(v.height.value);
             result = CallEventAfter<&TLFEventTable::Writeimg>(context, leaf)(
-                w.widthKind, &width, FlagArgument(w.width.percent), w.heightKind, &height,
-                FlagArgument(w.height.percent), w.source, privArg);
+                v.widthKind, &width, FlagArgument(v.width.percent), v.heightKind, &height,
+                FlagArgument(v.height.percent), v.source, privArg);
             break;
         }
         default:
