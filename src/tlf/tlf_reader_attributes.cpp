@@ -245,20 +245,11 @@ bool ReadNumber(const char* text, bool allowPercent, double& value, bool& percen
 
 bool InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
-// Whether the NUL-terminated word and text are the same; the two first
-// letters have been found equal. Keywords are short: compared in place.
-bool SameWord(const char* word, const char* text) {
-    for (size_t i = 1;; ++i) {
-        if (word[i] != text[i]) return false;
-        if (word[i] == '\0') return true;
-    }
-}
-
 // The index of the text among the words from `first` on.
 bool FindWord(const NameTable& words, const char* text, int32_t first, uint32_t& index) {
     for (int32_t i = first; i < words.count; ++i) {
         const char* word = words.names[i];
-        if (word[0] == text[0] && (word[0] == '\0' || SameWord(word, text))) {
+        if (word[0] == text[0] && std::strcmp(word, text) == 0) {
             index = static_cast<uint32_t>(i);
             return true;
         }

@@ -1,5 +1,6 @@
 // TLF text runs: pending character data, white-space collapsing, implicit
 // paragraphs and spans.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -32,7 +33,7 @@ bool IsBlankText(const std::string& text) {
 
 // Bytes of room kept past the pending text, so that its last block can be
 // scanned in place.
-constexpr size_t kScanBlock = 16;
+constexpr size_t kScanBlock = kTLFTextScanRoom;
 
 // The offset of the first byte from `at` on that collapsing changes (a TAB,
 // CR or LF, or a space after a space), or `size`; `blank` is cleared when a
@@ -47,6 +48,27 @@ size_t FirstChange(const char* data, size_t size, size_t readable, size_t at, bo
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i lastControl = _mm_set1_epi8(0x1F);
     unsigned spaceBefore = at > 0 && data[at - 1] == ' ' ? 1u : 0u;
+    const auto spacesOf = [&](const char* p) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, space)));
+    };
+    const auto controlsOf = [&](const char* p) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, lastControl), x)));
+    };
+    // Two blocks at a time while the text lasts, as one 32-bit mask.
+    for (; at + 32 <= size; at += 32) {
+        const uint32_t spaces = spacesOf(data + at) | (spacesOf(data + at + 16) << 16);
+        const uint32_t controls = controlsOf(data + at) | (controlsOf(data + at + 16) << 16);
+        const uint32_t stop = controls | (spaces & ((spaces << 1) | spaceBefore));
+        if (stop != 0) {
+            const uint32_t before = (uint32_t{1} << __builtin_ctz(stop)) - 1;
+            if ((~(spaces | controls) & before) != 0) blank = false;
+            return at + static_cast<size_t>(__builtin_ctz(stop));
+        }
+        if (spaces != 0xFFFFFFFFu) blank = false;
+        spaceBefore = spaces >> 31;
+    }
     for (; at + 16 <= size; at += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
         const unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, space)));
@@ -238,8 +260,7 @@ void TrimText(std::string& text, uint32_t flags) {
     return result;
 }
 
-void TLFReader_CharacterDataHandler(OrvalisTLFReaderData& context, const char* text,
-                                    size_t length) {
+void AppendTLFCharacterData(OrvalisTLFReaderData& context, const char* text, size_t length) {
     try {
         if (!context.elementStack.empty() && text != nullptr) {
             std::string& pending = context.pendingCharacterData;
