@@ -376,7 +376,9 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
 
     TLFPrivAttrs priv;
     WorkingEntries entries(tlf, w);
-    ParseTLFAttributes(context, attributes, id, w, priv);
+    if (attributes != nullptr && attributes[0] != nullptr) {
+        ParseTLFAttributes(context, attributes, id, w, priv);
+    }
     if (context.checksumStream.IsHashing()) {
         AddTLFElementToChecksum(id, w, context.checksumStream, inheritedContainer,
                                 inheritedParagraph, inheritedLeaf);
