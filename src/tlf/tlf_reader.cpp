@@ -160,7 +160,6 @@ void PopElement(OrvalisTLFReaderData& context) {
 
 void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const char** attributes) {
     ResetPendingRecord(context);
-    const bool inDocumentNamespace = InDocumentNamespace(context, name);
     if (TextContentState(context) == kInsideTLFMarkup) FlushOrThrow(context);
 
     const char* local = name.LocalName();
@@ -175,7 +174,7 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
         if (!IsDocumentNewer(context)) {
             ReportTLFError(context, kInvalidElementTag, local, nullptr, kDomain);
         }
-        if (inDocumentNamespace) {
+        if (InDocumentNamespace(context, name)) {
             OVPrivAttrs priv;
             const uint32_t code = CollectUnknownElementAttributes(context, attributes, priv, false);
             if (code != 0) ReportTLFError(context, code, "private attributes", nullptr, kDomain);
