@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -64,16 +65,21 @@ std::string MarkupRecord(size_t&) {
            " width=\"20\" height=\"auto\"/></p></div>\n";
 }
 
-// The generated documents, about 64 MB each: 0 prose, 1 markup.
+// The generated documents, about 64 MB each (ORVALIS_BENCH_MB, when set,
+// gives another size: a profile wants a small one): 0 prose, 1 markup.
 const std::string& Document(int64_t kind) {
     static std::map<int64_t, std::string> made;
     std::string& d = made[kind];
     if (d.empty()) {
+        size_t mb = 64;
+        if (const char* text = std::getenv("ORVALIS_BENCH_MB"); text != nullptr && std::atoi(text) > 0) {
+            mb = static_cast<size_t>(std::atoi(text));
+        }
         d = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<TextFlow xmlns=\"http://ns.orvalis.org/textLayout/2008\" "
             "fontFamily=\"Arial\" fontSize=\"12\" paddingLeft=\"4\">\n";
         size_t seed = 1;
-        while (d.size() < (size_t{64} << 20)) d += kind == 0 ? ProseRecord(seed) : MarkupRecord(seed);
+        while (d.size() < (mb << 20)) d += kind == 0 ? ProseRecord(seed) : MarkupRecord(seed);
         d += "</TextFlow>\n";
     }
     return d;

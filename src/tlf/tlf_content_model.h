@@ -3,14 +3,17 @@
 // state (OrvalisTLFData::stateFlags).
 #pragma once
 
-#include <cstring>
-
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string_view>
 #include <tuple>
 
 #include "frame/context/context.h"
+#include "frame/context/element_stack.h"
+#include "frame/vocabulary/tlf_fxg_names.h"
 #include "tlf/tlf_context.h"
 
 namespace orvl {
@@ -35,14 +38,6 @@ enum TLFElementId : uint32_t {
     kTLFUnknownElement = 14,  // an element outside the vocabulary, as the TLF reader keeps it
 };
 
-// The name of TLF element `id` (1..13).
-std::string_view TLFElementLocalName(uint32_t id);
-
-// The TLF element (1..13) a local name names, or 0: the answer of the TLF
-// hash table for these names, found without hashing (readers look up every
-// start tag).
-uint32_t FindTLFElementId(std::string_view localName);
-
 // The parent id a reader pushes for an element it refused: every TLF child
 // of it is refused in turn.
 inline constexpr uint32_t kTLFPlaceholderId = 0xFFFFFFFFu;
@@ -53,15 +48,104 @@ inline constexpr uint32_t kTLFReaderInvalidTag = kFXGReaderInvalidElement;
 inline constexpr uint32_t kTLFWriterWrongChild = kCodeWrongChild;  // not strict (writer)
 inline constexpr uint32_t kTLFWriterInvalidTag = kCodeInvalidElement;
 
+namespace tlf_content_detail {
+
+// Bit p (1..14) allows parent id p; bit 0 allows standing without a parent.
+constexpr uint32_t Parents(std::initializer_list<uint32_t> ids) {
+    uint32_t bits = 0;
+    for (uint32_t id : ids) bits |= 1u << id;
+    return bits;
+}
+
+inline constexpr uint32_t kNoParent = 0;
+inline constexpr uint32_t kAnyParent = 0xFFFFFFFFu;
+
+// Allowed parents by element id.
+inline constexpr std::array<uint32_t, 15> kAllowedParents = {
+    0,                                                        // (none)
+    Parents({kNoParent, kTLFUnknownElement}),                 // TextFlow
+    Parents({kTLFTextFlow, kTLFDiv, kTLFUnknownElement}),     // div
+    Parents({kTLFTextFlow, kTLFDiv, kTLFUnknownElement}),     // p
+    Parents({kTLFTextFlow, kTLFDiv, kTLFParagraph, kTLFLink, kTLFTcy, kTLFUnknownElement}),  // span
+    Parents({kTLFTextFlow, kTLFDiv, kTLFParagraph, kTLFTcy, kTLFUnknownElement}),   // a
+    Parents({kTLFTextFlow, kTLFDiv, kTLFParagraph, kTLFLink, kTLFUnknownElement}),  // tcy
+    Parents({kTLFLinkNormalFormat, kTLFLinkHoverFormat, kTLFLinkActiveFormat}),     // TextLayoutFormat
+    Parents({kTLFTextFlow, kTLFDiv, kTLFParagraph, kTLFLink, kTLFTcy, kTLFUnknownElement}),  // linkNormalFormat
+    Parents({kTLFTextFlow, kTLFDiv, kTLFParagraph, kTLFLink, kTLFTcy, kTLFUnknownElement}),  // linkHoverFormat
+    Parents({kTLFTextFlow, kTLFDiv, kTLFParagraph, kTLFLink, kTLFTcy, kTLFUnknownElement}),  // linkActiveFormat
+    Parents({kTLFTextFlow, kTLFDiv, kTLFParagraph, kTLFSpan, kTLFLink, kTLFTcy,
+             kTLFUnknownElement}),  // br
+    Parents({kTLFTextFlow, kTLFDiv, kTLFParagraph, kTLFSpan, kTLFLink, kTLFTcy,
+             kTLFUnknownElement}),  // tab
+    Parents({kTLFTextFlow, kTLFDiv, kTLFParagraph, kTLFLink, kTLFTcy, kTLFUnknownElement}),  // img
+    kAnyParent,                                               // unknown element
+};
+
+// The names of ids 1..13 with their lengths.
+inline constexpr std::array<std::string_view, kTLFImage + 1> kTLFNames = [] {
+    std::array<std::string_view, kTLFImage + 1> names{};
+    for (uint32_t id = kTLFTextFlow; id <= kTLFImage; ++id) names[id] = TLFElementName.names[id];
+    return names;
+}();
+
+// The ids of the names of each length, first letters apart.
+inline constexpr size_t kLongestTLFName = 16;
+inline constexpr size_t kMostTLFNamesOfALength = 4;
+inline constexpr auto kTLFNamesByLength = [] {
+    std::array<std::array<uint8_t, kMostTLFNamesOfALength>, kLongestTLFName + 1> byLength{};
+    for (uint32_t id = kTLFTextFlow; id <= kTLFImage; ++id) {
+        auto& ids = byLength[kTLFNames[id].size()];
+        size_t at = 0;
+        while (ids[at] != 0) ++at;
+        ids[at] = static_cast<uint8_t>(id);
+    }
+    return byLength;
+}();
+static_assert(kTLFNames[kTLFLinkActiveFormat].size() == kLongestTLFName);
+
+}  // namespace tlf_content_detail
+
+// The name of TLF element `id` (1..13).
+inline std::string_view TLFElementLocalName(uint32_t id) { return tlf_content_detail::kTLFNames[id]; }
+
+// The TLF element (1..13) a local name names, or 0: the answer of the TLF
+// hash table for these names, found without hashing (readers look up every
+// start tag, so the look-up is made in place).
+inline uint32_t FindTLFElementId(std::string_view localName) {
+    using namespace tlf_content_detail;
+    if (localName.empty() || localName.size() > kLongestTLFName) return 0;
+    for (const uint8_t id : kTLFNamesByLength[localName.size()]) {
+        if (id == 0) break;
+        const std::string_view name = kTLFNames[id];
+        if (name[0] == localName[0] && SameName(name, localName)) return id;
+    }
+    return 0;
+}
+
 // Whether element `id` may stand in the element `parentId` (no parent:
 // hasParent false). 0 when it may; else, strict (the reader) 11 for a
 // refused parent and 8 for an id outside 1..14, not strict (the writer) 13
 // and 5. Parents outside 1..14 (an FXG unknown element, a placeholder) are
 // refused except for id 14.
-uint32_t CheckTLFChild(uint32_t id, bool hasParent, uint32_t parentId, bool strict);
+inline uint32_t CheckTLFChild(uint32_t id, bool hasParent, uint32_t parentId, bool strict) {
+    using namespace tlf_content_detail;
+    if (id < kTLFTextFlow || id > kTLFUnknownElement)
+        return strict ? kTLFReaderInvalidTag : kTLFWriterInvalidTag;
+    const uint32_t allowed = kAllowedParents[id];
+    bool ok = false;
+    if (allowed == kAnyParent) ok = true;
+    else if (!hasParent) ok = (allowed & 1u) != 0;
+    else if (parentId >= kTLFTextFlow && parentId <= kTLFUnknownElement)
+        ok = (allowed & (1u << parentId)) != 0;
+    if (ok) return 0;
+    return strict ? kTLFReaderWrongChild : kTLFWriterWrongChild;
+}
 
 // The same with the innermost open element of the context as the parent.
-uint32_t CheckTLFContentModel(uint32_t id, const OrvalisUserData& context, bool strict);
+inline uint32_t CheckTLFContentModel(uint32_t id, const OrvalisUserData& context, bool strict) {
+    const ElementRecord* top = TopOpenElement(context);
+    return CheckTLFChild(id, top != nullptr, top != nullptr ? top->id : 0, strict);
+}
 
 // Indexes into OrvalisTLFData::stateFlags. Bytes 0 to 3 hold the TLF
 // reader's inline depth (open a and tcy elements, a u32); one byte per flag

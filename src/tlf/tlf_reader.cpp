@@ -160,7 +160,6 @@ void PopElement(OrvalisTLFReaderData& context) {
 
 void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const char** attributes) {
     ResetPendingRecord(context);
-    const bool inDocumentNamespace = InDocumentNamespace(context, name);
     if (TextContentState(context) == kInsideTLFMarkup) FlushOrThrow(context);
 
     const char* local = name.LocalName();
@@ -175,7 +174,7 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
         if (!IsDocumentNewer(context)) {
             ReportTLFError(context, kInvalidElementTag, local, nullptr, kDomain);
         }
-        if (inDocumentNamespace) {
+        if (InDocumentNamespace(context, name)) {
             OVPrivAttrs priv;
             const uint32_t code = CollectUnknownElementAttributes(context, attributes, priv, false);
             if (code != 0) ReportTLFError(context, code, "private attributes", nullptr, kDomain);
@@ -337,7 +336,9 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
     TLFWorkingRecords w(inheritedLeaf, tlf.characterStack);
     Deferred<CFXGGroupAttributes> groupRecord;
     Deferred<CTLFTextFlowAttrs> containerRecord;
+    Deferred<TLFInlineValues> inlineValues;
     if (textFlow) w.group = &groupRecord.Make();
+    if (id == kA || id == kImg) w.inlineValues = &inlineValues.Make();
     if (id == kTextFlow || id == kDiv) {
         CTLFTextFlowAttrs& c = containerRecord.Make();
         CopyAttrMembers(kTLFContainerFields, c, inheritedContainer, AttrRows::Inherited);
@@ -374,12 +375,14 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
 
     TLFPrivAttrs priv;
     WorkingEntries entries(tlf, w);
-    ParseTLFAttributes(context, attributes, id, w, priv);
+    if (attributes != nullptr && attributes[0] != nullptr) {
+        ParseTLFAttributes(context, attributes, id, w, priv);
+    }
     if (context.checksumStream.IsHashing()) {
         AddTLFElementToChecksum(id, w, context.checksumStream, inheritedContainer,
                                 inheritedParagraph, inheritedLeaf);
     }
-    if (id == kA && (w.href == nullptr || *w.href == '\0')) {
+    if (id == kA && (w.inlineValues->href == nullptr || *w.inlineValues->href == '\0')) {
         ReportTLFError(context, kRequiredAttributeMissing, "href", "", kDomain);
     }
 
@@ -438,8 +441,8 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
                 result = CallEventAfter<&TLFEventTable::Beginspan>(context, leaf)(privArg,
                                                                                  uint32_t{0});
             } else if (id == kA) {
-                result =
-                    CallEventAfter<&TLFEventTable::Begina>(context, leaf)(w.href, w.target, privArg);
+                result = CallEventAfter<&TLFEventTable::Begina>(context, leaf)(
+                    w.inlineValues->href, w.inlineValues->target, privArg);
             } else {
                 result = CallEventAfter<&TLFEventTable::Begintcy>(context, leaf)(privArg);
             }
@@ -475,11 +478,12 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             break;
         case kImg: {
             const FlatLeaf leaf(leafRecord);
-            const TaggedReal width = TaggedRealFromReal(w.width.value);
-            const TaggedReal height = TaggedRealFromReal(w.height.value);
+            const TLFInlineValues& v = *w.inlineValues;
+            const TaggedReal width = TaggedRealFromReal(v.width.value);
+            const TaggedReal height = TaggedRealFromReal(v.height.value);
             result = CallEventAfter<&TLFEventTable::Writeimg>(context, leaf)(
-                w.widthKind, &width, FlagArgument(w.width.percent), w.heightKind, &height,
-                FlagArgument(w.height.percent), w.source, privArg);
+                v.widthKind, &width, FlagArgument(v.width.percent), v.heightKind, &height,
+                FlagArgument(v.height.percent), v.source, privArg);
             break;
         }
         default:

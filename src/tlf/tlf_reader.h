@@ -54,7 +54,21 @@ namespace orvl {
 void TLFReader_StartElementHandler(OrvalisTLFReaderData& context, const char* name,
                                    const char** attributes);
 void TLFReader_EndElementHandler(OrvalisTLFReaderData& context, const char* name);
-void TLFReader_CharacterDataHandler(OrvalisTLFReaderData& context, const char* text, size_t length);
+// Character data is collected until the next tag (see FlushPendingTLFText),
+// with room for a scan block kept past it. Collecting into room already there
+// is done in place; AppendTLFCharacterData makes the room.
+inline constexpr size_t kTLFTextScanRoom = 16;
+void AppendTLFCharacterData(OrvalisTLFReaderData& context, const char* text, size_t length);
+inline void TLFReader_CharacterDataHandler(OrvalisTLFReaderData& context, const char* text,
+                                           size_t length) {
+    std::string& pending = context.pendingCharacterData;
+    if (!context.elementStack.empty() && text != nullptr &&
+        pending.capacity() - pending.size() >= length + kTLFTextScanRoom) {
+        pending.append(text, length);  // within the capacity: nothing is allocated
+        return;
+    }
+    AppendTLFCharacterData(context, text, length);
+}
 void TLFReader_StartCdataSectionHandler(OrvalisTLFReaderData& context);
 void TLFReader_EndCdataSectionHandler(OrvalisTLFReaderData& context);
 void TLFReader_ProcessingInstructionHandler(OrvalisTLFReaderData& context, const char* target,

@@ -144,13 +144,15 @@ constexpr auto GroupRows() {
 
 // ---- Link and image rows ------------------------------------------------------------
 
-// Member accessors; the pointer type checks the member's type.
-#define ORVL_AT(Type, member)            \
-    +[](TLFWorkingRecords& w) -> void* { \
-        Type* p = &w.member;             \
-        return p;                        \
+// Member accessors (the link and image values are set for `a` and `img`,
+// the only elements with these groups); the pointer type checks the
+// member's type.
+#define ORVL_AT(Type, member)                  \
+    +[](TLFWorkingRecords& w) -> void* {       \
+        Type* p = &w.inlineValues->member;     \
+        return p;                              \
     }
-#define ORVL_KIND(member) +[](TLFWorkingRecords& w) -> uint32_t* { return &w.member; }
+#define ORVL_KIND(member) +[](TLFWorkingRecords& w) -> uint32_t* { return &w.inlineValues->member; }
 
 constexpr Row kLinkImageRows[] = {
     // Link attributes (a).
@@ -395,25 +397,20 @@ bool Keep(const tlf_reader::NameParts& name, const char* value, OVPrivAttrs& pri
 
 }  // namespace
 
-CTLFTextLeafAttrs& TLFWorkingRecords::MutableLeaf() {
-    if (ownLeaf_ == nullptr) {
-        static const CTLFTextLeafAttrs defaults;
-        if (leafStack_ != nullptr) pushedLeaf_ = &leafStack_->PushCopy(*inheritedOwned_);
-        CTLFTextLeafAttrs& own =
-            pushedLeaf_ != nullptr ? *pushedLeaf_ : ownLeafStorage_.Make(*leaf_);
-        CopyAttrMembers(kTLFCharacterFields, own, defaults, AttrRows::NotInherited);
-        ownLeaf_ = &own;
-        leaf_ = &own;
-    }
-    return *ownLeaf_;
+CTLFTextLeafAttrs& TLFWorkingRecords::MakeOwnLeaf() {
+    static const CTLFTextLeafAttrs defaults;
+    if (leafStack_ != nullptr) pushedLeaf_ = &leafStack_->PushCopy(*inheritedOwned_);
+    CTLFTextLeafAttrs& own = pushedLeaf_ != nullptr ? *pushedLeaf_ : ownLeafStorage_.Make(*leaf_);
+    CopyAttrMembers(kTLFCharacterFields, own, defaults, AttrRows::NotInherited);
+    ownLeaf_ = &own;
+    leaf_ = &own;
+    return own;
 }
 
-CTLFParagraphAttrs& TLFWorkingRecords::MutableParagraph() {
-    if (ownParagraph_ == nullptr) {
-        pushedParagraph_ = &paragraphStack_->PushCopy(*inheritedParagraph_);
-        ownParagraph_ = pushedParagraph_;
-        paragraph_ = ownParagraph_;
-    }
+CTLFParagraphAttrs& TLFWorkingRecords::MakeOwnParagraph() {
+    pushedParagraph_ = &paragraphStack_->PushCopy(*inheritedParagraph_);
+    ownParagraph_ = pushedParagraph_;
+    paragraph_ = ownParagraph_;
     return *ownParagraph_;
 }
 

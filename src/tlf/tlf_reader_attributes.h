@@ -43,9 +43,22 @@ private:
     T* object_ = nullptr;
 };
 
+// The link and image values of an `a` or `img` element, at their defaults
+// until its attributes set them.
+struct TLFInlineValues {
+    const char* href = nullptr;  // absent
+    const char* target = "";
+    uint32_t widthKind = 1;  // TLFNumberAutoValue "auto"
+    CTLFDoublePercentUnion width;
+    uint32_t heightKind = 1;
+    CTLFDoublePercentUnion height;
+    const char* source = "";
+};
+
 // The records one element's attributes are read into. Texts and the texts
 // of reals borrow from the parser's attribute list. The group and container
-// records are the caller's, set for the elements that have them.
+// records and the link and image values are the caller's, set for the
+// elements that have them.
 //
 // The character and paragraph records start as the inherited ones and are
 // copied on the first attribute that changes them: onto the given format
@@ -69,7 +82,7 @@ struct TLFWorkingRecords {
     const CTLFTextLeafAttrs& Leaf() const { return *leaf_; }
     // The element's own character record, copied from the inherited one
     // (with the line height and background at their defaults) on first use.
-    CTLFTextLeafAttrs& MutableLeaf();
+    CTLFTextLeafAttrs& MutableLeaf() { return ownLeaf_ != nullptr ? *ownLeaf_ : MakeOwnLeaf(); }
     // The record MutableLeaf pushed onto the character stack, or null.
     CompTLFTextLeafAttrs* PushedLeaf() const { return pushedLeaf_; }
 
@@ -83,20 +96,19 @@ struct TLFWorkingRecords {
     }
     bool HasParagraph() const { return paragraph_ != nullptr; }
     const CTLFParagraphAttrs& Paragraph() const { return *paragraph_; }
-    CTLFParagraphAttrs& MutableParagraph();
+    CTLFParagraphAttrs& MutableParagraph() {
+        return ownParagraph_ != nullptr ? *ownParagraph_ : MakeOwnParagraph();
+    }
     CompTLFParagraphAttrs* PushedParagraph() const { return pushedParagraph_; }
 
     CFXGGroupAttributes* group = nullptr;    // TextFlow
     CTLFTextFlowAttrs* container = nullptr;  // TextFlow, div
-    const char* href = nullptr;              // absent
-    const char* target = "";
-    uint32_t widthKind = 1;  // TLFNumberAutoValue "auto"
-    CTLFDoublePercentUnion width;
-    uint32_t heightKind = 1;
-    CTLFDoublePercentUnion height;
-    const char* source = "";
+    TLFInlineValues* inlineValues = nullptr;  // a, img
 
 private:
+    CTLFTextLeafAttrs& MakeOwnLeaf();
+    CTLFParagraphAttrs& MakeOwnParagraph();
+
     const CTLFTextLeafAttrs* leaf_;
     const CompTLFTextLeafAttrs* inheritedOwned_ = nullptr;
     CTLFTextLeafAttrs* ownLeaf_ = nullptr;

@@ -49,18 +49,20 @@ void AddTLFElementToChecksum(int32_t id, const TLFWorkingRecords& w, ChecksumStr
             return;
     }
     if (id == kA) {
+        const TLFInlineValues& v = *w.inlineValues;
         s.WriteString("href");
-        s.WriteString(w.href != nullptr ? w.href : "");
-        if (w.target != nullptr && *w.target != '\0') {
+        s.WriteString(v.href != nullptr ? v.href : "");
+        if (v.target != nullptr && *v.target != '\0') {
             s.WriteString("target");
-            s.WriteString(w.target);
+            s.WriteString(v.target);
         }
     } else if (id == kImg) {
-        if (w.widthKind == 0) AddDoublePercentToChecksum(w.width, s, "width", 0.0, false);
-        if (w.heightKind == 0) AddDoublePercentToChecksum(w.height, s, "height", 0.0, false);
-        if (w.source != nullptr && *w.source != '\0') {
+        const TLFInlineValues& v = *w.inlineValues;
+        if (v.widthKind == 0) AddDoublePercentToChecksum(v.width, s, "width", 0.0, false);
+        if (v.heightKind == 0) AddDoublePercentToChecksum(v.height, s, "height", 0.0, false);
+        if (v.source != nullptr && *v.source != '\0') {
             s.WriteString("source");
-            s.WriteString(w.source);
+            s.WriteString(v.source);
         }
     }
 }

@@ -116,18 +116,36 @@ void ReportCaught(OrvalisTLFReaderData& context, const NameParts* name);
 
 // ---- Event calls ------------------------------------------------------------
 
+// Entry `Entry` of the host's table: null when no table is set or the host
+// leaves the entry empty, and also for a table the reader does not accept,
+// which sets `refused`.
+template <auto Entry>
+ORVL_FLAT_INLINE inline auto EventEntry(const OrvalisTLFReaderData& context, bool& refused) {
+    const auto* table = static_cast<const TLFEventTable*>(context.tlfEventTable);
+    refused = false;
+    decltype(table->*Entry) function = nullptr;
+    if (table == nullptr) return function;
+    if (!IsAcceptedTLFEventTable(table)) {
+        refused = true;
+        return function;
+    }
+    return table->*Entry;
+}
+
+// The answer to an event a refused table cannot take: domain 4, code 3.
+inline ::TRSError* RefusedTableRecord() {
+    return vtrs::ToHost(StaticRecord<ORVALIS_DOMAIN_INTERFACE, kInterfaceInvalidInitialization,
+                                     ORVALIS_SEVERITY_FATAL>());
+}
+
 // Calls entry `Entry` of the host's table with the handle first; null when
 // no table is set or the host leaves the entry empty; domain 4, code 3 for a
 // table the reader does not accept.
 template <auto Entry, class... Args>
 ORVL_FLAT_INLINE inline ::TRSError* CallEvent(OrvalisTLFReaderData& context, Args&&... args) {
-    const auto* table = static_cast<const TLFEventTable*>(context.tlfEventTable);
-    if (table == nullptr) return nullptr;
-    if (!IsAcceptedTLFEventTable(table)) {
-        return vtrs::ToHost(StaticRecord<ORVALIS_DOMAIN_INTERFACE, kInterfaceInvalidInitialization, ORVALIS_SEVERITY_FATAL>());
-    }
-    const auto function = table->*Entry;
-    if (function == nullptr) return nullptr;
+    bool refused = false;
+    const auto function = EventEntry<Entry>(context, refused);
+    if (function == nullptr) return refused ? RefusedTableRecord() : nullptr;
     return function(static_cast<OrvalisWriter*>(context.tlfEventHandle), std::forward<Args>(args)...);
 }
 
@@ -139,12 +157,18 @@ using FlatParagraph = FlatTLFParagraph;
 using FlatLeaf = FlatTLFCharacter;
 
 // CallEventAfter<Entry>(context, groups...)(rest...) calls entry `Entry` with
-// the flat groups' arguments followed by `rest`.
+// the flat groups' arguments followed by `rest`, as CallEvent does. The entry
+// is found first, so that the flat words are read from the records straight
+// into the call's arguments (and not at all when there is no entry).
 template <auto Entry, class... Groups>
 auto CallEventAfter(OrvalisTLFReaderData& context, const Groups&... groups) {
-    return [&context, &groups...](auto... rest) ORVL_FLAT_INLINE {
+    return [&context, &groups...](auto... rest) ORVL_FLAT_INLINE -> ::TRSError* {
+        bool refused = false;
+        const auto function = EventEntry<Entry>(context, refused);
+        if (function == nullptr) return refused ? RefusedTableRecord() : nullptr;
+        auto* const handle = static_cast<OrvalisWriter*>(context.tlfEventHandle);
         return WithTLFGroups(
-            [&](auto... a) ORVL_FLAT_INLINE { return CallEvent<Entry>(context, a..., rest...); },
+            [&](auto... a) ORVL_FLAT_INLINE { return function(handle, a..., rest...); },
             groups...);
     };
 }

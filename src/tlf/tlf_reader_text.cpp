@@ -1,5 +1,6 @@
 // TLF text runs: pending character data, white-space collapsing, implicit
 // paragraphs and spans.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -32,7 +33,7 @@ bool IsBlankText(const std::string& text) {
 
 // Bytes of room kept past the pending text, so that its last block can be
 // scanned in place.
-constexpr size_t kScanBlock = 16;
+constexpr size_t kScanBlock = kTLFTextScanRoom;
 
 // The offset of the first byte from `at` on that collapsing changes (a TAB,
 // CR or LF, or a space after a space), or `size`; `blank` is cleared when a
@@ -47,19 +48,41 @@ size_t FirstChange(const char* data, size_t size, size_t readable, size_t at, bo
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i lastControl = _mm_set1_epi8(0x1F);
     unsigned spaceBefore = at > 0 && data[at - 1] == ' ' ? 1u : 0u;
-    for (; at + 16 <= size; at += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        const unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, space)));
-        const unsigned controls = static_cast<unsigned>(
+    const auto spacesOf = [&](const char* p) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, space)));
+    };
+    const auto controlsOf = [&](const char* p) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return static_cast<uint32_t>(
             _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, lastControl), x)));
-        const unsigned stop = controls | (spaces & ((spaces << 1) | spaceBefore));
-        if (stop != 0) {
-            const unsigned before = (1u << __builtin_ctz(stop)) - 1;
-            if ((~(spaces | controls) & before) != 0) blank = false;
-            return at + static_cast<size_t>(__builtin_ctz(stop));
+    };
+    // The offset of the first change among the n (16 or 32) bytes from `at`
+    // on, or n when there is none; bit i of the masks stands for byte at + i.
+    const auto scan = [&](size_t n) -> size_t {
+        uint32_t spaces = spacesOf(data + at);
+        uint32_t controls = controlsOf(data + at);
+        if (n == 32) {
+            spaces |= spacesOf(data + at + 16) << 16;
+            controls |= controlsOf(data + at + 16) << 16;
         }
-        if (spaces != 0xFFFFu) blank = false;
-        spaceBefore = spaces >> 15;
+        const uint32_t stop = controls | (spaces & ((spaces << 1) | spaceBefore));
+        if (stop != 0) {
+            const uint32_t before = (uint32_t{1} << __builtin_ctz(stop)) - 1;
+            if ((~(spaces | controls) & before) != 0) blank = false;
+            return static_cast<size_t>(__builtin_ctz(stop));
+        }
+        if (spaces != (n == 32 ? 0xFFFFFFFFu : 0xFFFFu)) blank = false;
+        spaceBefore = spaces >> (n - 1);
+        return n;
+    };
+    // Two blocks at a time while the text lasts, then one.
+    for (; at + 32 <= size; at += 32) {
+        if (const size_t found = scan(32); found < 32) return at + found;
+    }
+    if (at + 16 <= size) {
+        if (const size_t found = scan(16); found < 16) return at + found;
+        at += 16;
     }
     if (at < size) {
         // The last bytes: read in place when the buffer has room for a whole
@@ -74,12 +97,8 @@ size_t FirstChange(const char* data, size_t size, size_t readable, size_t at, bo
             block = tail;
         }
         const unsigned valid = (1u << left) - 1;
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-        const unsigned spaces =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, space))) & valid;
-        const unsigned controls = static_cast<unsigned>(_mm_movemask_epi8(
-                                      _mm_cmpeq_epi8(_mm_min_epu8(x, lastControl), x))) &
-                                  valid;
+        const unsigned spaces = spacesOf(block) & valid;
+        const unsigned controls = controlsOf(block) & valid;
         const unsigned stop = controls | (spaces & ((spaces << 1) | spaceBefore));
         const unsigned upTo = stop != 0 ? (1u << __builtin_ctz(stop)) - 1 : valid;
         if ((~(spaces | controls) & upTo) != 0) blank = false;
@@ -238,8 +257,7 @@ void TrimText(std::string& text, uint32_t flags) {
     return result;
 }
 
-void TLFReader_CharacterDataHandler(OrvalisTLFReaderData& context, const char* text,
-                                    size_t length) {
+void AppendTLFCharacterData(OrvalisTLFReaderData& context, const char* text, size_t length) {
     try {
         if (!context.elementStack.empty() && text != nullptr) {
             std::string& pending = context.pendingCharacterData;

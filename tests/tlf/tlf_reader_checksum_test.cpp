@@ -82,13 +82,15 @@ TEST(TLFReaderChecksum, CharacterRules) {
 TEST(TLFReaderChecksum, LinkAndImageValues) {
     const CTLFTextLeafAttrs leaf;
     TLFWorkingRecords w(leaf);
+    TLFInlineValues v;
+    w.inlineValues = &v;
     ByteLog s;
     AddTLFElementToChecksum(5, w, s, CTLFTextFlowAttrs(), CTLFParagraphAttrs(),
                             CTLFTextLeafAttrs());
     EXPECT_EQ(s.log, "fontFamilyArialhref");
-    w.widthKind = 0;
-    w.width = CTLFDoublePercentUnion(CKTReal(50.0), true);
-    w.source = "a.png";
+    v.widthKind = 0;
+    v.width = CTLFDoublePercentUnion(CKTReal(50.0), true);
+    v.source = "a.png";
     s.log.clear();
     AddTLFElementToChecksum(13, w, s, CTLFTextFlowAttrs(), CTLFParagraphAttrs(),
                             CTLFTextLeafAttrs());
