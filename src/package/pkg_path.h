@@ -29,6 +29,12 @@ inline constexpr PkgPathChars kZipPathChars{};
 std::string NormalizePackagePath(std::string_view path, bool keepLeadingSeparator = false,
                                  const PkgPathChars& chars = kZipPathChars);
 
+// Whether NormalizePackagePath would give the path back unchanged without
+// a leading separator kept: no leading separator, no empty, "." or ".."
+// segment, no fragment character (a trailing separator is kept). Lets
+// look-ups use a caller's text without making a normalised copy.
+bool IsNormalPackagePath(std::string_view path, const PkgPathChars& chars = kZipPathChars) noexcept;
+
 // The path of a relative path against a base directory's path: a relative
 // path that begins with the separator is taken unchanged; otherwise the base
 // path, a separator when it does not end with one, then the relative path; an

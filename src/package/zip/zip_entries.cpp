@@ -175,7 +175,11 @@ std::shared_ptr<IPkgEntry> ZipPackage::GetEntryForRecord(ZpCentralDirEntry& reco
 
 uint32_t ZipPackage::GetEntryType(std::string_view path) {
     RequireOpen();
-    const std::string name = Normalize(path);
+    // A path already in normal form is looked up as given, without a copy.
+    std::string normalised;
+    const std::string_view name = IsNormalPackagePath(path, GetZipPackageFactory()->PathChars())
+                                      ? path
+                                      : std::string_view(normalised = Normalize(path));
     if (auto it = entries_.find(name); it != entries_.end()) {
         return it->second.zip->IsDeleted() ? kPkgEntryNone : it->second.zip->GetType();
     }
