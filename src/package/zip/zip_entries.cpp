@@ -155,7 +155,10 @@ const ZipHeldEntry& ZipPackage::MakeEntry(const std::string& path, uint32_t type
         entry->uncompressedSize_ = record->uncompressedSize64;
         entry->crc32_ = record->crc32;
     }
-    return entries_.insert_or_assign(path, std::move(held)).first->second;
+    // A key views its own entry's path: an entry it replaces goes with its key.
+    const std::string_view key = entry->Path();
+    entries_.erase(key);
+    return entries_.emplace(key, std::move(held)).first->second;
 }
 
 const ZipHeldEntry& ZipPackage::FindOrMakeEntry(const std::string& path, uint32_t type, bool mustExist) {

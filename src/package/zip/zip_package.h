@@ -177,8 +177,10 @@ private:
     ZipPkgFile* activeWriter_ = nullptr;              // streams straight into the target
     bool written_ = false;                            // something was appended in this update
     // Looked up by path on every open; the order of its walks is of no
-    // consequence.
-    std::unordered_map<std::string, ZipHeldEntry, ZipPathHash, std::equal_to<>> entries_;
+    // consequence. Each key views its entry's own path (which never changes
+    // and lives as long as the map holds the entry), so an entry costs no
+    // second copy of its path.
+    std::unordered_map<std::string_view, ZipHeldEntry, ZipPathHash, std::equal_to<>> entries_;
     EntryList created_;                               // written or created outside an update
     EntryList pending_;                               // spooled during the running update
     std::shared_ptr<IPkgFSFile> updateTarget_;
