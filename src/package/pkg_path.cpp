@@ -105,20 +105,18 @@ std::string NormalizePackagePath(std::string_view path, bool keepLeadingSeparato
 }
 
 bool IsNormalPackagePath(std::string_view path, const PkgPathChars& chars) noexcept {
-    if (path.empty()) return false;
+    if (path.empty() || path.find(chars.fragment) != std::string_view::npos) return false;
+    // Segment by segment; only the text after a trailing separator may be
+    // empty.
     size_t start = 0;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        const bool end = i == path.size();
-        if (!end && path[i] == chars.fragment) return false;
-        if (!end && path[i] != chars.separator) continue;
-        const size_t length = i - start;
-        // Only the text after a trailing separator may be empty.
-        if (length == 0 && !(end && start > 0)) return false;
-        if (length != 0 && length <= 2 && path[start] == chars.dot && (length == 1 || path[start + 1] == chars.dot))
-            return false;
-        start = i + 1;
+    for (;;) {
+        const size_t end = path.find(chars.separator, start);
+        const size_t length = (end == std::string_view::npos ? path.size() : end) - start;
+        if (length == 0) return end == std::string_view::npos && start > 0;
+        if (length <= 2 && path[start] == chars.dot && (length == 1 || path[start + 1] == chars.dot)) return false;
+        if (end == std::string_view::npos) return true;
+        start = end + 1;
     }
-    return true;
 }
 
 std::string CombinePackagePath(std::string_view basePath, std::string_view relativePath,
