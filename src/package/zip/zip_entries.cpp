@@ -110,7 +110,7 @@ IPkgFSFile& ZipPackage::PackageFile() {
     return *file_;
 }
 
-const ZipHeldEntry& ZipPackage::MakeEntry(const std::string& path, uint32_t type, ZpCentralDirEntry* record,
+const ZipHeldEntry& ZipPackage::MakeEntry(std::string path, uint32_t type, ZpCentralDirEntry* record,
                                           bool mustExist, bool checkPath) {
     std::unique_ptr<ZpLocalFileEntry> local;
     uint32_t method = kPkgDeflated;
@@ -141,10 +141,10 @@ const ZipHeldEntry& ZipPackage::MakeEntry(const std::string& path, uint32_t type
 
     ZipHeldEntry held;
     if (type == kPkgEntryDirectory) {
-        held.directory = new ZipPkgDirectory(this, path, record != nullptr);
+        held.directory = new ZipPkgDirectory(this, std::move(path), record != nullptr);
         held.zip = held.directory;
     } else {
-        held.file = new ZipPkgFile(this, path, method);
+        held.file = new ZipPkgFile(this, std::move(path), method);
         held.zip = held.file;
     }
     ZipPkgEntry* entry = held.zip;
@@ -161,12 +161,12 @@ const ZipHeldEntry& ZipPackage::MakeEntry(const std::string& path, uint32_t type
     return entries_.emplace(key, std::move(held)).first->second;
 }
 
-const ZipHeldEntry& ZipPackage::FindOrMakeEntry(const std::string& path, uint32_t type, bool mustExist) {
+const ZipHeldEntry& ZipPackage::FindOrMakeEntry(std::string_view path, uint32_t type, bool mustExist) {
     if (auto it = entries_.find(path); it != entries_.end()) {
         if (it->second.zip->GetType() != type) ThrowPackageError(kPkgErrUnsupported);
         return it->second;
     }
-    return MakeEntry(path, type, centralDir_ ? centralDir_->Find(path) : nullptr, mustExist, true);
+    return MakeEntry(std::string(path), type, centralDir_ ? centralDir_->Find(path) : nullptr, mustExist, true);
 }
 
 std::shared_ptr<IPkgEntry> ZipPackage::GetEntryForRecord(ZpCentralDirEntry& record) {
@@ -193,7 +193,10 @@ uint32_t ZipPackage::GetEntryType(std::string_view path) {
 
 void ZipPackage::OpenFile(std::shared_ptr<IPkgFile>& out, std::string_view path, bool mustExist) {
     RequireOpen();
-    const std::string name = Normalize(path);
+    std::string normalised;
+    const std::string_view name = IsNormalPackagePath(path, GetZipPackageFactory()->PathChars())
+                                      ? path
+                                      : std::string_view(normalised = Normalize(path));
     if (MimetypePolicy() & kMimetypeRepair) {
         // While the rules are on, "mimetype" comes first.
         const bool mimetype = name == kMimetypeEntry;

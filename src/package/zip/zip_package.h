@@ -154,10 +154,10 @@ private:
     void CheckMimetype(uint32_t policy);
     // The entry object for a normalised path, made and stored when the map
     // does not hold one (23 when the map holds the other kind).
-    const ZipHeldEntry& FindOrMakeEntry(const std::string& path, uint32_t type, bool mustExist);
+    const ZipHeldEntry& FindOrMakeEntry(std::string_view path, uint32_t type, bool mustExist);
     // A new entry object over a record of the current central directory (its
     // local header is read) or over none, stored in the entry map.
-    const ZipHeldEntry& MakeEntry(const std::string& path, uint32_t type, ZpCentralDirEntry* record,
+    const ZipHeldEntry& MakeEntry(std::string path, uint32_t type, ZpCentralDirEntry* record,
                                   bool mustExist, bool checkPath);
     // Whether an iterator over the whole package would deliver nothing.
     bool HasNoEntries();
