@@ -5,15 +5,17 @@
 // exist only for packages given an XML parser.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "package/pkg_path.h"
 #include "orvalis/orvalis.h"
 
 namespace pkg {
@@ -93,11 +95,6 @@ private:
     std::vector<value_type> items_;
 };
 
-// Hashes entry paths for look-ups by text of any string kind.
-struct PkgPathHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
-};
 // The values of each path, looked up by path on every entry written; walks
 // that write something out sort the paths first.
 using PkgPropertyMap =

@@ -157,8 +157,13 @@ const ZipHeldEntry& ZipPackage::MakeEntry(std::string path, uint32_t type, ZpCen
     }
     // A key views its own entry's path: an entry it replaces goes with its key.
     const std::string_view key = entry->Path();
-    entries_.erase(key);
-    return entries_.emplace(key, std::move(held)).first->second;
+    // try_emplace leaves held alone when the key is there already.
+    auto [it, made] = entries_.try_emplace(key, std::move(held));
+    if (!made) {
+        entries_.erase(it);
+        it = entries_.emplace(key, std::move(held)).first;
+    }
+    return it->second;
 }
 
 const ZipHeldEntry& ZipPackage::FindOrMakeEntry(std::string_view path, uint32_t type, bool mustExist) {

@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "package/package.h"
+#include "package/pkg_path.h"
 #include "package/pkg_policy.h"
 #include "package/zip/zip_stream_spool.h"
 
@@ -48,11 +49,9 @@ struct ZipHeldEntry {
     ZipPkgDirectory* directory = nullptr;
 };
 
-// Hashes paths for look-ups by text of any string kind.
-struct ZipPathHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
-};
+// Hashes paths for look-ups by text of any string kind (keeping each node's
+// hash).
+using ZipPathHash = PkgPathHash;
 
 class ZipPackage : public BasePackage {
 public:
