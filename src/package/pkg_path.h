@@ -1,6 +1,7 @@
 // Package entry paths: normalisation and combination.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,21 @@ inline constexpr PkgPathChars kZipPathChars{};
 // as does an empty path.
 std::string NormalizePackagePath(std::string_view path, bool keepLeadingSeparator = false,
                                  const PkgPathChars& chars = kZipPathChars);
+
+// Whether NormalizePackagePath would give the path back unchanged without
+// a leading separator kept: no leading separator, no empty, "." or ".."
+// segment, no fragment character (a trailing separator is kept). Lets
+// look-ups use a caller's text without making a normalised copy.
+bool IsNormalPackagePath(std::string_view path, const PkgPathChars& chars = kZipPathChars) noexcept;
+
+// Hashes entry paths for look-ups by text of any string kind. Not declared
+// noexcept on purpose: the standard library's hash tables then keep each
+// node's hash beside it, so walking a bucket, growing the table and erasing
+// never hash a path again (nor touch its bytes, which may live elsewhere).
+struct PkgPathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+};
 
 // The path of a relative path against a base directory's path: a relative
 // path that begins with the separator is taken unchanged; otherwise the base

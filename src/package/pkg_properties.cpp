@@ -43,7 +43,7 @@ void CheckStoredKey(std::string_view path, int32_t key) {
     if (!IsStoredKey(key) || IsRoot(path)) ThrowPackageError(kPkgErrBadArgument);
 }
 
-bool HasStoredProperty(const std::map<int32_t, PkgPropertyValue>& values) {
+bool HasStoredProperty(const PkgPropertyValues& values) {
     return values.lower_bound(kPropDateTime) != values.upper_bound(kPropMacCreator);
 }
 
@@ -184,7 +184,7 @@ void PkgPropertyMgr::GetProperty(std::string& out, std::string_view path, int32_
 void PkgPropertyMgr::SetProperty(std::string_view path, int32_t key, std::string_view value, uint8_t flag) {
     CheckHeaderKey(path, key);
     auto p = current_.find(path);
-    if (p == current_.end()) p = current_.emplace(std::string(path), std::map<int32_t, PkgPropertyValue>()).first;
+    if (p == current_.end()) p = current_.emplace(std::string(path), PkgPropertyValues()).first;
     p->second[key] = PkgPropertyValue{flag, std::string(value)};
 }
 
@@ -201,7 +201,7 @@ void PkgPropertyMgr::GetHeaderTexts(std::string_view path, const std::string* te
 void PkgPropertyMgr::SetHeaderTexts(std::string_view path, std::string_view date, std::string_view time) {
     CheckHeaderKey(path, kPropDosDate);
     auto p = current_.find(path);
-    if (p == current_.end()) p = current_.emplace(std::string(path), std::map<int32_t, PkgPropertyValue>()).first;
+    if (p == current_.end()) p = current_.emplace(std::string(path), PkgPropertyValues()).first;
     p->second[kPropDosDate] = PkgPropertyValue{0, std::string(date)};
     p->second[kPropDosTime] = PkgPropertyValue{0, std::string(time)};
 }
@@ -218,7 +218,7 @@ void PkgPropertyMgr::SetStoredProperty(std::string_view path, int32_t key, std::
         storedChanged_ = true;
     }
     auto p = current_.find(path);
-    if (p == current_.end()) p = current_.emplace(std::string(path), std::map<int32_t, PkgPropertyValue>()).first;
+    if (p == current_.end()) p = current_.emplace(std::string(path), PkgPropertyValues()).first;
     p->second[key] = PkgPropertyValue{1, std::string(value)};
 }
 
@@ -311,7 +311,7 @@ std::string PkgPropertyMgr::FormatPackageProperties() const {
     std::string entries;
     for (const auto* item : stored) {
         const std::string& path = item->first;
-        const std::map<int32_t, PkgPropertyValue>& values = item->second;
+        const PkgPropertyValues& values = item->second;
         entries += "<entry path=\"";
         AppendXmlEscaped(entries, path);
         entries += "\">\n";

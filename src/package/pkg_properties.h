@@ -5,12 +5,17 @@
 // exist only for packages given an XML parser.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "package/pkg_path.h"
 #include "orvalis/orvalis.h"
 
 namespace pkg {
@@ -38,15 +43,62 @@ struct PkgPropertyValue {
     std::string text;
     bool operator==(const PkgPropertyValue&) const = default;
 };
-// Hashes entry paths for look-ups by text of any string kind.
-struct PkgPathHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
+// The values of one path by key, in key order. A path has a few values (an
+// entry its date and time), so they sit in one small sorted vector rather
+// than a tree node each. Changing the values may move them.
+class PkgPropertyValues {
+public:
+    using value_type = std::pair<int32_t, PkgPropertyValue>;
+    using iterator = std::vector<value_type>::iterator;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    iterator begin() { return items_.begin(); }
+    iterator end() { return items_.end(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    bool empty() const { return items_.empty(); }
+    size_t size() const { return items_.size(); }
+    void reserve(size_t n) { items_.reserve(n); }
+
+    // The first value whose key is not below (lower) or above (upper) key.
+    const_iterator lower_bound(int32_t key) const { return begin() + Lower(key); }
+    const_iterator upper_bound(int32_t key) const {
+        return std::upper_bound(begin(), end(), key, [](int32_t k, const value_type& v) { return k < v.first; });
+    }
+    iterator find(int32_t key) {
+        const size_t i = Lower(key);
+        return i < items_.size() && items_[i].first == key ? begin() + static_cast<std::ptrdiff_t>(i) : end();
+    }
+    const_iterator find(int32_t key) const { return const_cast<PkgPropertyValues*>(this)->find(key); }
+    // The value of the key, made empty when absent.
+    PkgPropertyValue& operator[](int32_t key) {
+        const size_t i = Lower(key);
+        if (i == items_.size() || items_[i].first != key)
+            items_.emplace(begin() + static_cast<std::ptrdiff_t>(i), key, PkgPropertyValue{});
+        return items_[i].second;
+    }
+    const PkgPropertyValue& at(int32_t key) const {
+        const auto it = find(key);
+        if (it == end()) throw std::out_of_range("no property of that key");
+        return it->second;
+    }
+    bool operator==(const PkgPropertyValues&) const = default;
+
+private:
+    size_t Lower(int32_t key) const {
+        return static_cast<size_t>(
+            std::lower_bound(items_.begin(), items_.end(), key,
+                             [](const value_type& v, int32_t k) { return v.first < k; }) -
+            items_.begin());
+    }
+
+    std::vector<value_type> items_;
 };
+
 // The values of each path, looked up by path on every entry written; walks
 // that write something out sort the paths first.
 using PkgPropertyMap =
-    std::unordered_map<std::string, std::map<int32_t, PkgPropertyValue>, PkgPathHash, std::equal_to<>>;
+    std::unordered_map<std::string, PkgPropertyValues, PkgPathHash, std::equal_to<>>;
 
 class PkgPropertyMgr {
 public:
@@ -120,14 +172,15 @@ template <typename Stamp>
 bool PkgPropertyMgr::GetOrStampHeaderTexts(std::string_view path, const std::string* texts[3], Stamp&& stamp) {
     CheckHeaderKey(path, kPropDosDate);
     auto p = current_.find(path);
-    if (p == current_.end()) p = current_.emplace(std::string(path), std::map<int32_t, PkgPropertyValue>()).first;
-    std::map<int32_t, PkgPropertyValue>& values = p->second;
+    if (p == current_.end()) p = current_.emplace(std::string(path), PkgPropertyValues()).first;
+    PkgPropertyValues& values = p->second;
     const auto date = values.find(kPropDosDate);
     const auto time = values.find(kPropDosTime);
     const bool stamped = date == values.end() || date->second.text.empty() || time == values.end() ||
                          time->second.text.empty();
     if (stamped) {
         auto [dateText, timeText] = stamp();
+        values.reserve(values.size() + 2);
         values[kPropDosDate] = PkgPropertyValue{0, std::move(dateText)};
         values[kPropDosTime] = PkgPropertyValue{0, std::move(timeText)};
     }

@@ -70,6 +70,29 @@ TEST(PackagePath, RefusesEmptyPathsAndFragmentTailsThatClimbOut) {
     EXPECT_EQ(CodeOf("a/#/../../x"), 0u);  // back to the root, not above it
 }
 
+// A path said to be normal must come back unchanged from the normaliser, so
+// that a look-up by the given text finds what a look-up by its normal form
+// finds; fragments are left to the normaliser.
+TEST(PackagePath, RecognisesPathsAlreadyNormal) {
+    struct Case {
+        const char* path;
+        bool normal;
+    };
+    const Case cases[] = {
+        {"mimetype", true},     {"LIBRARY/b0.png", true}, {"a/b/", true},       {"..a/.b/...", true},
+        {".a", true},           {"a.", true},             {"", false},          {"/", false},
+        {"/a", false},          {"a//b", false},          {"a/./b", false},     {"a/../b", false},
+        {".", false},           {"..", false},            {"a/.", false},       {"a/..", false},
+        {"a//", false},         {"./a", false},           {"a/b#f", false},     {"LIBRARY/x.xml#", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pkg::IsNormalPackagePath(c.path), c.normal) << c.path;
+        if (c.normal) {
+            EXPECT_EQ(NormalizePackagePath(c.path), c.path);
+        }
+    }
+}
+
 TEST(PackagePath, CombinesARelativePathWithItsBase) {
     EXPECT_EQ(pkg::CombinePackagePath("LIBRARY/", "a.xml"), "LIBRARY/a.xml");
     EXPECT_EQ(pkg::CombinePackagePath("LIBRARY", "a.xml"), "LIBRARY/a.xml");

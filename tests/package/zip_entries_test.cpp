@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "package/zip/zip_package_factory.h"
 #include "zip_archive_builder.h"
@@ -69,6 +70,26 @@ TEST(ZipEntries, MissingEntries) {
     EXPECT_EQ(package->GetDefaultCompression(), 1u);
     package->OpenFile(file, "other.txt", false);
     EXPECT_EQ(file->GetCompressionMethod(), 8u);
+}
+
+// A directory of many records is looked up by path through an index: every
+// record is found before its entry object exists, and what is not there
+// stays missing.
+TEST(ZipEntries, LookupInALargeDirectory) {
+    std::vector<ziptest::TestEntry> entries{{"mimetype", "application/x-test"}};
+    for (int i = 0; i < 40; ++i) entries.push_back({"LIBRARY/item " + std::to_string(i) + ".xml", std::to_string(i)});
+    entries.push_back({"bin/", ""});
+    auto package = OpenBytes(BuildArchive(entries).bytes);
+    for (int i = 39; i >= 0; --i) {
+        EXPECT_EQ(package->GetEntryType("LIBRARY/item " + std::to_string(i) + ".xml"), 1u) << i;
+    }
+    EXPECT_EQ(package->GetEntryType("bin"), 0u);
+    EXPECT_EQ(package->GetEntryType("bin/"), 2u);
+    EXPECT_EQ(package->GetEntryType("LIBRARY/item 40.xml"), 0u);
+    std::shared_ptr<pkg::IPkgFile> file;
+    package->OpenFile(file, "/LIBRARY/./item 7.xml", true);
+    EXPECT_EQ(file->GetSize(), 1u);
+    EXPECT_EQ(ZipErrorOf([&] { package->OpenFile(file, "LIBRARY/item 40.xml", true); }), 21u);
 }
 
 TEST(ZipEntries, TypesAndViews) {

@@ -110,7 +110,7 @@ IPkgFSFile& ZipPackage::PackageFile() {
     return *file_;
 }
 
-const ZipHeldEntry& ZipPackage::MakeEntry(const std::string& path, uint32_t type, ZpCentralDirEntry* record,
+const ZipHeldEntry& ZipPackage::MakeEntry(std::string path, uint32_t type, ZpCentralDirEntry* record,
                                           bool mustExist, bool checkPath) {
     std::unique_ptr<ZpLocalFileEntry> local;
     uint32_t method = kPkgDeflated;
@@ -141,10 +141,10 @@ const ZipHeldEntry& ZipPackage::MakeEntry(const std::string& path, uint32_t type
 
     ZipHeldEntry held;
     if (type == kPkgEntryDirectory) {
-        held.directory = new ZipPkgDirectory(this, path, record != nullptr);
+        held.directory = new ZipPkgDirectory(this, std::move(path), record != nullptr);
         held.zip = held.directory;
     } else {
-        held.file = new ZipPkgFile(this, path, method);
+        held.file = new ZipPkgFile(this, std::move(path), method);
         held.zip = held.file;
     }
     ZipPkgEntry* entry = held.zip;
@@ -155,15 +155,23 @@ const ZipHeldEntry& ZipPackage::MakeEntry(const std::string& path, uint32_t type
         entry->uncompressedSize_ = record->uncompressedSize64;
         entry->crc32_ = record->crc32;
     }
-    return entries_.insert_or_assign(path, std::move(held)).first->second;
+    // A key views its own entry's path: an entry it replaces goes with its key.
+    const std::string_view key = entry->Path();
+    // try_emplace leaves held alone when the key is there already.
+    auto [it, made] = entries_.try_emplace(key, std::move(held));
+    if (!made) {
+        entries_.erase(it);
+        it = entries_.emplace(key, std::move(held)).first;
+    }
+    return it->second;
 }
 
-const ZipHeldEntry& ZipPackage::FindOrMakeEntry(const std::string& path, uint32_t type, bool mustExist) {
+const ZipHeldEntry& ZipPackage::FindOrMakeEntry(std::string_view path, uint32_t type, bool mustExist) {
     if (auto it = entries_.find(path); it != entries_.end()) {
         if (it->second.zip->GetType() != type) ThrowPackageError(kPkgErrUnsupported);
         return it->second;
     }
-    return MakeEntry(path, type, centralDir_ ? centralDir_->Find(path) : nullptr, mustExist, true);
+    return MakeEntry(std::string(path), type, centralDir_ ? centralDir_->Find(path) : nullptr, mustExist, true);
 }
 
 std::shared_ptr<IPkgEntry> ZipPackage::GetEntryForRecord(ZpCentralDirEntry& record) {
@@ -175,7 +183,11 @@ std::shared_ptr<IPkgEntry> ZipPackage::GetEntryForRecord(ZpCentralDirEntry& reco
 
 uint32_t ZipPackage::GetEntryType(std::string_view path) {
     RequireOpen();
-    const std::string name = Normalize(path);
+    // A path already in normal form is looked up as given, without a copy.
+    std::string normalised;
+    const std::string_view name = IsNormalPackagePath(path, GetZipPackageFactory()->PathChars())
+                                      ? path
+                                      : std::string_view(normalised = Normalize(path));
     if (auto it = entries_.find(name); it != entries_.end()) {
         return it->second.zip->IsDeleted() ? kPkgEntryNone : it->second.zip->GetType();
     }
@@ -186,7 +198,10 @@ uint32_t ZipPackage::GetEntryType(std::string_view path) {
 
 void ZipPackage::OpenFile(std::shared_ptr<IPkgFile>& out, std::string_view path, bool mustExist) {
     RequireOpen();
-    const std::string name = Normalize(path);
+    std::string normalised;
+    const std::string_view name = IsNormalPackagePath(path, GetZipPackageFactory()->PathChars())
+                                      ? path
+                                      : std::string_view(normalised = Normalize(path));
     if (MimetypePolicy() & kMimetypeRepair) {
         // While the rules are on, "mimetype" comes first.
         const bool mimetype = name == kMimetypeEntry;

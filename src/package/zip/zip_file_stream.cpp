@@ -39,7 +39,6 @@ void ZipPkgFile::OpenStream(std::shared_ptr<IPkgStream>& out, uint32_t mode, boo
     const bool input = (mode & kPkgModeIn) != 0;
     const bool output = (mode & kPkgModeOut) != 0;
     if (!input && !output) ThrowPackageError(kPkgErrBadArgument);
-    std::shared_ptr<IPkgFile> keep = ShareEntry<IPkgFile>(this);
     bool spooled = false;
     bool streamRaw = raw;
     bool straight = false;
@@ -90,7 +89,7 @@ void ZipPkgFile::OpenStream(std::shared_ptr<IPkgStream>& out, uint32_t mode, boo
     }
     std::shared_ptr<ZipPkgStream> stream;
     try {
-        stream = std::make_shared<ZipPkgStream>(std::move(keep), *this, mode, streamRaw, spooled);
+        stream = std::make_shared<ZipPkgStream>(*this, mode, streamRaw, spooled);
     } catch (...) {
         if (straight) {
             package.ClearActiveWriter(this);
@@ -136,6 +135,9 @@ uint64_t ZipPkgFile::CurrentHeaderLength() const {
 std::string ZipPkgFile::EncodePendingLocalHeader() const {
     PendingRecord();
     std::string bytes;
+    // The fixed part, the name and the extra field with room for the
+    // package's own field: one allocation.
+    bytes.reserve(64 + newLocalHeader_->fileName.size() + newLocalHeader_->extra.size());
     AppendLocalFileHeader(bytes, *newLocalHeader_, newHeaderProperties_);
     return bytes;
 }

@@ -101,6 +101,7 @@ void ZipPackage::ReadArchive() {
     }
     ReadCentralDirectory(source, *centralDir_);
     for (const auto& record : centralDir_->records) NormalizeRecordName(*record);
+    centralDir_->ForgetIndex();
     RefuseCollidingPaths(*centralDir_);
     // Every record gets its properties now and, when used, its entry.
     entries_.reserve(centralDir_->records.size());

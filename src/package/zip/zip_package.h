@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "package/package.h"
+#include "package/pkg_path.h"
 #include "package/pkg_policy.h"
 #include "package/zip/zip_stream_spool.h"
 
@@ -48,11 +49,9 @@ struct ZipHeldEntry {
     ZipPkgDirectory* directory = nullptr;
 };
 
-// Hashes paths for look-ups by text of any string kind.
-struct ZipPathHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
-};
+// Hashes paths for look-ups by text of any string kind (keeping each node's
+// hash).
+using ZipPathHash = PkgPathHash;
 
 class ZipPackage : public BasePackage {
 public:
@@ -154,10 +153,10 @@ private:
     void CheckMimetype(uint32_t policy);
     // The entry object for a normalised path, made and stored when the map
     // does not hold one (23 when the map holds the other kind).
-    const ZipHeldEntry& FindOrMakeEntry(const std::string& path, uint32_t type, bool mustExist);
+    const ZipHeldEntry& FindOrMakeEntry(std::string_view path, uint32_t type, bool mustExist);
     // A new entry object over a record of the current central directory (its
     // local header is read) or over none, stored in the entry map.
-    const ZipHeldEntry& MakeEntry(const std::string& path, uint32_t type, ZpCentralDirEntry* record,
+    const ZipHeldEntry& MakeEntry(std::string path, uint32_t type, ZpCentralDirEntry* record,
                                   bool mustExist, bool checkPath);
     // Whether an iterator over the whole package would deliver nothing.
     bool HasNoEntries();
@@ -177,8 +176,10 @@ private:
     ZipPkgFile* activeWriter_ = nullptr;              // streams straight into the target
     bool written_ = false;                            // something was appended in this update
     // Looked up by path on every open; the order of its walks is of no
-    // consequence.
-    std::unordered_map<std::string, ZipHeldEntry, ZipPathHash, std::equal_to<>> entries_;
+    // consequence. Each key views its entry's own path (which never changes
+    // and lives as long as the map holds the entry), so an entry costs no
+    // second copy of its path.
+    std::unordered_map<std::string_view, ZipHeldEntry, ZipPathHash, std::equal_to<>> entries_;
     EntryList created_;                               // written or created outside an update
     EntryList pending_;                               // spooled during the running update
     std::shared_ptr<IPkgFSFile> updateTarget_;

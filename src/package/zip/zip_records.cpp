@@ -124,6 +124,7 @@ bool EraseFirst(ZpCentralDir& dir, Match match) {
     auto it = std::find_if(dir.records.begin(), dir.records.end(), [&](const auto& r) { return match(*r); });
     if (it == dir.records.end()) return false;
     dir.records.erase(it);
+    dir.ForgetIndex();
     if (dir.entryCount > 0) --dir.entryCount;
     return true;
 }
@@ -160,10 +161,22 @@ std::unique_ptr<ZpCentralDir> ZpCentralDir::MakeForWriting() {
 }
 
 ZpCentralDirEntry* ZpCentralDir::Find(std::string_view name) const {
-    for (const auto& r : records) {
-        if (r->Path() == name) return r.get();
+    constexpr size_t kScanned = 16;
+    if (records.size() <= kScanned) {
+        for (const auto& r : records) {
+            if (r->Path() == name) return r.get();
+        }
+        return nullptr;
     }
-    return nullptr;
+    if (!index_.made) {
+        index_.byPath.clear();
+        index_.byPath.reserve(records.size());
+        // The first record of a path wins, as in a scan.
+        for (const auto& r : records) index_.byPath.try_emplace(r->Path(), r.get());
+        index_.made = true;
+    }
+    const auto it = index_.byPath.find(name);
+    return it == index_.byPath.end() ? nullptr : it->second;
 }
 
 bool ZpCentralDir::Remove(std::string_view name) {
@@ -175,6 +188,8 @@ bool ZpCentralDir::Remove(const ZpCentralDirEntry* record) {
 }
 
 void ZpCentralDir::Append(std::shared_ptr<ZpCentralDirEntry> record) {
+    // A made index takes the record in (after any of the same path).
+    if (index_.made) index_.byPath.try_emplace(record->Path(), record.get());
     records.push_back(std::move(record));
     ++entryCount;
 }
@@ -602,6 +617,7 @@ uint32_t TryEndRecord(ZipByteSource& source, uint64_t fileSize, uint64_t p, cons
     dir.endRecordOffset = p;
     dir.endOfArchive = p + kEndRecordSize + end.commentLength;
     dir.records = std::move(records);
+    dir.ForgetIndex();
     dir.recordsRead = true;
     return kPkgErrNone;
 }

@@ -15,8 +15,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "package/pkg_path.h"
 #include "package/pkg_policy.h"
 
 namespace pkg::zip {
@@ -240,6 +242,26 @@ public:
     bool Remove(const ZpCentralDirEntry* record);
     // Appends a record and raises the count by one.
     void Append(std::shared_ptr<ZpCentralDirEntry> record);
+    // Find's index must be made again (the records were replaced or changed
+    // other than by Append and Remove).
+    void ForgetIndex() { index_.made = false; }
+
+private:
+    // Find's look-up by path, made on the first Find after a change of the
+    // records; a directory of a few records is scanned instead. A copy of the
+    // directory makes its own.
+    struct PathIndex {
+        std::unordered_map<std::string_view, ZpCentralDirEntry*, PkgPathHash, std::equal_to<>> byPath;
+        bool made = false;
+        PathIndex() = default;
+        PathIndex(const PathIndex&) {}
+        PathIndex& operator=(const PathIndex&) {
+            made = false;
+            byPath.clear();
+            return *this;
+        }
+    };
+    mutable PathIndex index_;
 };
 
 // What a header takes from the entry's properties (MS-DOS date and time and

@@ -24,7 +24,7 @@ ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool
         if (!handle->IsSeekable()) ThrowPackageError(kPkgErrUnsupported);
         const int64_t length = file.Spool().Length();
         size_ = output ? 0 : length;
-        data_ = std::make_unique<ZipPkgStreamData>(handle, kPkgStored, 0, output ? 0 : length, output);
+        data_.emplace(handle, kPkgStored, 0, output ? 0 : length, output);
         return;
     }
     const uint32_t method = raw ? static_cast<uint32_t>(kPkgStored) : file.GetCompressionMethod();
@@ -37,7 +37,7 @@ ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool
         // Raw data keep the CRC-32 of the record they come with, or the one
         // the caller declared.
         record.crc32 = raw ? file.GetCRC32() : static_cast<uint32_t>(crc32(0, nullptr, 0));
-        data_ = std::make_unique<ZipPkgStreamData>(file.Owner().UpdateTarget(), method, start, start, true);
+        data_.emplace(file.Owner().UpdateTarget(), method, start, start, true);
         return;
     }
     // An entry that exists only in the running update is read where the
@@ -56,9 +56,9 @@ ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool
         ThrowPackageError(kPkgErrDecompressing);
     }
     size_ = static_cast<int64_t>(raw ? record.compressedSize64 : record.uncompressedSize64);
-    data_ = std::make_unique<ZipPkgStreamData>(fromUpdate ? file.Owner().UpdateTarget() : file.Owner().SharedPackageFile(),
-                                               stored, static_cast<int64_t>(start),
-                                               static_cast<int64_t>(end), false);
+    data_.emplace(fromUpdate ? file.Owner().UpdateTarget() : file.Owner().SharedPackageFile(),
+                  stored, static_cast<int64_t>(start),
+                  static_cast<int64_t>(end), false);
     if (!raw) data_->Expect(record.uncompressedSize64, record.crc32, true);
 }
 
@@ -201,12 +201,9 @@ ZipPkgStreamBuf::pos_type ZipPkgStreamBuf::seekpos(pos_type position, std::ios_b
 
 // ---------------------------------------------------------------- stream
 
-ZipPkgStream::ZipPkgStream(std::shared_ptr<IPkgFile> keep, ZipPkgFile& file, uint32_t mode, bool raw, bool spooled)
-    : BasePkgStream(nullptr),
-      keep_(std::move(keep)),
-      file_(file),
-      buffer_(std::make_unique<ZipPkgStreamBuf>(file, mode, raw, spooled)) {
-    rdbuf(buffer_.get());
+ZipPkgStream::ZipPkgStream(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled)
+    : BasePkgStream(nullptr), keep_(file), file_(file), buffer_(std::in_place, file, mode, raw, spooled) {
+    rdbuf(&*buffer_);
     exceptions(std::ios_base::badbit);
 }
 

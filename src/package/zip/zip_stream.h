@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <streambuf>
 #include <string>
 
+#include "package/pkg_entry.h"
 #include "package/pkg_stream.h"
 #include "package/zip/zip_stream_data.h"
 
@@ -70,14 +72,15 @@ private:
     char area_[kPutBack + kGetBuffer] = {};
     int64_t transferred_ = 0;
     int64_t size_ = 0;
-    std::unique_ptr<ZipPkgStreamData> data_;
+    // Held in the buffer itself: a stream is one allocation.
+    std::optional<ZipPkgStreamData> data_;
 };
 
 class ZipPkgStream : public BasePkgStream {
 public:
-    // Holds a share of the file; failures of the buffer throw out of the
+    // Holds a reference to the file; failures of the buffer throw out of the
     // stream's operations (the bad bit rethrows).
-    ZipPkgStream(std::shared_ptr<IPkgFile> keep, ZipPkgFile& file, uint32_t mode, bool raw, bool spooled);
+    ZipPkgStream(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled);
     // Closes; failures are swallowed (the entry is then left unfinished).
     ~ZipPkgStream() override;
 
@@ -90,12 +93,26 @@ public:
     bool SupportsDirectWrite() override { return true; }
     void DirectWrite(const void* data, uint64_t length) override;
 
-    ZipPkgStreamBuf* Buffer() const { return buffer_.get(); }
+    ZipPkgStreamBuf* Buffer() { return buffer_ ? &*buffer_ : nullptr; }
+    const ZipPkgStreamBuf* Buffer() const { return buffer_ ? &*buffer_ : nullptr; }
 
 private:
-    std::shared_ptr<IPkgFile> keep_;
+    // One reference to the file for the stream's lifetime, dropped last.
+    class FileReference {
+    public:
+        explicit FileReference(IPkgEntry& entry) : entry_(entry) { entry_.AddRef(); }
+        ~FileReference() { entry_.Release(); }
+        FileReference(const FileReference&) = delete;
+        FileReference& operator=(const FileReference&) = delete;
+
+    private:
+        IPkgEntry& entry_;
+    };
+
+    FileReference keep_;
     ZipPkgFile& file_;
-    std::unique_ptr<ZipPkgStreamBuf> buffer_;
+    // Made in place; empty once the stream is closed or abandoned.
+    std::optional<ZipPkgStreamBuf> buffer_;
 };
 
 }  // namespace pkg::zip
