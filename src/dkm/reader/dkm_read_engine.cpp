@@ -67,37 +67,18 @@ bool ReportBound(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* 
 
 void SetDefault(const DKMReadRow& r, DKMReadValues& v) {
     uint64_t* w = v.words;
+    if (dkm_read::SetValueDefault(r, w)) return;
     switch (r.kind) {
         case DKMReadKind::Real:
             v.reals[r.arg] = Tagged(r.def, nullptr);
             w[r.arg] = DKMArgWord(static_cast<const TaggedReal*>(&v.reals[r.arg]));
-            break;
-        case DKMReadKind::Integer:
-        case DKMReadKind::Lenient:
-        case DKMReadKind::Keyword:
-            w[r.arg] = DKMArgWord(static_cast<int32_t>(r.def));
-            break;
-        case DKMReadKind::Unsigned:
-        case DKMReadKind::Boolean:
-        case DKMReadKind::BlendMode:
-            w[r.arg] = DKMArgWord(static_cast<uint32_t>(r.def));
-            break;
-        case DKMReadKind::Colour:
-            for (int i = 0; i < 3; ++i) w[r.arg + i] = r.defColour[i];
-            break;
-        case DKMReadKind::Point:
-            w[r.arg] = 0;
-            w[r.arg + 1] = 0;
             break;
         case DKMReadKind::Guid:
         case DKMReadKind::Text:
         case DKMReadKind::Copied:
             w[r.arg] = DKMArgWord(r.defText);
             break;
-        case DKMReadKind::Matrix3D:
-            w[r.arg] = 0;
-            break;
-        case DKMReadKind::Refused:
+        default:
             break;
     }
 }

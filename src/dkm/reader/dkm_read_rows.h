@@ -510,6 +510,36 @@ constexpr bool PointerDefault(DKMReadKind kind) {
            kind == DKMReadKind::Copied;
 }
 
+// The default of a row whose default is a value, written into its words;
+// false (nothing written) for the rows whose default points at a real or a
+// text, and for refused rows.
+constexpr bool SetValueDefault(const DKMReadRow& r, uint64_t* w) {
+    switch (r.kind) {
+        case DKMReadKind::Integer:
+        case DKMReadKind::Lenient:
+        case DKMReadKind::Keyword:
+            w[r.arg] = RowArgWord(static_cast<int32_t>(r.def));
+            return true;
+        case DKMReadKind::Unsigned:
+        case DKMReadKind::Boolean:
+        case DKMReadKind::BlendMode:
+            w[r.arg] = RowArgWord(static_cast<uint32_t>(r.def));
+            return true;
+        case DKMReadKind::Colour:
+            for (std::size_t i = 0; i < 3; ++i) w[r.arg + i] = r.defColour[i];
+            return true;
+        case DKMReadKind::Point:
+            w[r.arg] = 0;
+            w[r.arg + 1] = 0;
+            return true;
+        case DKMReadKind::Matrix3D:
+            w[r.arg] = 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The words a row's default fills: first and count.
 constexpr std::pair<std::size_t, std::size_t> DefaultSpan(const DKMReadRow& r) {
     switch (r.kind) {
@@ -562,32 +592,7 @@ struct DKMReadIndexOf {
     }
     static constexpr std::array<uint64_t, kWords> MakeWords() {
         std::array<uint64_t, kWords> w{};
-        for (const DKMReadRow& r : kRows) {
-            switch (r.kind) {
-                case DKMReadKind::Integer:
-                case DKMReadKind::Lenient:
-                case DKMReadKind::Keyword:
-                    w[r.arg] = RowArgWord(static_cast<int32_t>(r.def));
-                    break;
-                case DKMReadKind::Unsigned:
-                case DKMReadKind::Boolean:
-                case DKMReadKind::BlendMode:
-                    w[r.arg] = RowArgWord(static_cast<uint32_t>(r.def));
-                    break;
-                case DKMReadKind::Colour:
-                    for (std::size_t i = 0; i < 3; ++i) w[r.arg + i] = r.defColour[i];
-                    break;
-                case DKMReadKind::Point:
-                    w[r.arg] = 0;
-                    w[r.arg + 1] = 0;
-                    break;
-                case DKMReadKind::Matrix3D:
-                    w[r.arg] = 0;
-                    break;
-                default:
-                    break;
-            }
-        }
+        for (const DKMReadRow& r : kRows) dkm_read::SetValueDefault(r, w.data());
         return w;
     }
     static constexpr std::size_t Count(bool reals) {
