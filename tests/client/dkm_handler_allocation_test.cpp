@@ -43,15 +43,6 @@ public:
 #include "client/dkm_handler_ops.def"
 };
 
-template <int Slot>
-struct RowAtSlot;
-#define ORVL_DKM_OPERATION(slot, name, body, params, names, call, entry, ...) \
-    template <>                                                             \
-    struct RowAtSlot<slot> {                                                \
-        using type = route::Operation_##name;                               \
-    };
-#include "client/dkm_handler_ops.def"
-
 struct Counted {
     Counted() {
         g_allocations = 0;

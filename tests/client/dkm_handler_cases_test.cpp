@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "client/handler_conventions.h"
+#include "handler_checks.h"
 #include "dkm_handler_support.h"
 
 namespace orvl::client_tests {
@@ -207,25 +208,12 @@ TEST(DKMBridge, WholeElementsAndSuppliedValues) {
 }
 
 TEST(DKMBridge, FailuresAreGuarded) {
-    const OrvalisDKMWriterSuite& b = Bridge();
+    handler_checks::CheckFailuresAreGuarded<dkm_test::DKMVocab>();
+    // A null real is refused with the same record.
     RecordingHandler h;
-    OrvalisWriter* w = AsHandle(h);
-    TRSError own{};
-    h.before = [&] { throw &own; };
-    EXPECT_EQ(b.BeginDOMTextRun(w), &own);
-    h.before = [] { throw std::runtime_error("no"); };
-    EXPECT_EQ(b.BeginDOMTextRun(w), GetDKMBridgeErrorRecord());
-    h.before = nullptr;
-    h.answer = &own;
-    EXPECT_EQ(b.EndDOMTextRun(w), &own) << "an answer passes";
-
-    // A null handler and a null real are refused with the same record.
-    EXPECT_EQ(b.BeginDOMTextRun(nullptr), GetDKMBridgeErrorRecord());
     const TaggedReal y = Tagged(1.0);
-    h.Clear();
-    EXPECT_EQ(b.WritePoint(w, nullptr, &y), GetDKMBridgeErrorRecord());
+    EXPECT_EQ(Bridge().WritePoint(AsHandle(h), nullptr, &y), GetDKMBridgeErrorRecord());
     EXPECT_TRUE(h.order.empty());
-    EXPECT_EQ(GetDKMBridgeErrorRecord()->code, 2u);
 }
 
 // The operations with a body answer null on a handler that keeps them.
@@ -244,29 +232,9 @@ public:
 #undef ORVL_TEST_OVERRIDE_Null
 };
 
-template <uint32_t K>
-void ExpectDefaultAnswer(ArgumentStore& store, PureOnlyHandler& handler) {
-    using Row = typename route::EntryRow<K>::type;
-    if constexpr (!std::is_same_v<Row, route::NoOperation>) {
-        for (int r = 0; r < 2; ++r) {
-            TRSError* answer = std::apply(
-                [&](auto... a) { return (Bridge().*DKMSuiteEntry<K>::kMember)(AsHandle(handler), a...); },
-                store.ArgsOf<K>(r));
-            SCOPED_TRACE(std::string(DKMSuiteEntry<K>::kName));
-            if constexpr (requires { Row::kPure; }) {
-                EXPECT_EQ(answer, Row::kPure ? reinterpret_cast<TRSError*>(uintptr_t{0x10}) : nullptr);
-            }
-        }
-    }
-}
-
 TEST(DKMHandlerInterface, TheSixteenOperationsWithABodyAnswerNull) {
-    client_test::BindLibrary();
-    ArgumentStore store;
     PureOnlyHandler handler;
-    [&]<std::size_t... k>(std::index_sequence<k...>) {
-        (ExpectDefaultAnswer<k + 1>(store, handler), ...);
-    }(std::make_index_sequence<kDKMSuiteEntries>());
+    handler_checks::ExpectDefaultAnswers<dkm_test::DKMVocab, kDKMSuiteEntries>(handler);
     const TaggedReal x = Tagged(1.0);
     const int32_t c = 1;
     EXPECT_EQ(Bridge().PathMoveTo(AsHandle(handler), &x, &x, 1), nullptr);
@@ -301,47 +269,7 @@ TEST(DKMWriterHandler, LoadsTheMinimumAndRefusesAShorterTable) {
 }
 
 TEST(DKMWriterHandler, HandOverAndRelease) {
-    client_test::BindLibrary();
-    MemoryWriter writer;
-    ZDKMWriterHandler::HandOverSlot() = 0x77;
-    auto* handler = new ZDKMWriterHandler(writer.handle(), true);
-    EXPECT_EQ(ZDKMWriterHandler::HandOverSlot(), 0u);
-    EXPECT_EQ(handler->GetHandOverWord(), 0x77u);
-    EXPECT_EQ(handler->WriterContext(), writer.handle());
-    EXPECT_TRUE(handler->KeepWriter());
-    ASSERT_EQ(handler->LoadDKMWriterSuite(), 0u);
-
-    // Diagnostics and the parser stay with the handler.
-    DKMCalls().Clear();
-    const TRSError report{};
-    EXPECT_EQ(handler->OnError(3, &report), nullptr);
-    EXPECT_EQ(handler->SetParser(reinterpret_cast<OrvalisParser*>(uintptr_t{0x99})), nullptr);
-    EXPECT_TRUE(DKMCalls().order.empty());
-
-    IDKMHandler* base = handler;
-    delete base;
-    EXPECT_EQ(DKMCalls().order, std::vector<int>{2});
-    EXPECT_EQ(std::get<1>(std::any_cast<const client_test::LoggedArgs<OrvDKM_SetParser_fn>::type&>(
-                  DKMCalls().last[2])),
-              nullptr);
-    EXPECT_EQ(ZDKMWriterHandler::HandOverSlot(), 0u) << "released";
-    // The writer is still open.
-    EXPECT_EQ(LibrarySuite().BeginDOMTextRun(writer.handle()), nullptr);
-    EXPECT_NE(writer.Close().find("<DOMTextRun"), std::string::npos);
-
-    // Destroying a handler whose writer is already closed only detaches.
-    {
-        MemoryWriter closed;
-        ZDKMWriterHandler late(closed.handle(), false);
-        closed.Close();
-        DKMCalls().Clear();
-    }
-    EXPECT_EQ(DKMCalls().order, std::vector<int>{2});
-
-    ZDKMWriterHandler::HandOverSlot() = 0x55;
-    { ZDKMWriterHandler onStack(nullptr, false); }
-    EXPECT_EQ(ZDKMWriterHandler::HandOverSlot(), 0x55u) << "not freed: only given back";
-    ZDKMWriterHandler::HandOverSlot() = 0;
+    handler_checks::CheckHandOverAndRelease<dkm_test::DKMVocab>();
 }
 
 TEST(DKMWriterHandler, RefusesOnlyAnUndefinedObjectWidth) {

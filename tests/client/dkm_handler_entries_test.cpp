@@ -2,15 +2,16 @@
 // the second half of the entries.
 #include <gtest/gtest.h>
 
-#include "dkm_bridge_checks.h"
+#include "handler_checks.h"
+#include "dkm_handler_support.h"
 
 namespace orvl::client_tests {
 namespace {
 
-using namespace dkm_bridge_checks;
+using namespace handler_checks;
 
 TEST(DKMBridgeOverWriterHandler, EveryEntryOfTheSecondHalfWritesWhatTheLibraryEntryWrites) {
-    CheckEntriesAgainstTheLibrary<kDKMSuiteEntries / 2, kDKMSuiteEntries>();
+    CheckEntriesAgainstTheLibrary<dkm_test::DKMVocab, kDKMSuiteEntries / 2, kDKMSuiteEntries>();
 }
 
 }  // namespace

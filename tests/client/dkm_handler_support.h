@@ -361,4 +361,55 @@ private:
     }
 };
 
+// The row of operation slot k.
+template <int Slot>
+struct RowAtSlot;
+#define ORVL_DKM_OPERATION(slot, name, body, params, names, call, entry, ...) \
+    template <>                                                             \
+    struct RowAtSlot<slot> {                                                \
+        using type = orvl::dkm_route::Operation_##name;                     \
+    };
+#include "client/dkm_handler_ops.def"
+
+// The DKM vocabulary for the shared handler checks (handler_checks.h). The library
+// writer needs an open path or edge for its drawing commands, and a document
+// version of 2.2 for its newer elements.
+struct DKMVocab {
+    template <uint32_t K>
+    using Entry = orvl::DKMSuiteEntry<K>;
+    template <uint32_t K>
+    using EntryRow = typename orvl::dkm_route::EntryRow<K>::type;
+    template <int Slot>
+    using SlotRow = typename RowAtSlot<Slot>::type;
+    using Interface = orvl::IDKMHandler;
+    using Handler = orvl::ZDKMWriterHandler;
+    using Recording = RecordingHandler;
+    static constexpr int32_t kVersions[] = {0, 22};
+
+    static const OrvalisDKMWriterSuite& Library() { return LibrarySuite(); }
+    static const OrvalisDKMWriterSuite& Bridge() { return dkm_test::Bridge(); }
+    static TRSError* ErrorRecord() { return orvl::GetDKMBridgeErrorRecord(); }
+    static client_test::DKMLog& Calls() { return client_test::DKMCalls(); }
+    static uint32_t Load(Handler& handler) { return handler.LoadDKMWriterSuite(); }
+    static OrvalisWriter* AsHandle(orvl::IDKMHandler& handler) { return dkm_test::AsHandle(handler); }
+    static void RouteToBridge(const void* handle) { client_test::RouteDKMToBridge(handle); }
+    static void StopRouting() { client_test::StopRoutingDKM(); }
+    template <uint32_t K>
+    static auto Args(ArgumentStore& store, int r) {
+        return store.ArgsOf<K>(r);
+    }
+    template <uint32_t K>
+    static constexpr Kind ArgumentKind(int i) {
+        return dkm_test::ArgumentKind<K>(i);
+    }
+    template <uint32_t K>
+    static void OpenContext(OrvalisWriter* w, int32_t version) {
+        const OrvalisDKMWriterSuite& s = LibrarySuite();
+        if (version != 0) s.SetExportProperty(w, ORVALIS_DKM_PROPERTY_SET_VERSION, &version);
+        if constexpr (K >= 7 && K <= 13) s.BeginPath(w, nullptr, 0);
+        if constexpr ((K >= 7 && K <= 11) || K == 13) s.BeginPathData(w);
+        if constexpr (K >= 14 && K <= 20) s.BeginEdge(w, 0, 0, 0, nullptr, nullptr);
+    }
+};
+
 }  // namespace orvl::dkm_test

@@ -2,15 +2,16 @@
 // the first half of the entries (the second: dkm_handler_entries_test.cpp).
 #include <gtest/gtest.h>
 
-#include "dkm_bridge_checks.h"
+#include "handler_checks.h"
+#include "dkm_handler_support.h"
 
 namespace orvl::client_tests {
 namespace {
 
-using namespace dkm_bridge_checks;
+using namespace handler_checks;
 
 TEST(DKMBridgeOverWriterHandler, EveryEntryOfTheFirstHalfWritesWhatTheLibraryEntryWrites) {
-    CheckEntriesAgainstTheLibrary<0, kDKMSuiteEntries / 2>();
+    CheckEntriesAgainstTheLibrary<dkm_test::DKMVocab, 0, kDKMSuiteEntries / 2>();
 }
 
 }  // namespace

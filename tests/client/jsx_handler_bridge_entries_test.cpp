@@ -2,15 +2,16 @@
 // the second half of the counted entries.
 #include <gtest/gtest.h>
 
-#include "jsx_bridge_checks.h"
+#include "handler_checks.h"
+#include "jsx_handler_support.h"
 
 namespace orvl::client_tests {
 namespace {
 
-using namespace jsx_bridge_checks;
+using namespace handler_checks;
 
 TEST(JSXBridgeOverWriterHandler, EveryEntryOfTheSecondHalfWritesWhatTheLibraryEntryWrites) {
-    CheckEntriesAgainstTheLibrary<kJSXCountedEntries / 2, kJSXCountedEntries>();
+    CheckEntriesAgainstTheLibrary<jsx_test::JSXVocab, kJSXCountedEntries / 2, kJSXCountedEntries>();
 }
 
 }  // namespace

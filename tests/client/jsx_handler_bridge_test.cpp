@@ -3,15 +3,16 @@
 // jsx_handler_bridge_entries_test.cpp).
 #include <gtest/gtest.h>
 
-#include "jsx_bridge_checks.h"
+#include "handler_checks.h"
+#include "jsx_handler_support.h"
 
 namespace orvl::client_tests {
 namespace {
 
-using namespace jsx_bridge_checks;
+using namespace handler_checks;
 
 TEST(JSXBridgeOverWriterHandler, EveryEntryOfTheFirstHalfWritesWhatTheLibraryEntryWrites) {
-    CheckEntriesAgainstTheLibrary<0, kJSXCountedEntries / 2>();
+    CheckEntriesAgainstTheLibrary<jsx_test::JSXVocab, 0, kJSXCountedEntries / 2>();
 }
 
 }  // namespace

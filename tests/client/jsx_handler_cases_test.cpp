@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "handler_checks.h"
 #include "jsx_handler_support.h"
 
 namespace orvl::client_tests {
@@ -213,26 +214,14 @@ TEST(JSXBridge, OlderWholeAndPairedEntries) {
 }
 
 TEST(JSXBridge, FailuresAreGuarded) {
-    const OrvalisJSXWriterSuite& b = Bridge();
+    handler_checks::CheckFailuresAreGuarded<jsx_test::JSXVocab>();
+    // A null real is refused with the same record.
     RecordingHandler h;
     OrvalisWriter* w = AsHandle(h);
-    TRSError own{};
-    h.before = [&] { throw &own; };
-    EXPECT_EQ(b.BeginDOMTextRun(w), &own);
-    h.before = [] { throw std::runtime_error("no"); };
-    EXPECT_EQ(b.BeginDOMTextRun(w), GetJSXBridgeErrorRecord());
-    h.before = nullptr;
-    h.answer = &own;
-    EXPECT_EQ(b.EndDOMTextRun(w), &own) << "an answer passes";
-
-    // A null handler and a null real are refused with the same record.
-    EXPECT_EQ(b.BeginDOMTextRun(nullptr), GetJSXBridgeErrorRecord());
     const TaggedReal y = Tagged(1.0);
-    h.Clear();
-    EXPECT_EQ(b.PathClosePath(w, &y, nullptr), GetJSXBridgeErrorRecord());
-    EXPECT_EQ(b.BeginConstantWidth(w, nullptr, &y), GetJSXBridgeErrorRecord());
+    EXPECT_EQ(Bridge().PathClosePath(w, &y, nullptr), GetJSXBridgeErrorRecord());
+    EXPECT_EQ(Bridge().BeginConstantWidth(w, nullptr, &y), GetJSXBridgeErrorRecord());
     EXPECT_TRUE(h.order.empty());
-    EXPECT_EQ(GetJSXBridgeErrorRecord()->code, 2u);
 }
 
 // The operations with a body answer null on a handler that keeps them.
@@ -251,27 +240,9 @@ public:
 #undef ORVL_TEST_OVERRIDE_Null
 };
 
-template <uint32_t K>
-void ExpectDefaultAnswer(ArgumentStore& store, PureOnlyHandler& handler) {
-    using Row = typename route::EntryRow<K>::type;
-    if constexpr (!std::is_same_v<Row, dkm_route::NoOperation>) {
-        TRSError* answer = std::apply(
-            [&](auto... a) { return (Bridge().*JSXSuiteEntry<K>::kMember)(AsHandle(handler), a...); },
-            ArgsOf<K>(store, 1));
-        SCOPED_TRACE(std::string(JSXSuiteEntry<K>::kName));
-        if constexpr (requires { Row::kPure; }) {
-            EXPECT_EQ(answer, Row::kPure ? reinterpret_cast<TRSError*>(uintptr_t{0x10}) : nullptr);
-        }
-    }
-}
-
 TEST(JSXHandlerInterface, TheSixteenOperationsWithABodyAnswerNull) {
-    client_test::BindLibrary();
-    ArgumentStore store;
     PureOnlyHandler handler;
-    [&]<std::size_t... k>(std::index_sequence<k...>) {
-        (ExpectDefaultAnswer<k + 1>(store, handler), ...);
-    }(std::make_index_sequence<kJSXCountedEntries>());
+    handler_checks::ExpectDefaultAnswers<jsx_test::JSXVocab, kJSXCountedEntries>(handler);
     const CKTReal x(1.0);
     EXPECT_EQ(handler.PathClosePath(x, x), nullptr);
     EXPECT_EQ(handler.EdgesCurveTo(1, 2, 3, 4, false, true, false, true), nullptr);

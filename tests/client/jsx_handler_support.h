@@ -113,4 +113,44 @@ struct RowAtSlot;
     };
 #include "client/jsx_handler_ops.def"
 
+// The JSX vocabulary for the shared handler checks (handler_checks.h). The library
+// writer needs an open path for its drawing commands and an open edge for
+// its edge and cubic strings.
+struct JSXVocab {
+    template <uint32_t K>
+    using Entry = orvl::JSXSuiteEntry<K>;
+    template <uint32_t K>
+    using EntryRow = typename orvl::jsx_route::EntryRow<K>::type;
+    template <int Slot>
+    using SlotRow = typename RowAtSlot<Slot>::type;
+    using Interface = orvl::IJSXHandler;
+    using Handler = orvl::ZJSXWriterHandler;
+    using Recording = RecordingHandler;
+    static constexpr int32_t kVersions[] = {0};
+
+    static const OrvalisJSXWriterSuite& Library() { return LibraryJSX(); }
+    static const OrvalisJSXWriterSuite& Bridge() { return jsx_test::Bridge(); }
+    static TRSError* ErrorRecord() { return orvl::GetJSXBridgeErrorRecord(); }
+    static auto& Calls() { return client_test::JSXCalls(); }
+    static uint32_t Load(Handler& handler) { return handler.LoadJSXWriterSuite(); }
+    static OrvalisWriter* AsHandle(orvl::IJSXHandler& handler) { return jsx_test::AsHandle(handler); }
+    static void RouteToBridge(const void* handle) { client_test::RouteJSXToBridge(handle); }
+    static void StopRouting() { client_test::StopRoutingJSX(); }
+    template <uint32_t K>
+    static auto Args(ArgumentStore& store, int r) {
+        return ArgsOf<K>(store, r);
+    }
+    template <uint32_t K>
+    static constexpr Kind ArgumentKind(int i) {
+        return jsx_test::ArgumentKind<K>(i);
+    }
+    template <uint32_t K>
+    static void OpenContext(OrvalisWriter* w, int32_t) {
+        const OrvalisJSXWriterSuite& s = LibraryJSX();
+        if constexpr (K >= 7 && K <= 13) s.BeginPath(w, nullptr, 0, nullptr);
+        if constexpr ((K >= 7 && K <= 11) || K == 13) s.BeginPathData(w);
+        if constexpr (K >= 14 && K <= 20) s.BeginEdge(w, 0, 0, 0, nullptr, nullptr);
+    }
+};
+
 }  // namespace orvl::jsx_test

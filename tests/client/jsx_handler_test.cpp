@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "handler_checks.h"
 #include "jsx_handler_support.h"
 
 namespace orvl::client_tests {
@@ -51,39 +52,7 @@ TEST(JSXWriterHandler, LoadsTheCountedWordsAndRefusesAShorterTable) {
 }
 
 TEST(JSXWriterHandler, HandOverAndRelease) {
-    client_test::BindLibrary();
-    MemoryWriter writer;
-    ZJSXWriterHandler::HandOverSlot() = 0x77;
-    auto* handler = new ZJSXWriterHandler(writer.handle(), true);
-    EXPECT_EQ(ZJSXWriterHandler::HandOverSlot(), 0u);
-    EXPECT_EQ(handler->GetHandOverWord(), 0x77u);
-    EXPECT_EQ(handler->WriterContext(), writer.handle());
-    EXPECT_TRUE(handler->KeepWriter());
-    ASSERT_EQ(handler->LoadJSXWriterSuite(), 0u);
-
-    JSXCalls().Clear();
-    const TRSError report{};
-    EXPECT_EQ(handler->OnError(3, &report), nullptr);
-    EXPECT_EQ(handler->SetParser(reinterpret_cast<OrvalisParser*>(uintptr_t{0x99})), nullptr);
-    EXPECT_TRUE(JSXCalls().order.empty());
-
-    IJSXHandler* base = handler;
-    delete base;
-    EXPECT_EQ(JSXCalls().order, std::vector<int>{2});
-    EXPECT_EQ(std::get<1>(LastJSXCall<OrvJSX_SetParser_fn>(2)), nullptr);
-    EXPECT_EQ(ZJSXWriterHandler::HandOverSlot(), 0u) << "released";
-    // The writer is still open.
-    EXPECT_EQ(LibraryJSX().BeginDOMTextRun(writer.handle()), nullptr);
-    EXPECT_NE(writer.Close().find("DOMTextRun"), std::string::npos);
-
-    // Destroying a handler whose writer is already closed only detaches.
-    {
-        MemoryWriter closed;
-        ZJSXWriterHandler late(closed.handle(), false);
-        closed.Close();
-        JSXCalls().Clear();
-    }
-    EXPECT_EQ(JSXCalls().order, std::vector<int>{2});
+    handler_checks::CheckHandOverAndRelease<jsx_test::JSXVocab>();
 }
 
 TEST(JSXWriterHandler, RefusesOnlyAnUndefinedObjectWidth) {
