@@ -21,7 +21,7 @@
 #include "dkm_layers_document.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
 #include "memory_stream.h"
-#include "paired_runs.h"
+#include "document_writer_benches.h"
 #include "orvalis/dkm_file_suite.h"
 #include "orvalis/orvalis.h"
 
@@ -133,61 +133,12 @@ size_t WriteWithHandler(std::string& buffer) {
     return size;
 }
 
-// ---- Benchmarks -----------------------------------------------------------------
-
-void Report(benchmark::State& state, size_t bytes) {
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
-    state.counters["elements_per_second"] =
-        benchmark::Counter(double(kElements), benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void BM_Document_DKMWriterHandler(benchmark::State& state) {
-    std::string buffer;
-    size_t bytes = 0;
-    for (auto _ : state) {
-        bytes = WriteWithHandler(buffer);
-        benchmark::DoNotOptimize(buffer.data());
-    }
-    if (bytes == 0) state.SkipWithError("the handler wrote nothing");
-    Report(state, bytes);
-}
-
-void BM_Document_LibXml2(benchmark::State& state) {
-    xmlBufferPtr buffer = xmlBufferCreate();
-    size_t bytes = 0;
-    for (auto _ : state) bytes = orvl::bench::WriteLayersWithLibXml2(buffer);
-    Report(state, bytes);
-    xmlBufferFree(buffer);
-}
-
-// Both sides in turns, each into its buffer reused from one document to the
-// next.
-void BM_Paired(benchmark::State& state) {
-    std::string text;
-    xmlBufferPtr buffer = xmlBufferCreate();
-    orvl::bench::RunPairs(state, "write the document through the handler / xmlTextWriter (time)", 15,
-                          1 / kTargetRatio, [&] { WriteWithHandler(text); },
-                          [&] { orvl::bench::WriteLayersWithLibXml2(buffer); });
-    xmlBufferFree(buffer);
-}
-
-BENCHMARK(BM_Paired)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Document_DKMWriterHandler);
-BENCHMARK(BM_Document_LibXml2);
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    orvl::bench::PrintPairedResults("handler", "libxml2");
-    for (const auto& p : orvl::bench::PairedResults())
-        if (p.ratio > 0)
-            std::printf("the DKM writer handler is %.2fx as fast (%.2fx-%.2fx over the turns), "
-                        "target at least %.1fx: %s\n",
-                        1 / p.ratio, 1 / p.high, 1 / p.low, kTargetRatio,
-                        1 / p.ratio >= kTargetRatio ? "met" : "not met");
-    benchmark::Shutdown();
-    return 0;
+    return orvl::bench::RunDocumentWriterBenches(
+        argc, argv,
+        {"DKMWriterHandler", "DKM writer handler", "handler",
+         "write the document through the handler / xmlTextWriter (time)", kElements, kTargetRatio},
+        WriteWithHandler, orvl::bench::WriteLayersWithLibXml2);
 }

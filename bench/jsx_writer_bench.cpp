@@ -23,7 +23,7 @@
 
 #include "bench_support.h"
 #include "libxml2_attributes.h"
-#include "paired_runs.h"
+#include "document_writer_benches.h"
 #include "dkm/writer/dkm_writer_context.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
 #include "orvalis/jsx_writer_suite.h"
@@ -350,61 +350,12 @@ bool SameDocuments() {
     return false;
 }
 
-// ---- Benchmarks -----------------------------------------------------------------
-
-void Report(benchmark::State& state, size_t bytes) {
-    orvl::bench::ReportElements(state, bytes, kElements);
-}
-
-void BM_Document_JSXWriter(benchmark::State& state) {
-    std::string buffer;
-    size_t bytes = 0;
-    for (auto _ : state) {
-        bytes = WriteWithJSX(buffer);
-        benchmark::DoNotOptimize(buffer.data());
-    }
-    Report(state, bytes);
-}
-
-void BM_Document_LibXml2(benchmark::State& state) {
-    xmlBufferPtr buffer = xmlBufferCreate();
-    size_t bytes = 0;
-    for (auto _ : state) bytes = WriteWithLibXml2(buffer);
-    Report(state, bytes);
-    xmlBufferFree(buffer);
-}
-
-// Both sides in turns; the target is a third of libxml2's time.
-void BM_Paired(benchmark::State& state) {
-    std::string text;
-    xmlBufferPtr buffer = xmlBufferCreate();
-    orvl::bench::RunPairs(state, "write the document / xmlTextWriter (time)", 15, 1.0 / 3.0,
-                          [&] { WriteWithJSX(text); }, [&] { WriteWithLibXml2(buffer); });
-    xmlBufferFree(buffer);
-}
-
-BENCHMARK(BM_Paired)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Document_JSXWriter);
-BENCHMARK(BM_Document_LibXml2);
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!SameDocuments()) return 1;
-    const int status = orvl::bench::RunBenchmarks(argc, argv, [](const orvl::bench::RateReporter& r) {
-        const char* names[] = {"BM_Document_JSXWriter", "BM_Document_LibXml2"};
-        const double ours = r.Rate(names[0], "elements_per_second");
-        const double theirs = r.Rate(names[1], "elements_per_second");
-        if (ours <= 0 || theirs <= 0) return;
-        for (const char* name : names)
-            std::printf("%-22s %10.0f elements/s %8.1f MB/s\n", name,
-                        r.Rate(name, "elements_per_second"), r.Rate(name) / 1e6);
-        std::printf("ratio (elements/s, JSX writer / libxml2): %.2f\n", ours / theirs);
-    });
-    orvl::bench::PrintPairedResults("JSX", "libxml2");
-    for (const auto& p : orvl::bench::PairedResults())
-        if (p.ratio > 0)
-            std::printf("the JSX writer is %.2fx as fast (%.2fx-%.2fx over the turns)\n", 1 / p.ratio,
-                        1 / p.high, 1 / p.low);
-    return status;
+    return orvl::bench::RunDocumentWriterBenches(
+        argc, argv,
+        {"JSXWriter", "JSX writer", "JSX", "write the document / xmlTextWriter (time)", kElements, 3.0},
+        WriteWithJSX, WriteWithLibXml2);
 }
