@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <optional>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -41,18 +41,33 @@ inline ::TRSError* Event(OrvalisFXGReaderData& reader, A&&... args) {
 }
 
 // An element's private-attribute map, made only when an attribute goes in
-// (most elements carry none).
+// (most elements carry none). The map lives in a union member so that an
+// element without private attributes pays for no construction or clearing
+// of its storage.
 class ElementPrivAttrs {
 public:
-    OVPrivAttrs& Map() {
-        if (!map_) map_.emplace();
-        return *map_;
+    ElementPrivAttrs() {}
+    ElementPrivAttrs(const ElementPrivAttrs&) = delete;
+    ElementPrivAttrs& operator=(const ElementPrivAttrs&) = delete;
+    ~ElementPrivAttrs() {
+        if (made_) map_.~OVPrivAttrs();
     }
-    bool IsEmpty() const { return !map_ || map_->IsEmpty(); }
-    OVPrivAttrs* Get() { return map_ ? &*map_ : nullptr; }
+
+    OVPrivAttrs& Map() {
+        if (!made_) {
+            ::new (static_cast<void*>(&map_)) OVPrivAttrs();
+            made_ = true;
+        }
+        return map_;
+    }
+    bool IsEmpty() const { return !made_ || map_.IsEmpty(); }
+    OVPrivAttrs* Get() { return made_ ? &map_ : nullptr; }
 
 private:
-    std::optional<OVPrivAttrs> map_;
+    union {
+        OVPrivAttrs map_;
+    };
+    bool made_ = false;
 };
 
 // A map as an event argument: null when it holds nothing.
