@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "frame/base/number_text.h"
+#include "frame/base/short_decimal.h"
 #include "frame/context/element_stack.h"
 #include "frame/records/tlf_records.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
@@ -35,6 +36,7 @@ bool IsSymbolName(const char* text) {
 // A number text (IsNumberText without percent) and its value; the common
 // short forms in one pass.
 bool ReadNumber(const char* text, double& value) {
+    if (ScanShortDecimalText(text, value)) return true;
     bool percent = false;
     if (ParsePlainNumber(text, false, value, percent)) return true;
     if (!IsNumberText(text, 0, false)) return false;

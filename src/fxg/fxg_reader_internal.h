@@ -166,6 +166,36 @@ constexpr size_t NameKey(const char* name, size_t length) {
            (kNameSlots - 1);
 }
 
+// Whether a[0..length) and b[0..length) hold the same bytes, for names of
+// 1 to 255 bytes: two loads that may overlap cover up to 16 bytes, without
+// reading outside either name.
+template <class Word>
+inline Word LoadWord(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+template <class Word>
+inline bool SameEnds(const char* a, const char* b, size_t length) {
+    const size_t tail = length - sizeof(Word);
+    return ((LoadWord<Word>(a) ^ LoadWord<Word>(b)) |
+            (LoadWord<Word>(a + tail) ^ LoadWord<Word>(b + tail))) == 0;
+}
+constexpr bool SameBytes(const char* a, const char* b, size_t length) {
+    if (std::is_constant_evaluated()) {
+        for (size_t i = 0; i < length; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    if (length >= 8) {
+        if (length <= 16) return SameEnds<uint64_t>(a, b, length);
+        return std::memcmp(a, b, length) == 0;
+    }
+    if (length >= 4) return SameEnds<uint32_t>(a, b, length);
+    if (length >= 2) return SameEnds<uint16_t>(a, b, length);
+    return length == 0 || a[0] == b[0];
+}
+
 template <size_t N>
 struct NameIndex {
     static_assert(N < 255, "an index holds at most 254 names");
@@ -179,10 +209,7 @@ struct NameIndex {
         for (size_t slot = NameKey(text, length); slots[slot] != 0;
              slot = (slot + 1) & (kNameSlots - 1)) {
             const size_t entry = slots[slot] - 1u;
-            if (lengths[entry] == length &&
-                std::char_traits<char>::compare(nameAt(entry), text, length) == 0) {
-                return entry;
-            }
+            if (lengths[entry] == length && SameBytes(nameAt(entry), text, length)) return entry;
         }
         return N;
     }
