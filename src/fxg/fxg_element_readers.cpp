@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "frame/base/number_text.h"
-#include "frame/base/short_decimal.h"
 #include "frame/context/element_stack.h"
 #include "frame/records/tlf_records.h"
 #include "frame/vocabulary/tlf_fxg_names.h"
@@ -61,17 +60,11 @@ bool ApplyRule(OrvalisFXGReaderData& reader, const char* name, const char* value
         return false;
     };
     switch (rule) {
-        case Rule::kNumber: {
-            double v = 0;
-            if (!ReadNumber(value, v)) return fail(kFXGReaderInvalidValue);
-            *static_cast<CKTReal*>(target) = CKTReal(v, value);
-            return true;
-        }
+        case Rule::kNumber:
         case Rule::kNumberInRange: {
             double v = 0;
             if (!ReadNumber(value, v)) return fail(kFXGReaderInvalidValue);
-            *static_cast<CKTReal*>(target) = CKTReal(v, value);
-            if (v < lo || v > hi) fail(kFXGReaderInvalidValue);
+            StoreNumber(reader, name, value, v, target, rule == Rule::kNumberInRange, lo, hi);
             return true;
         }
         case Rule::kPercent:

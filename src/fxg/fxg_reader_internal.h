@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "frame/base/short_decimal.h"
 #include "frame/error.h"
 #include "frame/records/attribute_records.h"
 #include "frame/records/priv_attrs.h"
@@ -237,8 +238,42 @@ struct RowValues<const AttributeRow<V>[N]> {
     static constexpr size_t count = N;
 };
 
+// A number rule's value: stored with its text; with a range, a value outside
+// it is reported and kept.
+inline void StoreNumber(OrvalisFXGReaderData& reader, const char* name, const char* value,
+                        double number, void* target, bool ranged, double lo, double hi) {
+    *static_cast<CKTReal*>(target) = CKTReal(number, value);
+    if (ranged && (number < lo || number > hi)) {
+        ReportFXGError(reader, kFXGReaderInvalidValue, name, value, kDomain);
+    }
+}
+
+// Where each row's member lies in the table's record, found once per table
+// from the rows' accessors (kNoMember for rows that store nothing), so that
+// reading an attribute calls no accessor.
+inline constexpr uint32_t kNoMember = std::numeric_limits<uint32_t>::max();
+
+template <const auto& Rows>
+const auto& MemberOffsets() {
+    using Table = RowValues<std::remove_reference_t<decltype(Rows)>>;
+    using V = typename Table::type;
+    static const std::array<uint32_t, Table::count> offsets = [] {
+        std::array<uint32_t, Table::count> found{};
+        V probe;
+        const auto* base = reinterpret_cast<const char*>(&probe);
+        for (size_t i = 0; i < Table::count; ++i) {
+            found[i] = Rows[i].at == nullptr
+                           ? kNoMember
+                           : static_cast<uint32_t>(static_cast<const char*>(Rows[i].at(probe)) - base);
+        }
+        return found;
+    }();
+    return offsets;
+}
+
 // Applies the rows of `Rows` (a constant table) to the attributes; returns a
-// bit per row index whose value was accepted.
+// bit per row index whose value was accepted. Numbers in the short decimal
+// form are taken in place; every other value goes through ApplyRule.
 template <const auto& Rows>
 uint64_t ReadAttributes(OrvalisFXGReaderData& reader, const char* const* attributes,
                         typename RowValues<std::remove_reference_t<decltype(Rows)>>::type& values,
@@ -248,8 +283,14 @@ uint64_t ReadAttributes(OrvalisFXGReaderData& reader, const char* const* attribu
     static_assert(Table::count <= 64, "a table has at most 64 rows");
     static constexpr auto nameAt = [](size_t i) { return Rows[i].name; };
     static constexpr NameIndex<Table::count> kIndex = MakeNameIndex<Table::count>(nameAt);
+    static constexpr bool kHasNumbers = [] {
+        for (const auto& row : Rows)
+            if (row.rule == Rule::kNumber || row.rule == Rule::kNumberInRange) return true;
+        return false;
+    }();
     uint64_t accepted = 0;
     if (attributes == nullptr) return accepted;
+    const auto& offsets = MemberOffsets<Rows>();
     mode |= kModeAlways;
     for (const char* const* pair = attributes; pair[0] != nullptr; pair += 2) {
         const char* name = pair[0];
@@ -261,13 +302,25 @@ uint64_t ReadAttributes(OrvalisFXGReaderData& reader, const char* const* attribu
             continue;
         }
         const AttributeRow<V>& row = Rows[index];
-        void* target = row.at != nullptr ? row.at(values) : nullptr;
+        void* target = offsets[index] == kNoMember
+                           ? nullptr
+                           : reinterpret_cast<char*>(&values) + offsets[index];
         if ((row.refusedIn & mode) != 0) {
             if (row.refused == Refused::kStoreText && target != nullptr) {
                 *static_cast<const char**>(target) = value;
             }
             ReportFXGError(reader, kFXGReaderInvalidAttribute, name, value, kDomain);
             if (row.refused != Refused::kRead) continue;
+        }
+        if constexpr (kHasNumbers) {
+            double number = 0;
+            if ((row.rule == Rule::kNumber || row.rule == Rule::kNumberInRange) &&
+                ScanShortDecimalText(value, number)) {
+                StoreNumber(reader, name, value, number, target,
+                            row.rule == Rule::kNumberInRange, row.lo, row.hi);
+                accepted |= uint64_t{1} << index;
+                continue;
+            }
         }
         if (ApplyRule(reader, name, value, row.rule, target, row.words, row.lo, row.hi,
                       row.failCode)) {
