@@ -71,6 +71,17 @@ private:
     bool made_ = false;
 };
 
+// Fills the map from the attributes of an element that has none of its own:
+// 0, 9 (FXG attributes refused, or no attributes) or 10 (an attribute
+// without a local name, or one the map refuses). With `allPrivate` every
+// attribute goes into the map. The map is made only when one goes in.
+uint32_t CollectFXGPrivateAttributes(OrvalisFXGReaderData& reader, const char* const* attributes,
+                                     ElementPrivAttrs& map, bool allPrivate);
+// One attribute an element does not know: a foreign one goes into the map
+// (0); an FXG one is 9 and goes into the map only in a newer document.
+uint32_t ReadFXGUnknownAttribute(OrvalisFXGReaderData& reader, const char* const* pair,
+                                 ElementPrivAttrs& map);
+
 // A map as an event argument: null when it holds nothing.
 inline OrvalisPrivAttrs* PrivArgument(ElementPrivAttrs& map) {
     return map.IsEmpty() ? nullptr : PrivAttrsHandle(map.Get());
@@ -297,7 +308,7 @@ uint64_t ReadAttributes(OrvalisFXGReaderData& reader, const char* const* attribu
         const char* value = pair[1];
         const size_t index = kIndex.Find(name, std::strlen(name), nameAt);
         if (index == Table::count) {
-            const uint32_t code = ReadFXGUnknownAttribute(reader, pair, map.Map());
+            const uint32_t code = ReadFXGUnknownAttribute(reader, pair, map);
             if (code != 0) ReportFXGError(reader, code, name, value, kDomain);
             continue;
         }
