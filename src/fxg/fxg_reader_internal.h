@@ -249,6 +249,10 @@ struct RowValues<const AttributeRow<V>[N]> {
     static constexpr size_t count = N;
 };
 
+constexpr bool IsNumberRule(Rule rule) {
+    return rule == Rule::kNumber || rule == Rule::kNumberInRange;
+}
+
 // A number rule's value: stored with its text; with a range, a value outside
 // it is reported and kept.
 inline void StoreNumber(OrvalisFXGReaderData& reader, const char* name, const char* value,
@@ -273,9 +277,12 @@ const auto& MemberOffsets() {
         V probe;
         const auto* base = reinterpret_cast<const char*>(&probe);
         for (size_t i = 0; i < Table::count; ++i) {
-            found[i] = Rows[i].at == nullptr
-                           ? kNoMember
-                           : static_cast<uint32_t>(static_cast<const char*>(Rows[i].at(probe)) - base);
+            if (Rows[i].at == nullptr) {
+                found[i] = kNoMember;
+            } else {
+                const auto* member = static_cast<const char*>(Rows[i].at(probe));
+                found[i] = static_cast<uint32_t>(member - base);
+            }
         }
         return found;
     }();
@@ -296,7 +303,7 @@ uint64_t ReadAttributes(OrvalisFXGReaderData& reader, const char* const* attribu
     static constexpr NameIndex<Table::count> kIndex = MakeNameIndex<Table::count>(nameAt);
     static constexpr bool kHasNumbers = [] {
         for (const auto& row : Rows)
-            if (row.rule == Rule::kNumber || row.rule == Rule::kNumberInRange) return true;
+            if (IsNumberRule(row.rule)) return true;
         return false;
     }();
     uint64_t accepted = 0;
@@ -325,8 +332,7 @@ uint64_t ReadAttributes(OrvalisFXGReaderData& reader, const char* const* attribu
         }
         if constexpr (kHasNumbers) {
             double number = 0;
-            if ((row.rule == Rule::kNumber || row.rule == Rule::kNumberInRange) &&
-                ScanShortDecimalText(value, number)) {
+            if (IsNumberRule(row.rule) && ScanShortDecimalText(value, number)) {
                 StoreNumber(reader, name, value, number, target,
                             row.rule == Rule::kNumberInRange, row.lo, row.hi);
                 accepted |= uint64_t{1} << index;
