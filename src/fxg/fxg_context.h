@@ -96,7 +96,7 @@ public:
     uint8_t insideVariantContent = 0;
     bool versionFound = false;  // the version probe met a Graphic's version
     std::vector<OpenTag> openTags;  // one per open XML element
-    std::string scratchUri, scratchPrefix;  // a split name's parts, NUL-terminated
+    std::string scratchUri;  // a split name's URI, NUL-terminated
     OrvalisFXGData fxg;
 };
 

@@ -35,6 +35,7 @@ bool IsSymbolName(const char* text) {
 // A number text (IsNumberText without percent) and its value; the common
 // short forms in one pass.
 bool ReadNumber(const char* text, double& value) {
+    if (ScanShortDecimalText(text, value)) return true;
     bool percent = false;
     if (ParsePlainNumber(text, false, value, percent)) return true;
     if (!IsNumberText(text, 0, false)) return false;
@@ -59,17 +60,11 @@ bool ApplyRule(OrvalisFXGReaderData& reader, const char* name, const char* value
         return false;
     };
     switch (rule) {
-        case Rule::kNumber: {
-            double v = 0;
-            if (!ReadNumber(value, v)) return fail(kFXGReaderInvalidValue);
-            *static_cast<CKTReal*>(target) = CKTReal(v, value);
-            return true;
-        }
+        case Rule::kNumber:
         case Rule::kNumberInRange: {
             double v = 0;
             if (!ReadNumber(value, v)) return fail(kFXGReaderInvalidValue);
-            *static_cast<CKTReal*>(target) = CKTReal(v, value);
-            if (v < lo || v > hi) fail(kFXGReaderInvalidValue);
+            StoreNumber(reader, name, value, v, target, rule == Rule::kNumberInRange, lo, hi);
             return true;
         }
         case Rule::kPercent:

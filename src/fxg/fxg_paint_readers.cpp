@@ -11,8 +11,6 @@ namespace orvl::fxg_reader {
 
 namespace {
 
-constexpr double kInf = HUGE_VAL;
-
 // The stroke attributes as flat event arguments.
 struct FlatStroke {
     explicit FlatStroke(const COVStrokeAttr& s)

@@ -254,6 +254,12 @@ template <::TRSError* (*Read)(OrvalisFXGReaderData&, const char* const*)>
     return ReadFXGVariantContent(r, s.attributes, s.declined);
 }
 
+// A split name's prefix as a NUL-terminated text: the prefix ends the
+// parser's name, so it is one in place ("" when there is none).
+const char* PrefixText(const NameParts& name) {
+    return name.prefix.empty() ? "" : name.prefix.data();
+}
+
 // An element of no FXG id of its own: private inside Private, unknown in the
 // current namespace, and otherwise foreign (no event, not pushed).
 ::TRSError* StartUnknownOrPrivate(OrvalisFXGReaderData& r, StartState& s) {
@@ -264,10 +270,8 @@ template <::TRSError* (*Read)(OrvalisFXGReaderData&, const char* const*)>
         ElementPrivAttrs map;
         CollectElementAttributes(r, s.attributes, map, true);
         r.scratchUri.assign(name.uri);
-        r.scratchPrefix.assign(name.prefix);
-        result = Event<entry::BeginNamespacedElement>(r, r.scratchUri.c_str(),
-                                                       r.scratchPrefix.c_str(), name.LocalName(),
-                                                       PrivArgument(map));
+        result = Event<entry::BeginNamespacedElement>(r, r.scratchUri.c_str(), PrefixText(name),
+                                                       name.LocalName(), PrivArgument(map));
         r.currentElementId = kPrivElement;
         r.recordTemplate.name.assign(name.whole);
         // Its begin event has gone out: it is pushed, so that its end goes out too.
@@ -372,8 +376,7 @@ void PopFormat(Stack& stack) {
     if (::TRSError* text = FlushPrivateText(r)) ReportFXGHostRecord(r, text, nullptr);
     const NameParts& name = s.name.Parts();
     r.scratchUri.assign(name.uri);
-    r.scratchPrefix.assign(name.prefix);
-    return Event<entry::EndNamespacedElement>(r, r.scratchUri.c_str(), r.scratchPrefix.c_str(),
+    return Event<entry::EndNamespacedElement>(r, r.scratchUri.c_str(), PrefixText(name),
                                               name.LocalName());
 }
 

@@ -108,16 +108,6 @@ void ReportFXGError(OrvalisFXGReaderData& reader, uint32_t code, const char* nam
 void ReportFXGHostRecord(OrvalisFXGReaderData& reader, const ::TRSError* record,
                          const char* name);
 
-// Fills the map from the attributes of an element that has none of its own:
-// 0, 9 (FXG attributes refused, or no attributes) or 10 (an attribute
-// without a local name, or one the map refuses). With `allPrivate` every
-// attribute goes into the map.
-uint32_t CollectFXGPrivateAttributes(OrvalisFXGReaderData& reader, const char* const* attributes,
-                                     OVPrivAttrs& map, bool allPrivate);
-// One attribute an element does not know: a foreign one goes into the map
-// (0); an FXG one is 9 and goes into the map only in a newer document.
-uint32_t ReadFXGUnknownAttribute(OrvalisFXGReaderData& reader, const char* const* pair,
-                                 OVPrivAttrs& map);
 // Twenty comma-separated numbers into `values`; a piece that is not a number
 // keeps its slot (code 12 with the text from that piece on), fewer than
 // twenty pieces is code 12 with the whole text.

@@ -84,8 +84,9 @@ void ReportFXGHostRecord(OrvalisFXGReaderData& reader, const ::TRSError* record,
            static_cast<uint32_t>(record->domain), severity);
 }
 
-uint32_t CollectFXGPrivateAttributes(OrvalisFXGReaderData& reader, const char* const* attributes,
-                                     OVPrivAttrs& map, bool allPrivate) {
+uint32_t fxg_reader::CollectFXGPrivateAttributes(OrvalisFXGReaderData& reader,
+                                                 const char* const* attributes,
+                                                 ElementPrivAttrs& map, bool allPrivate) {
     if (attributes == nullptr || attributes[0] == nullptr) return kFXGReaderInvalidAttribute;
     const bool newer = IsDocumentNewer(reader);
     uint32_t answer = 0;
@@ -99,19 +100,19 @@ uint32_t CollectFXGPrivateAttributes(OrvalisFXGReaderData& reader, const char* c
             answer = kFXGReaderInvalidAttribute;
             continue;
         }
-        if (!AddToMap(map, parts, pair[1])) answer = kFXGReaderInvalidNamespace;
+        if (!AddToMap(map.Map(), parts, pair[1])) answer = kFXGReaderInvalidNamespace;
     }
     return answer;
 }
 
-uint32_t ReadFXGUnknownAttribute(OrvalisFXGReaderData& reader, const char* const* pair,
-                                 OVPrivAttrs& map) {
+uint32_t fxg_reader::ReadFXGUnknownAttribute(OrvalisFXGReaderData& reader,
+                                             const char* const* pair, ElementPrivAttrs& map) {
     if (pair == nullptr || pair[0] == nullptr) return kFXGReaderInvalidAttribute;
     const NameParts parts(pair[0]);
     if (parts.local.empty()) return kFXGReaderInvalidNamespace;
     const bool fxgAttribute = IsFXGAttribute(reader, parts);
     if (!fxgAttribute || IsDocumentNewer(reader)) {
-        if (!AddToMap(map, parts, pair[1])) return kFXGReaderInvalidAttribute;
+        if (!AddToMap(map.Map(), parts, pair[1])) return kFXGReaderInvalidAttribute;
     }
     return fxgAttribute ? uint32_t{kFXGReaderInvalidAttribute} : 0u;
 }
@@ -120,7 +121,7 @@ void fxg_reader::CollectElementAttributes(OrvalisFXGReaderData& reader,
                                           const char* const* attributes, ElementPrivAttrs& map,
                                           bool allPrivate) {
     if (attributes == nullptr || attributes[0] == nullptr) return;
-    const uint32_t code = CollectFXGPrivateAttributes(reader, attributes, map.Map(), allPrivate);
+    const uint32_t code = CollectFXGPrivateAttributes(reader, attributes, map, allPrivate);
     if (code != 0) ReportFXGError(reader, code, kPrivateAttributes, nullptr, kDomain);
 }
 

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <optional>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
 
+#include "frame/base/short_decimal.h"
 #include "frame/error.h"
 #include "frame/records/attribute_records.h"
 #include "frame/records/priv_attrs.h"
@@ -41,19 +42,45 @@ inline ::TRSError* Event(OrvalisFXGReaderData& reader, A&&... args) {
 }
 
 // An element's private-attribute map, made only when an attribute goes in
-// (most elements carry none).
+// (most elements carry none). The map lives in a union member so that an
+// element without private attributes pays for no construction or clearing
+// of its storage.
 class ElementPrivAttrs {
 public:
-    OVPrivAttrs& Map() {
-        if (!map_) map_.emplace();
-        return *map_;
+    ElementPrivAttrs() {}
+    ElementPrivAttrs(const ElementPrivAttrs&) = delete;
+    ElementPrivAttrs& operator=(const ElementPrivAttrs&) = delete;
+    ~ElementPrivAttrs() {
+        if (made_) map_.~OVPrivAttrs();
     }
-    bool IsEmpty() const { return !map_ || map_->IsEmpty(); }
-    OVPrivAttrs* Get() { return map_ ? &*map_ : nullptr; }
+
+    OVPrivAttrs& Map() {
+        if (!made_) {
+            ::new (static_cast<void*>(&map_)) OVPrivAttrs();
+            made_ = true;
+        }
+        return map_;
+    }
+    bool IsEmpty() const { return !made_ || map_.IsEmpty(); }
+    OVPrivAttrs* Get() { return made_ ? &map_ : nullptr; }
 
 private:
-    std::optional<OVPrivAttrs> map_;
+    union {
+        OVPrivAttrs map_;
+    };
+    bool made_ = false;
 };
+
+// Fills the map from the attributes of an element that has none of its own:
+// 0, 9 (FXG attributes refused, or no attributes) or 10 (an attribute
+// without a local name, or one the map refuses). With `allPrivate` every
+// attribute goes into the map. The map is made only when one goes in.
+uint32_t CollectFXGPrivateAttributes(OrvalisFXGReaderData& reader, const char* const* attributes,
+                                     ElementPrivAttrs& map, bool allPrivate);
+// One attribute an element does not know: a foreign one goes into the map
+// (0); an FXG one is 9 and goes into the map only in a newer document.
+uint32_t ReadFXGUnknownAttribute(OrvalisFXGReaderData& reader, const char* const* pair,
+                                 ElementPrivAttrs& map);
 
 // A map as an event argument: null when it holds nothing.
 inline OrvalisPrivAttrs* PrivArgument(ElementPrivAttrs& map) {
@@ -151,6 +178,36 @@ constexpr size_t NameKey(const char* name, size_t length) {
            (kNameSlots - 1);
 }
 
+// Whether a[0..length) and b[0..length) hold the same bytes, for names of
+// 1 to 255 bytes: two loads that may overlap cover up to 16 bytes, without
+// reading outside either name.
+template <class Word>
+inline Word LoadWord(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+template <class Word>
+inline bool SameEnds(const char* a, const char* b, size_t length) {
+    const size_t tail = length - sizeof(Word);
+    return ((LoadWord<Word>(a) ^ LoadWord<Word>(b)) |
+            (LoadWord<Word>(a + tail) ^ LoadWord<Word>(b + tail))) == 0;
+}
+constexpr bool SameBytes(const char* a, const char* b, size_t length) {
+    if (std::is_constant_evaluated()) {
+        for (size_t i = 0; i < length; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    if (length >= 8) {
+        if (length <= 16) return SameEnds<uint64_t>(a, b, length);
+        return std::memcmp(a, b, length) == 0;
+    }
+    if (length >= 4) return SameEnds<uint32_t>(a, b, length);
+    if (length >= 2) return SameEnds<uint16_t>(a, b, length);
+    return length == 0 || a[0] == b[0];
+}
+
 template <size_t N>
 struct NameIndex {
     static_assert(N < 255, "an index holds at most 254 names");
@@ -164,10 +221,7 @@ struct NameIndex {
         for (size_t slot = NameKey(text, length); slots[slot] != 0;
              slot = (slot + 1) & (kNameSlots - 1)) {
             const size_t entry = slots[slot] - 1u;
-            if (lengths[entry] == length &&
-                std::char_traits<char>::compare(nameAt(entry), text, length) == 0) {
-                return entry;
-            }
+            if (lengths[entry] == length && SameBytes(nameAt(entry), text, length)) return entry;
         }
         return N;
     }
@@ -195,8 +249,49 @@ struct RowValues<const AttributeRow<V>[N]> {
     static constexpr size_t count = N;
 };
 
+constexpr bool IsNumberRule(Rule rule) {
+    return rule == Rule::kNumber || rule == Rule::kNumberInRange;
+}
+
+// A number rule's value: stored with its text; with a range, a value outside
+// it is reported and kept.
+inline void StoreNumber(OrvalisFXGReaderData& reader, const char* name, const char* value,
+                        double number, void* target, bool ranged, double lo, double hi) {
+    *static_cast<CKTReal*>(target) = CKTReal(number, value);
+    if (ranged && (number < lo || number > hi)) {
+        ReportFXGError(reader, kFXGReaderInvalidValue, name, value, kDomain);
+    }
+}
+
+// Where each row's member lies in the table's record, found once per table
+// from the rows' accessors (kNoMember for rows that store nothing), so that
+// reading an attribute calls no accessor.
+inline constexpr uint32_t kNoMember = std::numeric_limits<uint32_t>::max();
+
+template <const auto& Rows>
+const auto& MemberOffsets() {
+    using Table = RowValues<std::remove_reference_t<decltype(Rows)>>;
+    using V = typename Table::type;
+    static const std::array<uint32_t, Table::count> offsets = [] {
+        std::array<uint32_t, Table::count> found{};
+        V probe;
+        const auto* base = reinterpret_cast<const char*>(&probe);
+        for (size_t i = 0; i < Table::count; ++i) {
+            if (Rows[i].at == nullptr) {
+                found[i] = kNoMember;
+            } else {
+                const auto* member = static_cast<const char*>(Rows[i].at(probe));
+                found[i] = static_cast<uint32_t>(member - base);
+            }
+        }
+        return found;
+    }();
+    return offsets;
+}
+
 // Applies the rows of `Rows` (a constant table) to the attributes; returns a
-// bit per row index whose value was accepted.
+// bit per row index whose value was accepted. Numbers in the short decimal
+// form are taken in place; every other value goes through ApplyRule.
 template <const auto& Rows>
 uint64_t ReadAttributes(OrvalisFXGReaderData& reader, const char* const* attributes,
                         typename RowValues<std::remove_reference_t<decltype(Rows)>>::type& values,
@@ -206,26 +301,43 @@ uint64_t ReadAttributes(OrvalisFXGReaderData& reader, const char* const* attribu
     static_assert(Table::count <= 64, "a table has at most 64 rows");
     static constexpr auto nameAt = [](size_t i) { return Rows[i].name; };
     static constexpr NameIndex<Table::count> kIndex = MakeNameIndex<Table::count>(nameAt);
+    static constexpr bool kHasNumbers = [] {
+        for (const auto& row : Rows)
+            if (IsNumberRule(row.rule)) return true;
+        return false;
+    }();
     uint64_t accepted = 0;
     if (attributes == nullptr) return accepted;
+    const auto& offsets = MemberOffsets<Rows>();
     mode |= kModeAlways;
     for (const char* const* pair = attributes; pair[0] != nullptr; pair += 2) {
         const char* name = pair[0];
         const char* value = pair[1];
         const size_t index = kIndex.Find(name, std::strlen(name), nameAt);
         if (index == Table::count) {
-            const uint32_t code = ReadFXGUnknownAttribute(reader, pair, map.Map());
+            const uint32_t code = ReadFXGUnknownAttribute(reader, pair, map);
             if (code != 0) ReportFXGError(reader, code, name, value, kDomain);
             continue;
         }
         const AttributeRow<V>& row = Rows[index];
-        void* target = row.at != nullptr ? row.at(values) : nullptr;
+        void* target = offsets[index] == kNoMember
+                           ? nullptr
+                           : reinterpret_cast<char*>(&values) + offsets[index];
         if ((row.refusedIn & mode) != 0) {
             if (row.refused == Refused::kStoreText && target != nullptr) {
                 *static_cast<const char**>(target) = value;
             }
             ReportFXGError(reader, kFXGReaderInvalidAttribute, name, value, kDomain);
             if (row.refused != Refused::kRead) continue;
+        }
+        if constexpr (kHasNumbers) {
+            double number = 0;
+            if (IsNumberRule(row.rule) && ScanShortDecimalText(value, number)) {
+                StoreNumber(reader, name, value, number, target,
+                            row.rule == Rule::kNumberInRange, row.lo, row.hi);
+                accepted |= uint64_t{1} << index;
+                continue;
+            }
         }
         if (ApplyRule(reader, name, value, row.rule, target, row.words, row.lo, row.hi,
                       row.failCode)) {

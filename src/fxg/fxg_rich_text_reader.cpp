@@ -343,7 +343,7 @@ void ApplyRichRow(OrvalisFXGReaderData& reader, const RichRow& row, const char* 
         for (const char* const* pair = attributes; pair[0] != nullptr; pair += 2) {
             const RichRow* row = FindRichRow(pair[0]);
             if (row == nullptr) {
-                const uint32_t code = ReadFXGUnknownAttribute(reader, pair, map.Map());
+                const uint32_t code = ReadFXGUnknownAttribute(reader, pair, map);
                 if (code != 0) Report(reader, code, pair[0], pair[1]);
                 continue;
             }
