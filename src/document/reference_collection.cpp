@@ -113,6 +113,16 @@ public:
     uint32_t getLocalName(const char** text) const override { return Get(Parts().local, text); }
     uint32_t getNamespace(const char** text) const override { return Get(Parts().space, text); }
     uint32_t getPrefix(const char** text) const override { return Get(Parts().prefix, text); }
+    URUZNameParts getParts() const override {
+        const NameParts parts = parts_ ? *parts_ : NameParts(whole_);
+        URUZNameParts out;
+        out.hasNamespace = parts.space.length != 0;
+        out.local = parts.local.length != 0 ? parts.local.text : nullptr;
+        out.localLength = parts.local.length;
+        out.space = parts.space.length != 0 ? parts.space.text : nullptr;
+        out.spaceLength = parts.space.length;
+        return out;
+    }
 
 private:
     static uint32_t Get(const Part& part, const char** text) {
@@ -151,7 +161,8 @@ public:
 private:
     static bool Matches(const char* name, const char* localName, const char* namespaceUri) {
         if (localName == nullptr) return false;
-        if (namespaceUri == nullptr) return std::strcmp(name, localName) == 0;
+        // Most names differ in their first byte.
+        if (namespaceUri == nullptr) return name[0] == localName[0] && std::strcmp(name, localName) == 0;
         const NameParts parts(name);
         return Equals(parts.space, namespaceUri) && Equals(parts.local, localName);
     }

@@ -55,6 +55,16 @@ public:
 
 // ----------------------------------------------------------------- views --
 
+// The local name and namespace of a name, read at once (see
+// URUZName::getParts).
+struct URUZNameParts {
+    const char* local = nullptr;
+    uint32_t localLength = 0;
+    const char* space = nullptr;
+    uint32_t spaceLength = 0;
+    bool hasNamespace = false;
+};
+
 // A view of a qualified name: namespace, local name and prefix. The base
 // class answers false and 0.
 class URUZName {
@@ -71,6 +81,10 @@ public:
     virtual uint32_t getLocalName(const char** text) const;
     virtual uint32_t getNamespace(const char** text) const;
     virtual uint32_t getPrefix(const char** text) const;
+    // hasNamespace(), getLocalName() and getNamespace() in one call (the
+    // filter reads them of every element start); the base class asks the
+    // three.
+    virtual URUZNameParts getParts() const;
 };
 
 // Whether a NUL-terminated text equals the counted text (length and bytes).

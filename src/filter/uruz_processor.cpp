@@ -53,13 +53,11 @@ std::string_view Counted(const char* text, uint32_t length) {
 
 }  // namespace
 
-URUZElementKey::URUZElementKey(const URUZName& name) : hasNamespace(name.hasNamespace()) {
-    const char* text = nullptr;
-    uint32_t length = name.getLocalName(&text);
-    local = Counted(text, length);
-    text = nullptr;
-    length = name.getNamespace(&text);
-    space = Counted(text, length);
+URUZElementKey::URUZElementKey(const URUZName& name) {
+    const URUZNameParts parts = name.getParts();
+    hasNamespace = parts.hasNamespace;
+    local = Counted(parts.local, parts.localLength);
+    space = Counted(parts.space, parts.spaceLength);
 }
 
 URUZFilterProcessor::URUZFilterProcessor(std::unique_ptr<URUZFilterEventHandler> handler,
