@@ -14,6 +14,8 @@
 // position ([2]) or attributes ([@a], [@a='v'], [@a!='v'], joined by "and").
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -274,5 +276,15 @@ private:
     std::vector<int32_t> skew_;
     std::vector<int32_t> reach_;
     int32_t maxReach_ = 0;
+    // With at most 64 processors, the processors by reach: bit i of
+    // reachBuckets_[b] is set when processor i's reach, held between 0 and
+    // the last bucket, is b. An element end then finds the processors it
+    // reaches without a look at the others.
+    static constexpr int32_t kReachBuckets = 64;
+    static constexpr size_t kBucketedProcessors = 64;
+    static size_t ReachBucket(int32_t reach) {
+        return static_cast<size_t>(std::clamp(reach, 0, kReachBuckets - 1));
+    }
+    std::array<uint64_t, kReachBuckets> reachBuckets_{};
     int32_t depth_ = 0;
 };
