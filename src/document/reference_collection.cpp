@@ -192,12 +192,9 @@ public:
                 return 0;
             }
             XmlParser* parser = ParserOf(context_);
-            ReferenceRecord record;
-            record.index = index_;
-            record.line = parser != nullptr ? parser->CurrentLine() : 0;
-            record.column = parser != nullptr ? parser->CurrentColumn() : 0;
-            record.value = value;
-            context_.references.push_back(std::move(record));
+            const uint32_t line = parser != nullptr ? parser->CurrentLine() : 0;
+            const uint32_t column = parser != nullptr ? parser->CurrentColumn() : 0;
+            context_.references.push_back(ReferenceRecord{index_, line, column, std::string(value)});
             return 0;
         } catch (...) {
             context_.failed = true;

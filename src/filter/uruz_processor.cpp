@@ -84,9 +84,25 @@ void URUZFilterProcessor::CompileNames() {
     anyElement_ = false;
     for (size_t i = 0; i < steps_.size(); ++i) {
         const URUZStep& step = steps_[i];
+        CompiledName& name = names_[i];
+        name.axis = step.axis;
+        name.test = step.test;
+        name.level = step.level;
+        for (const URUZPredicate& predicate : step.predicates) {
+            CompiledPredicate compiled;
+            compiled.kind = predicate.kind;
+            compiled.compare = predicate.compare;
+            compiled.number = predicate.number;
+            compiled.named = predicate.name.has_value();
+            if (compiled.named) {
+                predicate.name->getLocalName(&compiled.local);
+                if (predicate.name->getNamespace(&compiled.space) == 0) compiled.space = nullptr;
+            }
+            if (predicate.literal) compiled.literal = predicate.literal->c_str();
+            name.predicates.push_back(compiled);
+        }
         if (step.test == URUZSTEP_MATCH_ANY_NODE) anyElement_ = true;
         if (step.test != URUZSTEP_MATCH_ELEMENT || !step.name) continue;
-        CompiledName& name = names_[i];
         const char* text = nullptr;
         uint32_t length = step.name->getLocalName(&text);
         name.local = Counted(text, length);
@@ -95,9 +111,9 @@ void URUZFilterProcessor::CompileNames() {
             text = nullptr;
             length = step.name->getNamespace(&text);
             name.space = Counted(text, length);
-            name.test = star ? NameTest::kNamespaceAny : NameTest::kQualified;
+            name.name = star ? NameTest::kNamespaceAny : NameTest::kQualified;
         } else {
-            name.test = star ? NameTest::kAny : NameTest::kLocal;
+            name.name = star ? NameTest::kAny : NameTest::kLocal;
         }
         if (star) {
             anyElement_ = true;
@@ -137,14 +153,14 @@ void URUZFilterProcessor::AddState(int32_t depth, uint32_t step) {
         "addStepToList unable to allocate list\n");
 }
 
-bool URUZFilterProcessor::Eligible(const State& state, int32_t depth) const {
+inline bool URUZFilterProcessor::Eligible(const State& state, int32_t depth) const {
     return state.expectedDepth == depth ||
-           (state.expectedDepth < depth && steps_[state.step].level == -1);
+           (state.expectedDepth < depth && names_[state.step].level == -1);
 }
 
-bool URUZFilterProcessor::NameMatches(uint32_t step, const URUZElementKey& key) const {
+inline bool URUZFilterProcessor::NameMatches(uint32_t step, const URUZElementKey& key) const {
     const CompiledName& name = names_[step];
-    switch (name.test) {
+    switch (name.name) {
         case NameTest::kAny: return true;
         case NameTest::kLocal: return (!key.hasNamespace || anyNamespace_) && name.local == key.local;
         case NameTest::kNamespaceAny: return key.hasNamespace && name.space == key.space;
@@ -155,15 +171,15 @@ bool URUZFilterProcessor::NameMatches(uint32_t step, const URUZElementKey& key) 
     return false;
 }
 
-bool URUZFilterProcessor::NodeTestPasses(uint32_t step, const URUZElementKey& key) const {
-    const uint32_t test = steps_[step].test;
+inline bool URUZFilterProcessor::NodeTestPasses(uint32_t step, const URUZElementKey& key) const {
+    const uint32_t test = names_[step].test;
     if (test == URUZSTEP_MATCH_ANY_NODE) return true;
     return test == URUZSTEP_MATCH_ELEMENT && NameMatches(step, key);
 }
 
-uint32_t URUZFilterProcessor::TakePosition(State& state, int32_t depth) {
+inline uint32_t URUZFilterProcessor::TakePosition(State& state, int32_t depth) {
     const int32_t offset = depth - state.expectedDepth;
-    if (steps_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
+    if (names_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
         const size_t at = static_cast<size_t>(offset);
         if (at >= state.occurrenceStack.size()) {
             Grow(
@@ -181,29 +197,25 @@ uint32_t URUZFilterProcessor::TakePosition(State& state, int32_t depth) {
 }
 void URUZFilterProcessor::UndoPosition(State& state, int32_t depth) {
     const int32_t offset = depth - state.expectedDepth;
-    if (steps_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
+    if (names_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
         --state.occurrenceStack[static_cast<size_t>(offset)];
     } else {
         --state.occurrences;
     }
 }
 
-bool URUZFilterProcessor::PredicatesHold(const URUZStep& step, uint32_t position,
-                                         const URUZAttributes* attributes, bool& positionMet) const {
-    for (const URUZPredicate& predicate : step.predicates) {
+inline bool URUZFilterProcessor::PredicatesHold(const CompiledName& step, uint32_t position,
+                                                const URUZAttributes* attributes, bool& positionMet) const {
+    for (const CompiledPredicate& predicate : step.predicates) {
         if (predicate.kind == URUZPRED_POSITION) {
             positionMet = true;
             if (!Compare(predicate.compare, position, predicate.number)) return false;
             continue;
         }
-        if (predicate.kind != URUZPRED_ATTRIBUTE || attributes == nullptr || !predicate.name) return false;
-        const char* local = nullptr;
-        predicate.name->getLocalName(&local);
-        const char* ns = nullptr;
-        if (predicate.name->getNamespace(&ns) == 0) ns = nullptr;
-        if (!attributes->hasAttribute(local, ns)) return false;
-        if (predicate.literal) {
-            const bool equal = attributes->hasAttributeValue(local, ns, predicate.literal->c_str());
+        if (predicate.kind != URUZPRED_ATTRIBUTE || attributes == nullptr || !predicate.named) return false;
+        if (!attributes->hasAttribute(predicate.local, predicate.space)) return false;
+        if (predicate.literal != nullptr) {
+            const bool equal = attributes->hasAttributeValue(predicate.local, predicate.space, predicate.literal);
             if (equal != (predicate.compare == URUZPRED_COMPARE_EQ)) return false;
         }
     }
@@ -218,7 +230,7 @@ uint32_t URUZFilterProcessor::StartElement(int32_t d, const URUZName& name, cons
     for (size_t i = 0; i < present; ++i) {
         if (!Eligible(states_[i], d)) continue;
         const uint32_t stepIndex = states_[i].step;
-        const URUZStep& step = steps_[stepIndex];
+        const CompiledName& step = names_[stepIndex];
         if (!NodeTestPasses(stepIndex, key)) continue;
         const uint32_t position = TakePosition(states_[i], d);
         bool positionMet = false;
@@ -231,8 +243,8 @@ uint32_t URUZFilterProcessor::StartElement(int32_t d, const URUZName& name, cons
         if (states_[i].selfChain) {
             // Steps on the descendant-or-self and self axes that follow may
             // be taken by this same element.
-            while (next < steps_.size() && IsSelfChainAxis(steps_[next].axis)) {
-                const URUZStep& chained = steps_[next];
+            while (next < names_.size() && IsSelfChainAxis(names_[next].axis)) {
+                const CompiledName& chained = names_[next];
                 if (!NodeTestPasses(next, key)) {
                     if (chained.axis == URUZSTEP_UNKNOWN_AXIS) matched = false;
                     break;
@@ -243,7 +255,7 @@ uint32_t URUZFilterProcessor::StartElement(int32_t d, const URUZName& name, cons
             }
         }
         if (!matched) continue;
-        if (steps_[next].axis == URUZSTEP_TERMINAL) {
+        if (names_[next].axis == URUZSTEP_TERMINAL) {
             if (!delivered) {
                 delivered = true;
                 Grow(
@@ -258,8 +270,8 @@ uint32_t URUZFilterProcessor::StartElement(int32_t d, const URUZName& name, cons
             }
             continue;
         }
-        const int32_t expected = steps_[next].axis == URUZSTEP_FOLLOWING_SIBLING_AXIS ? d : d + 1;
-        const bool anyDepthBelow = d > states_[i].expectedDepth && steps_[next].level == -1;
+        const int32_t expected = names_[next].axis == URUZSTEP_FOLLOWING_SIBLING_AXIS ? d : d + 1;
+        const bool anyDepthBelow = d > states_[i].expectedDepth && names_[next].level == -1;
         bool exists = false;
         for (const State& other : states_) {
             if (other.step != next) continue;

@@ -65,12 +65,27 @@ private:
         std::vector<uint32_t> occurrenceStack;  // per depth below the state
     };
 
-    // A step's element name test, read from its name once at compile time.
+    // A step as its matching reads it, taken from the step once at compile
+    // time: axis, test and level, the element name test, and each
+    // predicate with its attribute name and literal as texts.
     enum class NameTest : uint8_t { kNever, kAny, kLocal, kNamespaceAny, kQualified };
+    struct CompiledPredicate {
+        uint32_t kind = URUZPRED_UNKNOWN_TEST;
+        uint32_t compare = URUZPRED_UNKNOWN_COMPARE;
+        uint32_t number = 0;
+        bool named = false;
+        const char* local = nullptr;
+        const char* space = nullptr;    // null: an attribute without namespace
+        const char* literal = nullptr;  // null: no value test
+    };
     struct CompiledName {
-        NameTest test = NameTest::kNever;
+        uint32_t axis = URUZSTEP_CHILD_AXIS;
+        uint32_t test = URUZSTEP_MATCH_ELEMENT;
+        int32_t level = 0;
+        NameTest name = NameTest::kNever;
         std::string_view local;
         std::string_view space;
+        std::vector<CompiledPredicate> predicates;
     };
 
     void CompileNames();
@@ -80,7 +95,7 @@ private:
     bool NodeTestPasses(uint32_t step, const URUZElementKey& key) const;
     uint32_t TakePosition(State& state, int32_t depth);
     void UndoPosition(State& state, int32_t depth);
-    bool PredicatesHold(const URUZStep& step, uint32_t position, const URUZAttributes* attributes,
+    bool PredicatesHold(const CompiledName& step, uint32_t position, const URUZAttributes* attributes,
                         bool& positionMet) const;
     // The state for a non-element event at `depth`, its position taken; null
     // when none passes.
