@@ -255,8 +255,11 @@ ReferenceCallbacks StoreCallbacks(DKMFile& document, void* userContext, const vo
     return callbacks;
 }
 
-bool StartsBeyond(std::string_view value, std::string_view prefix) {
-    return value.size() > prefix.size() && value.substr(0, prefix.size()) == prefix;
+// Whether the value starts with the prefix and goes on past it (a constant
+// prefix is compared in one step).
+template <size_t N>
+bool StartsBeyond(std::string_view value, const char (&prefix)[N]) {
+    return value.size() > N - 1 && std::memcmp(value.data(), prefix, N - 1) == 0;
 }
 
 // Runs a check: a null table or any failure before the callbacks gives the

@@ -110,9 +110,12 @@ uint32_t URUZFilter::Start() {
 void URUZFilter::UpdateReach(size_t i) {
     const int32_t reach = processors_[i]->Watch() - skew_[i];
     if (processors_.size() <= kBucketedProcessors) {
-        const uint64_t bit = uint64_t{1} << i;
-        reachBuckets_[ReachBucket(reach_[i])] &= ~bit;
-        reachBuckets_[ReachBucket(reach)] |= bit;
+        const size_t from = ReachBucket(reach_[i]), to = ReachBucket(reach);
+        if (from != to) {
+            const uint64_t bit = uint64_t{1} << i;
+            reachBuckets_[from] &= ~bit;
+            reachBuckets_[to] |= bit;
+        }
     }
     reach_[i] = reach;
     maxReach_ = std::max(maxReach_, reach);

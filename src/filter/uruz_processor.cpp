@@ -297,11 +297,16 @@ uint32_t URUZFilterProcessor::EndElement(int32_t d, const URUZName& name) {
     maxExpected_ = kNoDepth;
     for (State& state : states_) {
         maxExpected_ = std::max(maxExpected_, state.expectedDepth);
+        if (state.occurrenceStack.empty()) continue;
+        // The counts of the depths below the element start over; none is
+        // kept above occupied_, so the clearing ends there.
         const int32_t offset = d - state.expectedDepth;
-        const size_t from = offset < 0 ? 0 : static_cast<size_t>(offset) + 1;
-        if (from < state.occurrenceStack.size()) {
+        const int64_t from = offset < 0 ? 0 : int64_t{offset} + 1;
+        const int64_t to = std::min<int64_t>(static_cast<int64_t>(state.occurrenceStack.size()),
+                                             int64_t{occupied_} - state.expectedDepth + 1);
+        if (from < to) {
             std::fill(state.occurrenceStack.begin() + static_cast<std::ptrdiff_t>(from),
-                      state.occurrenceStack.end(), 0u);
+                      state.occurrenceStack.begin() + static_cast<std::ptrdiff_t>(to), 0u);
         }
     }
     occupied_ = std::min(occupied_, d);
