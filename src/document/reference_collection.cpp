@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 
@@ -194,7 +195,7 @@ public:
             XmlParser* parser = ParserOf(context_);
             const uint32_t line = parser != nullptr ? parser->CurrentLine() : 0;
             const uint32_t column = parser != nullptr ? parser->CurrentColumn() : 0;
-            context_.references.push_back(ReferenceRecord{index_, line, column, std::string(value)});
+            context_.matches.Add(index_, line, column, value);
             return 0;
         } catch (...) {
             context_.failed = true;
@@ -278,6 +279,29 @@ TRSError* RunCheck(DKMFile& document, uint32_t code, const void* table, Body bod
 
 }  // namespace
 
+void ReferenceList::Add(uint32_t index, uint32_t line, uint32_t column, const char* value) {
+    const size_t length = std::strlen(value);
+    if (length > UINT32_MAX) throw std::length_error("reference value");
+    Match match;
+    match.index = index;
+    match.line = line;
+    match.column = column;
+    match.length = static_cast<uint32_t>(length);
+    match.offset = text_.size();
+    matches_.push_back(match);
+    try {
+        text_.append(value, length + 1);  // with its NUL
+    } catch (...) {
+        matches_.pop_back();
+        throw;
+    }
+}
+
+void ReferenceList::Clear() {
+    text_.clear();
+    matches_.clear();
+}
+
 const char* ReferenceExpression(uint32_t row) {
     return row >= 1 && row <= kReferenceRows ? kReferenceTable[row].expression : nullptr;
 }
@@ -285,8 +309,11 @@ const char* ReferenceAttribute(uint32_t row) {
     return row >= 1 && row <= kReferenceRows ? kReferenceTable[row].attribute : nullptr;
 }
 
-TRSError* CollectReferences(XmlInputSource& source, ParsingUserData& context, TRSError& record,
-                            uint32_t failureCode) {
+namespace {
+
+// Parses a source into the context's matches (see CollectReferences).
+TRSError* CollectMatches(XmlInputSource& source, ParsingUserData& context, TRSError& record,
+                         uint32_t failureCode) {
     const auto fail = [&] { return FatalRecord(record, ORVALIS_DOMAIN_DKM_READER, failureCode); };
     URUZFilter filter(&ResolveDKMPrefix, &context);
     if (filter.SetFilterOption(URUZFILTER_OPTION_SEPARATOR, '^') != URUZFILTER_OK) return fail();
@@ -300,6 +327,7 @@ TRSError* CollectReferences(XmlInputSource& source, ParsingUserData& context, TR
     context.dkm.handle = nullptr;
     context.filter = &filter;
     context.failed = false;
+    context.matches.Clear();
     filter.Start();
     FilterEvents events(context);
     TRSError* result = RunXmlParse(
@@ -319,10 +347,25 @@ TRSError* CollectReferences(XmlInputSource& source, ParsingUserData& context, TR
     return result;
 }
 
+}  // namespace
+
+TRSError* CollectReferences(XmlInputSource& source, ParsingUserData& context, TRSError& record,
+                            uint32_t failureCode) {
+    TRSError* result = CollectMatches(source, context, record, failureCode);
+    const ReferenceList& matches = context.matches;
+    context.references.clear();
+    context.references.reserve(matches.size());
+    for (size_t i = 0; i < matches.size(); ++i) {
+        const ReferenceList::Match& m = matches[i];
+        context.references.push_back(ReferenceRecord{m.index, m.line, m.column, std::string(matches.Value(i))});
+    }
+    return result;
+}
+
 TRSError* CollectHRefs(DKMFile& document, ParsingUserData& context, const char* name,
                        uint32_t failureCode) {
     return ParseDocumentEntry(document, name, [&](XmlInputSource& source) {
-        return CollectReferences(source, context, document.record, failureCode);
+        return CollectMatches(source, context, document.record, failureCode);
     });
 }
 
@@ -336,16 +379,16 @@ TRSError* CheckLibraryReferences(DKMFile& document, void* userContext, const cha
         OrvalisCustomContainer& container =
             document.RequireContainer(ORVALIS_DOMAIN_DKM_READER, kDKMReaderCheckReferences);
         // Every answer is known before the first callback.
-        std::vector<size_t> which(context.references.size(), 2);
+        const ReferenceList& matches = context.matches;
+        std::vector<uint8_t> which(matches.size(), 2);
         for (size_t i = 0; i < which.size(); ++i) {
-            const std::string& value = context.references[i].value;
-            const std::string_view v(value);
+            const std::string_view v = matches.Value(i);
             if ((StartsBeyond(v, "LIBRARY/") || StartsBeyond(v, "bin/")) && !HasDotSegment(v))
-                which[i] = container.GetEntryType(value.c_str()) == kEntryFile ? 0 : 1;
+                which[i] = container.GetEntryType(matches.CValue(i)) == kEntryFile ? 0 : 1;
         }
         for (size_t i = 0; i < which.size(); ++i) {
-            const ReferenceRecord& r = context.references[i];
-            callbacks.Call(which[i], r.index, r.line, r.column, r.value.c_str());
+            const ReferenceList::Match& m = matches[i];
+            callbacks.Call(which[i], m.index, m.line, m.column, matches.CValue(i));
         }
         return nullptr;
     });
@@ -358,10 +401,11 @@ TRSError* CheckLibraryFiles(DKMFile& document, void* userContext, const char* na
         ParsingUserData context;
         if (TRSError* failed = CollectHRefs(document, context, name, kDKMReaderCheckLibrary))
             return failed;
-        // Each value's first record.
-        std::unordered_map<std::string_view, const ReferenceRecord*> first;
-        first.reserve(context.references.size());
-        for (const ReferenceRecord& r : context.references) first.emplace(r.value, &r);
+        // Each value's first match.
+        const ReferenceList& matches = context.matches;
+        std::unordered_map<std::string_view, size_t> first;
+        first.reserve(matches.size());
+        for (size_t i = 0; i < matches.size(); ++i) first.emplace(matches.Value(i), i);
         // The whole walk before the first callback.
         std::vector<std::string> names;
         for (uint32_t more = 0;; more = 1) {
@@ -372,14 +416,16 @@ TRSError* CheckLibraryFiles(DKMFile& document, void* userContext, const char* na
             const char* file = item->GetName();
             names.emplace_back(file != nullptr ? file : "");
         }
-        std::vector<const ReferenceRecord*> found(names.size(), nullptr);
+        constexpr size_t kNone = SIZE_MAX;
+        std::vector<size_t> found(names.size(), kNone);
         for (size_t i = 0; i < names.size(); ++i) {
             const auto at = first.find(std::string_view(names[i]));
             if (at != first.end()) found[i] = at->second;
         }
         for (size_t i = 0; i < names.size(); ++i) {
-            if (const ReferenceRecord* r = found[i]) {
-                callbacks.Call(0, 1, r->line, r->column, r->value.c_str());
+            if (found[i] != kNone) {
+                const ReferenceList::Match& m = matches[found[i]];
+                callbacks.Call(0, 1, m.line, m.column, matches.CValue(found[i]));
             } else {
                 callbacks.Call(1, 0, 0, 0, names[i].c_str());
             }
