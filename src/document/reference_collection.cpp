@@ -114,14 +114,24 @@ public:
     uint32_t getLocalName(const char** text) const override { return Get(Parts().local, text); }
     uint32_t getNamespace(const char** text) const override { return Get(Parts().space, text); }
     uint32_t getPrefix(const char** text) const override { return Get(Parts().prefix, text); }
+    // Local name and namespace as NameParts splits them, without the prefix.
     URUZNameParts getParts() const override {
-        const NameParts parts = parts_ ? *parts_ : NameParts(whole_);
         URUZNameParts out;
-        out.hasNamespace = parts.space.length != 0;
-        out.local = parts.local.length != 0 ? parts.local.text : nullptr;
-        out.localLength = parts.local.length;
-        out.space = parts.space.length != 0 ? parts.space.text : nullptr;
-        out.spaceLength = parts.space.length;
+        const auto set = [](const char*& text, uint32_t& length, const char* from, const char* to) {
+            if (to == from) return;
+            text = from;
+            length = static_cast<uint32_t>(to - from);
+        };
+        const char* text = whole_ != nullptr ? whole_ : "";
+        const char* caret = strchrnul(text, '^');
+        if (*caret == '^') {
+            set(out.space, out.spaceLength, text, caret);
+            set(out.local, out.localLength, caret + 1, strchrnul(caret + 1, '^'));
+        } else {
+            const void* colon = std::memchr(text, ':', static_cast<size_t>(caret - text));
+            set(out.local, out.localLength, colon != nullptr ? static_cast<const char*>(colon) + 1 : text, caret);
+        }
+        out.hasNamespace = out.spaceLength != 0;
         return out;
     }
 

@@ -44,9 +44,6 @@ void Grow(Growth&& grow, const char* failure) {
     }
 }
 
-// No depth: below every depth an event can have.
-constexpr int32_t kNoDepth = INT32_MIN / 2;
-
 std::string_view Counted(const char* text, uint32_t length) {
     return text != nullptr && length != 0 ? std::string_view(text, length) : std::string_view();
 }
@@ -131,11 +128,6 @@ void URUZFilterProcessor::Reset() {
     maxExpected_ = kNoDepth;
     occupied_ = kNoDepth;
     if (!steps_.empty()) AddState(steps_[0].level, 0);
-}
-
-int32_t URUZFilterProcessor::Watch() const {
-    const int32_t terminal = terminalStack_.empty() ? kNoDepth : terminalStack_.back() + 1;
-    return std::max({maxExpected_, occupied_, terminal});
 }
 
 void URUZFilterProcessor::AddState(int32_t depth, uint32_t step) {

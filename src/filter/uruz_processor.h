@@ -5,6 +5,8 @@
 // change it (see MatchesNamed, AnyElement and Watch).
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,7 +47,12 @@ public:
     // Whether a step may take an element of any local name (node(), *, p:*).
     bool AnyElement() const { return anyElement_; }
     // An element end at a depth not below this changes nothing here.
-    int32_t Watch() const;
+    int32_t Watch() const {
+        const int32_t terminal = terminalStack_.empty() ? kNoDepth : terminalStack_.back() + 1;
+        return std::max(std::max(maxExpected_, occupied_), terminal);
+    }
+    // No depth: below every depth an event can have.
+    static constexpr int32_t kNoDepth = INT32_MIN / 2;
 
     // The events at `depth`: the element's own depth for its start and end,
     // the depth of the enclosing element for the others.
