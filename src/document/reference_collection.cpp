@@ -159,11 +159,11 @@ public:
                            const char* value) const override {
         return value != nullptr && Find(localName, namespaceUri, value) != nullptr;
     }
+    // The parser refuses a start tag with two attributes of the same name
+    // (or namespace and local name), so the first match is the last.
     uint32_t getAttributeValue(const char* localName, const char* namespaceUri,
                                const char** value) const override {
-        const char* found = nullptr;
-        for (const char** pair = pairs_; pair != nullptr && pair[0] != nullptr; pair += 2)
-            if (Matches(pair[0], localName, namespaceUri)) found = pair[1];
+        const char* found = Find(localName, namespaceUri, nullptr);
         if (found == nullptr) return 0;
         if (value != nullptr) *value = found;
         return 1;

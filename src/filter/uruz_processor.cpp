@@ -50,13 +50,6 @@ std::string_view Counted(const char* text, uint32_t length) {
 
 }  // namespace
 
-URUZElementKey::URUZElementKey(const URUZName& name) {
-    const URUZNameParts parts = name.getParts();
-    hasNamespace = parts.hasNamespace;
-    local = Counted(parts.local, parts.localLength);
-    space = Counted(parts.space, parts.spaceLength);
-}
-
 URUZFilterProcessor::URUZFilterProcessor(std::unique_ptr<URUZFilterEventHandler> handler,
                                          URUZPrefixResolver resolver, void* resolverUserData,
                                          bool anyNamespace)

@@ -23,7 +23,12 @@ struct URUZElementKey {
     std::string_view space;
     bool hasNamespace = false;
 
-    explicit URUZElementKey(const URUZName& name);
+    explicit URUZElementKey(const URUZName& name) {
+        const URUZNameParts parts = name.getParts();
+        hasNamespace = parts.hasNamespace;
+        if (parts.local != nullptr && parts.localLength != 0) local = std::string_view(parts.local, parts.localLength);
+        if (parts.space != nullptr && parts.spaceLength != 0) space = std::string_view(parts.space, parts.spaceLength);
+    }
 };
 
 class URUZFilterProcessor {
