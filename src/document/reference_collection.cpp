@@ -129,7 +129,8 @@ public:
             set(out.local, out.localLength, caret + 1, strchrnul(caret + 1, '^'));
         } else {
             const void* colon = std::memchr(text, ':', static_cast<size_t>(caret - text));
-            set(out.local, out.localLength, colon != nullptr ? static_cast<const char*>(colon) + 1 : text, caret);
+            const char* local = colon != nullptr ? static_cast<const char*>(colon) + 1 : text;
+            set(out.local, out.localLength, local, caret);
         }
         out.hasNamespace = out.spaceLength != 0;
         return out;
@@ -367,7 +368,8 @@ TRSError* CollectReferences(XmlInputSource& source, ParsingUserData& context, TR
     context.references.reserve(matches.size());
     for (size_t i = 0; i < matches.size(); ++i) {
         const ReferenceList::Match& m = matches[i];
-        context.references.push_back(ReferenceRecord{m.index, m.line, m.column, std::string(matches.Value(i))});
+        context.references.push_back(
+            ReferenceRecord{m.index, m.line, m.column, std::string(matches.Value(i))});
     }
     return result;
 }

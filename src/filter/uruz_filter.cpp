@@ -77,7 +77,8 @@ uint32_t URUZFilter::AddExpression(const char* expression,
         // Added during a document, it starts at depth 0.
         skew_.push_back(-depth_);
         reach_.push_back(0);
-        if (processors_.size() < kBucketedProcessors) reachBuckets_[0] |= uint64_t{1} << processors_.size();
+        if (processors_.size() < kBucketedProcessors)
+            reachBuckets_[0] |= uint64_t{1} << processors_.size();
         processors_.push_back(std::move(processor));
         UpdateReach(processors_.size() - 1);
     } catch (const std::bad_alloc&) {

@@ -63,21 +63,21 @@ uint32_t URUZFilterProcessor::Compile(const char* expression, uint32_t* errorSta
     steps_.clear();
     const uint32_t status =
         URUZCompileSteps(expression, resolver_, resolverUserData_, steps_, errorStart, errorEnd);
-    CompileNames();
+    CompileForms();
     if (status == URUZFILTER_OK) Reset();
     return status;
 }
 
-void URUZFilterProcessor::CompileNames() {
-    names_.assign(steps_.size(), CompiledName{});
+void URUZFilterProcessor::CompileForms() {
+    compiled_.assign(steps_.size(), CompiledStep{});
     localNames_.clear();
     anyElement_ = false;
     for (size_t i = 0; i < steps_.size(); ++i) {
         const URUZStep& step = steps_[i];
-        CompiledName& name = names_[i];
-        name.axis = step.axis;
-        name.test = step.test;
-        name.level = step.level;
+        CompiledStep& form = compiled_[i];
+        form.axis = step.axis;
+        form.test = step.test;
+        form.level = step.level;
         for (const URUZPredicate& predicate : step.predicates) {
             CompiledPredicate compiled;
             compiled.kind = predicate.kind;
@@ -89,26 +89,26 @@ void URUZFilterProcessor::CompileNames() {
                 if (predicate.name->getNamespace(&compiled.space) == 0) compiled.space = nullptr;
             }
             if (predicate.literal) compiled.literal = predicate.literal->c_str();
-            name.predicates.push_back(compiled);
+            form.predicates.push_back(compiled);
         }
         if (step.test == URUZSTEP_MATCH_ANY_NODE) anyElement_ = true;
         if (step.test != URUZSTEP_MATCH_ELEMENT || !step.name) continue;
         const char* text = nullptr;
         uint32_t length = step.name->getLocalName(&text);
-        name.local = Counted(text, length);
-        const bool star = name.local == "*";
+        form.local = Counted(text, length);
+        const bool star = form.local == "*";
         if (step.name->hasNamespace()) {
             text = nullptr;
             length = step.name->getNamespace(&text);
-            name.space = Counted(text, length);
-            name.name = star ? NameTest::kNamespaceAny : NameTest::kQualified;
+            form.space = Counted(text, length);
+            form.nameTest = star ? NameTest::kNamespaceAny : NameTest::kQualified;
         } else {
-            name.name = star ? NameTest::kAny : NameTest::kLocal;
+            form.nameTest = star ? NameTest::kAny : NameTest::kLocal;
         }
         if (star) {
             anyElement_ = true;
-        } else if (std::find(localNames_.begin(), localNames_.end(), name.local) == localNames_.end()) {
-            localNames_.push_back(name.local);
+        } else if (std::find(localNames_.begin(), localNames_.end(), form.local) == localNames_.end()) {
+            localNames_.push_back(form.local);
         }
     }
 }
@@ -140,31 +140,31 @@ void URUZFilterProcessor::AddState(int32_t depth, uint32_t step) {
 
 inline bool URUZFilterProcessor::Eligible(const State& state, int32_t depth) const {
     return state.expectedDepth == depth ||
-           (state.expectedDepth < depth && names_[state.step].level == -1);
+           (state.expectedDepth < depth && compiled_[state.step].level == -1);
 }
 
 inline bool URUZFilterProcessor::NameMatches(uint32_t step, const URUZElementKey& key) const {
-    const CompiledName& name = names_[step];
-    switch (name.name) {
+    const CompiledStep& form = compiled_[step];
+    switch (form.nameTest) {
         case NameTest::kAny: return true;
-        case NameTest::kLocal: return (!key.hasNamespace || anyNamespace_) && name.local == key.local;
-        case NameTest::kNamespaceAny: return key.hasNamespace && name.space == key.space;
+        case NameTest::kLocal: return (!key.hasNamespace || anyNamespace_) && form.local == key.local;
+        case NameTest::kNamespaceAny: return key.hasNamespace && form.space == key.space;
         case NameTest::kQualified:
-            return key.hasNamespace && name.local == key.local && name.space == key.space;
+            return key.hasNamespace && form.local == key.local && form.space == key.space;
         case NameTest::kNever: break;
     }
     return false;
 }
 
 inline bool URUZFilterProcessor::NodeTestPasses(uint32_t step, const URUZElementKey& key) const {
-    const uint32_t test = names_[step].test;
+    const uint32_t test = compiled_[step].test;
     if (test == URUZSTEP_MATCH_ANY_NODE) return true;
     return test == URUZSTEP_MATCH_ELEMENT && NameMatches(step, key);
 }
 
 inline uint32_t URUZFilterProcessor::TakePosition(State& state, int32_t depth) {
     const int32_t offset = depth - state.expectedDepth;
-    if (names_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
+    if (compiled_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
         const size_t at = static_cast<size_t>(offset);
         if (at >= state.occurrenceStack.size()) {
             Grow(
@@ -182,25 +182,28 @@ inline uint32_t URUZFilterProcessor::TakePosition(State& state, int32_t depth) {
 }
 void URUZFilterProcessor::UndoPosition(State& state, int32_t depth) {
     const int32_t offset = depth - state.expectedDepth;
-    if (names_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
+    if (compiled_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
         --state.occurrenceStack[static_cast<size_t>(offset)];
     } else {
         --state.occurrences;
     }
 }
 
-inline bool URUZFilterProcessor::PredicatesHold(const CompiledName& step, uint32_t position,
-                                                const URUZAttributes* attributes, bool& positionMet) const {
+inline bool URUZFilterProcessor::PredicatesHold(const CompiledStep& step, uint32_t position,
+                                                const URUZAttributes* attributes,
+                                                bool& positionMet) const {
     for (const CompiledPredicate& predicate : step.predicates) {
         if (predicate.kind == URUZPRED_POSITION) {
             positionMet = true;
             if (!Compare(predicate.compare, position, predicate.number)) return false;
             continue;
         }
-        if (predicate.kind != URUZPRED_ATTRIBUTE || attributes == nullptr || !predicate.named) return false;
+        if (predicate.kind != URUZPRED_ATTRIBUTE || attributes == nullptr || !predicate.named)
+            return false;
         if (!attributes->hasAttribute(predicate.local, predicate.space)) return false;
         if (predicate.literal != nullptr) {
-            const bool equal = attributes->hasAttributeValue(predicate.local, predicate.space, predicate.literal);
+            const bool equal =
+                attributes->hasAttributeValue(predicate.local, predicate.space, predicate.literal);
             if (equal != (predicate.compare == URUZPRED_COMPARE_EQ)) return false;
         }
     }
@@ -215,7 +218,7 @@ uint32_t URUZFilterProcessor::StartElement(int32_t d, const URUZName& name, cons
     for (size_t i = 0; i < present; ++i) {
         if (!Eligible(states_[i], d)) continue;
         const uint32_t stepIndex = states_[i].step;
-        const CompiledName& step = names_[stepIndex];
+        const CompiledStep& step = compiled_[stepIndex];
         if (!NodeTestPasses(stepIndex, key)) continue;
         const uint32_t position = TakePosition(states_[i], d);
         bool positionMet = false;
@@ -228,8 +231,8 @@ uint32_t URUZFilterProcessor::StartElement(int32_t d, const URUZName& name, cons
         if (states_[i].selfChain) {
             // Steps on the descendant-or-self and self axes that follow may
             // be taken by this same element.
-            while (next < names_.size() && IsSelfChainAxis(names_[next].axis)) {
-                const CompiledName& chained = names_[next];
+            while (next < compiled_.size() && IsSelfChainAxis(compiled_[next].axis)) {
+                const CompiledStep& chained = compiled_[next];
                 if (!NodeTestPasses(next, key)) {
                     if (chained.axis == URUZSTEP_UNKNOWN_AXIS) matched = false;
                     break;
@@ -240,7 +243,7 @@ uint32_t URUZFilterProcessor::StartElement(int32_t d, const URUZName& name, cons
             }
         }
         if (!matched) continue;
-        if (names_[next].axis == URUZSTEP_TERMINAL) {
+        if (compiled_[next].axis == URUZSTEP_TERMINAL) {
             if (!delivered) {
                 delivered = true;
                 Grow(
@@ -255,8 +258,8 @@ uint32_t URUZFilterProcessor::StartElement(int32_t d, const URUZName& name, cons
             }
             continue;
         }
-        const int32_t expected = names_[next].axis == URUZSTEP_FOLLOWING_SIBLING_AXIS ? d : d + 1;
-        const bool anyDepthBelow = d > states_[i].expectedDepth && names_[next].level == -1;
+        const int32_t expected = compiled_[next].axis == URUZSTEP_FOLLOWING_SIBLING_AXIS ? d : d + 1;
+        const bool anyDepthBelow = d > states_[i].expectedDepth && compiled_[next].level == -1;
         bool exists = false;
         for (const State& other : states_) {
             if (other.step != next) continue;

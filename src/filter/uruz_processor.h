@@ -26,8 +26,10 @@ struct URUZElementKey {
     explicit URUZElementKey(const URUZName& name) {
         const URUZNameParts parts = name.getParts();
         hasNamespace = parts.hasNamespace;
-        if (parts.local != nullptr && parts.localLength != 0) local = std::string_view(parts.local, parts.localLength);
-        if (parts.space != nullptr && parts.spaceLength != 0) space = std::string_view(parts.space, parts.spaceLength);
+        if (parts.local != nullptr && parts.localLength != 0)
+            local = std::string_view(parts.local, parts.localLength);
+        if (parts.space != nullptr && parts.spaceLength != 0)
+            space = std::string_view(parts.space, parts.spaceLength);
     }
 };
 
@@ -90,24 +92,24 @@ private:
         const char* space = nullptr;    // null: an attribute without namespace
         const char* literal = nullptr;  // null: no value test
     };
-    struct CompiledName {
+    struct CompiledStep {
         uint32_t axis = URUZSTEP_CHILD_AXIS;
         uint32_t test = URUZSTEP_MATCH_ELEMENT;
         int32_t level = 0;
-        NameTest name = NameTest::kNever;
+        NameTest nameTest = NameTest::kNever;
         std::string_view local;
         std::string_view space;
         std::vector<CompiledPredicate> predicates;
     };
 
-    void CompileNames();
+    void CompileForms();
     void AddState(int32_t depth, uint32_t step);
     bool Eligible(const State& state, int32_t depth) const;
     bool NameMatches(uint32_t step, const URUZElementKey& key) const;
     bool NodeTestPasses(uint32_t step, const URUZElementKey& key) const;
     uint32_t TakePosition(State& state, int32_t depth);
     void UndoPosition(State& state, int32_t depth);
-    bool PredicatesHold(const CompiledName& step, uint32_t position, const URUZAttributes* attributes,
+    bool PredicatesHold(const CompiledStep& step, uint32_t position, const URUZAttributes* attributes,
                         bool& positionMet) const;
     // The state for a non-element event at `depth`, its position taken; null
     // when none passes.
@@ -118,7 +120,7 @@ private:
     URUZPrefixResolver resolver_;
     void* resolverUserData_;
     std::vector<URUZStep> steps_;
-    std::vector<CompiledName> names_;  // per step
+    std::vector<CompiledStep> compiled_;  // per step
     std::vector<std::string_view> localNames_;
     bool anyElement_ = false;
     std::vector<int32_t> terminalStack_;
