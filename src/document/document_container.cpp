@@ -32,13 +32,13 @@ bool IsNonEmpty(const char* text) { return text != nullptr && *text != '\0'; }
 }  // namespace
 
 bool HasDotSegment(std::string_view name) {
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string_view::npos) end = name.size();
-        const std::string_view segment = name.substr(start, end - start);
-        if (segment == "." || segment == "..") return true;
-        start = end + 1;
+    // A dot segment is a '.' that starts a segment and is followed, after
+    // at most one more '.', by the end or a '/'.
+    const size_t n = name.size();
+    const auto endsSegment = [&](size_t i) { return i == n || name[i] == '/'; };
+    for (size_t at = name.find('.'); at != std::string_view::npos; at = name.find('.', at + 1)) {
+        if (at != 0 && name[at - 1] != '/') continue;
+        if (endsSegment(at + 1) || (name[at + 1] == '.' && endsSegment(at + 2))) return true;
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 
@@ -113,6 +114,27 @@ public:
     uint32_t getLocalName(const char** text) const override { return Get(Parts().local, text); }
     uint32_t getNamespace(const char** text) const override { return Get(Parts().space, text); }
     uint32_t getPrefix(const char** text) const override { return Get(Parts().prefix, text); }
+    // Local name and namespace as NameParts splits them, without the prefix.
+    URUZNameParts getParts() const override {
+        URUZNameParts out;
+        const auto set = [](const char*& text, uint32_t& length, const char* from, const char* to) {
+            if (to == from) return;
+            text = from;
+            length = static_cast<uint32_t>(to - from);
+        };
+        const char* text = whole_ != nullptr ? whole_ : "";
+        const char* caret = strchrnul(text, '^');
+        if (*caret == '^') {
+            set(out.space, out.spaceLength, text, caret);
+            set(out.local, out.localLength, caret + 1, strchrnul(caret + 1, '^'));
+        } else {
+            const void* colon = std::memchr(text, ':', static_cast<size_t>(caret - text));
+            const char* local = colon != nullptr ? static_cast<const char*>(colon) + 1 : text;
+            set(out.local, out.localLength, local, caret);
+        }
+        out.hasNamespace = out.spaceLength != 0;
+        return out;
+    }
 
 private:
     static uint32_t Get(const Part& part, const char** text) {
@@ -138,11 +160,11 @@ public:
                            const char* value) const override {
         return value != nullptr && Find(localName, namespaceUri, value) != nullptr;
     }
+    // The parser refuses a start tag with two attributes of the same name
+    // (or namespace and local name), so the first match is the last.
     uint32_t getAttributeValue(const char* localName, const char* namespaceUri,
                                const char** value) const override {
-        const char* found = nullptr;
-        for (const char** pair = pairs_; pair != nullptr && pair[0] != nullptr; pair += 2)
-            if (Matches(pair[0], localName, namespaceUri)) found = pair[1];
+        const char* found = Find(localName, namespaceUri, nullptr);
         if (found == nullptr) return 0;
         if (value != nullptr) *value = found;
         return 1;
@@ -151,7 +173,8 @@ public:
 private:
     static bool Matches(const char* name, const char* localName, const char* namespaceUri) {
         if (localName == nullptr) return false;
-        if (namespaceUri == nullptr) return std::strcmp(name, localName) == 0;
+        // Most names differ in their first byte.
+        if (namespaceUri == nullptr) return name[0] == localName[0] && std::strcmp(name, localName) == 0;
         const NameParts parts(name);
         return Equals(parts.space, namespaceUri) && Equals(parts.local, localName);
     }
@@ -181,12 +204,9 @@ public:
                 return 0;
             }
             XmlParser* parser = ParserOf(context_);
-            ReferenceRecord record;
-            record.index = index_;
-            record.line = parser != nullptr ? parser->CurrentLine() : 0;
-            record.column = parser != nullptr ? parser->CurrentColumn() : 0;
-            record.value = value;
-            context_.references.push_back(std::move(record));
+            const uint32_t line = parser != nullptr ? parser->CurrentLine() : 0;
+            const uint32_t column = parser != nullptr ? parser->CurrentColumn() : 0;
+            context_.matches.Add(index_, line, column, value);
             return 0;
         } catch (...) {
             context_.failed = true;
@@ -247,8 +267,11 @@ ReferenceCallbacks StoreCallbacks(DKMFile& document, void* userContext, const vo
     return callbacks;
 }
 
-bool StartsBeyond(std::string_view value, std::string_view prefix) {
-    return value.size() > prefix.size() && value.substr(0, prefix.size()) == prefix;
+// Whether the value starts with the prefix and goes on past it (a constant
+// prefix is compared in one step).
+template <size_t N>
+bool StartsBeyond(std::string_view value, const char (&prefix)[N]) {
+    return value.size() > N - 1 && std::memcmp(value.data(), prefix, N - 1) == 0;
 }
 
 // Runs a check: a null table or any failure before the callbacks gives the
@@ -267,6 +290,29 @@ TRSError* RunCheck(DKMFile& document, uint32_t code, const void* table, Body bod
 
 }  // namespace
 
+void ReferenceList::Add(uint32_t index, uint32_t line, uint32_t column, const char* value) {
+    const size_t length = std::strlen(value);
+    if (length > UINT32_MAX) throw std::length_error("reference value");
+    Match match;
+    match.index = index;
+    match.line = line;
+    match.column = column;
+    match.length = static_cast<uint32_t>(length);
+    match.offset = text_.size();
+    matches_.push_back(match);
+    try {
+        text_.append(value, length + 1);  // with its NUL
+    } catch (...) {
+        matches_.pop_back();
+        throw;
+    }
+}
+
+void ReferenceList::Clear() {
+    text_.clear();
+    matches_.clear();
+}
+
 const char* ReferenceExpression(uint32_t row) {
     return row >= 1 && row <= kReferenceRows ? kReferenceTable[row].expression : nullptr;
 }
@@ -274,8 +320,11 @@ const char* ReferenceAttribute(uint32_t row) {
     return row >= 1 && row <= kReferenceRows ? kReferenceTable[row].attribute : nullptr;
 }
 
-TRSError* CollectReferences(XmlInputSource& source, ParsingUserData& context, TRSError& record,
-                            uint32_t failureCode) {
+namespace {
+
+// Parses a source into the context's matches (see CollectReferences).
+TRSError* CollectMatches(XmlInputSource& source, ParsingUserData& context, TRSError& record,
+                         uint32_t failureCode) {
     const auto fail = [&] { return FatalRecord(record, ORVALIS_DOMAIN_DKM_READER, failureCode); };
     URUZFilter filter(&ResolveDKMPrefix, &context);
     if (filter.SetFilterOption(URUZFILTER_OPTION_SEPARATOR, '^') != URUZFILTER_OK) return fail();
@@ -289,6 +338,7 @@ TRSError* CollectReferences(XmlInputSource& source, ParsingUserData& context, TR
     context.dkm.handle = nullptr;
     context.filter = &filter;
     context.failed = false;
+    context.matches.Clear();
     filter.Start();
     FilterEvents events(context);
     TRSError* result = RunXmlParse(
@@ -308,10 +358,26 @@ TRSError* CollectReferences(XmlInputSource& source, ParsingUserData& context, TR
     return result;
 }
 
+}  // namespace
+
+TRSError* CollectReferences(XmlInputSource& source, ParsingUserData& context, TRSError& record,
+                            uint32_t failureCode) {
+    TRSError* result = CollectMatches(source, context, record, failureCode);
+    const ReferenceList& matches = context.matches;
+    context.references.clear();
+    context.references.reserve(matches.size());
+    for (size_t i = 0; i < matches.size(); ++i) {
+        const ReferenceList::Match& m = matches[i];
+        context.references.push_back(
+            ReferenceRecord{m.index, m.line, m.column, std::string(matches.Value(i))});
+    }
+    return result;
+}
+
 TRSError* CollectHRefs(DKMFile& document, ParsingUserData& context, const char* name,
                        uint32_t failureCode) {
     return ParseDocumentEntry(document, name, [&](XmlInputSource& source) {
-        return CollectReferences(source, context, document.record, failureCode);
+        return CollectMatches(source, context, document.record, failureCode);
     });
 }
 
@@ -325,16 +391,16 @@ TRSError* CheckLibraryReferences(DKMFile& document, void* userContext, const cha
         OrvalisCustomContainer& container =
             document.RequireContainer(ORVALIS_DOMAIN_DKM_READER, kDKMReaderCheckReferences);
         // Every answer is known before the first callback.
-        std::vector<size_t> which(context.references.size(), 2);
+        const ReferenceList& matches = context.matches;
+        std::vector<uint8_t> which(matches.size(), 2);
         for (size_t i = 0; i < which.size(); ++i) {
-            const std::string& value = context.references[i].value;
-            const std::string_view v(value);
+            const std::string_view v = matches.Value(i);
             if ((StartsBeyond(v, "LIBRARY/") || StartsBeyond(v, "bin/")) && !HasDotSegment(v))
-                which[i] = container.GetEntryType(value.c_str()) == kEntryFile ? 0 : 1;
+                which[i] = container.GetEntryType(matches.CValue(i)) == kEntryFile ? 0 : 1;
         }
         for (size_t i = 0; i < which.size(); ++i) {
-            const ReferenceRecord& r = context.references[i];
-            callbacks.Call(which[i], r.index, r.line, r.column, r.value.c_str());
+            const ReferenceList::Match& m = matches[i];
+            callbacks.Call(which[i], m.index, m.line, m.column, matches.CValue(i));
         }
         return nullptr;
     });
@@ -347,10 +413,11 @@ TRSError* CheckLibraryFiles(DKMFile& document, void* userContext, const char* na
         ParsingUserData context;
         if (TRSError* failed = CollectHRefs(document, context, name, kDKMReaderCheckLibrary))
             return failed;
-        // Each value's first record.
-        std::unordered_map<std::string_view, const ReferenceRecord*> first;
-        first.reserve(context.references.size());
-        for (const ReferenceRecord& r : context.references) first.emplace(r.value, &r);
+        // Each value's first match.
+        const ReferenceList& matches = context.matches;
+        std::unordered_map<std::string_view, size_t> first;
+        first.reserve(matches.size());
+        for (size_t i = 0; i < matches.size(); ++i) first.emplace(matches.Value(i), i);
         // The whole walk before the first callback.
         std::vector<std::string> names;
         for (uint32_t more = 0;; more = 1) {
@@ -361,14 +428,16 @@ TRSError* CheckLibraryFiles(DKMFile& document, void* userContext, const char* na
             const char* file = item->GetName();
             names.emplace_back(file != nullptr ? file : "");
         }
-        std::vector<const ReferenceRecord*> found(names.size(), nullptr);
+        constexpr size_t kNone = SIZE_MAX;
+        std::vector<size_t> found(names.size(), kNone);
         for (size_t i = 0; i < names.size(); ++i) {
             const auto at = first.find(std::string_view(names[i]));
             if (at != first.end()) found[i] = at->second;
         }
         for (size_t i = 0; i < names.size(); ++i) {
-            if (const ReferenceRecord* r = found[i]) {
-                callbacks.Call(0, 1, r->line, r->column, r->value.c_str());
+            if (found[i] != kNone) {
+                const ReferenceList::Match& m = matches[found[i]];
+                callbacks.Call(0, 1, m.line, m.column, matches.CValue(found[i]));
             } else {
                 callbacks.Call(1, 0, 0, 0, names[i].c_str());
             }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dkm/reader/dkm_reader_context.h"
@@ -24,11 +25,40 @@ struct ReferenceRecord {
     std::string value;
 };
 
+// The matches of a collection in their order, as the checks read them: the
+// row and position of each, its value kept in one text shared by all (each
+// value ends with a NUL), so that a match costs no allocation of its own.
+class ReferenceList {
+public:
+    struct Match {
+        uint32_t index = 0;
+        uint32_t line = 0;
+        uint32_t column = 0;
+        uint32_t length = 0;
+        size_t offset = 0;
+    };
+    void Add(uint32_t index, uint32_t line, uint32_t column, const char* value);
+    void Clear();
+    size_t size() const { return matches_.size(); }
+    const Match& operator[](size_t i) const { return matches_[i]; }
+    // The value of match i; valid until the next Add or Clear.
+    std::string_view Value(size_t i) const {
+        return std::string_view(text_.data() + matches_[i].offset, matches_[i].length);
+    }
+    const char* CValue(size_t i) const { return text_.data() + matches_[i].offset; }
+
+private:
+    std::string text_;
+    std::vector<Match> matches_;
+};
+
 // The collection's reader context: no host table; the filter while a
-// collection runs, and the records in the order of the matches.
+// collection runs, and the matches in their order (CollectReferences also
+// gives them as records).
 class ParsingUserData : public OrvalisDKMReaderData {
 public:
     URUZFilter* filter = nullptr;
+    ReferenceList matches;
     std::vector<ReferenceRecord> references;
     bool failed = false;  // a handler or a parse callback failed
 };
@@ -39,12 +69,12 @@ inline constexpr uint32_t kReferenceRows = 25;
 const char* ReferenceExpression(uint32_t row);
 const char* ReferenceAttribute(uint32_t row);
 
-// Parses a source into the context's records: null when every record was
-// collected; otherwise `record`, filled as for CollectHRefs.
+// Parses a source into the context's matches and records: null when every
+// record was collected; otherwise `record`, filled as for CollectHRefs.
 vtrs::TRSError* CollectReferences(XmlInputSource& source, ParsingUserData& context,
                                   vtrs::TRSError& record, uint32_t failureCode);
 
-// Parses the entry of a document name into the context's records. Null when
+// Parses the entry of a document name into the context's matches. Null when
 // every record was collected. Otherwise the document's record: the parse
 // driver's (domain 3 code 9 or 8, domain 0 with line and column for
 // malformed XML or a limit), or `failureCode` of domain 3 when an expression

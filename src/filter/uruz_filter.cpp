@@ -3,6 +3,7 @@
 #include "filter/uruz_filter.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <new>
 #include <utility>
@@ -76,6 +77,8 @@ uint32_t URUZFilter::AddExpression(const char* expression,
         // Added during a document, it starts at depth 0.
         skew_.push_back(-depth_);
         reach_.push_back(0);
+        if (processors_.size() < kBucketedProcessors)
+            reachBuckets_[0] |= uint64_t{1} << processors_.size();
         processors_.push_back(std::move(processor));
         UpdateReach(processors_.size() - 1);
     } catch (const std::bad_alloc&) {
@@ -106,8 +109,17 @@ uint32_t URUZFilter::Start() {
 }
 
 void URUZFilter::UpdateReach(size_t i) {
-    reach_[i] = processors_[i]->Watch() - skew_[i];
-    maxReach_ = std::max(maxReach_, reach_[i]);
+    const int32_t reach = processors_[i]->Watch() - skew_[i];
+    if (processors_.size() <= kBucketedProcessors) {
+        const size_t from = ReachBucket(reach_[i]), to = ReachBucket(reach);
+        if (from != to) {
+            const uint64_t bit = uint64_t{1} << i;
+            reachBuckets_[from] &= ~bit;
+            reachBuckets_[to] |= bit;
+        }
+    }
+    reach_[i] = reach;
+    maxReach_ = std::max(maxReach_, reach);
 }
 
 const char* URUZFilter::GetCurrentExpression() const {
@@ -227,16 +239,42 @@ uint32_t URUZFilter::endElement(const URUZName& name) {
         return 0;
     }
     ending_.clear();
-    int32_t rest = 0;  // the largest reach of the others
     const int32_t* reach = reach_.data();
-    for (uint32_t i = 0, n = static_cast<uint32_t>(processors_.size()); i < n; ++i) {
-        if (reach[i] > depth_) {
-            ending_.push_back(i);
-        } else {
-            rest = std::max(rest, reach[i]);
+    if (processors_.size() <= kBucketedProcessors && depth_ >= 0) {
+        // Every processor it reaches lies in a bucket from depth_ + 1 (or
+        // the last) up to that of maxReach_; the others lie at depth_ or
+        // below, so maxReach_ becomes the highest of the few buckets below
+        // that are not empty, or a bound under them.
+        const int32_t last = kReachBuckets - 1;
+        uint64_t mask = 0;
+        for (int32_t b = std::min(depth_ + 1, last), top = std::min(maxReach_, last); b <= top; ++b)
+            mask |= reachBuckets_[static_cast<size_t>(b)];
+        for (; mask != 0; mask &= mask - 1) {
+            const uint32_t i = static_cast<uint32_t>(std::countr_zero(mask));
+            if (reach[i] > depth_) ending_.push_back(i);
         }
+        int32_t rest = depth_;
+        if (depth_ < last) {
+            rest = std::max(depth_ - 4, 0);
+            for (int32_t b = depth_; b > rest; --b) {
+                if (reachBuckets_[static_cast<size_t>(b)] != 0) {
+                    rest = b;
+                    break;
+                }
+            }
+        }
+        maxReach_ = rest;
+    } else {
+        int32_t rest = 0;  // the largest reach of the others
+        for (uint32_t i = 0, n = static_cast<uint32_t>(processors_.size()); i < n; ++i) {
+            if (reach[i] > depth_) {
+                ending_.push_back(i);
+            } else {
+                rest = std::max(rest, reach[i]);
+            }
+        }
+        maxReach_ = rest;
     }
-    maxReach_ = rest;
     const uint32_t status = Pass(ending_, -1, [&](URUZFilterProcessor& p, int32_t depth) {
         return p.EndElement(depth, name);
     });

@@ -14,6 +14,8 @@
 // position ([2]) or attributes ([@a], [@a='v'], [@a!='v'], joined by "and").
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -55,6 +57,16 @@ public:
 
 // ----------------------------------------------------------------- views --
 
+// The local name and namespace of a name, read at once (see
+// URUZName::getParts).
+struct URUZNameParts {
+    const char* local = nullptr;
+    uint32_t localLength = 0;
+    const char* space = nullptr;
+    uint32_t spaceLength = 0;
+    bool hasNamespace = false;
+};
+
 // A view of a qualified name: namespace, local name and prefix. The base
 // class answers false and 0.
 class URUZName {
@@ -71,6 +83,10 @@ public:
     virtual uint32_t getLocalName(const char** text) const;
     virtual uint32_t getNamespace(const char** text) const;
     virtual uint32_t getPrefix(const char** text) const;
+    // hasNamespace(), getLocalName() and getNamespace() in one call (the
+    // filter reads them of every element start); the base class asks the
+    // three.
+    virtual URUZNameParts getParts() const;
 };
 
 // Whether a NUL-terminated text equals the counted text (length and bytes).
@@ -260,5 +276,15 @@ private:
     std::vector<int32_t> skew_;
     std::vector<int32_t> reach_;
     int32_t maxReach_ = 0;
+    // With at most 64 processors, the processors by reach: bit i of
+    // reachBuckets_[b] is set when processor i's reach, held between 0 and
+    // the last bucket, is b. An element end then finds the processors it
+    // reaches without a look at the others.
+    static constexpr int32_t kReachBuckets = 64;
+    static constexpr size_t kBucketedProcessors = 64;
+    static size_t ReachBucket(int32_t reach) {
+        return static_cast<size_t>(std::clamp(reach, 0, kReachBuckets - 1));
+    }
+    std::array<uint64_t, kReachBuckets> reachBuckets_{};
     int32_t depth_ = 0;
 };

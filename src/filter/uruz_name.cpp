@@ -16,6 +16,14 @@ uint32_t URUZName::getPrefix(const char** text) const {
     return 0;
 }
 
+URUZNameParts URUZName::getParts() const {
+    URUZNameParts parts;
+    parts.hasNamespace = hasNamespace();
+    parts.localLength = getLocalName(&parts.local);
+    parts.spaceLength = getNamespace(&parts.space);
+    return parts;
+}
+
 bool URUZCountedEquals(const char* text, const char* counted, size_t length) {
     if (text == nullptr) return false;
     if (counted == nullptr) return length == 0 && text[0] == '\0';

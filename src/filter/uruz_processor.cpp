@@ -44,23 +44,11 @@ void Grow(Growth&& grow, const char* failure) {
     }
 }
 
-// No depth: below every depth an event can have.
-constexpr int32_t kNoDepth = INT32_MIN / 2;
-
 std::string_view Counted(const char* text, uint32_t length) {
     return text != nullptr && length != 0 ? std::string_view(text, length) : std::string_view();
 }
 
 }  // namespace
-
-URUZElementKey::URUZElementKey(const URUZName& name) : hasNamespace(name.hasNamespace()) {
-    const char* text = nullptr;
-    uint32_t length = name.getLocalName(&text);
-    local = Counted(text, length);
-    text = nullptr;
-    length = name.getNamespace(&text);
-    space = Counted(text, length);
-}
 
 URUZFilterProcessor::URUZFilterProcessor(std::unique_ptr<URUZFilterEventHandler> handler,
                                          URUZPrefixResolver resolver, void* resolverUserData,
@@ -75,36 +63,52 @@ uint32_t URUZFilterProcessor::Compile(const char* expression, uint32_t* errorSta
     steps_.clear();
     const uint32_t status =
         URUZCompileSteps(expression, resolver_, resolverUserData_, steps_, errorStart, errorEnd);
-    CompileNames();
+    CompileForms();
     if (status == URUZFILTER_OK) Reset();
     return status;
 }
 
-void URUZFilterProcessor::CompileNames() {
-    names_.assign(steps_.size(), CompiledName{});
+void URUZFilterProcessor::CompileForms() {
+    compiled_.assign(steps_.size(), CompiledStep{});
     localNames_.clear();
     anyElement_ = false;
     for (size_t i = 0; i < steps_.size(); ++i) {
         const URUZStep& step = steps_[i];
+        CompiledStep& form = compiled_[i];
+        form.axis = step.axis;
+        form.test = step.test;
+        form.level = step.level;
+        for (const URUZPredicate& predicate : step.predicates) {
+            CompiledPredicate compiled;
+            compiled.kind = predicate.kind;
+            compiled.compare = predicate.compare;
+            compiled.number = predicate.number;
+            compiled.named = predicate.name.has_value();
+            if (compiled.named) {
+                predicate.name->getLocalName(&compiled.local);
+                if (predicate.name->getNamespace(&compiled.space) == 0) compiled.space = nullptr;
+            }
+            if (predicate.literal) compiled.literal = predicate.literal->c_str();
+            form.predicates.push_back(compiled);
+        }
         if (step.test == URUZSTEP_MATCH_ANY_NODE) anyElement_ = true;
         if (step.test != URUZSTEP_MATCH_ELEMENT || !step.name) continue;
-        CompiledName& name = names_[i];
         const char* text = nullptr;
         uint32_t length = step.name->getLocalName(&text);
-        name.local = Counted(text, length);
-        const bool star = name.local == "*";
+        form.local = Counted(text, length);
+        const bool star = form.local == "*";
         if (step.name->hasNamespace()) {
             text = nullptr;
             length = step.name->getNamespace(&text);
-            name.space = Counted(text, length);
-            name.test = star ? NameTest::kNamespaceAny : NameTest::kQualified;
+            form.space = Counted(text, length);
+            form.nameTest = star ? NameTest::kNamespaceAny : NameTest::kQualified;
         } else {
-            name.test = star ? NameTest::kAny : NameTest::kLocal;
+            form.nameTest = star ? NameTest::kAny : NameTest::kLocal;
         }
         if (star) {
             anyElement_ = true;
-        } else if (std::find(localNames_.begin(), localNames_.end(), name.local) == localNames_.end()) {
-            localNames_.push_back(name.local);
+        } else if (std::find(localNames_.begin(), localNames_.end(), form.local) == localNames_.end()) {
+            localNames_.push_back(form.local);
         }
     }
 }
@@ -117,11 +121,6 @@ void URUZFilterProcessor::Reset() {
     maxExpected_ = kNoDepth;
     occupied_ = kNoDepth;
     if (!steps_.empty()) AddState(steps_[0].level, 0);
-}
-
-int32_t URUZFilterProcessor::Watch() const {
-    const int32_t terminal = terminalStack_.empty() ? kNoDepth : terminalStack_.back() + 1;
-    return std::max({maxExpected_, occupied_, terminal});
 }
 
 void URUZFilterProcessor::AddState(int32_t depth, uint32_t step) {
@@ -139,33 +138,33 @@ void URUZFilterProcessor::AddState(int32_t depth, uint32_t step) {
         "addStepToList unable to allocate list\n");
 }
 
-bool URUZFilterProcessor::Eligible(const State& state, int32_t depth) const {
+inline bool URUZFilterProcessor::Eligible(const State& state, int32_t depth) const {
     return state.expectedDepth == depth ||
-           (state.expectedDepth < depth && steps_[state.step].level == -1);
+           (state.expectedDepth < depth && compiled_[state.step].level == -1);
 }
 
-bool URUZFilterProcessor::NameMatches(uint32_t step, const URUZElementKey& key) const {
-    const CompiledName& name = names_[step];
-    switch (name.test) {
+inline bool URUZFilterProcessor::NameMatches(uint32_t step, const URUZElementKey& key) const {
+    const CompiledStep& form = compiled_[step];
+    switch (form.nameTest) {
         case NameTest::kAny: return true;
-        case NameTest::kLocal: return (!key.hasNamespace || anyNamespace_) && name.local == key.local;
-        case NameTest::kNamespaceAny: return key.hasNamespace && name.space == key.space;
+        case NameTest::kLocal: return (!key.hasNamespace || anyNamespace_) && form.local == key.local;
+        case NameTest::kNamespaceAny: return key.hasNamespace && form.space == key.space;
         case NameTest::kQualified:
-            return key.hasNamespace && name.local == key.local && name.space == key.space;
+            return key.hasNamespace && form.local == key.local && form.space == key.space;
         case NameTest::kNever: break;
     }
     return false;
 }
 
-bool URUZFilterProcessor::NodeTestPasses(uint32_t step, const URUZElementKey& key) const {
-    const uint32_t test = steps_[step].test;
+inline bool URUZFilterProcessor::NodeTestPasses(uint32_t step, const URUZElementKey& key) const {
+    const uint32_t test = compiled_[step].test;
     if (test == URUZSTEP_MATCH_ANY_NODE) return true;
     return test == URUZSTEP_MATCH_ELEMENT && NameMatches(step, key);
 }
 
-uint32_t URUZFilterProcessor::TakePosition(State& state, int32_t depth) {
+inline uint32_t URUZFilterProcessor::TakePosition(State& state, int32_t depth) {
     const int32_t offset = depth - state.expectedDepth;
-    if (steps_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
+    if (compiled_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
         const size_t at = static_cast<size_t>(offset);
         if (at >= state.occurrenceStack.size()) {
             Grow(
@@ -183,29 +182,28 @@ uint32_t URUZFilterProcessor::TakePosition(State& state, int32_t depth) {
 }
 void URUZFilterProcessor::UndoPosition(State& state, int32_t depth) {
     const int32_t offset = depth - state.expectedDepth;
-    if (steps_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
+    if (compiled_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
         --state.occurrenceStack[static_cast<size_t>(offset)];
     } else {
         --state.occurrences;
     }
 }
 
-bool URUZFilterProcessor::PredicatesHold(const URUZStep& step, uint32_t position,
-                                         const URUZAttributes* attributes, bool& positionMet) const {
-    for (const URUZPredicate& predicate : step.predicates) {
+inline bool URUZFilterProcessor::PredicatesHold(const CompiledStep& step, uint32_t position,
+                                                const URUZAttributes* attributes,
+                                                bool& positionMet) const {
+    for (const CompiledPredicate& predicate : step.predicates) {
         if (predicate.kind == URUZPRED_POSITION) {
             positionMet = true;
             if (!Compare(predicate.compare, position, predicate.number)) return false;
             continue;
         }
-        if (predicate.kind != URUZPRED_ATTRIBUTE || attributes == nullptr || !predicate.name) return false;
-        const char* local = nullptr;
-        predicate.name->getLocalName(&local);
-        const char* ns = nullptr;
-        if (predicate.name->getNamespace(&ns) == 0) ns = nullptr;
-        if (!attributes->hasAttribute(local, ns)) return false;
-        if (predicate.literal) {
-            const bool equal = attributes->hasAttributeValue(local, ns, predicate.literal->c_str());
+        if (predicate.kind != URUZPRED_ATTRIBUTE || attributes == nullptr || !predicate.named)
+            return false;
+        if (!attributes->hasAttribute(predicate.local, predicate.space)) return false;
+        if (predicate.literal != nullptr) {
+            const bool equal =
+                attributes->hasAttributeValue(predicate.local, predicate.space, predicate.literal);
             if (equal != (predicate.compare == URUZPRED_COMPARE_EQ)) return false;
         }
     }
@@ -220,7 +218,7 @@ uint32_t URUZFilterProcessor::StartElement(int32_t d, const URUZName& name, cons
     for (size_t i = 0; i < present; ++i) {
         if (!Eligible(states_[i], d)) continue;
         const uint32_t stepIndex = states_[i].step;
-        const URUZStep& step = steps_[stepIndex];
+        const CompiledStep& step = compiled_[stepIndex];
         if (!NodeTestPasses(stepIndex, key)) continue;
         const uint32_t position = TakePosition(states_[i], d);
         bool positionMet = false;
@@ -233,8 +231,8 @@ uint32_t URUZFilterProcessor::StartElement(int32_t d, const URUZName& name, cons
         if (states_[i].selfChain) {
             // Steps on the descendant-or-self and self axes that follow may
             // be taken by this same element.
-            while (next < steps_.size() && IsSelfChainAxis(steps_[next].axis)) {
-                const URUZStep& chained = steps_[next];
+            while (next < compiled_.size() && IsSelfChainAxis(compiled_[next].axis)) {
+                const CompiledStep& chained = compiled_[next];
                 if (!NodeTestPasses(next, key)) {
                     if (chained.axis == URUZSTEP_UNKNOWN_AXIS) matched = false;
                     break;
@@ -245,7 +243,7 @@ uint32_t URUZFilterProcessor::StartElement(int32_t d, const URUZName& name, cons
             }
         }
         if (!matched) continue;
-        if (steps_[next].axis == URUZSTEP_TERMINAL) {
+        if (compiled_[next].axis == URUZSTEP_TERMINAL) {
             if (!delivered) {
                 delivered = true;
                 Grow(
@@ -260,8 +258,8 @@ uint32_t URUZFilterProcessor::StartElement(int32_t d, const URUZName& name, cons
             }
             continue;
         }
-        const int32_t expected = steps_[next].axis == URUZSTEP_FOLLOWING_SIBLING_AXIS ? d : d + 1;
-        const bool anyDepthBelow = d > states_[i].expectedDepth && steps_[next].level == -1;
+        const int32_t expected = compiled_[next].axis == URUZSTEP_FOLLOWING_SIBLING_AXIS ? d : d + 1;
+        const bool anyDepthBelow = d > states_[i].expectedDepth && compiled_[next].level == -1;
         bool exists = false;
         for (const State& other : states_) {
             if (other.step != next) continue;
@@ -287,11 +285,16 @@ uint32_t URUZFilterProcessor::EndElement(int32_t d, const URUZName& name) {
     maxExpected_ = kNoDepth;
     for (State& state : states_) {
         maxExpected_ = std::max(maxExpected_, state.expectedDepth);
+        if (state.occurrenceStack.empty()) continue;
+        // The counts of the depths below the element start over; none is
+        // kept above occupied_, so the clearing ends there.
         const int32_t offset = d - state.expectedDepth;
-        const size_t from = offset < 0 ? 0 : static_cast<size_t>(offset) + 1;
-        if (from < state.occurrenceStack.size()) {
+        const int64_t from = offset < 0 ? 0 : int64_t{offset} + 1;
+        const int64_t to = std::min<int64_t>(static_cast<int64_t>(state.occurrenceStack.size()),
+                                             int64_t{occupied_} - state.expectedDepth + 1);
+        if (from < to) {
             std::fill(state.occurrenceStack.begin() + static_cast<std::ptrdiff_t>(from),
-                      state.occurrenceStack.end(), 0u);
+                      state.occurrenceStack.begin() + static_cast<std::ptrdiff_t>(to), 0u);
         }
     }
     occupied_ = std::min(occupied_, d);

@@ -5,6 +5,8 @@
 // change it (see MatchesNamed, AnyElement and Watch).
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,7 +23,14 @@ struct URUZElementKey {
     std::string_view space;
     bool hasNamespace = false;
 
-    explicit URUZElementKey(const URUZName& name);
+    explicit URUZElementKey(const URUZName& name) {
+        const URUZNameParts parts = name.getParts();
+        hasNamespace = parts.hasNamespace;
+        if (parts.local != nullptr && parts.localLength != 0)
+            local = std::string_view(parts.local, parts.localLength);
+        if (parts.space != nullptr && parts.spaceLength != 0)
+            space = std::string_view(parts.space, parts.spaceLength);
+    }
 };
 
 class URUZFilterProcessor {
@@ -45,7 +54,12 @@ public:
     // Whether a step may take an element of any local name (node(), *, p:*).
     bool AnyElement() const { return anyElement_; }
     // An element end at a depth not below this changes nothing here.
-    int32_t Watch() const;
+    int32_t Watch() const {
+        const int32_t terminal = terminalStack_.empty() ? kNoDepth : terminalStack_.back() + 1;
+        return std::max(std::max(maxExpected_, occupied_), terminal);
+    }
+    // No depth: below every depth an event can have.
+    static constexpr int32_t kNoDepth = INT32_MIN / 2;
 
     // The events at `depth`: the element's own depth for its start and end,
     // the depth of the enclosing element for the others.
@@ -65,22 +79,37 @@ private:
         std::vector<uint32_t> occurrenceStack;  // per depth below the state
     };
 
-    // A step's element name test, read from its name once at compile time.
+    // A step as its matching reads it, taken from the step once at compile
+    // time: axis, test and level, the element name test, and each
+    // predicate with its attribute name and literal as texts.
     enum class NameTest : uint8_t { kNever, kAny, kLocal, kNamespaceAny, kQualified };
-    struct CompiledName {
-        NameTest test = NameTest::kNever;
+    struct CompiledPredicate {
+        uint32_t kind = URUZPRED_UNKNOWN_TEST;
+        uint32_t compare = URUZPRED_UNKNOWN_COMPARE;
+        uint32_t number = 0;
+        bool named = false;
+        const char* local = nullptr;
+        const char* space = nullptr;    // null: an attribute without namespace
+        const char* literal = nullptr;  // null: no value test
+    };
+    struct CompiledStep {
+        uint32_t axis = URUZSTEP_CHILD_AXIS;
+        uint32_t test = URUZSTEP_MATCH_ELEMENT;
+        int32_t level = 0;
+        NameTest nameTest = NameTest::kNever;
         std::string_view local;
         std::string_view space;
+        std::vector<CompiledPredicate> predicates;
     };
 
-    void CompileNames();
+    void CompileForms();
     void AddState(int32_t depth, uint32_t step);
     bool Eligible(const State& state, int32_t depth) const;
     bool NameMatches(uint32_t step, const URUZElementKey& key) const;
     bool NodeTestPasses(uint32_t step, const URUZElementKey& key) const;
     uint32_t TakePosition(State& state, int32_t depth);
     void UndoPosition(State& state, int32_t depth);
-    bool PredicatesHold(const URUZStep& step, uint32_t position, const URUZAttributes* attributes,
+    bool PredicatesHold(const CompiledStep& step, uint32_t position, const URUZAttributes* attributes,
                         bool& positionMet) const;
     // The state for a non-element event at `depth`, its position taken; null
     // when none passes.
@@ -91,7 +120,7 @@ private:
     URUZPrefixResolver resolver_;
     void* resolverUserData_;
     std::vector<URUZStep> steps_;
-    std::vector<CompiledName> names_;  // per step
+    std::vector<CompiledStep> compiled_;  // per step
     std::vector<std::string_view> localNames_;
     bool anyElement_ = false;
     std::vector<int32_t> terminalStack_;

@@ -82,6 +82,52 @@ TEST(FilterMatching, ExpressionsSharingAFilterSelectAsAlone) {
     }
 }
 
+// Also with more expressions than fit in one 64-bit set, and element ends
+// deeper than 64 levels: a filter finds the expressions an element end
+// reaches by their depths, and each expression still selects as alone.
+TEST(FilterMatching, ManyExpressionsOverADeepDocumentSelectAsAlone) {
+    std::vector<std::string> expressions;
+    for (int i = 0; i < 70; ++i) {
+        const std::string a = std::to_string(i % 3), b = std::to_string((i + 1) % 3);
+        switch (i % 4) {
+            case 0: expressions.push_back("//e" + a + "/e" + b + "/f"); break;
+            case 1: {
+                const int id = i % 20;  // element id is e(id % 3)
+                expressions.push_back("//e" + std::to_string(id % 3) + "[@id='" + std::to_string(id) + "']//f");
+                break;
+            }
+            case 2: expressions.push_back("//e" + a + "/e" + b + "[1]"); break;
+            default: expressions.push_back("/e0/e1/e2//e" + b + "/f"); break;
+        }
+    }
+    for (const int depth : {20, 100}) {
+        std::string doc;
+        for (int i = 0; i < depth; ++i) doc += "<e" + std::to_string(i % 3) + " id='" + std::to_string(i) + "'>";
+        for (int i = depth - 1; i >= 0; --i)
+            doc += "<f id='f" + std::to_string(i) + "'/></e" + std::to_string(i % 3) + ">";
+        for (const size_t count : {size_t{40}, expressions.size()}) {
+            URUZFilter filter;
+            Log log;
+            for (size_t i = 0; i < count; ++i) {
+                ASSERT_EQ(filter.AddExpression(expressions[i].c_str(),
+                                               new Recorder(log, std::to_string(i) + ":")),
+                          URUZFILTER_OK);
+            }
+            FeedDocument(filter, doc);
+            std::vector<Log> each(count);
+            for (const std::string& event : log) {
+                const size_t colon = event.find(':');
+                each[std::stoul(event.substr(0, colon))].push_back(event.substr(colon + 1));
+            }
+            for (size_t i = 0; i < count; ++i) {
+                const Log alone = Select(expressions[i].c_str(), doc);
+                EXPECT_FALSE(alone.empty()) << expressions[i];
+                EXPECT_EQ(each[i], alone) << depth << " " << count << " " << expressions[i];
+            }
+        }
+    }
+}
+
 TEST(FilterMatching, AnElementNestedInAMatchEndsItsOwnMatchFirst) {
     EXPECT_EQ(Select("//a", "<a id='1'><a id='2'/></a>"), (Log{"<1", "<2", ">a", ">a"}));
 }
