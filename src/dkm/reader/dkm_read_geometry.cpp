@@ -6,7 +6,7 @@
 #include "dkm/reader/dkm_element_handlers.h"
 #include "dkm/reader/dkm_read_element.h"
 #include "dkm/reader/dkm_reader_internal.h"
-#include "dkm/writer/path_data.h"
+#include "dkm/writer/path_parse.h"
 
 namespace orvl {
 
@@ -192,7 +192,7 @@ void ReportMalformed(OrvalisDKMReaderData& reader, const char* name, const char*
     if (result != nullptr || data == nullptr) return result;
     CallDKMSink<dkm::entry::BeginPathData>(reader);
     PathReplay replay(reader);
-    if (ParseDKMPathData(data, std::strlen(data), &replay) != 0) {
+    if (path_parse::Path<true>(data, std::strlen(data), &replay) != 0) {
         ReportMalformed(reader, "path", data);
     }
     CallDKMSink<dkm::entry::EndPathData>(reader);
