@@ -271,6 +271,13 @@ void FlushAtCdataBoundary(OrvalisDKMReaderData& reader) {
 
 namespace dkm_reader {
 
+void PushHashedRecord(OrvalisDKMReaderData& reader, uint32_t id, const std::string* name) {
+    ElementRecord record;
+    record.id = id;
+    if (name != nullptr) record.name = *name;
+    PushOpenElement(reader, std::move(record));
+}
+
 ::TRSError* FlushText(OrvalisDKMReaderData& reader) {
     std::string& text = reader.pendingCharacterData;
     if (text.empty()) return nullptr;
