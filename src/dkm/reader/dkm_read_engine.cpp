@@ -245,28 +245,31 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
 
 // The position of an attribute name's row (kNoRow for none): exact,
 // case-sensitive, on the whole name.
-// The search starts at row `from` and wraps around (the names of a list are
-// unique): writers put attributes in the list's order, so the row after the
-// last one found is most often the next one. With an index the rows' keys
-// are compared first.
+// With an index the name's key picks its slots; without one the search
+// starts at row `from` and wraps around (the names of a list are unique):
+// writers put attributes in the list's order, so the row after the last one
+// found is most often the next one.
 constexpr size_t kNoRow = static_cast<size_t>(-1);
 size_t FindRow(const DKMReadTable& table, const char* name, size_t from) {
     const std::span<const DKMReadRow> rows = table.rows;
     const size_t size = std::strlen(name);
     const size_t count = rows.size();
-    if (table.index != nullptr) {
+    if (const DKMReadIndex* index = table.index; index != nullptr) {
         const uint32_t key = DKMNameKey(name, size);
         if (key == 0) return kNoRow;
-        const uint32_t* keys = table.index->keys.data();
-        const auto matches = [&](size_t i) {
-            return keys[i] == key &&
-                   SameName(std::string_view(rows[i].name, size), std::string_view(name, size));
-        };
-        for (size_t i = from; i < count; ++i)
-            if (matches(i)) return i;
-        for (size_t i = 0; i < from && i < count; ++i)
-            if (matches(i)) return i;
-        return kNoRow;
+        const uint32_t* keys = index->keys.data();
+        const uint8_t* slots = index->slots.data();
+        const uint32_t mask = static_cast<uint32_t>(index->slots.size()) - 1;
+        // The slots hold fewer rows than half their number: a free one ends
+        // every probe.
+        for (uint32_t at = DKMNameSlot(key, index->slotBits);; at = (at + 1) & mask) {
+            const uint8_t slot = slots[at];
+            if (slot == 0) return kNoRow;
+            const size_t i = slot - 1u;
+            if (keys[i] == key &&
+                SameName(std::string_view(rows[i].name, size), std::string_view(name, size)))
+                return i;
+        }
     }
     const auto matches = [&](const DKMReadRow& r) {
         return r.nameSize == size && r.name != nullptr && r.name[0] == name[0] &&

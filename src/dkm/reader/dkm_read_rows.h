@@ -282,9 +282,14 @@ struct DKMDefaultText {
 };
 struct DKMReadIndex {
     std::span<const uint32_t> keys;          // by row; 0 for a row without name
+    // The named rows by key (DKMNameSlot): row position + 1 in the first
+    // free slot from the key's own on, 0 for a free slot; a power of two
+    // of slots, at least twice the rows.
+    std::span<const uint8_t> slots;
     std::span<const uint64_t> defaultWords;  // words 0..argCount; empty: set row by row
     std::span<const DKMDefaultReal> reals;   // set after the words, in row order
     std::span<const DKMDefaultText> texts;   // set after the reals, in row order
+    uint32_t slotBits = 0;                   // log2 of the slot count
 };
 
 struct DKMReadTable {
@@ -502,6 +507,11 @@ constexpr uint32_t DKMNameKey(const char* name, std::size_t size) {
            static_cast<uint32_t>(static_cast<unsigned char>(name[size - 1])) << 24;
 }
 
+// The first slot of a key in a table of 2^bits slots.
+constexpr uint32_t DKMNameSlot(uint32_t key, uint32_t bits) {
+    return (key * 0x9E3779B1u) >> (32 - bits);
+}
+
 namespace dkm_read {
 
 // Rows whose default is a pointer into the values or a text.
@@ -619,12 +629,32 @@ struct DKMReadIndexOf {
 
     static_assert(kCount <= 255, "row positions are kept in bytes");
     static constexpr std::array<uint32_t, kCount> kKeys = MakeKeys();
+
+    static constexpr uint32_t SlotBits() {
+        uint32_t bits = 2;
+        while ((std::size_t{1} << bits) < 2 * kCount) ++bits;
+        return bits;
+    }
+    static constexpr uint32_t kSlotBits = SlotBits();
+    static constexpr std::array<uint8_t, std::size_t{1} << kSlotBits> MakeSlots() {
+        std::array<uint8_t, std::size_t{1} << kSlotBits> slots{};
+        const uint32_t mask = (uint32_t{1} << kSlotBits) - 1;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            if (kKeys[i] == 0) continue;
+            uint32_t at = DKMNameSlot(kKeys[i], kSlotBits);
+            while (slots[at] != 0) at = (at + 1) & mask;
+            slots[at] = static_cast<uint8_t>(i + 1);
+        }
+        return slots;
+    }
+    static constexpr std::array<uint8_t, std::size_t{1} << kSlotBits> kSlots = MakeSlots();
     static constexpr std::array<uint64_t, kWords> kWordImage = MakeWords();
     static constexpr std::array<DKMDefaultReal, Count(true)> kReals = MakeReals();
     static constexpr std::array<DKMDefaultText, Count(false)> kTexts = MakeTexts();
     static constexpr DKMReadIndex kIndex{
-        kKeys, kImage ? std::span<const uint64_t>(kWordImage) : std::span<const uint64_t>(),
-        kReals, kTexts};
+        kKeys, kSlots,
+        kImage ? std::span<const uint64_t>(kWordImage) : std::span<const uint64_t>(), kReals,
+        kTexts, kSlotBits};
 };
 
 }  // namespace orvl
