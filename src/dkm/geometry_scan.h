@@ -60,7 +60,7 @@ inline __attribute__((always_inline)) const char* Skip(const char* p, const char
 
 // The short decimal form at p (a number byte stands there), as
 // ScanShortDecimalParts reads it: true with its parts and `past` just after
-// it; false for any other token.
+// it; false for any other token. With Terminated, end is not looked at.
 template <bool Terminated>
 inline __attribute__((always_inline)) bool ShortDecimal(const char* p, const char* end,
                                                         const char*& past,
@@ -93,6 +93,19 @@ inline __attribute__((always_inline)) bool ShortDecimal(const char* p, const cha
     parts.digits = digits;
     parts.fraction = fraction;
     parts.negative = lead == '-';
+    return true;
+}
+
+// ScanShortDecimalText inline: a whole NUL-terminated text of the short
+// form gives its value; false (nothing set) for any other text.
+inline __attribute__((always_inline)) bool ShortDecimalText(const char* text, double& value) {
+    const char* past = nullptr;
+    ShortDecimalParts parts;
+    if (ClassOf(*text) != kNumberByte || !ShortDecimal<true>(text, nullptr, past, parts) ||
+        *past != '\0') {
+        return false;
+    }
+    value = parts.Value();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "dkm/geometry_scan.h"
 #include "dkm/reader/dkm_read_rows.h"
 #include "dkm/reader/dkm_reader_internal.h"
 #include "frame/base/number_text.h"
@@ -120,7 +121,7 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
             // The short form in one pass; the number check and the general
             // reader for the rest.
             double value = 0.0;
-            if (!ScanShortDecimalText(text, value)) {
+            if (!geometry_scan::ShortDecimalText(text, value)) {
                 if (!IsNumberText(text, 0, false)) {
                     ok = false;
                     break;
@@ -282,8 +283,8 @@ size_t FindRow(const DKMReadTable& table, const char* name, size_t from) {
     return kNoRow;
 }
 
-// Every row's default: the index's words at once and its pointer rows, or
-// row by row.
+// Every row's default: the index's words at once (pointers and values
+// alike), or row by row.
 void SetDefaults(const DKMReadTable& table, DKMReadValues& v) {
     const DKMReadIndex* index = table.index;
     if (index == nullptr || index->defaultWords.empty()) {
@@ -291,11 +292,6 @@ void SetDefaults(const DKMReadTable& table, DKMReadValues& v) {
         return;
     }
     std::memcpy(v.words, index->defaultWords.data(), index->defaultWords.size_bytes());
-    for (const DKMDefaultReal& r : index->reals) {
-        v.reals[r.arg] = Tagged(r.value, nullptr);
-        v.words[r.arg] = DKMArgWord(static_cast<const TaggedReal*>(&v.reals[r.arg]));
-    }
-    for (const DKMDefaultText& r : index->texts) v.words[r.arg] = DKMArgWord(r.text);
 }
 
 template <uint32_t... K>
@@ -339,34 +335,33 @@ void ParseMatrix3D(OrvalisDKMReaderData& reader, const char* text, double* matri
     static const char* const kName = "matrix3D";
     for (int i = 0; i < 16; ++i) matrix[i] = kUndefinedReal;
     if (text == nullptr) return;
-    const size_t total = std::strlen(text);
-    size_t at = 0;
+    const char* const end = text + std::strlen(text);
+    const char* at = text;
     for (int slot = 0; slot < 16; ++slot) {
         // The token runs to the next space or the end. A short decimal that
         // ends there is read in the same pass.
-        size_t end = 0;
-        double value = 0.0;
-        if (at < total && StartsDecimalToken(text[at]) &&
-            ScanShortDecimal(text, at, total, end, value) && (end == total || text[end] == ' ')) {
-            matrix[slot] = value;
+        const char* past = nullptr;
+        ShortDecimalParts parts;
+        if (at < end && geometry_scan::ClassOf(*at) == geometry_scan::kNumberByte &&
+            geometry_scan::ShortDecimal<true>(at, end, past, parts) && (past == end || *past == ' ')) {
+            matrix[slot] = parts.Value();
         } else {
-            const void* space = std::memchr(text + at, ' ', total - at);
-            end = space != nullptr ? static_cast<size_t>(static_cast<const char*>(space) - text)
-                                   : total;
+            const void* space = std::memchr(at, ' ', static_cast<size_t>(end - at));
+            past = space != nullptr ? static_cast<const char*>(space) : end;
             // A token of length 0 is not a number (IsNumberText reads 0 as
             // "to the NUL", so it is tested here).
-            const size_t length = end - at;
-            if (length > 0 && IsNumberText(text + at, length, false)) {
-                matrix[slot] = ParseStrictNumber(text + at, length);
+            const auto length = static_cast<size_t>(past - at);
+            if (length > 0 && IsNumberText(at, length, false)) {
+                matrix[slot] = ParseStrictNumber(at, length);
             } else {
                 Report(reader, kDKMReaderInvalidValue, kName, text);
             }
         }
-        if (end == total) {
+        if (past == end) {
             if (slot < 15) Report(reader, kDKMReaderInvalidValue, kName, text);
             return;
         }
-        at = end + 1;
+        at = past + 1;
     }
 }
 

@@ -202,8 +202,18 @@ void EndElement(OrvalisDKMReaderData& reader, const char* qualifiedName) {
 bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Indentation between tags is most of the text a document holds: it is
-// checked sixteen bytes at a time.
-bool IsBlank(std::string_view text) {
+// checked sixteen bytes at a time, a short piece (a line break) inline.
+bool IsLongBlank(std::string_view text);
+inline bool IsBlank(std::string_view text) {
+    if (text.size() <= 2) {
+        for (const char c : text)
+            if (!IsBlankByte(c)) return false;
+        return true;
+    }
+    return IsLongBlank(text);
+}
+
+bool IsLongBlank(std::string_view text) {
     const char* p = text.data();
     size_t n = text.size();
 #if defined(__SSE2__)
