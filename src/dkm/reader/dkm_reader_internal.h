@@ -114,9 +114,10 @@ struct ElementName {
         }
         uri = std::string_view(name, static_cast<size_t>(first - name));
         const char* localStart = first + 1;
-        const char* second = std::strchr(localStart, '^');
-        if (second == nullptr) {
-            local = localStart;
+        // The prefix's '^' or the NUL, in one scan.
+        const char* second = strchrnul(localStart, '^');
+        if (*second == '\0') {
+            local = std::string_view(localStart, static_cast<size_t>(second - localStart));
             localText = localStart;
         } else {
             local = std::string_view(localStart, static_cast<size_t>(second - localStart));

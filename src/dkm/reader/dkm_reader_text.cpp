@@ -299,38 +299,47 @@ void PushHashedRecord(OrvalisDKMReaderData& reader, uint32_t id, const std::stri
     return result;
 }
 
+namespace {
+
+// The declarations of the prefixes a raw start tag uses: the element's and
+// its attributes', each with the first URI seen for it, in prefix order.
+void AppendPrefixBindings(std::string& out, const ElementName& name, const char** attributes) {
+    struct Binding {
+        std::string_view prefix, uri;
+    };
+    std::vector<Binding> bindings;
+    auto collect = [&](std::string_view prefix, std::string_view uri) {
+        if (prefix.empty()) return;
+        for (const Binding& b : bindings)
+            if (b.prefix == prefix) return;
+        bindings.push_back({prefix, uri});
+    };
+    collect(name.prefix, name.uri);
+    for (const char** pair = attributes; pair != nullptr && pair[0] != nullptr; pair += 2) {
+        const AttributeName attribute(pair[0]);
+        collect(attribute.prefix, attribute.uri);
+    }
+    std::sort(bindings.begin(), bindings.end(),
+              [](const Binding& a, const Binding& b) { return a.prefix < b.prefix; });
+    for (const Binding& b : bindings) {
+        if (b.uri.empty()) continue;
+        out.append(" xmlns:").append(b.prefix).append("=\"");
+        AppendEscapedOrThrow(out, b.uri, true, QuoteChoice::kEscapeBoth);
+        out.append(1, '"');
+    }
+}
+
+}  // namespace
+
 void SendRawStartTag(OrvalisDKMReaderData& reader, const ElementName& name,
                      const char** attributes) {
     std::string& out = reader.dkm.rawXmlText;
     out.assign(1, '<');
     AppendQualifiedName(out, name.prefix, name.local);
-
-    // Prefixes to declare: the element's and its attributes', each with the
-    // first URI seen for it.
-    struct Binding {
-        std::string_view prefix, uri;
-    };
-    std::array<Binding, 8> fixed;
-    std::vector<Binding> more;
-    size_t count = 0;
-    auto collect = [&](std::string_view prefix, std::string_view uri) {
-        if (prefix.empty()) return;
-        for (size_t i = 0; i < count; ++i) {
-            const Binding& b = i < fixed.size() ? fixed[i] : more[i - fixed.size()];
-            if (b.prefix == prefix) return;
-        }
-        if (count < fixed.size()) {
-            fixed[count] = {prefix, uri};
-        } else {
-            more.push_back({prefix, uri});
-        }
-        ++count;
-    };
-    collect(name.prefix, name.uri);
-
+    bool prefixed = !name.prefix.empty();
     for (const char** pair = attributes; pair != nullptr && pair[0] != nullptr; pair += 2) {
         const AttributeName attribute(pair[0]);
-        collect(attribute.prefix, attribute.uri);
+        prefixed = prefixed || !attribute.prefix.empty();
         const std::string_view value = pair[1] != nullptr ? pair[1] : "";
         const QuoteChoice quotes = ChooseQuotes(value);
         const char delimiter = QuoteDelimiter(quotes);
@@ -340,21 +349,12 @@ void SendRawStartTag(OrvalisDKMReaderData& reader, const ElementName& name,
         AppendEscapedOrThrow(out, value, true, quotes);
         out.append(1, delimiter);
     }
-    if (name.prefix.empty() && name.uri != std::string_view(kDKMNamespaceURI)) {
+    if (name.prefix.empty() && !IsDKMNamespace(name.uri)) {
         out.append(" xmlns=\"");
         AppendEscapedOrThrow(out, name.uri, true, QuoteChoice::kEscapeBoth);
         out.append(1, '"');
     }
-    std::vector<Binding> sorted(fixed.begin(), fixed.begin() + std::min(count, fixed.size()));
-    sorted.insert(sorted.end(), more.begin(), more.end());
-    std::sort(sorted.begin(), sorted.end(),
-              [](const Binding& a, const Binding& b) { return a.prefix < b.prefix; });
-    for (const Binding& b : sorted) {
-        if (b.uri.empty()) continue;
-        out.append(" xmlns:").append(b.prefix).append("=\"");
-        AppendEscapedOrThrow(out, b.uri, true, QuoteChoice::kEscapeBoth);
-        out.append(1, '"');
-    }
+    if (prefixed) AppendPrefixBindings(out, name, attributes);
     out.append(1, '>');
     ReportResult(reader, SendText<dkm::entry::WriteRawText>(reader, out.data(), out.size()));
 }
