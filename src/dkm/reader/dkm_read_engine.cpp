@@ -291,7 +291,14 @@ void SetDefaults(const DKMReadTable& table, DKMReadValues& v) {
         for (const DKMReadRow& r : table.rows) SetDefault(r, v);
         return;
     }
-    std::memcpy(v.words, index->defaultWords.data(), index->defaultWords.size_bytes());
+    // Most images are a few words: copied inline, the longer ones at once.
+    const std::size_t count = index->defaultWords.size();
+    if (count <= 16) {
+        for (std::size_t i = 0; i < count; ++i)
+            std::memcpy(&v.words[i], &index->defaultWords[i], sizeof(uint64_t));
+    } else {
+        std::memcpy(v.words, index->defaultWords.data(), index->defaultWords.size_bytes());
+    }
 }
 
 template <uint32_t... K>
@@ -388,12 +395,12 @@ bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
         }
         const DKMReadRow* r = &table.rows[position];
         next = position + 1;
-        const uint64_t bit = position < 64 ? uint64_t{1} << position : 0;
-        if ((r->flags & kDKMReadCountsWhenValid) != 0) {
+        if ((r->flags & (kDKMReadCountsWhenValid | kDKMReadRequired)) != 0) {
+            const uint64_t bit = position < 64 ? uint64_t{1} << position : 0;
             // Counted only when the value passes its syntax.
-            if (IsNumberText(text, 0, false)) met |= bit;
-        } else if ((r->flags & kDKMReadRequired) != 0) {
-            met |= bit;
+            if ((r->flags & kDKMReadCountsWhenValid) == 0 || IsNumberText(text, 0, false)) {
+                met |= bit;
+            }
         }
         ReadValue(reader, *r, name, text, v, table.namelessColour);
     }

@@ -232,7 +232,21 @@ bool IsLongBlank(std::string_view text) {
     return true;
 }
 
-void CharacterData(OrvalisDKMReaderData& reader, const char* text, size_t length) {
+// Layout between tags (a line break, a few blanks) where text is no
+// content: nothing to do, without the general path.
+inline bool IsIgnoredLayout(const OrvalisDKMReaderData& reader, const char* text, size_t length) {
+    if (reader.dkm.rawXmlMode || text == nullptr || length > 2 || reader.elementStack.empty())
+        return false;
+    const uint32_t top = reader.elementStack.back().id;
+    if (TextContentState(reader) == kInsideTLFMarkup || top == kCharacters || top == kScript)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (!IsBlankByte(text[i])) return false;
+    return true;
+}
+
+__attribute__((noinline)) void CharacterData(OrvalisDKMReaderData& reader, const char* text,
+                                             size_t length) {
     const std::string_view piece(text != nullptr ? text : "", text != nullptr ? length : 0);
     if (reader.dkm.rawXmlMode) {
         if (reader.inCData != 0) {
@@ -384,6 +398,7 @@ void DKMReader_EndElementHandler(OrvalisDKMReaderData& reader, const char* name)
 
 void DKMReader_CharacterDataHandler(OrvalisDKMReaderData& reader, const char* text,
                                     size_t length) {
+    if (IsIgnoredLayout(reader, text, length)) return;
     try {
         CharacterData(reader, text, length);
     } catch (...) {
