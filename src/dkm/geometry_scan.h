@@ -149,7 +149,8 @@ template <bool Terminated>
 inline __attribute__((always_inline)) bool Coordinate(const char* text, const char*& p,
                                                       const char* end, int32_t& out) {
     const char* at = Skip<Terminated>(p, end);
-    if (at < end) {
+    // With Terminated the NUL at end is of no class that starts a token.
+    if (Readable<Terminated>(at, end)) {
         const uint8_t kind = ClassOf(*at);
         if (kind == kHashByte) {
             p = at + 1;
@@ -178,7 +179,7 @@ inline __attribute__((always_inline)) bool Coordinate(const char* text, const ch
 template <bool Terminated>
 inline __attribute__((always_inline)) bool CoordinateFollows(const char*& p, const char* end) {
     p = Skip<Terminated>(p, end);
-    return p < end && ClassOf(*p) >= kNumberByte;
+    return Readable<Terminated>(p, end) && ClassOf(*p) >= kNumberByte;
 }
 
 // Whether a decimal token starts after the separators at p; p moves past
@@ -186,7 +187,7 @@ inline __attribute__((always_inline)) bool CoordinateFollows(const char*& p, con
 template <bool Terminated>
 inline __attribute__((always_inline)) bool NumberFollows(const char*& p, const char* end) {
     p = Skip<Terminated>(p, end);
-    return p < end && ClassOf(*p) == kNumberByte;
+    return Readable<Terminated>(p, end) && ClassOf(*p) == kNumberByte;
 }
 
 }  // namespace orvl::geometry_scan

@@ -74,7 +74,8 @@ int32_t Path(const char* text, std::size_t length, Receiver* receiver) {
         const char* const start = geometry_scan::Skip<Terminated>(p, end);
         double value = 0.0;
         ShortDecimalParts parts;
-        if (start < end && geometry_scan::ClassOf(*start) == geometry_scan::kNumberByte &&
+        if (geometry_scan::Readable<Terminated>(start, end) &&
+            geometry_scan::ClassOf(*start) == geometry_scan::kNumberByte &&
             geometry_scan::ShortDecimal<Terminated>(start, end, p, parts)) {
             value = parts.Value();
         } else {
@@ -96,7 +97,8 @@ int32_t Path(const char* text, std::size_t length, Receiver* receiver) {
         } else {
             token = longTokens[slot].assign(start, size).c_str();
         }
-        r[slot] = TaggedRealFromReal(CKTReal(value, token));
+        // A token is never empty: the real keeps it as its text.
+        r[slot] = TaggedReal{value, kTaggedRealTag1, kTaggedRealTag2, token};
         return true;
     };
     bool first = true;
