@@ -91,6 +91,15 @@ int32_t Path(const char* text, std::size_t length, Receiver* receiver) {
             // the NUL.
             std::memcpy(slots[slot], start, 16);
             slots[slot][size] = '\0';
+        } else if (size < 16) {
+            // Near the end of the text: in pieces of 8, 4, 2 and 1 bytes.
+            char* out = slots[slot];
+            const char* in = start;
+            if ((size & 8) != 0) std::memcpy(out, in, 8), out += 8, in += 8;
+            if ((size & 4) != 0) std::memcpy(out, in, 4), out += 4, in += 4;
+            if ((size & 2) != 0) std::memcpy(out, in, 2), out += 2, in += 2;
+            if ((size & 1) != 0) *out = *in;
+            slots[slot][size] = '\0';
         } else if (size < kSlotSize) {
             std::memcpy(slots[slot], start, size);
             slots[slot][size] = '\0';
