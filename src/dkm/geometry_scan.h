@@ -29,7 +29,8 @@ enum ByteClass : uint8_t {
 
 constexpr std::array<uint8_t, 256> MakeByteClasses() {
     std::array<uint8_t, 256> t{};
-    for (const char c : {'\t', '\n', '\r', ' ', ','}) t[static_cast<unsigned char>(c)] = kSeparatorByte;
+    for (const char c : {'\t', '\n', '\r', ' ', ','})
+        t[static_cast<unsigned char>(c)] = kSeparatorByte;
     for (int c = '0'; c <= '9'; ++c) t[c] = kNumberByte;
     for (const char c : {'+', '-', '.'}) t[static_cast<unsigned char>(c)] = kNumberByte;
     t['#'] = kHashByte;
@@ -58,6 +59,11 @@ inline __attribute__((always_inline)) const char* Skip(const char* p, const char
     return p;
 }
 
+// A digit's value, or above 9 for any other byte.
+inline uint32_t DigitValue(char c) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(c)) - uint32_t{'0'};
+}
+
 // The short decimal form at p (a number byte stands there), as
 // ScanShortDecimalParts reads it: true with its parts and `past` just after
 // it; false for any other token. With Terminated, end is not looked at.
@@ -70,7 +76,7 @@ inline __attribute__((always_inline)) bool ShortDecimal(const char* p, const cha
     const char* const integerStart = q;
     uint64_t digits = 0;
     uint32_t d;
-    while (Readable<Terminated>(q, end) && (d = static_cast<uint32_t>(static_cast<unsigned char>(*q)) - '0') <= 9) {
+    while (Readable<Terminated>(q, end) && (d = DigitValue(*q)) <= 9) {
         digits = digits * 10 + d;
         ++q;
     }
@@ -78,7 +84,7 @@ inline __attribute__((always_inline)) bool ShortDecimal(const char* p, const cha
     uint32_t fraction = 0;
     if (Readable<Terminated>(q, end) && *q == '.') {
         const char* const fractionStart = ++q;
-        while (Readable<Terminated>(q, end) && (d = static_cast<uint32_t>(static_cast<unsigned char>(*q)) - '0') <= 9) {
+        while (Readable<Terminated>(q, end) && (d = DigitValue(*q)) <= 9) {
             digits = digits * 10 + d;
             ++q;
         }

@@ -350,7 +350,8 @@ void ParseMatrix3D(OrvalisDKMReaderData& reader, const char* text, double* matri
         const char* past = nullptr;
         ShortDecimalParts parts;
         if (at < end && geometry_scan::ClassOf(*at) == geometry_scan::kNumberByte &&
-            geometry_scan::ShortDecimal<true>(at, end, past, parts) && (past == end || *past == ' ')) {
+            geometry_scan::ShortDecimal<true>(at, end, past, parts) &&
+            (past == end || *past == ' ')) {
             matrix[slot] = parts.Value();
         } else {
             const void* space = std::memchr(at, ' ', static_cast<size_t>(end - at));

@@ -280,7 +280,8 @@ union DKMDefaultWord {
     uint64_t bits = 0;
     const void* pointer;
 };
-static_assert(sizeof(DKMDefaultWord) == sizeof(uint64_t) && sizeof(const void*) == sizeof(uint64_t));
+static_assert(sizeof(DKMDefaultWord) == sizeof(uint64_t) &&
+              sizeof(const void*) == sizeof(uint64_t));
 
 struct DKMReadIndex {
     std::span<const uint32_t> keys;          // by row; 0 for a row without name

@@ -105,7 +105,8 @@ void ReadBaselineOffset(OrvalisDKMReaderData& reader, const char* text, DKMReadV
     // reals read live in the values; defaults have no text.
     for (const DKMReadRow& r : kObjectRows) {
         if (r.kind != DKMReadKind::Real) continue;
-        if (DKMArgAs<const TaggedReal*>(v.words[r.arg]) == &v.reals[r.arg]) v.reals[r.arg].text = nullptr;
+        if (DKMArgAs<const TaggedReal*>(v.words[r.arg]) == &v.reals[r.arg])
+            v.reals[r.arg].text = nullptr;
     }
     return ObjectElement::Send(reader, v);
 }
