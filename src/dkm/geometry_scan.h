@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/base/command_letters.h"
 #include "frame/base/number_text.h"
 #include "frame/base/short_decimal.h"
 #include "frame/vocabulary/dkm_coordinates.h"
@@ -40,6 +41,15 @@ inline constexpr std::array<uint8_t, 256> kByteClasses = MakeByteClasses();
 
 inline uint8_t ClassOf(char c) { return kByteClasses[static_cast<unsigned char>(c)]; }
 
+// 1 for a sign byte ('+', '-'), else 0: what a token's sign takes.
+constexpr std::array<uint8_t, 256> MakeSignWidths() {
+    std::array<uint8_t, 256> t{};
+    t['+'] = 1;
+    t['-'] = 1;
+    return t;
+}
+inline constexpr std::array<uint8_t, 256> kSignWidths = MakeSignWidths();
+
 // Whether q may be read: before end, or anywhere up to the NUL.
 template <bool Terminated>
 inline __attribute__((always_inline)) bool Readable(const char* q, const char* end) {
@@ -51,6 +61,18 @@ inline __attribute__((always_inline)) bool Readable(const char* q, const char* e
         return q < end;
     }
 }
+
+// A command table's letters by byte over all 256 bytes: 1 + the letter's
+// index in its table, 0 for none (FindPathCommand without its range test).
+template <std::size_t N>
+constexpr std::array<uint8_t, 256> CommandSlots(const command_letters::CommandRow (&table)[N]) {
+    std::array<uint8_t, 256> slots{};
+    for (std::size_t i = 0; i < N; ++i)
+        slots[static_cast<unsigned char>(table[i].letter)] = static_cast<uint8_t>(i + 1);
+    return slots;
+}
+inline constexpr std::array<uint8_t, 256> kPathCommandSlots =
+    CommandSlots(command_letters::kPathCommands);
 
 // SkipBlanks with commas.
 template <bool Terminated = false>
@@ -72,7 +94,7 @@ inline __attribute__((always_inline)) bool ShortDecimal(const char* p, const cha
                                                         const char*& past,
                                                         ShortDecimalParts& parts) {
     const char lead = *p;
-    const char* q = p + (lead == '+' || lead == '-' ? 1 : 0);
+    const char* q = p + kSignWidths[static_cast<unsigned char>(lead)];
     const char* const integerStart = q;
     uint64_t digits = 0;
     uint32_t d;

@@ -319,7 +319,9 @@ struct DKMReadTable {
 };
 
 // The argument words of one element, built in place: word k is argument k
-// (word 0 stays 0). Reals live beside the words, which point at them.
+// (word 0 stays 0). The reals read live beside the words, which point at
+// them; a real at its default may point at a constant instead (read a real
+// through its word).
 inline constexpr std::size_t kDKMMaxReadArgs = 128;
 struct DKMReadValues {
     uint64_t words[kDKMMaxReadArgs];

@@ -114,9 +114,10 @@ int32_t Path(const char* text, std::size_t length, Receiver* receiver) {
     for (;;) {
         p = geometry_scan::Skip<Terminated>(p, end);
         if (p >= end) return 0;
-        uint32_t index = 0;
-        uint32_t count = 0;
-        if (!FindPathCommand(*p++, index, count)) return kRefused;
+        const uint8_t slot = geometry_scan::kPathCommandSlots[static_cast<unsigned char>(*p++)];
+        if (slot == 0) return kRefused;
+        const uint32_t index = slot - 1u;
+        const uint32_t count = command_letters::kPathCommands[index].operandCount;
         if (first && index > kMove + 1) return kRefused;
         first = false;
         const CommandForm& form = kForms[index / 2];
