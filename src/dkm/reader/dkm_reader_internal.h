@@ -92,6 +92,16 @@ inline bool IsDKMNamespace(std::string_view uri) {
             (Load(p + kSize - 8) ^ WordAt(kSize - 8))) == 0;
 }
 
+// The first c in a NUL-terminated text, or its NUL.
+inline const char* CharOrEnd(const char* text, char c) {
+#if defined(__GLIBC__)
+    return strchrnul(text, c);
+#else
+    const char* at = std::strchr(text, c);
+    return at != nullptr ? at : text + std::strlen(text);
+#endif
+}
+
 // An expat name (URI '^' local name '^' prefix, the parts after the first
 // only with a namespace) split in place. The texts for event calls are
 // NUL-terminated: in place where the name allows it, else in the reader's
@@ -115,7 +125,7 @@ struct ElementName {
         uri = std::string_view(name, static_cast<size_t>(first - name));
         const char* localStart = first + 1;
         // The prefix's '^' or the NUL, in one scan.
-        const char* second = strchrnul(localStart, '^');
+        const char* second = CharOrEnd(localStart, '^');
         if (*second == '\0') {
             local = std::string_view(localStart, static_cast<size_t>(second - localStart));
             localText = localStart;
