@@ -93,8 +93,9 @@ int32_t Edges(const char* text, std::size_t length, Receiver* receiver) {
     };
     bool first = true;
     uint32_t style = 0;
+    // Every command ends past the separators that follow it.
+    p = geometry_scan::Skip<Terminated>(p, end);
     for (;;) {
-        p = geometry_scan::Skip<Terminated>(p, end);
         if (p >= end) return 0;
         uint32_t command = 0;
         uint32_t count = 0;
