@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "dkm/edges_parse.h"
 #include "dkm/edges_text.h"
 #include "dkm/writer/edges_replay.h"
 #include "dkm/writer/dkm_suite_traits.h"
 #include "dkm/writer/dkm_writer_core.h"
 #include "dkm/writer/path_data.h"
+#include "dkm/writer/path_parse.h"
 #include "dkm_writer_fixture.h"
 #include "frame/vocabulary/dkm_vocabulary.h"
 
@@ -424,6 +426,67 @@ struct ParseCase {
     const char* events;  // delivered before the end or the fault
 };
 
+// The reader's form of the parses (the text read up to its NUL, the replay
+// through its own receiver), into the same log.
+struct ToLog {
+    OrvalisWriter* h;
+    template <uint32_t K, typename... A>
+    bool Send(A... args) {
+        orvl::CallDKMEvent<K>(EventLog::Table(), h, args...);
+        return true;
+    }
+};
+struct EdgesToLog : ToLog {
+    bool MoveTo(int32_t x, int32_t y) { return Send<orvl::dkm::entry::EdgesMoveTo>(x, y); }
+    bool LineTo(int32_t x, int32_t y, uint32_t kind, uint32_t style) {
+        return Send<orvl::dkm::entry::EdgesLineTo>(x, y, kind, style);
+    }
+    bool CurveTo(int32_t cx, int32_t cy, int32_t x, int32_t y, uint32_t kind, uint32_t style) {
+        return Send<orvl::dkm::entry::EdgesCurveTo>(cx, cy, x, y, kind, style);
+    }
+};
+struct CubicsToLog : ToLog {
+    bool MoveTo(int32_t x, int32_t y) { return Send<orvl::dkm::entry::CubicsMoveTo>(x, y); }
+    bool BeginGroup(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                    const int32_t* ax, const int32_t* ay) {
+        return Send<orvl::dkm::entry::CubicsBeginGroup>(x1, y1, x2, y2, x3, y3, ax, ay);
+    }
+    bool EndGroup(const int32_t* x, const int32_t* y) {
+        return Send<orvl::dkm::entry::CubicsEndGroup>(x, y);
+    }
+    bool Point(int32_t x, int32_t y, uint32_t upper, uint32_t kind) {
+        return Send<orvl::dkm::entry::CubicsPoint>(x, y, upper, kind);
+    }
+};
+struct PathToLog : ToLog {
+    using R = const TaggedReal*;
+    bool MoveTo(R x, R y, uint32_t rel) { return Send<orvl::dkm::entry::PathMoveTo>(x, y, rel); }
+    bool LineTo(R x, R y, uint32_t kind, uint32_t rel) {
+        return Send<orvl::dkm::entry::PathLineTo>(x, y, kind, rel);
+    }
+    bool QuadCurveTo(R cx, R cy, R x, R y, uint32_t has, uint32_t rel) {
+        return Send<orvl::dkm::entry::PathQuadCurveTo>(cx, cy, x, y, has, rel);
+    }
+    bool CubicCurveTo(R a, R b, R c, R d, R x, R y, uint32_t has, uint32_t rel) {
+        return Send<orvl::dkm::entry::PathCubicCurveTo>(a, b, c, d, x, y, has, rel);
+    }
+    bool ClosePath() { return Send<orvl::dkm::entry::PathClosePath>(); }
+};
+
+// Both forms of a parse give the case's result and events.
+template <class Receiver, typename Bounded, typename Terminated>
+void ExpectParse(const ParseCase& c, Bounded bounded, Terminated terminated) {
+    const size_t length = std::strlen(c.text);
+    EventLog log;
+    EXPECT_EQ(bounded(c.text, length, log.handle(), EventLog::Table()), c.result) << c.text;
+    EXPECT_EQ(log.Joined(), c.events) << c.text;
+    EXPECT_EQ(bounded(c.text, length, nullptr, nullptr), c.result) << c.text;
+    EventLog read;
+    Receiver receiver{{read.handle()}};
+    EXPECT_EQ(terminated(c.text, length, &receiver), c.result) << "read: " << c.text;
+    EXPECT_EQ(read.Joined(), c.events) << "read: " << c.text;
+}
+
 TEST(DKMPathDataParse, CommandsRepeatsAndFaults) {
     const ParseCase cases[] = {
         {"", 0, ""},
@@ -438,15 +501,18 @@ TEST(DKMPathDataParse, CommandsRepeatsAndFaults) {
         {"M1", 9, ""},
         {"M1 2X", 9, "M 1,2,0"},
         {"M1e5-3 0", 9, ""},
+        {"M0.0000000000000001 2.5e0", 0, "M 1e-16,2.5,0"},  // past the short form
+        {"M1 2l3", 9, "M 1,2,0"},
     };
     for (const ParseCase& c : cases) {
-        EventLog log;
-        EXPECT_EQ(
-            orvl::ParseDKMPathData(c.text, std::strlen(c.text), log.handle(), EventLog::Table()),
-            c.result)
-            << c.text;
-        EXPECT_EQ(log.Joined(), c.events) << c.text;
-        EXPECT_EQ(orvl::ParseDKMPathData(c.text, std::strlen(c.text), nullptr, nullptr), c.result);
+        ExpectParse<PathToLog>(
+            c,
+            [](const char* t, size_t n, OrvalisWriter* h, const void* table) {
+                return orvl::ParseDKMPathData(t, n, h, table);
+            },
+            [](const char* t, size_t n, PathToLog* r) {
+                return orvl::path_parse::Path<true>(t, n, r);
+            });
     }
     // The text is read only up to its length.
     EXPECT_EQ(orvl::ParseDKMPathData("M1 2X", 4, nullptr, nullptr), 0);
@@ -470,16 +536,17 @@ TEST(DKMEdgesParse, CommandsRepeatsStylesAndFaults) {
         {"!0 0x", 9, "! 0,0"},
         {"!0 0/1 9999999", 9, "! 0,0"},
         {"!0 0;", 9, "! 0,0"},
+        {"!0.0000000000000001 1e0|#1", 9, "! 0,256"},  // past the short form; a pair cut short
     };
     for (const ParseCase& c : cases) {
-        EventLog log;
-        EXPECT_EQ(
-            orvl::ParseDKMEdgesString(c.text, std::strlen(c.text), log.handle(), EventLog::Table()),
-            c.result)
-            << c.text;
-        EXPECT_EQ(log.Joined(), c.events) << c.text;
-        EXPECT_EQ(orvl::ParseDKMEdgesString(c.text, std::strlen(c.text), nullptr, nullptr),
-                  c.result);
+        ExpectParse<EdgesToLog>(
+            c,
+            [](const char* t, size_t n, OrvalisWriter* h, const void* table) {
+                return orvl::ParseDKMEdgesString(t, n, h, table);
+            },
+            [](const char* t, size_t n, EdgesToLog* r) {
+                return orvl::edges_parse::Edges<true>(t, n, r);
+            });
     }
 }
 
@@ -503,14 +570,14 @@ TEST(DKMCubicsParse, GroupsPointsAndFaults) {
         {"!0 0(", 9, "! 0,0"},
     };
     for (const ParseCase& c : cases) {
-        EventLog log;
-        EXPECT_EQ(orvl::ParseDKMCubicsString(c.text, std::strlen(c.text), log.handle(),
-                                             EventLog::Table()),
-                  c.result)
-            << c.text;
-        EXPECT_EQ(log.Joined(), c.events) << c.text;
-        EXPECT_EQ(orvl::ParseDKMCubicsString(c.text, std::strlen(c.text), nullptr, nullptr),
-                  c.result);
+        ExpectParse<CubicsToLog>(
+            c,
+            [](const char* t, size_t n, OrvalisWriter* h, const void* table) {
+                return orvl::ParseDKMCubicsString(t, n, h, table);
+            },
+            [](const char* t, size_t n, CubicsToLog* r) {
+                return orvl::edges_parse::Cubics<true>(t, n, r);
+            });
     }
 }
 

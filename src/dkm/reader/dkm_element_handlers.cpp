@@ -30,7 +30,7 @@ constexpr uint16_t EntryNamed(std::string_view a, std::string_view b, std::strin
     return 0;
 }
 
-constexpr size_t kElementCount = 125;  // ids 256..380
+constexpr size_t kElementCount = kDKMElementRowCount;  // ids 256..380
 
 consteval std::array<DKMElementRow, kElementCount> BuildRows() {
     std::array<DKMElementRow, kElementCount> rows{};
@@ -57,7 +57,13 @@ consteval std::array<DKMElementRow, kElementCount> BuildRows() {
     return rows;
 }
 
-constexpr std::array<DKMElementRow, kElementCount> kRows = BuildRows();
+}  // namespace
+
+constexpr std::array<DKMElementRow, kElementCount> kDKMElementRows = BuildRows();
+
+namespace {
+
+constexpr const std::array<DKMElementRow, kElementCount>& kRows = kDKMElementRows;
 
 static_assert(kRows[DKMElementId("DOMDocument") - 256].end == dkm::entry::EndDOMDocument &&
               kRows[DKMElementId("DOMDocument") - 256].newerEnd == dkm::entry::EndDOMDocument2 &&
@@ -106,23 +112,7 @@ consteval bool EveryEndIsHandleOnly() {
 }
 static_assert(EveryEndIsHandleOnly(), "End entries take the handle alone");
 
-constexpr DKMElementRow kNoRow{};
-
 }  // namespace
-
-bool DKMHandlerUsable(const OrvalisDKMReaderData& reader, const DKMElementRow& row) {
-    if (row.read == nullptr) return false;
-    if (row.walks) return true;
-    return DKMEntryUsable(reader, row.begin) && (row.end == 0 || DKMEntryUsable(reader, row.end));
-}
-
-uint32_t DKMEndEntry(const OrvalisDKMReaderData& reader, const DKMElementRow& row) {
-    return row.newerEnd != 0 && DKMEntryUsable(reader, row.newerEnd) ? row.newerEnd : row.end;
-}
-
-const DKMElementRow& DKMElementRowById(uint32_t id) {
-    return id > 256 && id - 256 < kElementCount ? kRows[id - 256] : kNoRow;
-}
 
 ::TRSError* CallDKMHandleOnlyEntry(OrvalisDKMReaderData& reader, uint32_t entry) {
     if (entry == 0 || entry >= kHandleOnlyCalls.size()) return nullptr;

@@ -5,8 +5,11 @@
 // Write entry).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
+#include "dkm/reader/dkm_read_rows.h"
 #include "dkm/reader/dkm_reader.h"
 
 namespace orvl {
@@ -22,14 +25,28 @@ struct DKMElementRow {
     uint16_t newerEnd = 0;             // the newer End form, 0 when it has none
 };
 
+// The rows of the element ids 256..380 (dkm_element_handlers.cpp).
+inline constexpr std::size_t kDKMElementRowCount = 125;
+extern const std::array<DKMElementRow, kDKMElementRowCount> kDKMElementRows;
+inline constexpr DKMElementRow kDKMNoElementRow{};
+
 // Whether the element reaches its handler with this host table and document.
-bool DKMHandlerUsable(const OrvalisDKMReaderData& reader, const DKMElementRow& row);
+inline bool DKMHandlerUsable(const OrvalisDKMReaderData& reader, const DKMElementRow& row) {
+    if (row.read == nullptr) return false;
+    if (row.walks) return true;
+    return DKMEntryUsable(reader, row.begin) && (row.end == 0 || DKMEntryUsable(reader, row.end));
+}
 // The End entry of an element begun by its handler: the newer form where it
 // is usable.
-uint32_t DKMEndEntry(const OrvalisDKMReaderData& reader, const DKMElementRow& row);
+inline uint32_t DKMEndEntry(const OrvalisDKMReaderData& reader, const DKMElementRow& row) {
+    return row.newerEnd != 0 && DKMEntryUsable(reader, row.newerEnd) ? row.newerEnd : row.end;
+}
 
 // The row of a DOM element id 257..379; an empty row for any other id.
-const DKMElementRow& DKMElementRowById(uint32_t id);
+inline const DKMElementRow& DKMElementRowById(uint32_t id) {
+    return id > 256 && id - 256 < kDKMElementRowCount ? kDKMElementRows[id - 256]
+                                                      : kDKMNoElementRow;
+}
 
 // The handlers of the handler table.
 #define ORVALIS_DKM_HANDLER(element, handler, entry) \

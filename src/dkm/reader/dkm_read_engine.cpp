@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "dkm/geometry_scan.h"
 #include "dkm/reader/dkm_read_rows.h"
 #include "dkm/reader/dkm_reader_internal.h"
 #include "frame/base/number_text.h"
@@ -120,7 +121,7 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
             // The short form in one pass; the number check and the general
             // reader for the rest.
             double value = 0.0;
-            if (!ScanShortDecimalText(text, value)) {
+            if (!geometry_scan::ShortDecimalText(text, value)) {
                 if (!IsNumberText(text, 0, false)) {
                     ok = false;
                     break;
@@ -245,28 +246,31 @@ void ReadValue(OrvalisDKMReaderData& reader, const DKMReadRow& r, const char* na
 
 // The position of an attribute name's row (kNoRow for none): exact,
 // case-sensitive, on the whole name.
-// The search starts at row `from` and wraps around (the names of a list are
-// unique): writers put attributes in the list's order, so the row after the
-// last one found is most often the next one. With an index the rows' keys
-// are compared first.
+// With an index the name's key picks its slots; without one the search
+// starts at row `from` and wraps around (the names of a list are unique):
+// writers put attributes in the list's order, so the row after the last one
+// found is most often the next one.
 constexpr size_t kNoRow = static_cast<size_t>(-1);
 size_t FindRow(const DKMReadTable& table, const char* name, size_t from) {
     const std::span<const DKMReadRow> rows = table.rows;
     const size_t size = std::strlen(name);
     const size_t count = rows.size();
-    if (table.index != nullptr) {
+    if (const DKMReadIndex* index = table.index; index != nullptr) {
         const uint32_t key = DKMNameKey(name, size);
         if (key == 0) return kNoRow;
-        const uint32_t* keys = table.index->keys.data();
-        const auto matches = [&](size_t i) {
-            return keys[i] == key &&
-                   SameName(std::string_view(rows[i].name, size), std::string_view(name, size));
-        };
-        for (size_t i = from; i < count; ++i)
-            if (matches(i)) return i;
-        for (size_t i = 0; i < from && i < count; ++i)
-            if (matches(i)) return i;
-        return kNoRow;
+        const uint32_t* keys = index->keys.data();
+        const uint8_t* slots = index->slots.data();
+        const uint32_t mask = static_cast<uint32_t>(index->slots.size()) - 1;
+        // The slots hold fewer rows than half their number: a free one ends
+        // every probe.
+        for (uint32_t at = DKMNameSlot(key, index->slotBits);; at = (at + 1) & mask) {
+            const uint8_t slot = slots[at];
+            if (slot == 0) return kNoRow;
+            const size_t i = slot - 1u;
+            if (keys[i] == key &&
+                SameName(std::string_view(rows[i].name, size), std::string_view(name, size)))
+                return i;
+        }
     }
     const auto matches = [&](const DKMReadRow& r) {
         return r.nameSize == size && r.name != nullptr && r.name[0] == name[0] &&
@@ -279,20 +283,22 @@ size_t FindRow(const DKMReadTable& table, const char* name, size_t from) {
     return kNoRow;
 }
 
-// Every row's default: the index's words at once and its pointer rows, or
-// row by row.
+// Every row's default: the index's words at once (pointers and values
+// alike), or row by row.
 void SetDefaults(const DKMReadTable& table, DKMReadValues& v) {
     const DKMReadIndex* index = table.index;
     if (index == nullptr || index->defaultWords.empty()) {
         for (const DKMReadRow& r : table.rows) SetDefault(r, v);
         return;
     }
-    std::memcpy(v.words, index->defaultWords.data(), index->defaultWords.size_bytes());
-    for (const DKMDefaultReal& r : index->reals) {
-        v.reals[r.arg] = Tagged(r.value, nullptr);
-        v.words[r.arg] = DKMArgWord(static_cast<const TaggedReal*>(&v.reals[r.arg]));
+    // Most images are a few words: copied inline, the longer ones at once.
+    const std::size_t count = index->defaultWords.size();
+    if (count <= 16) {
+        for (std::size_t i = 0; i < count; ++i)
+            std::memcpy(&v.words[i], &index->defaultWords[i], sizeof(uint64_t));
+    } else {
+        std::memcpy(v.words, index->defaultWords.data(), index->defaultWords.size_bytes());
     }
-    for (const DKMDefaultText& r : index->texts) v.words[r.arg] = DKMArgWord(r.text);
 }
 
 template <uint32_t... K>
@@ -336,34 +342,34 @@ void ParseMatrix3D(OrvalisDKMReaderData& reader, const char* text, double* matri
     static const char* const kName = "matrix3D";
     for (int i = 0; i < 16; ++i) matrix[i] = kUndefinedReal;
     if (text == nullptr) return;
-    const size_t total = std::strlen(text);
-    size_t at = 0;
+    const char* const end = text + std::strlen(text);
+    const char* at = text;
     for (int slot = 0; slot < 16; ++slot) {
         // The token runs to the next space or the end. A short decimal that
         // ends there is read in the same pass.
-        size_t end = 0;
-        double value = 0.0;
-        if (at < total && StartsDecimalToken(text[at]) &&
-            ScanShortDecimal(text, at, total, end, value) && (end == total || text[end] == ' ')) {
-            matrix[slot] = value;
+        const char* past = nullptr;
+        ShortDecimalParts parts;
+        if (at < end && geometry_scan::ClassOf(*at) == geometry_scan::kNumberByte &&
+            geometry_scan::ShortDecimal<true>(at, end, past, parts) &&
+            (past == end || *past == ' ')) {
+            matrix[slot] = parts.Value();
         } else {
-            const void* space = std::memchr(text + at, ' ', total - at);
-            end = space != nullptr ? static_cast<size_t>(static_cast<const char*>(space) - text)
-                                   : total;
+            const void* space = std::memchr(at, ' ', static_cast<size_t>(end - at));
+            past = space != nullptr ? static_cast<const char*>(space) : end;
             // A token of length 0 is not a number (IsNumberText reads 0 as
             // "to the NUL", so it is tested here).
-            const size_t length = end - at;
-            if (length > 0 && IsNumberText(text + at, length, false)) {
-                matrix[slot] = ParseStrictNumber(text + at, length);
+            const auto length = static_cast<size_t>(past - at);
+            if (length > 0 && IsNumberText(at, length, false)) {
+                matrix[slot] = ParseStrictNumber(at, length);
             } else {
                 Report(reader, kDKMReaderInvalidValue, kName, text);
             }
         }
-        if (end == total) {
+        if (past == end) {
             if (slot < 15) Report(reader, kDKMReaderInvalidValue, kName, text);
             return;
         }
-        at = end + 1;
+        at = past + 1;
     }
 }
 
@@ -390,12 +396,12 @@ bool ReadDKMAttributes(OrvalisDKMReaderData& reader, const DKMReadTable& table,
         }
         const DKMReadRow* r = &table.rows[position];
         next = position + 1;
-        const uint64_t bit = position < 64 ? uint64_t{1} << position : 0;
-        if ((r->flags & kDKMReadCountsWhenValid) != 0) {
+        if ((r->flags & (kDKMReadCountsWhenValid | kDKMReadRequired)) != 0) {
+            const uint64_t bit = position < 64 ? uint64_t{1} << position : 0;
             // Counted only when the value passes its syntax.
-            if (IsNumberText(text, 0, false)) met |= bit;
-        } else if ((r->flags & kDKMReadRequired) != 0) {
-            met |= bit;
+            if ((r->flags & kDKMReadCountsWhenValid) == 0 || IsNumberText(text, 0, false)) {
+                met |= bit;
+            }
         }
         ReadValue(reader, *r, name, text, v, table.namelessColour);
     }

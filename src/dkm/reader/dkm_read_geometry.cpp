@@ -2,11 +2,11 @@
 // replayed command by command), Matrix and the three morph elements.
 #include <cstring>
 
-#include "dkm/edges_text.h"
+#include "dkm/edges_parse.h"
 #include "dkm/reader/dkm_element_handlers.h"
 #include "dkm/reader/dkm_read_element.h"
 #include "dkm/reader/dkm_reader_internal.h"
-#include "dkm/writer/path_data.h"
+#include "dkm/writer/path_parse.h"
 
 namespace orvl {
 
@@ -170,13 +170,13 @@ void ReportMalformed(OrvalisDKMReaderData& reader, const char* name, const char*
     if (result != nullptr) return result;
     if (edges != nullptr) {
         EdgesReplay replay(reader);
-        if (ParseDKMEdgesString(edges, std::strlen(edges), &replay) != 0) {
+        if (edges_parse::Edges<true>(edges, std::strlen(edges), &replay) != 0) {
             ReportMalformed(reader, "edge", edges);
         }
     }
     if (cubics != nullptr) {
         CubicsReplay replay(reader);
-        if (ParseDKMCubicsString(cubics, std::strlen(cubics), &replay) != 0) {
+        if (edges_parse::Cubics<true>(cubics, std::strlen(cubics), &replay) != 0) {
             ReportMalformed(reader, "cubic", cubics);
         }
     }
@@ -192,7 +192,7 @@ void ReportMalformed(OrvalisDKMReaderData& reader, const char* name, const char*
     if (result != nullptr || data == nullptr) return result;
     CallDKMSink<dkm::entry::BeginPathData>(reader);
     PathReplay replay(reader);
-    if (ParseDKMPathData(data, std::strlen(data), &replay) != 0) {
+    if (path_parse::Path<true>(data, std::strlen(data), &replay) != 0) {
         ReportMalformed(reader, "path", data);
     }
     CallDKMSink<dkm::entry::EndPathData>(reader);

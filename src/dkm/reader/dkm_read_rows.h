@@ -52,6 +52,7 @@
 #include "dkm/writer/dkm_element_rows.h"
 #include "dkm/writer/dkm_version.h"
 #include "frame/records/dkm_document_defaults.h"
+#include "frame/records/tagged_real.h"
 #include "frame/vocabulary/name_table.h"
 
 namespace orvl {
@@ -269,22 +270,27 @@ enum class DKMUnknownAttribute : uint8_t {
 };
 
 // What the walk needs of a row list, made at compile time (DKMReadIndexOf):
-// a short key per row for the name search, and the argument words the
-// defaults fill, but for the rows whose default is a pointer (reals, texts),
-// which are set at run time.
-struct DKMDefaultReal {
-    uint8_t arg;
-    double value;
+// a short key per row for the name search, the rows by key, and the
+// argument words every row's default fills. A real's default is a constant
+// real without text that the word points at; the reals the walk reads live
+// in the values. The words are a value or a pointer each, copied as their
+// bytes: a pointer's bytes are its argument word (RowArgWord keeps the
+// address), a value's are the word itself.
+union DKMDefaultWord {
+    uint64_t bits = 0;
+    const void* pointer;
 };
-struct DKMDefaultText {
-    uint8_t arg;
-    const char* text;
-};
+static_assert(sizeof(DKMDefaultWord) == sizeof(uint64_t) &&
+              sizeof(const void*) == sizeof(uint64_t));
+
 struct DKMReadIndex {
     std::span<const uint32_t> keys;          // by row; 0 for a row without name
-    std::span<const uint64_t> defaultWords;  // words 0..argCount; empty: set row by row
-    std::span<const DKMDefaultReal> reals;   // set after the words, in row order
-    std::span<const DKMDefaultText> texts;   // set after the reals, in row order
+    // The named rows by key (DKMNameSlot): row position + 1 in the first
+    // free slot from the key's own on, 0 for a free slot; a power of two
+    // of slots, at least twice the rows.
+    std::span<const uint8_t> slots;
+    std::span<const DKMDefaultWord> defaultWords;  // words 0..argCount; empty: set row by row
+    uint32_t slotBits = 0;                         // log2 of the slot count
 };
 
 struct DKMReadTable {
@@ -313,7 +319,9 @@ struct DKMReadTable {
 };
 
 // The argument words of one element, built in place: word k is argument k
-// (word 0 stays 0). Reals live beside the words, which point at them.
+// (word 0 stays 0). The reals read live beside the words, which point at
+// them; a real at its default may point at a constant instead (read a real
+// through its word).
 inline constexpr std::size_t kDKMMaxReadArgs = 128;
 struct DKMReadValues {
     uint64_t words[kDKMMaxReadArgs];
@@ -502,6 +510,11 @@ constexpr uint32_t DKMNameKey(const char* name, std::size_t size) {
            static_cast<uint32_t>(static_cast<unsigned char>(name[size - 1])) << 24;
 }
 
+// The first slot of a key in a table of 2^bits slots.
+constexpr uint32_t DKMNameSlot(uint32_t key, uint32_t bits) {
+    return (key * 0x9E3779B1u) >> (32 - bits);
+}
+
 namespace dkm_read {
 
 // Rows whose default is a pointer into the values or a text.
@@ -590,41 +603,63 @@ struct DKMReadIndexOf {
             keys[i] = kRows[i].name != nullptr ? DKMNameKey(kRows[i].name, kRows[i].nameSize) : 0;
         return keys;
     }
-    static constexpr std::array<uint64_t, kWords> MakeWords() {
-        std::array<uint64_t, kWords> w{};
-        for (const DKMReadRow& r : kRows) dkm_read::SetValueDefault(r, w.data());
-        return w;
-    }
-    static constexpr std::size_t Count(bool reals) {
+    static constexpr std::size_t RealCount() {
         std::size_t n = 0;
-        for (const DKMReadRow& r : kRows)
-            n += dkm_read::PointerDefault(r.kind) && (r.kind == DKMReadKind::Real) == reals ? 1 : 0;
+        for (const DKMReadRow& r : kRows) n += r.kind == DKMReadKind::Real ? 1 : 0;
         return n;
     }
-    static constexpr std::array<DKMDefaultReal, Count(true)> MakeReals() {
-        std::array<DKMDefaultReal, Count(true)> out{};
+    // The reals' defaults, in row order.
+    static constexpr std::array<TaggedReal, RealCount()> MakeReals() {
+        std::array<TaggedReal, RealCount()> out{};
         std::size_t n = 0;
         for (const DKMReadRow& r : kRows)
-            if (r.kind == DKMReadKind::Real) out[n++] = {r.arg, r.def};
+            if (r.kind == DKMReadKind::Real)
+                out[n++] = TaggedReal{r.def, kTaggedRealTag1, kTaggedRealTag2, nullptr};
         return out;
     }
-    static constexpr std::array<DKMDefaultText, Count(false)> MakeTexts() {
-        std::array<DKMDefaultText, Count(false)> out{};
+    static constexpr std::array<TaggedReal, RealCount()> kReals = MakeReals();
+    // The value words first, then the reals' and the texts' pointers, each
+    // in row order (DefaultImageHolds: no other row fills their words).
+    static constexpr std::array<DKMDefaultWord, kWords> MakeWords() {
+        std::array<DKMDefaultWord, kWords> out{};
+        std::array<uint64_t, kWords> w{};
+        for (const DKMReadRow& r : kRows) dkm_read::SetValueDefault(r, w.data());
+        for (std::size_t i = 0; i < kWords; ++i) out[i].bits = w[i];
         std::size_t n = 0;
         for (const DKMReadRow& r : kRows)
+            if (r.kind == DKMReadKind::Real) out[r.arg].pointer = kReals.data() + n++;
+        for (const DKMReadRow& r : kRows)
             if (dkm_read::PointerDefault(r.kind) && r.kind != DKMReadKind::Real)
-                out[n++] = {r.arg, r.defText};
+                out[r.arg].pointer = r.defText;
         return out;
     }
 
     static_assert(kCount <= 255, "row positions are kept in bytes");
     static constexpr std::array<uint32_t, kCount> kKeys = MakeKeys();
-    static constexpr std::array<uint64_t, kWords> kWordImage = MakeWords();
-    static constexpr std::array<DKMDefaultReal, Count(true)> kReals = MakeReals();
-    static constexpr std::array<DKMDefaultText, Count(false)> kTexts = MakeTexts();
+
+    static constexpr uint32_t SlotBits() {
+        uint32_t bits = 2;
+        while ((std::size_t{1} << bits) < 2 * kCount) ++bits;
+        return bits;
+    }
+    static constexpr uint32_t kSlotBits = SlotBits();
+    static constexpr std::array<uint8_t, std::size_t{1} << kSlotBits> MakeSlots() {
+        std::array<uint8_t, std::size_t{1} << kSlotBits> slots{};
+        const uint32_t mask = (uint32_t{1} << kSlotBits) - 1;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            if (kKeys[i] == 0) continue;
+            uint32_t at = DKMNameSlot(kKeys[i], kSlotBits);
+            while (slots[at] != 0) at = (at + 1) & mask;
+            slots[at] = static_cast<uint8_t>(i + 1);
+        }
+        return slots;
+    }
+    static constexpr std::array<uint8_t, std::size_t{1} << kSlotBits> kSlots = MakeSlots();
+    static constexpr std::array<DKMDefaultWord, kWords> kWordImage = MakeWords();
     static constexpr DKMReadIndex kIndex{
-        kKeys, kImage ? std::span<const uint64_t>(kWordImage) : std::span<const uint64_t>(),
-        kReals, kTexts};
+        kKeys, kSlots,
+        kImage ? std::span<const DKMDefaultWord>(kWordImage) : std::span<const DKMDefaultWord>(),
+        kSlotBits};
 };
 
 }  // namespace orvl

@@ -137,7 +137,7 @@ using MarkerElement = DKMReadElement<dkm::entry::BeginWidthMarker, kMarkerRows,
 
     // The weight: exactly the hairline weight on a hairline solid stroke,
     // else within its bounds; reported and sent unchanged.
-    const TaggedReal& weight = v.reals[kWeightArg];
+    const TaggedReal& weight = *DKMArgAs<const TaggedReal*>(v.words[kWeightArg]);
     const bool hairline = stroke == &kStrokes[kSolid] &&
                           DKMArgAs<int32_t>(v.words[kSolidStyleArg]) == kHairline;
     const bool fits = hairline ? weight.value == kHairlineWeight

@@ -83,7 +83,9 @@ void ReadBaselineOffset(OrvalisDKMReaderData& reader, const char* text, DKMReadV
                        ORVALIS_DOMAIN_DKM_READER, nullptr);
     }
     v.words[kBaselineKindArg] = DKMArgWord(kBaselineNumber);
-    v.reals[kBaselineValueArg].value = value;
+    v.reals[kBaselineValueArg] = TaggedReal{value, kTaggedRealTag1, kTaggedRealTag2, nullptr};
+    v.words[kBaselineValueArg] =
+        DKMArgWord(static_cast<const TaggedReal*>(&v.reals[kBaselineValueArg]));
 }
 
 }  // namespace
@@ -99,9 +101,13 @@ void ReadBaselineOffset(OrvalisDKMReaderData& reader, const char* text, DKMReadV
     for (const char** pair = attributes; pair != nullptr && pair[0] != nullptr; pair += 2)
         if (std::strcmp(pair[0], kObject("firstBaselineOffset")) == 0) baseline = pair[1];
     if (baseline != nullptr) ReadBaselineOffset(reader, baseline, v);
-    // Numbers only: a writer behind the table prints them its own way.
-    for (const DKMReadRow& r : kObjectRows)
-        if (r.kind == DKMReadKind::Real) v.reals[r.arg].text = nullptr;
+    // Numbers only: a writer behind the table prints them its own way. The
+    // reals read live in the values; defaults have no text.
+    for (const DKMReadRow& r : kObjectRows) {
+        if (r.kind != DKMReadKind::Real) continue;
+        if (DKMArgAs<const TaggedReal*>(v.words[r.arg]) == &v.reals[r.arg])
+            v.reals[r.arg].text = nullptr;
+    }
     return ObjectElement::Send(reader, v);
 }
 

@@ -162,7 +162,10 @@ void StartElement(OrvalisDKMReaderData& reader, const char* qualifiedName,
 
     // Namespace.
     const std::string& current = CurrentNamespaceURI(reader);
-    if (name.uri != std::string_view(current) && id != kUnknownElement) {
+    const bool sameNamespace = name.uriText == kDKMNamespaceURI
+                                   ? IsDKMNamespace(current)
+                                   : name.uri == std::string_view(current);
+    if (!sameNamespace && id != kUnknownElement) {
         if (id == kMotionObjectXML && name.uri == std::string_view(ORVALIS_NS_DKM_MOTION)) {
             // passes
         } else if (id == kTextFlow && name.uri == std::string_view(kTLFNamespaceURI)) {

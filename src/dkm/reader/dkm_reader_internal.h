@@ -2,6 +2,7 @@
 // the element stack and the text flush.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -60,6 +61,47 @@ inline bool IsRawXmlContainer(uint32_t id) {
     }
 }
 
+// Whether a namespace URI is the document's own (a comparison of known
+// size, made inline).
+namespace namespace_words {
+inline constexpr size_t kSize = sizeof kDKMNamespaceURI - 1;
+static_assert(kSize >= 8 && kSize <= 32);
+// The 8 bytes of the URI from `at` on as one little-endian word.
+constexpr uint64_t WordAt(size_t at) {
+    uint64_t w = 0;
+    for (size_t i = 0; i < 8; ++i)
+        w |= uint64_t{static_cast<unsigned char>(kDKMNamespaceURI[at + i])} << (8 * i);
+    return w;
+}
+inline uint64_t Load(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
+}  // namespace namespace_words
+
+inline bool IsDKMNamespace(std::string_view uri) {
+    using namespace namespace_words;
+    if (uri.size() != kSize) return false;
+    // Four words, the later ones overlapping the ones before them.
+    constexpr size_t a = 8 < kSize - 8 ? 8 : kSize - 8;
+    constexpr size_t b = 16 < kSize - 8 ? 16 : kSize - 8;
+    const char* p = uri.data();
+    return ((Load(p) ^ WordAt(0)) | (Load(p + a) ^ WordAt(a)) | (Load(p + b) ^ WordAt(b)) |
+            (Load(p + kSize - 8) ^ WordAt(kSize - 8))) == 0;
+}
+
+// The first c in a NUL-terminated text, or its NUL.
+inline const char* CharOrEnd(const char* text, char c) {
+#if defined(__GLIBC__)
+    return strchrnul(text, c);
+#else
+    const char* at = std::strchr(text, c);
+    return at != nullptr ? at : text + std::strlen(text);
+#endif
+}
+
 // An expat name (URI '^' local name '^' prefix, the parts after the first
 // only with a namespace) split in place. The texts for event calls are
 // NUL-terminated: in place where the name allows it, else in the reader's
@@ -82,9 +124,10 @@ struct ElementName {
         }
         uri = std::string_view(name, static_cast<size_t>(first - name));
         const char* localStart = first + 1;
-        const char* second = std::strchr(localStart, '^');
-        if (second == nullptr) {
-            local = localStart;
+        // The prefix's '^' or the NUL, in one scan.
+        const char* second = CharOrEnd(localStart, '^');
+        if (*second == '\0') {
+            local = std::string_view(localStart, static_cast<size_t>(second - localStart));
             localText = localStart;
         } else {
             local = std::string_view(localStart, static_cast<size_t>(second - localStart));
@@ -94,7 +137,7 @@ struct ElementName {
             localText = reader.dkm.localName.c_str();
         }
         // The document's own namespace needs no copy to end in a NUL.
-        if (uri == std::string_view(kDKMNamespaceURI)) {
+        if (IsDKMNamespace(uri)) {
             uriText = kDKMNamespaceURI;
             return;
         }
@@ -128,8 +171,9 @@ inline uint32_t LookUpElementId(const OrvalisDKMReaderData& reader, const char* 
 // The same through the reader's cache of the names met last: most start
 // tags repeat a few names, and the two vocabulary look-ups cost more than
 // the rest of such a tag.
-inline uint32_t CachedElementId(OrvalisDKMReaderData& reader, std::string_view local,
-                                const char* localText) {
+inline __attribute__((always_inline)) uint32_t CachedElementId(OrvalisDKMReaderData& reader,
+                                                               std::string_view local,
+                                                               const char* localText) {
     const size_t size = local.size();
     if (size == 0 || size >= kDKMCachedNameSize) return LookUpElementId(reader, localText);
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(local[i]); };
@@ -153,13 +197,14 @@ inline uint32_t CachedElementId(OrvalisDKMReaderData& reader, std::string_view l
     return entry.id;
 }
 
+// PushRecord while the checksum stream hashes: the record with its digest.
+void PushHashedRecord(OrvalisDKMReaderData& reader, uint32_t id, const std::string* name);
+
 // The element stack without digests unless the checksum stream hashes.
-inline void PushRecord(OrvalisDKMReaderData& reader, uint32_t id, const std::string* name) {
+inline __attribute__((always_inline)) void PushRecord(OrvalisDKMReaderData& reader, uint32_t id,
+                                                      const std::string* name) {
     if (reader.checksumStream.IsHashing()) {
-        ElementRecord record;
-        record.id = id;
-        if (name != nullptr) record.name = *name;
-        PushOpenElement(reader, std::move(record));
+        PushHashedRecord(reader, id, name);
         return;
     }
     ElementRecord& record = reader.elementStack.emplace_back();

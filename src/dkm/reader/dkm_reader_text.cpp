@@ -202,8 +202,18 @@ void EndElement(OrvalisDKMReaderData& reader, const char* qualifiedName) {
 bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Indentation between tags is most of the text a document holds: it is
-// checked sixteen bytes at a time.
-bool IsBlank(std::string_view text) {
+// checked sixteen bytes at a time, a short piece (a line break) inline.
+bool IsLongBlank(std::string_view text);
+inline bool IsBlank(std::string_view text) {
+    if (text.size() <= 2) {
+        for (const char c : text)
+            if (!IsBlankByte(c)) return false;
+        return true;
+    }
+    return IsLongBlank(text);
+}
+
+bool IsLongBlank(std::string_view text) {
     const char* p = text.data();
     size_t n = text.size();
 #if defined(__SSE2__)
@@ -222,7 +232,21 @@ bool IsBlank(std::string_view text) {
     return true;
 }
 
-void CharacterData(OrvalisDKMReaderData& reader, const char* text, size_t length) {
+// Layout between tags (a line break, a few blanks) where text is no
+// content: nothing to do, without the general path.
+inline bool IsIgnoredLayout(const OrvalisDKMReaderData& reader, const char* text, size_t length) {
+    if (reader.dkm.rawXmlMode || text == nullptr || length > 2 || reader.elementStack.empty())
+        return false;
+    const uint32_t top = reader.elementStack.back().id;
+    if (TextContentState(reader) == kInsideTLFMarkup || top == kCharacters || top == kScript)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (!IsBlankByte(text[i])) return false;
+    return true;
+}
+
+__attribute__((noinline)) void CharacterData(OrvalisDKMReaderData& reader, const char* text,
+                                             size_t length) {
     const std::string_view piece(text != nullptr ? text : "", text != nullptr ? length : 0);
     if (reader.dkm.rawXmlMode) {
         if (reader.inCData != 0) {
@@ -271,6 +295,13 @@ void FlushAtCdataBoundary(OrvalisDKMReaderData& reader) {
 
 namespace dkm_reader {
 
+void PushHashedRecord(OrvalisDKMReaderData& reader, uint32_t id, const std::string* name) {
+    ElementRecord record;
+    record.id = id;
+    if (name != nullptr) record.name = *name;
+    PushOpenElement(reader, std::move(record));
+}
+
 ::TRSError* FlushText(OrvalisDKMReaderData& reader) {
     std::string& text = reader.pendingCharacterData;
     if (text.empty()) return nullptr;
@@ -282,38 +313,47 @@ namespace dkm_reader {
     return result;
 }
 
+namespace {
+
+// The declarations of the prefixes a raw start tag uses: the element's and
+// its attributes', each with the first URI seen for it, in prefix order.
+void AppendPrefixBindings(std::string& out, const ElementName& name, const char** attributes) {
+    struct Binding {
+        std::string_view prefix, uri;
+    };
+    std::vector<Binding> bindings;
+    auto collect = [&](std::string_view prefix, std::string_view uri) {
+        if (prefix.empty()) return;
+        for (const Binding& b : bindings)
+            if (b.prefix == prefix) return;
+        bindings.push_back({prefix, uri});
+    };
+    collect(name.prefix, name.uri);
+    for (const char** pair = attributes; pair != nullptr && pair[0] != nullptr; pair += 2) {
+        const AttributeName attribute(pair[0]);
+        collect(attribute.prefix, attribute.uri);
+    }
+    std::sort(bindings.begin(), bindings.end(),
+              [](const Binding& a, const Binding& b) { return a.prefix < b.prefix; });
+    for (const Binding& b : bindings) {
+        if (b.uri.empty()) continue;
+        out.append(" xmlns:").append(b.prefix).append("=\"");
+        AppendEscapedOrThrow(out, b.uri, true, QuoteChoice::kEscapeBoth);
+        out.append(1, '"');
+    }
+}
+
+}  // namespace
+
 void SendRawStartTag(OrvalisDKMReaderData& reader, const ElementName& name,
                      const char** attributes) {
     std::string& out = reader.dkm.rawXmlText;
     out.assign(1, '<');
     AppendQualifiedName(out, name.prefix, name.local);
-
-    // Prefixes to declare: the element's and its attributes', each with the
-    // first URI seen for it.
-    struct Binding {
-        std::string_view prefix, uri;
-    };
-    std::array<Binding, 8> fixed;
-    std::vector<Binding> more;
-    size_t count = 0;
-    auto collect = [&](std::string_view prefix, std::string_view uri) {
-        if (prefix.empty()) return;
-        for (size_t i = 0; i < count; ++i) {
-            const Binding& b = i < fixed.size() ? fixed[i] : more[i - fixed.size()];
-            if (b.prefix == prefix) return;
-        }
-        if (count < fixed.size()) {
-            fixed[count] = {prefix, uri};
-        } else {
-            more.push_back({prefix, uri});
-        }
-        ++count;
-    };
-    collect(name.prefix, name.uri);
-
+    bool prefixed = !name.prefix.empty();
     for (const char** pair = attributes; pair != nullptr && pair[0] != nullptr; pair += 2) {
         const AttributeName attribute(pair[0]);
-        collect(attribute.prefix, attribute.uri);
+        prefixed = prefixed || !attribute.prefix.empty();
         const std::string_view value = pair[1] != nullptr ? pair[1] : "";
         const QuoteChoice quotes = ChooseQuotes(value);
         const char delimiter = QuoteDelimiter(quotes);
@@ -323,21 +363,12 @@ void SendRawStartTag(OrvalisDKMReaderData& reader, const ElementName& name,
         AppendEscapedOrThrow(out, value, true, quotes);
         out.append(1, delimiter);
     }
-    if (name.prefix.empty() && name.uri != std::string_view(kDKMNamespaceURI)) {
+    if (name.prefix.empty() && !IsDKMNamespace(name.uri)) {
         out.append(" xmlns=\"");
         AppendEscapedOrThrow(out, name.uri, true, QuoteChoice::kEscapeBoth);
         out.append(1, '"');
     }
-    std::vector<Binding> sorted(fixed.begin(), fixed.begin() + std::min(count, fixed.size()));
-    sorted.insert(sorted.end(), more.begin(), more.end());
-    std::sort(sorted.begin(), sorted.end(),
-              [](const Binding& a, const Binding& b) { return a.prefix < b.prefix; });
-    for (const Binding& b : sorted) {
-        if (b.uri.empty()) continue;
-        out.append(" xmlns:").append(b.prefix).append("=\"");
-        AppendEscapedOrThrow(out, b.uri, true, QuoteChoice::kEscapeBoth);
-        out.append(1, '"');
-    }
+    if (prefixed) AppendPrefixBindings(out, name, attributes);
     out.append(1, '>');
     ReportResult(reader, SendText<dkm::entry::WriteRawText>(reader, out.data(), out.size()));
 }
@@ -367,6 +398,7 @@ void DKMReader_EndElementHandler(OrvalisDKMReaderData& reader, const char* name)
 
 void DKMReader_CharacterDataHandler(OrvalisDKMReaderData& reader, const char* text,
                                     size_t length) {
+    if (IsIgnoredLayout(reader, text, length)) return;
     try {
         CharacterData(reader, text, length);
     } catch (...) {

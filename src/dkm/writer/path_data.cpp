@@ -6,6 +6,7 @@
 
 #include "dkm/writer/dkm_suite_traits.h"
 #include "dkm/writer/dkm_writer_core.h"
+#include "dkm/writer/path_parse.h"
 #include "frame/records/tagged_real.h"
 #include "frame/base/command_letters.h"
 #include "frame/base/number_text.h"
@@ -23,40 +24,6 @@ constexpr uint32_t kMove = 0, kLine = 2, kHorizontal = 4, kVertical = 6, kQuad =
 constexpr uint32_t kContinue = 0xFFFFFFFFu;
 
 // ---- Parse --------------------------------------------------------------------------
-
-// How the parse hands a command to the table: the numbers read go to the
-// entry's coordinates from `offset` on (the others stay 0); `flag` is the
-// line kind or the has-control flag.
-enum class Segment : uint8_t { Move, Line, Quad, Cubic, Close };
-struct CommandForm {
-    Segment segment;
-    uint8_t offset;
-    uint8_t flag;
-};
-// By letter index / 2.
-constexpr CommandForm kForms[] = {
-    {Segment::Move, 0, 0},  {Segment::Line, 0, 0},  {Segment::Line, 0, 1},
-    {Segment::Line, 1, 2},  {Segment::Quad, 0, 1},  {Segment::Quad, 2, 0},
-    {Segment::Cubic, 0, 1}, {Segment::Cubic, 2, 0}, {Segment::Close, 0, 0},
-};
-
-bool Deliver(DKMPathReceiver& to, const CommandForm& form, const TaggedReal (&r)[6],
-             uint32_t relative) {
-    switch (form.segment) {
-        case Segment::Move:
-            return to.MoveTo(&r[0], &r[1], relative);
-        case Segment::Line:
-            return to.LineTo(&r[0], &r[1], uint32_t{form.flag}, relative);
-        case Segment::Quad:
-            return to.QuadCurveTo(&r[0], &r[1], &r[2], &r[3], uint32_t{form.flag}, relative);
-        case Segment::Cubic:
-            return to.CubicCurveTo(&r[0], &r[1], &r[2], &r[3], &r[4], &r[5], uint32_t{form.flag},
-                                   relative);
-        case Segment::Close:
-            return to.ClosePath();
-    }
-    return true;
-}
 
 // Entries 7 to 11 of a table, results not looked at.
 class PathTableReceiver final : public DKMPathReceiver {
@@ -127,61 +94,7 @@ uint32_t CodeOf(uint32_t base, uint32_t relative) {
 }  // namespace
 
 int32_t ParseDKMPathData(const char* text, std::size_t length, DKMPathReceiver* receiver) {
-    constexpr int32_t kRefused = 9;
-    if (length == 0) return 0;
-    if (text == nullptr) return kRefused;
-    // The token texts of the command being read, NUL-terminated: a short
-    // token (every one of the short decimal form) in its slot, a longer one
-    // in its string.
-    constexpr std::size_t kSlotSize = 32;
-    char slots[6][kSlotSize];
-    std::string longTokens[6];
-    std::size_t pos = 0;
-    bool first = true;
-    for (;;) {
-        pos = SkipBlanks(text, pos, length, true);
-        if (pos >= length) return 0;
-        uint32_t index = 0;
-        uint32_t count = 0;
-        if (!FindPathCommand(text[pos++], index, count)) return kRefused;
-        if (first && index > kMove + 1) return kRefused;
-        first = false;
-        const CommandForm& form = kForms[index / 2];
-        for (;;) {
-            // The coordinates the numbers do not fill stay 0.
-            TaggedReal r[6];
-            for (uint32_t j = 0; j < form.offset; ++j) r[j] = TaggedReal{0.0, 0, 0, nullptr};
-            for (uint32_t j = form.offset + count; j < 6; ++j) r[j] = TaggedReal{0.0, 0, 0, nullptr};
-            for (uint32_t i = 0; i < count; ++i) {
-                const std::size_t start = SkipBlanks(text, pos, length, true);
-                double value = 0.0;
-                if (start >= length || !StartsDecimalToken(text[start]) ||
-                    !ScanShortDecimal(text, start, length, pos, value)) {
-                    if (!ParseDecimalToken(text, pos, length, value)) return kRefused;
-                }
-                if (receiver == nullptr) continue;
-                const std::size_t slot = form.offset + i;
-                const std::size_t size = pos - start;
-                const char* token = slots[slot];
-                if (size < 16 && start + 16 <= length) {
-                    // One fixed-size copy; the bytes past the token are cut
-                    // off by the NUL.
-                    std::memcpy(slots[slot], text + start, 16);
-                    slots[slot][size] = '\0';
-                } else if (size < kSlotSize) {
-                    std::memcpy(slots[slot], text + start, size);
-                    slots[slot][size] = '\0';
-                } else {
-                    token = longTokens[slot].assign(text + start, size).c_str();
-                }
-                r[slot] = TaggedRealFromReal(CKTReal(value, token));
-            }
-            if (receiver != nullptr && !Deliver(*receiver, form, r, index & 1u)) return 0;
-            if (count == 0) break;
-            const std::size_t next = SkipBlanks(text, pos, length, true);
-            if (next >= length || !StartsDecimalToken(text[next])) break;
-        }
-    }
+    return path_parse::Path<false>(text, length, receiver);
 }
 
 int32_t ParseDKMPathData(const char* text, std::size_t length, OrvalisWriter* handle,
