@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -112,7 +113,7 @@ IPkgFSFile& ZipPackage::PackageFile() {
 
 const ZipHeldEntry& ZipPackage::MakeEntry(std::string path, uint32_t type, ZpCentralDirEntry* record,
                                           bool mustExist, bool checkPath) {
-    std::unique_ptr<ZpLocalFileEntry> local;
+    std::optional<ZpLocalHeaderFacts> local;
     uint32_t method = kPkgDeflated;
     if (record != nullptr) {
         const uint64_t dataLimit = centralDir_ ? centralDir_->centralDirOffset : 0;
@@ -121,7 +122,7 @@ const ZipHeldEntry& ZipPackage::MakeEntry(std::string path, uint32_t type, ZpCen
         PkgFileSource source(PackageFile(), centralDir_ ? centralDir_->centralDirOffset + centralDir_->centralDirSize
                                                         : 0);
         try {
-            local = ReadLocalHeaderRecord(source, record->localHeaderOffset64, record->compressedSize64, dataLimit);
+            local = ReadLocalHeaderFacts(source, record->localHeaderOffset64, record->compressedSize64, dataLimit);
         } catch (const PackageException& e) {
             // Says which header could not be read: the record's offset is bad.
             ThrowLocalHeaderError(e, record->Path(), record->localHeaderOffset64);
@@ -149,7 +150,7 @@ const ZipHeldEntry& ZipPackage::MakeEntry(std::string path, uint32_t type, ZpCen
     }
     ZipPkgEntry* entry = held.zip;
     held.entry = AdoptEntry<IPkgEntry>(entry);
-    entry->localHeader_ = std::move(local);
+    entry->localHeader_ = local;
     entry->centralRecord_ = record;
     if (record != nullptr) {
         entry->uncompressedSize_ = record->uncompressedSize64;

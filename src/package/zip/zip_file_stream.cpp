@@ -129,7 +129,7 @@ ZpCentralDirEntry& ZipPkgFile::PendingRecord() const {
 
 uint64_t ZipPkgFile::CurrentHeaderLength() const {
     CurrentRecord();
-    return localHeader_->HeaderLength();
+    return localHeader_->headerLength;
 }
 
 std::string ZipPkgFile::EncodePendingLocalHeader() const {

@@ -26,6 +26,11 @@ constexpr std::string_view kMimetypeEntry = "mimetype";
 // again unchanged; the path is what entries are looked up by.
 void NormalizeRecordName(ZpCentralDirEntry& record) {
     if (record.fileName.find('\0') != std::string::npos) ThrowPackageError(kPkgErrBadArgument);
+    // Most names are in normal form already (and then never the root).
+    if (IsNormalPackagePath(record.fileName, GetZipPackageFactory()->PathChars())) {
+        record.path.clear();
+        return;
+    }
     std::string name = GetZipPackageFactory()->NormalizePath(record.fileName);
     if (name == kPackageRootPath) ThrowPackageError(kPkgErrBadArgument);
     record.path = name == record.fileName ? std::string() : std::move(name);
@@ -136,7 +141,7 @@ void ZipPackage::CheckMimetype(uint32_t policy) {
     OpenFile(file, kMimetypeEntry, true);
     auto* entry = dynamic_cast<ZipPkgEntry*>(file.get());
     ZpCentralDirEntry* record = entry != nullptr ? entry->centralRecord_ : nullptr;
-    const ZpLocalFileEntry* local = entry != nullptr ? entry->localHeader_.get() : nullptr;
+    const ZpLocalHeaderFacts* local = entry != nullptr && entry->localHeader_ ? &*entry->localHeader_ : nullptr;
     // Stored, and the first thing in the file.
     if (record != nullptr && local != nullptr && record->compression == kMethodStored &&
         record->localHeaderOffset64 == 0 && local->compression == kMethodStored) {
