@@ -110,7 +110,9 @@ void ZipPackage::ReadArchive() {
     RefuseCollidingPaths(*centralDir_);
     // Every record gets its properties now and, when used, its entry.
     entries_.reserve(centralDir_->records.size());
-    properties_->Reserve(centralDir_->records.size());
+    size_t pathBytes = 0;
+    for (const auto& record : centralDir_->records) pathBytes += record->Path().size() + 8;
+    properties_->OpenedHeaders().Reserve(centralDir_->records.size(), pathBytes);
     for (const auto& record : centralDir_->records) SetRecordProperties(*properties_, *record);
     CutInterruptedTail();
 }

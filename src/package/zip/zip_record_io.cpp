@@ -50,20 +50,20 @@ size_t PkgFileSource::ReadAt(uint64_t offset, void* buffer, size_t length) {
 }
 
 // The header values of an entry from its property texts.
-ZpHeaderProperties HeaderPropertiesOf(const std::string* const texts[3]) {
+ZpHeaderProperties HeaderPropertiesOf(const std::string_view texts[3]) {
     ZpHeaderProperties p;
     IPkgHexStrings* hex = GetPkgHexStrings();
-    if (texts[kPropDosDate] != nullptr) {
-        hex->FromHex(*texts[kPropDosDate], p.date);
+    if (!texts[kPropDosDate].empty()) {
+        hex->FromHex(texts[kPropDosDate], p.date);
         p.hasDate = true;
     }
-    if (texts[kPropDosTime] != nullptr) {
-        hex->FromHex(*texts[kPropDosTime], p.time);
+    if (!texts[kPropDosTime].empty()) {
+        hex->FromHex(texts[kPropDosTime], p.time);
         p.hasTime = true;
     }
-    if (texts[kPropZipExtra] != nullptr) {
+    if (!texts[kPropZipExtra].empty()) {
         size_t capacity = p.packageField.size();
-        hex->HexToBytes(*texts[kPropZipExtra], p.packageField.data(), &capacity);
+        hex->HexToBytes(texts[kPropZipExtra], p.packageField.data(), &capacity);
         p.hasPackageField = true;
     }
     return p;
@@ -71,7 +71,7 @@ ZpHeaderProperties HeaderPropertiesOf(const std::string* const texts[3]) {
 
 ZpHeaderProperties GetHeaderProperties(PkgPropertyMgr& properties, std::string_view name) {
     if (!HasHeaderProperties(name)) return {};
-    const std::string* texts[3];
+    std::string_view texts[3];
     properties.GetHeaderTexts(name, texts);
     return HeaderPropertiesOf(texts);
 }
@@ -80,11 +80,10 @@ void SetRecordProperties(PkgPropertyMgr& properties, const ZpCentralDirEntry& re
     const std::string& name = record.Path();
     if (!HasHeaderProperties(name)) return;
     IPkgHexStrings* hex = GetPkgHexStrings();
-    properties.SetHeaderTexts(name, hex->ToHex(record.modDate), hex->ToHex(record.modTime));
     PackageFieldValue value;
-    if (FindPackageField(record.extra, value)) {
-        properties.SetProperty(name, kPropZipExtra, hex->BytesToHex(value.data(), value.size()), 0);
-    }
+    const std::string field =
+        FindPackageField(record.extra, value) ? hex->BytesToHex(value.data(), value.size()) : std::string();
+    properties.OpenedHeaders().Add(name, hex->ToHex(record.modDate), hex->ToHex(record.modTime), field);
 }
 
 std::shared_ptr<ZpCentralDirEntry> MakeEntryRecord(PkgPropertyMgr& properties, std::string_view name,
@@ -94,7 +93,7 @@ std::shared_ptr<ZpCentralDirEntry> MakeEntryRecord(PkgPropertyMgr& properties, s
         if (props != nullptr) *props = ZpHeaderProperties{};
         return MakeNewCentralRecord(name, method, localHeaderOffset, GetCurrentDosDateTime());
     }
-    const std::string* texts[3];
+    std::string_view texts[3];
     properties.GetOrStampHeaderTexts(name, texts, [] {
         const uint32_t stamp = GetCurrentDosDateTime();
         IPkgHexStrings* hex = GetPkgHexStrings();
