@@ -75,6 +75,15 @@ void PkgHeaderTable::Add(std::string_view path, std::string_view date, std::stri
     rows_.push_back(row);
 }
 
+void PkgHeaderTable::Truncate(size_t count) {
+    if (count >= rows_.size()) return;
+    bytes_.resize(rows_[count].at);
+    rows_.resize(count);
+    // A dropped row may have replaced an earlier one of its path.
+    slots_.clear();
+    indexed_ = 0;
+}
+
 void PkgHeaderTable::MakeIndex() const {
     size_t size = 16;
     while (size < 2 * rows_.size()) size *= 2;
@@ -120,7 +129,7 @@ PkgPropertyValues& PkgPropertyMgr::ValuesOf(std::string_view path) {
     if (auto p = current_.find(path); p != current_.end()) return p->second;
     PkgPropertyValues values;
     std::string_view texts[3];
-    if (opened_.Find(path, texts)) {
+    if (headerTable_.Find(path, texts)) {
         values.reserve(3);
         for (int32_t key = kPropDosDate; key <= kPropZipExtra; ++key) {
             if (!texts[key].empty()) values[key] = PkgPropertyValue{0, std::string(texts[key])};
@@ -249,7 +258,7 @@ void PkgPropertyMgr::GetProperty(std::string& out, std::string_view path, int32_
     const auto p = current_.find(path);
     if (p == current_.end()) {
         std::string_view texts[3];
-        if (key <= kPropZipExtra && opened_.Find(path, texts)) out = texts[key];
+        if (key <= kPropZipExtra && headerTable_.Find(path, texts)) out = texts[key];
         return;
     }
     const auto v = p->second.find(key);
@@ -267,7 +276,7 @@ void PkgPropertyMgr::GetHeaderTexts(std::string_view path, std::string_view text
     texts[0] = texts[1] = texts[2] = std::string_view();
     const auto p = current_.find(path);
     if (p == current_.end()) {
-        opened_.Find(path, texts);
+        headerTable_.Find(path, texts);
         return;
     }
     for (const auto& [key, value] : p->second) {
@@ -313,6 +322,7 @@ void PkgPropertyMgr::GetStoredProperty(std::string& out, std::string_view path, 
 
 void PkgPropertyMgr::BeginUpdate() {
     saved_ = current_;
+    headerRowsBefore_ = headerTable_.size();
     inUpdate_ = true;
     storedChanged_ = false;
     loadedInUpdate_ = false;
@@ -322,6 +332,7 @@ void PkgPropertyMgr::AbortUpdate() {
     if (!inUpdate_) return;
     current_ = std::move(saved_);
     saved_.clear();
+    headerTable_.Truncate(headerRowsBefore_);
     inUpdate_ = false;
     storedChanged_ = false;
     // Values read from the file during the update went with the rollback; the

@@ -95,12 +95,12 @@ private:
     std::vector<value_type> items_;
 };
 
-// The header texts (date, time, package field) that many paths are given at
-// once, as the records of an opened archive give them: every path and text
-// in one block of bytes and a row of offsets per path, with an index by path
-// made on the first look-up. A package of many entries so costs no map node,
-// key and value vector per entry until one of its values is looked up or
-// changed.
+// The header texts (date, time, package field) that many paths are given
+// without being set one by one: those the records of an opened archive give
+// and the time stamps of entries written since. Every path and text in one
+// block of bytes and a row of offsets per path, with an index by path kept
+// up on look-up. A package of many entries so costs no map node, key and
+// value vector per entry until one of its values is set.
 class PkgHeaderTable {
 public:
     void Reserve(size_t paths, size_t bytes);
@@ -111,6 +111,9 @@ public:
     // row.
     bool Find(std::string_view path, std::string_view texts[3]) const;
     bool empty() const { return rows_.empty(); }
+    size_t size() const { return rows_.size(); }
+    // Drops the rows added after the first count.
+    void Truncate(size_t count);
 
 private:
     struct Row {
@@ -154,9 +157,11 @@ public:
     // 0) to the texts stamp() returns as a pair. Answers whether it set them.
     template <typename Stamp>
     bool GetOrStampHeaderTexts(std::string_view path, std::string_view texts[3], Stamp&& stamp);
-    // The header texts of the entries of an opened archive (keys 0 to 2,
-    // flag 0): the values of paths that have none in the map.
-    PkgHeaderTable& OpenedHeaders() { return opened_; }
+    // The header texts of the entries of an opened archive and the time
+    // stamps given since (keys 0 to 2, flag 0): the values of paths that
+    // have none in the map. Stamps given during an update that is aborted go
+    // with it.
+    PkgHeaderTable& HeaderTable() { return headerTable_; }
 
     // Stored properties: keys 2000 to 2002 of entries (not "/"). Without an
     // XML parser they throw 23; setting outside an update (unless the reader
@@ -202,15 +207,27 @@ private:
     bool inUpdate_ = false;
     bool storedChanged_ = false;
     bool loadedInUpdate_ = false;
+    size_t headerRowsBefore_ = 0;  // the table's rows when the update began
     PkgPropertyMap current_;
     PkgPropertyMap saved_;
     // Never changed by updates: a value changed is changed in the map.
-    PkgHeaderTable opened_;
+    PkgHeaderTable headerTable_;
 };
 
 template <typename Stamp>
 bool PkgPropertyMgr::GetOrStampHeaderTexts(std::string_view path, std::string_view texts[3], Stamp&& stamp) {
     CheckHeaderKey(path, kPropDosDate);
+    if (current_.find(path) == current_.end()) {
+        // A path with no values set: the table answers, or takes the stamp.
+        const bool found = headerTable_.Find(path, texts);
+        if (found && !texts[kPropDosDate].empty() && !texts[kPropDosTime].empty()) return false;
+        if (!found) {
+            auto [dateText, timeText] = stamp();
+            headerTable_.Add(path, dateText, timeText, std::string_view());
+            headerTable_.Find(path, texts);
+            return true;
+        }
+    }
     PkgPropertyValues& values = ValuesOf(path);
     const auto date = values.find(kPropDosDate);
     const auto time = values.find(kPropDosTime);

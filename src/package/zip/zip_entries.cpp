@@ -217,7 +217,10 @@ void ZipPackage::OpenFile(std::shared_ptr<IPkgFile>& out, std::string_view path,
             ThrowPackageError(kPkgErrConformance);
         }
     }
-    out = ShareEntry<IPkgFile>(FindOrMakeEntry(name, kPkgEntryFile, mustExist).file);
+    // The caller shares the map's hold on the entry (its control block and
+    // its one reference): handing out an entry allocates nothing.
+    const ZipHeldEntry& held = FindOrMakeEntry(name, kPkgEntryFile, mustExist);
+    out = std::shared_ptr<IPkgFile>(held.entry, held.file);
 }
 
 void ZipPackage::OpenDirectory(std::shared_ptr<IPkgDirectory>& out, std::string_view path, bool mustExist) {
@@ -225,7 +228,8 @@ void ZipPackage::OpenDirectory(std::shared_ptr<IPkgDirectory>& out, std::string_
     std::string withSeparator(path);
     if (!withSeparator.empty() && !EndsWithSeparator(withSeparator)) withSeparator += '/';
     const std::string name = Normalize(withSeparator);
-    out = ShareEntry<IPkgDirectory>(FindOrMakeEntry(name, kPkgEntryDirectory, mustExist).directory);
+    const ZipHeldEntry& held = FindOrMakeEntry(name, kPkgEntryDirectory, mustExist);
+    out = std::shared_ptr<IPkgDirectory>(held.entry, held.directory);
 }
 
 void ZipPackage::DeleteEntryRecord(ZipPkgEntry& entry) {

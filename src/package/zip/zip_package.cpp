@@ -112,7 +112,7 @@ void ZipPackage::ReadArchive() {
     entries_.reserve(centralDir_->records.size());
     size_t pathBytes = 0;
     for (const auto& record : centralDir_->records) pathBytes += record->Path().size() + 8;
-    properties_->OpenedHeaders().Reserve(centralDir_->records.size(), pathBytes);
+    properties_->HeaderTable().Reserve(centralDir_->records.size(), pathBytes);
     for (const auto& record : centralDir_->records) SetRecordProperties(*properties_, *record);
     CutInterruptedTail();
 }

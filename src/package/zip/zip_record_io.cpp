@@ -83,7 +83,7 @@ void SetRecordProperties(PkgPropertyMgr& properties, const ZpCentralDirEntry& re
     PackageFieldValue value;
     const std::string field =
         FindPackageField(record.extra, value) ? hex->BytesToHex(value.data(), value.size()) : std::string();
-    properties.OpenedHeaders().Add(name, hex->ToHex(record.modDate), hex->ToHex(record.modTime), field);
+    properties.HeaderTable().Add(name, hex->ToHex(record.modDate), hex->ToHex(record.modTime), field);
 }
 
 std::shared_ptr<ZpCentralDirEntry> MakeEntryRecord(PkgPropertyMgr& properties, std::string_view name,
