@@ -111,8 +111,8 @@ IPkgFSFile& ZipPackage::PackageFile() {
     return *file_;
 }
 
-const ZipHeldEntry& ZipPackage::MakeEntry(std::string path, uint32_t type, ZpCentralDirEntry* record,
-                                          bool mustExist, bool checkPath) {
+ZipHeldEntry ZipPackage::MakeEntry(std::string path, uint32_t type, ZpCentralDirEntry* record, bool mustExist,
+                                   bool checkPath) {
     std::optional<ZpLocalHeaderFacts> local;
     uint32_t method = kPkgDeflated;
     if (record != nullptr) {
@@ -156,29 +156,40 @@ const ZipHeldEntry& ZipPackage::MakeEntry(std::string path, uint32_t type, ZpCen
         entry->uncompressedSize_ = record->uncompressedSize64;
         entry->crc32_ = record->crc32;
     }
-    // A key views its own entry's path: an entry it replaces goes with its key.
-    const std::string_view key = entry->Path();
-    // try_emplace leaves held alone when the key is there already.
-    auto [it, made] = entries_.try_emplace(key, std::move(held));
-    if (!made) {
+    return held;
+}
+
+template <typename Make>
+const ZipHeldEntry& ZipPackage::FindOrInsert(std::string_view path, bool& made, Make&& make) {
+    // The key views the caller's text until the entry exists.
+    auto [it, inserted] = entries_.try_emplace(ZipEntryKey(path));
+    made = inserted;
+    if (!inserted) return it->second;
+    try {
+        it->second = make();
+    } catch (...) {
         entries_.erase(it);
-        it = entries_.emplace(key, std::move(held)).first;
+        throw;
     }
+    it->first.path = it->second.zip->Path();
     return it->second;
 }
 
 const ZipHeldEntry& ZipPackage::FindOrMakeEntry(std::string_view path, uint32_t type, bool mustExist) {
-    if (auto it = entries_.find(path); it != entries_.end()) {
-        if (it->second.zip->GetType() != type) ThrowPackageError(kPkgErrUnsupported);
-        return it->second;
-    }
-    return MakeEntry(std::string(path), type, centralDir_ ? centralDir_->Find(path) : nullptr, mustExist, true);
+    bool made = false;
+    const ZipHeldEntry& held = FindOrInsert(path, made, [&] {
+        return MakeEntry(std::string(path), type, centralDir_ ? centralDir_->Find(path) : nullptr, mustExist, true);
+    });
+    if (!made && held.zip->GetType() != type) ThrowPackageError(kPkgErrUnsupported);
+    return held;
 }
 
 std::shared_ptr<IPkgEntry> ZipPackage::GetEntryForRecord(ZpCentralDirEntry& record) {
-    if (auto it = entries_.find(record.Path()); it != entries_.end()) return it->second.entry;
-    return MakeEntry(record.Path(), record.IsDirectory() ? kPkgEntryDirectory : kPkgEntryFile, &record, false,
-                     false)
+    bool made = false;
+    return FindOrInsert(record.Path(), made, [&] {
+               return MakeEntry(record.Path(), record.IsDirectory() ? kPkgEntryDirectory : kPkgEntryFile, &record,
+                                false, false);
+           })
         .entry;
 }
 
