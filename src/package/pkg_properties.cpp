@@ -64,15 +64,24 @@ void PkgHeaderTable::Reserve(size_t paths, size_t bytes) {
 }
 
 void PkgHeaderTable::Add(std::string_view path, std::string_view date, std::string_view time,
-                         std::string_view field) {
+                         std::string_view field, std::string_view added[3]) {
     if (path.size() > UINT16_MAX || date.size() > UINT8_MAX || time.size() > UINT8_MAX ||
         field.size() > UINT8_MAX || rows_.size() >= UINT32_MAX - 1) {
         ThrowPackageError(kPkgErrBadArgument);
     }
-    Row row{bytes_.size(), static_cast<uint16_t>(path.size()),
+    Row row{bytes_.size(), PkgPathHash{}(path), static_cast<uint16_t>(path.size()),
             {static_cast<uint8_t>(date.size()), static_cast<uint8_t>(time.size()), static_cast<uint8_t>(field.size())}};
     bytes_.append(path).append(date).append(time).append(field);
     rows_.push_back(row);
+    if (added != nullptr) TextsOf(rows_.back(), added);
+}
+
+void PkgHeaderTable::TextsOf(const Row& row, std::string_view texts[3]) const {
+    size_t at = row.at + row.pathLength;
+    for (int k = 0; k < 3; ++k) {
+        texts[k] = std::string_view(bytes_).substr(at, row.lengths[k]);
+        at += row.lengths[k];
+    }
 }
 
 void PkgHeaderTable::Truncate(size_t count) {
@@ -93,10 +102,11 @@ void PkgHeaderTable::MakeIndex() const {
     }
     const size_t mask = slots_.size() - 1;
     for (; indexed_ < rows_.size(); ++indexed_) {
-        const std::string_view path = PathOf(rows_[indexed_]);
-        for (size_t i = PkgPathHash{}(path) & mask;; i = (i + 1) & mask) {
+        const Row& row = rows_[indexed_];
+        const std::string_view path = PathOf(row);
+        for (size_t i = row.hash & mask;; i = (i + 1) & mask) {
             uint32_t& slot = slots_[i];
-            if (slot == 0 || PathOf(rows_[slot - 1]) == path) {
+            if (slot == 0 || (rows_[slot - 1].hash == row.hash && PathOf(rows_[slot - 1]) == path)) {
                 // A later row of a path replaces the earlier one.
                 slot = static_cast<uint32_t>(indexed_ + 1);
                 break;
@@ -109,16 +119,13 @@ bool PkgHeaderTable::Find(std::string_view path, std::string_view texts[3]) cons
     if (rows_.empty()) return false;
     if (indexed_ != rows_.size()) MakeIndex();
     const size_t mask = slots_.size() - 1;
-    for (size_t i = PkgPathHash{}(path) & mask;; i = (i + 1) & mask) {
+    const size_t hash = PkgPathHash{}(path);
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const uint32_t slot = slots_[i];
         if (slot == 0) return false;
         const Row& row = rows_[slot - 1];
-        if (PathOf(row) != path) continue;
-        size_t at = row.at + row.pathLength;
-        for (int k = 0; k < 3; ++k) {
-            texts[k] = std::string_view(bytes_).substr(at, row.lengths[k]);
-            at += row.lengths[k];
-        }
+        if (row.hash != hash || PathOf(row) != path) continue;
+        TextsOf(row, texts);
         return true;
     }
 }

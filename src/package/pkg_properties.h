@@ -105,8 +105,10 @@ class PkgHeaderTable {
 public:
     void Reserve(size_t paths, size_t bytes);
     // A path added again replaces its texts. Texts longer than 255 bytes
-    // are refused with 22.
-    void Add(std::string_view path, std::string_view date, std::string_view time, std::string_view field);
+    // are refused with 22. added, when given, receives the texts as stored
+    // (valid until the next change of the table).
+    void Add(std::string_view path, std::string_view date, std::string_view time, std::string_view field,
+             std::string_view added[3] = nullptr);
     // The texts of the path (empty where it has none); false when it has no
     // row.
     bool Find(std::string_view path, std::string_view texts[3]) const;
@@ -117,11 +119,13 @@ public:
 
 private:
     struct Row {
-        size_t at;  // the path, then the three texts
+        size_t at;    // the path, then the three texts
+        size_t hash;  // of the path
         uint16_t pathLength;
         uint8_t lengths[3];
     };
     std::string_view PathOf(const Row& row) const { return std::string_view(bytes_).substr(row.at, row.pathLength); }
+    void TextsOf(const Row& row, std::string_view texts[3]) const;
     void MakeIndex() const;
 
     std::string bytes_;
@@ -210,7 +214,8 @@ private:
     size_t headerRowsBefore_ = 0;  // the table's rows when the update began
     PkgPropertyMap current_;
     PkgPropertyMap saved_;
-    // Never changed by updates: a value changed is changed in the map.
+    // A value set is set in the map; the table only takes rows (an aborted
+    // update drops those it added).
     PkgHeaderTable headerTable_;
 };
 
@@ -223,8 +228,7 @@ bool PkgPropertyMgr::GetOrStampHeaderTexts(std::string_view path, std::string_vi
         if (found && !texts[kPropDosDate].empty() && !texts[kPropDosTime].empty()) return false;
         if (!found) {
             auto [dateText, timeText] = stamp();
-            headerTable_.Add(path, dateText, timeText, std::string_view());
-            headerTable_.Find(path, texts);
+            headerTable_.Add(path, dateText, timeText, std::string_view(), texts);
             return true;
         }
     }
@@ -236,8 +240,8 @@ bool PkgPropertyMgr::GetOrStampHeaderTexts(std::string_view path, std::string_vi
     if (stamped) {
         auto [dateText, timeText] = stamp();
         values.reserve(values.size() + 2);
-        values[kPropDosDate] = PkgPropertyValue{0, std::move(dateText)};
-        values[kPropDosTime] = PkgPropertyValue{0, std::move(timeText)};
+        values[kPropDosDate] = PkgPropertyValue{0, std::string(dateText)};
+        values[kPropDosTime] = PkgPropertyValue{0, std::string(timeText)};
     }
     texts[0] = texts[1] = texts[2] = std::string_view();
     for (const auto& [key, value] : values) {

@@ -94,12 +94,35 @@ std::shared_ptr<ZpCentralDirEntry> MakeEntryRecord(PkgPropertyMgr& properties, s
         return MakeNewCentralRecord(name, method, localHeaderOffset, GetCurrentDosDateTime());
     }
     std::string_view texts[3];
-    properties.GetOrStampHeaderTexts(name, texts, [] {
-        const uint32_t stamp = GetCurrentDosDateTime();
-        IPkgHexStrings* hex = GetPkgHexStrings();
-        return std::pair(hex->ToHex(DosDateOf(stamp)), hex->ToHex(DosTimeOf(stamp)));
+    uint32_t stamp = 0;
+    const bool stamped = properties.GetOrStampHeaderTexts(name, texts, [&] {
+        // Entries written in one second share a stamp: its texts are made
+        // once.
+        struct Texts {
+            uint32_t stamp = 0;
+            bool made = false;
+            std::string date, time;
+        };
+        thread_local Texts last;
+        stamp = GetCurrentDosDateTime();
+        if (!last.made || last.stamp != stamp) {
+            IPkgHexStrings* hex = GetPkgHexStrings();
+            last.date = hex->ToHex(DosDateOf(stamp));
+            last.time = hex->ToHex(DosTimeOf(stamp));
+            last.stamp = stamp;
+            last.made = true;
+        }
+        return std::pair(std::string_view(last.date), std::string_view(last.time));
     });
-    const ZpHeaderProperties values = HeaderPropertiesOf(texts);
+    ZpHeaderProperties values;
+    if (stamped && texts[kPropZipExtra].empty()) {
+        // The texts are those of the stamp just given.
+        values.hasDate = values.hasTime = true;
+        values.date = DosDateOf(stamp);
+        values.time = DosTimeOf(stamp);
+    } else {
+        values = HeaderPropertiesOf(texts);
+    }
     if (props != nullptr) *props = values;
     return MakeNewCentralRecord(name, method, localHeaderOffset, MakeDosDateTime(values.date, values.time));
 }
