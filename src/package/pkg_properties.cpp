@@ -56,6 +56,95 @@ const char* FindAttribute(const char** attributes, const char* name) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- header table
+
+void PkgHeaderTable::Reserve(size_t paths, size_t bytes) {
+    rows_.reserve(paths);
+    bytes_.reserve(bytes);
+}
+
+void PkgHeaderTable::Add(std::string_view path, std::string_view date, std::string_view time,
+                         std::string_view field, std::string_view added[3]) {
+    if (path.size() > UINT16_MAX || date.size() > UINT8_MAX || time.size() > UINT8_MAX ||
+        field.size() > UINT8_MAX || rows_.size() >= UINT32_MAX - 1) {
+        ThrowPackageError(kPkgErrBadArgument);
+    }
+    Row row{bytes_.size(), PkgPathHash{}(path), static_cast<uint16_t>(path.size()),
+            {static_cast<uint8_t>(date.size()), static_cast<uint8_t>(time.size()), static_cast<uint8_t>(field.size())}};
+    bytes_.append(path).append(date).append(time).append(field);
+    rows_.push_back(row);
+    if (added != nullptr) TextsOf(rows_.back(), added);
+}
+
+void PkgHeaderTable::TextsOf(const Row& row, std::string_view texts[3]) const {
+    size_t at = row.at + row.pathLength;
+    for (int k = 0; k < 3; ++k) {
+        texts[k] = std::string_view(bytes_).substr(at, row.lengths[k]);
+        at += row.lengths[k];
+    }
+}
+
+void PkgHeaderTable::Truncate(size_t count) {
+    if (count >= rows_.size()) return;
+    bytes_.resize(rows_[count].at);
+    rows_.resize(count);
+    // A dropped row may have replaced an earlier one of its path.
+    slots_.clear();
+    indexed_ = 0;
+}
+
+void PkgHeaderTable::MakeIndex() const {
+    size_t size = 16;
+    while (size < 2 * rows_.size()) size *= 2;
+    if (slots_.size() < size) {
+        slots_.assign(size, 0);
+        indexed_ = 0;
+    }
+    const size_t mask = slots_.size() - 1;
+    for (; indexed_ < rows_.size(); ++indexed_) {
+        const Row& row = rows_[indexed_];
+        const std::string_view path = PathOf(row);
+        for (size_t i = row.hash & mask;; i = (i + 1) & mask) {
+            uint32_t& slot = slots_[i];
+            if (slot == 0 || (rows_[slot - 1].hash == row.hash && PathOf(rows_[slot - 1]) == path)) {
+                // A later row of a path replaces the earlier one.
+                slot = static_cast<uint32_t>(indexed_ + 1);
+                break;
+            }
+        }
+    }
+}
+
+bool PkgHeaderTable::Find(std::string_view path, std::string_view texts[3]) const {
+    if (rows_.empty()) return false;
+    if (indexed_ != rows_.size()) MakeIndex();
+    const size_t mask = slots_.size() - 1;
+    const size_t hash = PkgPathHash{}(path);
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const uint32_t slot = slots_[i];
+        if (slot == 0) return false;
+        const Row& row = rows_[slot - 1];
+        if (row.hash != hash || PathOf(row) != path) continue;
+        TextsOf(row, texts);
+        return true;
+    }
+}
+
+// ---------------------------------------------------------------- manager
+
+PkgPropertyValues& PkgPropertyMgr::ValuesOf(std::string_view path) {
+    if (auto p = current_.find(path); p != current_.end()) return p->second;
+    PkgPropertyValues values;
+    std::string_view texts[3];
+    if (headerTable_.Find(path, texts)) {
+        values.reserve(3);
+        for (int32_t key = kPropDosDate; key <= kPropZipExtra; ++key) {
+            if (!texts[key].empty()) values[key] = PkgPropertyValue{0, std::string(texts[key])};
+        }
+    }
+    return current_.emplace(std::string(path), std::move(values)).first->second;
+}
+
 void PkgPropertyMgr::CheckHeaderKey(std::string_view path, int32_t key) {
     const bool entryKey = key >= kPropDosDate && key <= kPropZipExtra;
     if (!(entryKey && !IsRoot(path)) && key != kPropComment) ThrowPackageError(kPkgErrBadArgument);
@@ -174,7 +263,11 @@ void PkgPropertyMgr::GetProperty(std::string& out, std::string_view path, int32_
     out.clear();
     if (flag != nullptr) *flag = 0;
     const auto p = current_.find(path);
-    if (p == current_.end()) return;
+    if (p == current_.end()) {
+        std::string_view texts[3];
+        if (key <= kPropZipExtra && headerTable_.Find(path, texts)) out = texts[key];
+        return;
+    }
     const auto v = p->second.find(key);
     if (v == p->second.end()) return;
     out = v->second.text;
@@ -183,27 +276,27 @@ void PkgPropertyMgr::GetProperty(std::string& out, std::string_view path, int32_
 
 void PkgPropertyMgr::SetProperty(std::string_view path, int32_t key, std::string_view value, uint8_t flag) {
     CheckHeaderKey(path, key);
-    auto p = current_.find(path);
-    if (p == current_.end()) p = current_.emplace(std::string(path), PkgPropertyValues()).first;
-    p->second[key] = PkgPropertyValue{flag, std::string(value)};
+    ValuesOf(path)[key] = PkgPropertyValue{flag, std::string(value)};
 }
 
-void PkgPropertyMgr::GetHeaderTexts(std::string_view path, const std::string* texts[3]) const {
-    texts[0] = texts[1] = texts[2] = nullptr;
+void PkgPropertyMgr::GetHeaderTexts(std::string_view path, std::string_view texts[3]) const {
+    texts[0] = texts[1] = texts[2] = std::string_view();
     const auto p = current_.find(path);
-    if (p == current_.end()) return;
+    if (p == current_.end()) {
+        headerTable_.Find(path, texts);
+        return;
+    }
     for (const auto& [key, value] : p->second) {
         if (key > kPropZipExtra) break;
-        if (key >= kPropDosDate && !value.text.empty()) texts[key] = &value.text;
+        if (key >= kPropDosDate) texts[key] = value.text;
     }
 }
 
 void PkgPropertyMgr::SetHeaderTexts(std::string_view path, std::string_view date, std::string_view time) {
     CheckHeaderKey(path, kPropDosDate);
-    auto p = current_.find(path);
-    if (p == current_.end()) p = current_.emplace(std::string(path), PkgPropertyValues()).first;
-    p->second[kPropDosDate] = PkgPropertyValue{0, std::string(date)};
-    p->second[kPropDosTime] = PkgPropertyValue{0, std::string(time)};
+    PkgPropertyValues& values = ValuesOf(path);
+    values[kPropDosDate] = PkgPropertyValue{0, std::string(date)};
+    values[kPropDosTime] = PkgPropertyValue{0, std::string(time)};
 }
 
 void PkgPropertyMgr::SetStoredProperty(std::string_view path, int32_t key, std::string_view value,
@@ -217,9 +310,7 @@ void PkgPropertyMgr::SetStoredProperty(std::string_view path, int32_t key, std::
         LoadOnFirstUse();
         storedChanged_ = true;
     }
-    auto p = current_.find(path);
-    if (p == current_.end()) p = current_.emplace(std::string(path), PkgPropertyValues()).first;
-    p->second[key] = PkgPropertyValue{1, std::string(value)};
+    ValuesOf(path)[key] = PkgPropertyValue{1, std::string(value)};
 }
 
 void PkgPropertyMgr::GetStoredProperty(std::string& out, std::string_view path, int32_t key, uint8_t* flag) {
@@ -238,6 +329,7 @@ void PkgPropertyMgr::GetStoredProperty(std::string& out, std::string_view path, 
 
 void PkgPropertyMgr::BeginUpdate() {
     saved_ = current_;
+    headerRowsBefore_ = headerTable_.size();
     inUpdate_ = true;
     storedChanged_ = false;
     loadedInUpdate_ = false;
@@ -247,6 +339,7 @@ void PkgPropertyMgr::AbortUpdate() {
     if (!inUpdate_) return;
     current_ = std::move(saved_);
     saved_.clear();
+    headerTable_.Truncate(headerRowsBefore_);
     inUpdate_ = false;
     storedChanged_ = false;
     // Values read from the file during the update went with the rollback; the

@@ -95,6 +95,47 @@ private:
     std::vector<value_type> items_;
 };
 
+// The header texts (date, time, package field) that many paths are given
+// without being set one by one: those the records of an opened archive give
+// and the time stamps of entries written since. Every path and text in one
+// block of bytes and a row of offsets per path, with an index by path kept
+// up on look-up. A package of many entries so costs no map node, key and
+// value vector per entry until one of its values is set.
+class PkgHeaderTable {
+public:
+    void Reserve(size_t paths, size_t bytes);
+    // A path added again replaces its texts. Texts longer than 255 bytes
+    // are refused with 22. added, when given, receives the texts as stored
+    // (valid until the next change of the table).
+    void Add(std::string_view path, std::string_view date, std::string_view time, std::string_view field,
+             std::string_view added[3] = nullptr);
+    // The texts of the path (empty where it has none); false when it has no
+    // row.
+    bool Find(std::string_view path, std::string_view texts[3]) const;
+    bool empty() const { return rows_.empty(); }
+    size_t size() const { return rows_.size(); }
+    // Drops the rows added after the first count.
+    void Truncate(size_t count);
+
+private:
+    struct Row {
+        size_t at;    // the path, then the three texts
+        size_t hash;  // of the path
+        uint16_t pathLength;
+        uint8_t lengths[3];
+    };
+    std::string_view PathOf(const Row& row) const { return std::string_view(bytes_).substr(row.at, row.pathLength); }
+    void TextsOf(const Row& row, std::string_view texts[3]) const;
+    void MakeIndex() const;
+
+    std::string bytes_;
+    std::vector<Row> rows_;
+    // Open addressing: a row's number plus one, 0 where empty; a power of two
+    // of at least twice the rows.
+    mutable std::vector<uint32_t> slots_;
+    mutable size_t indexed_ = 0;  // rows in the index
+};
+
 // The values of each path, looked up by path on every entry written; walks
 // that write something out sort the paths first.
 using PkgPropertyMap =
@@ -109,9 +150,9 @@ public:
     void GetProperty(std::string& out, std::string_view path, int32_t key, uint8_t* flag);
     void SetProperty(std::string_view path, int32_t key, std::string_view value, uint8_t flag);
     // The header values of one entry path (keys 0 to 2) by one look-up of the
-    // path: each pointer set to the value's text, null where there is none.
+    // path: each view set to the value's text, empty where there is none.
     // The texts are valid until the next change of the properties.
-    void GetHeaderTexts(std::string_view path, const std::string* texts[3]) const;
+    void GetHeaderTexts(std::string_view path, std::string_view texts[3]) const;
     // Sets the MS-DOS date and time of an entry path (keys 0 and 1, flag 0)
     // by one look-up of the path.
     void SetHeaderTexts(std::string_view path, std::string_view date, std::string_view time);
@@ -119,7 +160,12 @@ public:
     // path: when the date or the time is missing, both are first set (flag
     // 0) to the texts stamp() returns as a pair. Answers whether it set them.
     template <typename Stamp>
-    bool GetOrStampHeaderTexts(std::string_view path, const std::string* texts[3], Stamp&& stamp);
+    bool GetOrStampHeaderTexts(std::string_view path, std::string_view texts[3], Stamp&& stamp);
+    // The header texts of the entries of an opened archive and the time
+    // stamps given since (keys 0 to 2, flag 0): the values of paths that
+    // have none in the map. Stamps given during an update that is aborted go
+    // with it.
+    PkgHeaderTable& HeaderTable() { return headerTable_; }
 
     // Stored properties: keys 2000 to 2002 of entries (not "/"). Without an
     // XML parser they throw 23; setting outside an update (unless the reader
@@ -145,8 +191,6 @@ public:
     // The text of the properties entry for the current properties.
     std::string FormatPackageProperties() const;
 
-    // Room for the properties of this many paths.
-    void Reserve(size_t paths) { current_.reserve(paths); }
 
     bool IsLoaded() const { return loaded_; }
     bool InUpdate() const { return inUpdate_; }
@@ -158,22 +202,37 @@ private:
     // Throws 22 unless the key is a header key of the path.
     static void CheckHeaderKey(std::string_view path, int32_t key);
     void LoadOnFirstUse();
+    // The values of a path in the map, made (with the opened archive's
+    // header texts of the path, when it has them) when absent.
+    PkgPropertyValues& ValuesOf(std::string_view path);
 
     BasePackage* package_;
     bool loaded_ = false;
     bool inUpdate_ = false;
     bool storedChanged_ = false;
     bool loadedInUpdate_ = false;
+    size_t headerRowsBefore_ = 0;  // the table's rows when the update began
     PkgPropertyMap current_;
     PkgPropertyMap saved_;
+    // A value set is set in the map; the table only takes rows (an aborted
+    // update drops those it added).
+    PkgHeaderTable headerTable_;
 };
 
 template <typename Stamp>
-bool PkgPropertyMgr::GetOrStampHeaderTexts(std::string_view path, const std::string* texts[3], Stamp&& stamp) {
+bool PkgPropertyMgr::GetOrStampHeaderTexts(std::string_view path, std::string_view texts[3], Stamp&& stamp) {
     CheckHeaderKey(path, kPropDosDate);
-    auto p = current_.find(path);
-    if (p == current_.end()) p = current_.emplace(std::string(path), PkgPropertyValues()).first;
-    PkgPropertyValues& values = p->second;
+    if (current_.find(path) == current_.end()) {
+        // A path with no values set: the table answers, or takes the stamp.
+        const bool found = headerTable_.Find(path, texts);
+        if (found && !texts[kPropDosDate].empty() && !texts[kPropDosTime].empty()) return false;
+        if (!found) {
+            auto [dateText, timeText] = stamp();
+            headerTable_.Add(path, dateText, timeText, std::string_view(), texts);
+            return true;
+        }
+    }
+    PkgPropertyValues& values = ValuesOf(path);
     const auto date = values.find(kPropDosDate);
     const auto time = values.find(kPropDosTime);
     const bool stamped = date == values.end() || date->second.text.empty() || time == values.end() ||
@@ -181,13 +240,13 @@ bool PkgPropertyMgr::GetOrStampHeaderTexts(std::string_view path, const std::str
     if (stamped) {
         auto [dateText, timeText] = stamp();
         values.reserve(values.size() + 2);
-        values[kPropDosDate] = PkgPropertyValue{0, std::move(dateText)};
-        values[kPropDosTime] = PkgPropertyValue{0, std::move(timeText)};
+        values[kPropDosDate] = PkgPropertyValue{0, std::string(dateText)};
+        values[kPropDosTime] = PkgPropertyValue{0, std::string(timeText)};
     }
-    texts[0] = texts[1] = texts[2] = nullptr;
+    texts[0] = texts[1] = texts[2] = std::string_view();
     for (const auto& [key, value] : values) {
         if (key > kPropZipExtra) break;
-        if (key >= kPropDosDate && !value.text.empty()) texts[key] = &value.text;
+        if (key >= kPropDosDate) texts[key] = value.text;
     }
     return stamped;
 }

@@ -242,3 +242,84 @@ TEST(PackageProperties, AnAbortedUpdateForgetsWhatItLoaded) {
 }
 
 }  // namespace
+
+// The header texts of an opened archive answer for every path until a value
+// of the path changes; the change keeps the path's other texts, and an
+// aborted update returns to the archive's texts.
+TEST(PackageProperties, OpenedHeaderTextsAnswerUntilAPathIsChanged) {
+    MemoryPackage package;
+    PkgPropertyMgr& m = package.GetPropertyManager();
+    auto date = [](int i) { return "D" + std::to_string(i); };
+    constexpr int kPaths = 300;  // enough rows to share index slots
+    for (int i = 0; i < kPaths; ++i) {
+        m.HeaderTable().Add("dir/e" + std::to_string(i), date(i), "T", i % 2 ? "0102030405060708" : "");
+    }
+    auto get = [&](const std::string& path, int32_t key) {
+        std::string out = "x";
+        m.GetProperty(out, path, key, nullptr);
+        return out;
+    };
+    for (int i = 0; i < kPaths; ++i) {
+        const std::string path = "dir/e" + std::to_string(i);
+        ASSERT_EQ(get(path, 0), date(i)) << path;
+        EXPECT_EQ(get(path, 2), i % 2 ? "0102030405060708" : "") << path;
+    }
+    EXPECT_EQ(get("dir/e", 0), "");
+    EXPECT_EQ(get("dir/e300", 1), "");
+
+    m.BeginUpdate();
+    m.SetProperty("dir/e7", 1, "0060", 0);
+    EXPECT_EQ(get("dir/e7", 0), "D7");
+    EXPECT_EQ(get("dir/e7", 1), "0060");
+    EXPECT_EQ(get("dir/e7", 2), "0102030405060708");
+    std::string_view texts[3];
+    m.GetHeaderTexts("dir/e7", texts);
+    EXPECT_EQ(texts[0], "D7");
+    EXPECT_EQ(texts[1], "0060");
+    m.AbortUpdate();
+    EXPECT_EQ(get("dir/e7", 1), "T");
+
+    // A value set to nothing stays nothing; it does not fall back.
+    m.SetProperty("dir/e9", 2, "", 0);
+    EXPECT_EQ(get("dir/e9", 2), "");
+    EXPECT_EQ(get("dir/e9", 0), "D9");
+    // A path added again takes its new texts.
+    m.HeaderTable().Add("dir/e4", "N", "T", "");
+    EXPECT_EQ(get("dir/e4", 0), "N");
+}
+
+// A path with no date and time is stamped once; the stamp answers later
+// look-ups and goes with an aborted update.
+TEST(PackageProperties, StampsOfAnAbortedUpdateGoWithIt) {
+    MemoryPackage package;
+    PkgPropertyMgr& m = package.GetPropertyManager();
+    int stamps = 0;
+    auto stamp = [&] {
+        ++stamps;
+        return std::pair(std::string("5821"), std::string("0060"));
+    };
+    std::string_view texts[3];
+    m.HeaderTable().Add("kept", "1111", "2222", "");
+    EXPECT_FALSE(m.GetOrStampHeaderTexts("kept", texts, stamp));
+    EXPECT_EQ(texts[0], "1111");
+    m.SetProperty("half", 0, "3333", 0);  // a date without a time is stamped whole
+    EXPECT_TRUE(m.GetOrStampHeaderTexts("half", texts, stamp));
+    EXPECT_EQ(texts[0], "5821");
+
+    m.BeginUpdate();
+    EXPECT_TRUE(m.GetOrStampHeaderTexts("new", texts, stamp));
+    EXPECT_EQ(texts[0], "5821");
+    EXPECT_EQ(texts[1], "0060");
+    EXPECT_FALSE(m.GetOrStampHeaderTexts("new", texts, stamp));
+    EXPECT_EQ(stamps, 2);
+    std::string out;
+    m.GetProperty(out, "new", 1, nullptr);
+    EXPECT_EQ(out, "0060");
+    m.AbortUpdate();
+    m.GetProperty(out, "new", 1, nullptr);
+    EXPECT_EQ(out, "");
+    m.GetProperty(out, "kept", 1, nullptr);
+    EXPECT_EQ(out, "2222");
+    m.GetProperty(out, "half", 0, nullptr);
+    EXPECT_EQ(out, "5821");
+}

@@ -315,6 +315,10 @@ TEST(ZipRecords, LocalHeaderReadChecks) {
     auto local = ReadLocalHeaderRecord(src, a.localOffsets[1], 3, a.cdOffset);
     EXPECT_EQ(local->fileName, "second");
     EXPECT_EQ(local->HeaderLength(), 36u);
+    // What an entry keeps of the header: the same checks, one read.
+    const ZpLocalHeaderFacts facts = ReadLocalHeaderFacts(src, a.localOffsets[1], 3, a.cdOffset);
+    EXPECT_EQ(facts.headerLength, 36u);
+    EXPECT_EQ(facts.compression, local->compression);
 
     struct Case {
         uint64_t offset, compressed, limit;
@@ -332,10 +336,19 @@ TEST(ZipRecords, LocalHeaderReadChecks) {
     for (const Case& c : cases) {
         EXPECT_EQ(ZipErrorOf([&] { ReadLocalHeaderRecord(src, c.offset, c.compressed, c.limit); }), c.code)
             << c.offset;
+        EXPECT_EQ(ZipErrorOf([&] { ReadLocalHeaderFacts(src, c.offset, c.compressed, c.limit); }), c.code)
+            << c.offset;
     }
     std::string cutName = a.bytes.substr(0, a.localOffsets[1] + 32);
     ZipMemorySource cut(cutName.data(), cutName.size());
     EXPECT_EQ(ZipErrorOf([&] { ReadLocalHeaderRecord(cut, a.localOffsets[1], 0, ~0ull); }), 4u);
+    EXPECT_EQ(ZipErrorOf([&] { ReadLocalHeaderFacts(cut, a.localOffsets[1], 0, ~0ull); }), 4u);
+    // An extra field that runs past the end.
+    std::string longExtra = a.bytes.substr(0, a.localOffsets[1] + 36);
+    ziptest::PutLE(longExtra, a.localOffsets[1] + 28, 8, 2);
+    ZipMemorySource cutExtra(longExtra.data(), longExtra.size());
+    EXPECT_EQ(ZipErrorOf([&] { ReadLocalHeaderRecord(cutExtra, a.localOffsets[1], 0, ~0ull); }), 5u);
+    EXPECT_EQ(ZipErrorOf([&] { ReadLocalHeaderFacts(cutExtra, a.localOffsets[1], 0, ~0ull); }), 5u);
 }
 
 TEST(ZipRecords, ArchivesWrittenHereAreReadByTheTools) {

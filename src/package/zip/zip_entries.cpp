@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -110,9 +111,9 @@ IPkgFSFile& ZipPackage::PackageFile() {
     return *file_;
 }
 
-const ZipHeldEntry& ZipPackage::MakeEntry(std::string path, uint32_t type, ZpCentralDirEntry* record,
-                                          bool mustExist, bool checkPath) {
-    std::unique_ptr<ZpLocalFileEntry> local;
+ZipHeldEntry ZipPackage::MakeEntry(std::string path, uint32_t type, ZpCentralDirEntry* record, bool mustExist,
+                                   bool checkPath) {
+    std::optional<ZpLocalHeaderFacts> local;
     uint32_t method = kPkgDeflated;
     if (record != nullptr) {
         const uint64_t dataLimit = centralDir_ ? centralDir_->centralDirOffset : 0;
@@ -121,7 +122,7 @@ const ZipHeldEntry& ZipPackage::MakeEntry(std::string path, uint32_t type, ZpCen
         PkgFileSource source(PackageFile(), centralDir_ ? centralDir_->centralDirOffset + centralDir_->centralDirSize
                                                         : 0);
         try {
-            local = ReadLocalHeaderRecord(source, record->localHeaderOffset64, record->compressedSize64, dataLimit);
+            local = ReadLocalHeaderFacts(source, record->localHeaderOffset64, record->compressedSize64, dataLimit);
         } catch (const PackageException& e) {
             // Says which header could not be read: the record's offset is bad.
             ThrowLocalHeaderError(e, record->Path(), record->localHeaderOffset64);
@@ -149,35 +150,46 @@ const ZipHeldEntry& ZipPackage::MakeEntry(std::string path, uint32_t type, ZpCen
     }
     ZipPkgEntry* entry = held.zip;
     held.entry = AdoptEntry<IPkgEntry>(entry);
-    entry->localHeader_ = std::move(local);
+    entry->localHeader_ = local;
     entry->centralRecord_ = record;
     if (record != nullptr) {
         entry->uncompressedSize_ = record->uncompressedSize64;
         entry->crc32_ = record->crc32;
     }
-    // A key views its own entry's path: an entry it replaces goes with its key.
-    const std::string_view key = entry->Path();
-    // try_emplace leaves held alone when the key is there already.
-    auto [it, made] = entries_.try_emplace(key, std::move(held));
-    if (!made) {
+    return held;
+}
+
+template <typename Make>
+const ZipHeldEntry& ZipPackage::FindOrInsert(std::string_view path, bool& made, Make&& make) {
+    // The key views the caller's text until the entry exists.
+    auto [it, inserted] = entries_.try_emplace(ZipEntryKey(path));
+    made = inserted;
+    if (!inserted) return it->second;
+    try {
+        it->second = make();
+    } catch (...) {
         entries_.erase(it);
-        it = entries_.emplace(key, std::move(held)).first;
+        throw;
     }
+    it->first.path = it->second.zip->Path();
     return it->second;
 }
 
 const ZipHeldEntry& ZipPackage::FindOrMakeEntry(std::string_view path, uint32_t type, bool mustExist) {
-    if (auto it = entries_.find(path); it != entries_.end()) {
-        if (it->second.zip->GetType() != type) ThrowPackageError(kPkgErrUnsupported);
-        return it->second;
-    }
-    return MakeEntry(std::string(path), type, centralDir_ ? centralDir_->Find(path) : nullptr, mustExist, true);
+    bool made = false;
+    const ZipHeldEntry& held = FindOrInsert(path, made, [&] {
+        return MakeEntry(std::string(path), type, centralDir_ ? centralDir_->Find(path) : nullptr, mustExist, true);
+    });
+    if (!made && held.zip->GetType() != type) ThrowPackageError(kPkgErrUnsupported);
+    return held;
 }
 
 std::shared_ptr<IPkgEntry> ZipPackage::GetEntryForRecord(ZpCentralDirEntry& record) {
-    if (auto it = entries_.find(record.Path()); it != entries_.end()) return it->second.entry;
-    return MakeEntry(record.Path(), record.IsDirectory() ? kPkgEntryDirectory : kPkgEntryFile, &record, false,
-                     false)
+    bool made = false;
+    return FindOrInsert(record.Path(), made, [&] {
+               return MakeEntry(record.Path(), record.IsDirectory() ? kPkgEntryDirectory : kPkgEntryFile, &record,
+                                false, false);
+           })
         .entry;
 }
 
@@ -216,7 +228,10 @@ void ZipPackage::OpenFile(std::shared_ptr<IPkgFile>& out, std::string_view path,
             ThrowPackageError(kPkgErrConformance);
         }
     }
-    out = ShareEntry<IPkgFile>(FindOrMakeEntry(name, kPkgEntryFile, mustExist).file);
+    // The caller shares the map's hold on the entry (its control block and
+    // its one reference): handing out an entry allocates nothing.
+    const ZipHeldEntry& held = FindOrMakeEntry(name, kPkgEntryFile, mustExist);
+    out = std::shared_ptr<IPkgFile>(held.entry, held.file);
 }
 
 void ZipPackage::OpenDirectory(std::shared_ptr<IPkgDirectory>& out, std::string_view path, bool mustExist) {
@@ -224,7 +239,8 @@ void ZipPackage::OpenDirectory(std::shared_ptr<IPkgDirectory>& out, std::string_
     std::string withSeparator(path);
     if (!withSeparator.empty() && !EndsWithSeparator(withSeparator)) withSeparator += '/';
     const std::string name = Normalize(withSeparator);
-    out = ShareEntry<IPkgDirectory>(FindOrMakeEntry(name, kPkgEntryDirectory, mustExist).directory);
+    const ZipHeldEntry& held = FindOrMakeEntry(name, kPkgEntryDirectory, mustExist);
+    out = std::shared_ptr<IPkgDirectory>(held.entry, held.directory);
 }
 
 void ZipPackage::DeleteEntryRecord(ZipPkgEntry& entry) {

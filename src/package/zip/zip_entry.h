@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "package/pkg_entry.h"
@@ -27,7 +28,7 @@ public:
 protected:
     friend class ZipPackage;
 
-    std::unique_ptr<ZpLocalFileEntry> localHeader_;     // as read from the archive
+    std::optional<ZpLocalHeaderFacts> localHeader_;    // as read from the archive or last committed
     std::unique_ptr<ZpLocalFileEntry> newLocalHeader_;  // written in the current update
     ZpCentralDirEntry* centralRecord_ = nullptr;        // owned by the current central directory
     ZpCentralDirEntry* newCentralRecord_ = nullptr;     // owned by the new central directory

@@ -129,7 +129,7 @@ ZpCentralDirEntry& ZipPkgFile::PendingRecord() const {
 
 uint64_t ZipPkgFile::CurrentHeaderLength() const {
     CurrentRecord();
-    return localHeader_->HeaderLength();
+    return localHeader_->headerLength;
 }
 
 std::string ZipPkgFile::EncodePendingLocalHeader() const {
@@ -224,7 +224,12 @@ void ZipPkgFile::StreamClosed(ZipPkgStream& stream, bool ok) {
     struct Unlist {
         std::vector<ZipPkgStream*>& list;
         ZipPkgStream* stream;
-        ~Unlist() { std::erase(list, stream); }
+        ~Unlist() {
+            std::erase(list, stream);
+            // A file's streams come and go one at a time: the list holds no
+            // memory while it is empty.
+            if (list.empty()) list.shrink_to_fit();
+        }
     } unlist{streams_, &stream};
     const ZipPkgStreamBuf* buffer = stream.Buffer();
     if (buffer == nullptr || !buffer->IsOutput()) return;

@@ -26,6 +26,11 @@ constexpr std::string_view kMimetypeEntry = "mimetype";
 // again unchanged; the path is what entries are looked up by.
 void NormalizeRecordName(ZpCentralDirEntry& record) {
     if (record.fileName.find('\0') != std::string::npos) ThrowPackageError(kPkgErrBadArgument);
+    // Most names are in normal form already (and then never the root).
+    if (IsNormalPackagePath(record.fileName, GetZipPackageFactory()->PathChars())) {
+        record.path.clear();
+        return;
+    }
     std::string name = GetZipPackageFactory()->NormalizePath(record.fileName);
     if (name == kPackageRootPath) ThrowPackageError(kPkgErrBadArgument);
     record.path = name == record.fileName ? std::string() : std::move(name);
@@ -105,7 +110,9 @@ void ZipPackage::ReadArchive() {
     RefuseCollidingPaths(*centralDir_);
     // Every record gets its properties now and, when used, its entry.
     entries_.reserve(centralDir_->records.size());
-    properties_->Reserve(centralDir_->records.size());
+    size_t pathBytes = 0;
+    for (const auto& record : centralDir_->records) pathBytes += record->Path().size() + 8;
+    properties_->HeaderTable().Reserve(centralDir_->records.size(), pathBytes);
     for (const auto& record : centralDir_->records) SetRecordProperties(*properties_, *record);
     CutInterruptedTail();
 }
@@ -136,7 +143,7 @@ void ZipPackage::CheckMimetype(uint32_t policy) {
     OpenFile(file, kMimetypeEntry, true);
     auto* entry = dynamic_cast<ZipPkgEntry*>(file.get());
     ZpCentralDirEntry* record = entry != nullptr ? entry->centralRecord_ : nullptr;
-    const ZpLocalFileEntry* local = entry != nullptr ? entry->localHeader_.get() : nullptr;
+    const ZpLocalHeaderFacts* local = entry != nullptr && entry->localHeader_ ? &*entry->localHeader_ : nullptr;
     // Stored, and the first thing in the file.
     if (record != nullptr && local != nullptr && record->compression == kMethodStored &&
         record->localHeaderOffset64 == 0 && local->compression == kMethodStored) {
@@ -152,7 +159,7 @@ void ZipPackage::CheckMimetype(uint32_t policy) {
     // save-as puts it first.
     const std::string text = ReadFirstWord(*file);
     if (record == nullptr || centralDir_->Find(kMimetypeEntry) != record) ThrowPackageError(kPkgErrIllegalState);
-    entries_.erase(std::string(kMimetypeEntry));
+    entries_.erase(ZipEntryKey(kMimetypeEntry));
     entry->centralRecord_ = nullptr;
     centralDir_->Remove(record);
     file.reset();

@@ -53,6 +53,28 @@ struct ZipHeldEntry {
 // hash).
 using ZipPathHash = PkgPathHash;
 
+// A key of the entry map: a view of a path. While its entry is being made it
+// views the text the entry was asked for, then the entry's own path, which
+// holds the same bytes, so that the key's hash and place stay as they were:
+// making an entry costs one look-up of its path.
+struct ZipEntryKey {
+    ZipEntryKey(std::string_view text) : path(text) {}
+    mutable std::string_view path;
+};
+
+struct ZipEntryKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const { return ZipPathHash{}(path); }
+    size_t operator()(const ZipEntryKey& key) const { return ZipPathHash{}(key.path); }
+};
+
+struct ZipEntryKeyEqual {
+    using is_transparent = void;
+    bool operator()(const ZipEntryKey& a, const ZipEntryKey& b) const { return a.path == b.path; }
+    bool operator()(std::string_view a, const ZipEntryKey& b) const { return a == b.path; }
+    bool operator()(const ZipEntryKey& a, std::string_view b) const { return a.path == b; }
+};
+
 class ZipPackage : public BasePackage {
 public:
     ZipPackage(const std::shared_ptr<IPkgFSFile>& file, IPkgPolicy* policy, IXMLParser* xmlParser);
@@ -155,9 +177,13 @@ private:
     // does not hold one (23 when the map holds the other kind).
     const ZipHeldEntry& FindOrMakeEntry(std::string_view path, uint32_t type, bool mustExist);
     // A new entry object over a record of the current central directory (its
-    // local header is read) or over none, stored in the entry map.
-    const ZipHeldEntry& MakeEntry(std::string path, uint32_t type, ZpCentralDirEntry* record,
-                                  bool mustExist, bool checkPath);
+    // local header is read) or over none.
+    ZipHeldEntry MakeEntry(std::string path, uint32_t type, ZpCentralDirEntry* record, bool mustExist,
+                           bool checkPath);
+    // The map's entry of a path, made by make() and stored when the map has
+    // none; made says which.
+    template <typename Make>
+    const ZipHeldEntry& FindOrInsert(std::string_view path, bool& made, Make&& make);
     // Whether an iterator over the whole package would deliver nothing.
     bool HasNoEntries();
     // Update state for a new update into the target.
@@ -179,7 +205,7 @@ private:
     // consequence. Each key views its entry's own path (which never changes
     // and lives as long as the map holds the entry), so an entry costs no
     // second copy of its path.
-    std::unordered_map<std::string_view, ZipHeldEntry, ZipPathHash, std::equal_to<>> entries_;
+    std::unordered_map<ZipEntryKey, ZipHeldEntry, ZipEntryKeyHash, ZipEntryKeyEqual> entries_;
     EntryList created_;                               // written or created outside an update
     EntryList pending_;                               // spooled during the running update
     std::shared_ptr<IPkgFSFile> updateTarget_;

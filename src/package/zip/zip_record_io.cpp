@@ -50,20 +50,20 @@ size_t PkgFileSource::ReadAt(uint64_t offset, void* buffer, size_t length) {
 }
 
 // The header values of an entry from its property texts.
-ZpHeaderProperties HeaderPropertiesOf(const std::string* const texts[3]) {
+ZpHeaderProperties HeaderPropertiesOf(const std::string_view texts[3]) {
     ZpHeaderProperties p;
     IPkgHexStrings* hex = GetPkgHexStrings();
-    if (texts[kPropDosDate] != nullptr) {
-        hex->FromHex(*texts[kPropDosDate], p.date);
+    if (!texts[kPropDosDate].empty()) {
+        hex->FromHex(texts[kPropDosDate], p.date);
         p.hasDate = true;
     }
-    if (texts[kPropDosTime] != nullptr) {
-        hex->FromHex(*texts[kPropDosTime], p.time);
+    if (!texts[kPropDosTime].empty()) {
+        hex->FromHex(texts[kPropDosTime], p.time);
         p.hasTime = true;
     }
-    if (texts[kPropZipExtra] != nullptr) {
+    if (!texts[kPropZipExtra].empty()) {
         size_t capacity = p.packageField.size();
-        hex->HexToBytes(*texts[kPropZipExtra], p.packageField.data(), &capacity);
+        hex->HexToBytes(texts[kPropZipExtra], p.packageField.data(), &capacity);
         p.hasPackageField = true;
     }
     return p;
@@ -71,7 +71,7 @@ ZpHeaderProperties HeaderPropertiesOf(const std::string* const texts[3]) {
 
 ZpHeaderProperties GetHeaderProperties(PkgPropertyMgr& properties, std::string_view name) {
     if (!HasHeaderProperties(name)) return {};
-    const std::string* texts[3];
+    std::string_view texts[3];
     properties.GetHeaderTexts(name, texts);
     return HeaderPropertiesOf(texts);
 }
@@ -80,11 +80,10 @@ void SetRecordProperties(PkgPropertyMgr& properties, const ZpCentralDirEntry& re
     const std::string& name = record.Path();
     if (!HasHeaderProperties(name)) return;
     IPkgHexStrings* hex = GetPkgHexStrings();
-    properties.SetHeaderTexts(name, hex->ToHex(record.modDate), hex->ToHex(record.modTime));
     PackageFieldValue value;
-    if (FindPackageField(record.extra, value)) {
-        properties.SetProperty(name, kPropZipExtra, hex->BytesToHex(value.data(), value.size()), 0);
-    }
+    const std::string field =
+        FindPackageField(record.extra, value) ? hex->BytesToHex(value.data(), value.size()) : std::string();
+    properties.HeaderTable().Add(name, hex->ToHex(record.modDate), hex->ToHex(record.modTime), field);
 }
 
 std::shared_ptr<ZpCentralDirEntry> MakeEntryRecord(PkgPropertyMgr& properties, std::string_view name,
@@ -94,13 +93,36 @@ std::shared_ptr<ZpCentralDirEntry> MakeEntryRecord(PkgPropertyMgr& properties, s
         if (props != nullptr) *props = ZpHeaderProperties{};
         return MakeNewCentralRecord(name, method, localHeaderOffset, GetCurrentDosDateTime());
     }
-    const std::string* texts[3];
-    properties.GetOrStampHeaderTexts(name, texts, [] {
-        const uint32_t stamp = GetCurrentDosDateTime();
-        IPkgHexStrings* hex = GetPkgHexStrings();
-        return std::pair(hex->ToHex(DosDateOf(stamp)), hex->ToHex(DosTimeOf(stamp)));
+    std::string_view texts[3];
+    uint32_t stamp = 0;
+    const bool stamped = properties.GetOrStampHeaderTexts(name, texts, [&] {
+        // Entries written in one second share a stamp: its texts are made
+        // once.
+        struct Texts {
+            uint32_t stamp = 0;
+            bool made = false;
+            std::string date, time;
+        };
+        thread_local Texts last;
+        stamp = GetCurrentDosDateTime();
+        if (!last.made || last.stamp != stamp) {
+            IPkgHexStrings* hex = GetPkgHexStrings();
+            last.date = hex->ToHex(DosDateOf(stamp));
+            last.time = hex->ToHex(DosTimeOf(stamp));
+            last.stamp = stamp;
+            last.made = true;
+        }
+        return std::pair(std::string_view(last.date), std::string_view(last.time));
     });
-    const ZpHeaderProperties values = HeaderPropertiesOf(texts);
+    ZpHeaderProperties values;
+    if (stamped && texts[kPropZipExtra].empty()) {
+        // The texts are those of the stamp just given.
+        values.hasDate = values.hasTime = true;
+        values.date = DosDateOf(stamp);
+        values.time = DosTimeOf(stamp);
+    } else {
+        values = HeaderPropertiesOf(texts);
+    }
     if (props != nullptr) *props = values;
     return MakeNewCentralRecord(name, method, localHeaderOffset, MakeDosDateTime(values.date, values.time));
 }

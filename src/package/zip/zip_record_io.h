@@ -40,8 +40,9 @@ private:
 // value), each when present, of an entry name (none for "/" or "").
 ZpHeaderProperties GetHeaderProperties(PkgPropertyMgr& properties, std::string_view name);
 
-// Sets properties 0 and 1 from a record read from an archive, and 2 when the
-// record has the package's own field.
+// Gives the entry of a record read from an archive properties 0 and 1, and 2
+// when the record has the package's own field (the opened archive's header
+// texts: a value the entry already has in the property map stays).
 void SetRecordProperties(PkgPropertyMgr& properties, const ZpCentralDirEntry& record);
 
 // The record of a new entry: its time stamp comes from properties 0 and 1

@@ -162,7 +162,9 @@ std::unique_ptr<ZpCentralDir> ZpCentralDir::MakeForWriting() {
 
 ZpCentralDirEntry* ZpCentralDir::Find(std::string_view name) const {
     constexpr size_t kScanned = 16;
-    if (records.size() <= kScanned) {
+    constexpr uint32_t kScansBeforeIndex = 8;
+    if (records.size() <= kScanned || (!index_.made && index_.scans < kScansBeforeIndex)) {
+        if (records.size() > kScanned) ++index_.scans;
         for (const auto& r : records) {
             if (r->Path() == name) return r.get();
         }
@@ -451,29 +453,47 @@ void AppendEndOfCentralDirectory(std::string& out, ZpCentralDir& dir, uint64_t p
 
 // -- Reading ------------------------------------------------------------------
 
-std::unique_ptr<ZpLocalFileEntry> ReadLocalHeaderRecord(ZipByteSource& source, uint64_t offset,
-                                                        uint64_t compressedSize, uint64_t dataLimit) {
+namespace {
+
+// Reads the fixed part of the local header at offset into local and checks
+// that its name, extra field and data are where they may be.
+void ReadCheckedLocalFixed(ZipByteSource& source, uint64_t offset, uint64_t compressedSize, uint64_t dataLimit,
+                           ZpLocalFileEntry& local) {
     const uint64_t size = source.Size();
     if (!Inside(offset, kLocalHeaderSize, size)) ThrowZipError(kPkgErrReadCDH, true);
     uint8_t fixed[kLocalHeaderSize];
     ReadExact(source, offset, fixed, sizeof fixed, kPkgErrReadCDH, true);
-    auto local = std::make_unique<ZpLocalFileEntry>();
-    DecodeFixed(fixed, *local);
-    if (local->signature != kLocalHeaderSignature) ThrowZipError(kPkgErrBadLFHSignature);
-
-    uint64_t pos = offset + kLocalHeaderSize;
-    if (!Inside(pos, local->nameLength, size)) ThrowZipError(kPkgErrReadFileName);
-    local->fileName.resize(local->nameLength);
-    ReadExact(source, pos, local->fileName.data(), local->nameLength, kPkgErrReadFileName, false);
-    pos += local->nameLength;
-    if (!Inside(pos, local->extraLength, size)) ThrowZipError(kPkgErrReadExtraField);
-    local->extra.resize(local->extraLength);
-    ReadExact(source, pos, local->extra.data(), local->extraLength, kPkgErrReadExtraField, false);
-    pos += local->extraLength;
-
+    DecodeFixed(fixed, local);
+    if (local.signature != kLocalHeaderSignature) ThrowZipError(kPkgErrBadLFHSignature);
+    const uint64_t name = offset + kLocalHeaderSize;
+    if (!Inside(name, local.nameLength, size)) ThrowZipError(kPkgErrReadFileName);
+    const uint64_t extra = name + local.nameLength;
+    if (!Inside(extra, local.extraLength, size)) ThrowZipError(kPkgErrReadExtraField);
     // The header and the data must end before the central directory starts.
-    if (pos > dataLimit || compressedSize > dataLimit - pos) ThrowZipError(kPkgErrBadLFHSize);
+    const uint64_t data = extra + local.extraLength;
+    if (data > dataLimit || compressedSize > dataLimit - data) ThrowZipError(kPkgErrBadLFHSize);
+}
+
+}  // namespace
+
+std::unique_ptr<ZpLocalFileEntry> ReadLocalHeaderRecord(ZipByteSource& source, uint64_t offset,
+                                                        uint64_t compressedSize, uint64_t dataLimit) {
+    auto local = std::make_unique<ZpLocalFileEntry>();
+    ReadCheckedLocalFixed(source, offset, compressedSize, dataLimit, *local);
+    const uint64_t name = offset + kLocalHeaderSize;
+    local->fileName.resize(local->nameLength);
+    ReadExact(source, name, local->fileName.data(), local->nameLength, kPkgErrReadFileName, false);
+    local->extra.resize(local->extraLength);
+    ReadExact(source, name + local->nameLength, local->extra.data(), local->extraLength, kPkgErrReadExtraField,
+              false);
     return local;
+}
+
+ZpLocalHeaderFacts ReadLocalHeaderFacts(ZipByteSource& source, uint64_t offset, uint64_t compressedSize,
+                                        uint64_t dataLimit) {
+    ZpLocalFileEntry local;
+    ReadCheckedLocalFixed(source, offset, compressedSize, dataLimit, local);
+    return {local.compression, local.HeaderLength()};
 }
 
 std::shared_ptr<ZpCentralDirEntry> ParseCentralDirectoryHeader(const uint8_t* data, size_t size, size_t& pos) {

@@ -112,6 +112,13 @@ public:
     uint64_t HeaderLength() const { return kLocalHeaderSize + uint64_t{nameLength} + extraLength; }
 };
 
+// What an entry keeps of a local header once it is read or written: the
+// method it gives and where the data begin, from the header's start.
+struct ZpLocalHeaderFacts {
+    uint16_t compression = 0;
+    uint64_t headerLength = 0;
+};
+
 // A central-directory file header (46 bytes, name, extra field, comment) with
 // the true 64-bit sizes and offset; the 4-byte fields hold them or 0xFFFFFFFF.
 class ZpCentralDirEntry {
@@ -244,19 +251,26 @@ public:
     void Append(std::shared_ptr<ZpCentralDirEntry> record);
     // Find's index must be made again (the records were replaced or changed
     // other than by Append and Remove).
-    void ForgetIndex() { index_.made = false; }
+    void ForgetIndex() {
+        index_.made = false;
+        index_.scans = 0;
+    }
 
 private:
-    // Find's look-up by path, made on the first Find after a change of the
-    // records; a directory of a few records is scanned instead. A copy of the
-    // directory makes its own.
+    // Find's look-up by path. The first few Finds after a change of the
+    // records scan them (opening a package looks up only a name or two, and
+    // a scan costs far less than indexing every record); later ones make the
+    // index and use it. A directory of a few records is always scanned. A
+    // copy of the directory makes its own.
     struct PathIndex {
         std::unordered_map<std::string_view, ZpCentralDirEntry*, PkgPathHash, std::equal_to<>> byPath;
         bool made = false;
+        uint32_t scans = 0;
         PathIndex() = default;
         PathIndex(const PathIndex&) {}
         PathIndex& operator=(const PathIndex&) {
             made = false;
+            scans = 0;
             byPath.clear();
             return *this;
         }
@@ -404,6 +418,10 @@ void AppendEndOfCentralDirectory(std::string& out, ZpCentralDir& dir, uint64_t p
 // the central directory), else 18. The sub-fields are not interpreted.
 std::unique_ptr<ZpLocalFileEntry> ReadLocalHeaderRecord(ZipByteSource& source, uint64_t offset,
                                                         uint64_t compressedSize, uint64_t dataLimit);
+// The same checks with one read of the fixed part (the name and the extra
+// field are only checked to be there): what an entry keeps of the header.
+ZpLocalHeaderFacts ReadLocalHeaderFacts(ZipByteSource& source, uint64_t offset, uint64_t compressedSize,
+                                        uint64_t dataLimit);
 
 // One central-directory header from data[pos..size); pos moves past it. Fewer
 // than 46 bytes throw 2 (I/O), a wrong signature 3, a name, extra field or

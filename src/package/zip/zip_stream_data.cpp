@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "package/package_exception.h"
 
@@ -19,6 +20,7 @@ constexpr size_t kMaxPiece = size_t{1} << 30;
 struct CachedStates {
     std::unique_ptr<z_stream> deflater;
     std::unique_ptr<z_stream> inflater;
+    std::unique_ptr<uint8_t[]> heldInput;  // a writer's buffer of bytes held back
     ~CachedStates() {
         if (deflater) deflateEnd(deflater.get());
         if (inflater) inflateEnd(inflater.get());
@@ -61,6 +63,15 @@ void EndState(std::unique_ptr<z_stream> z, bool deflater) {
     if (z) deflater ? deflateEnd(z.get()) : inflateEnd(z.get());
 }
 
+std::unique_ptr<uint8_t[]> TakeHeldInputBuffer() {
+    if (t_cached.heldInput) return std::move(t_cached.heldInput);
+    return std::make_unique<uint8_t[]>(kZipChunkSize);
+}
+
+void GiveBackHeldInputBuffer(std::unique_ptr<uint8_t[]> buffer) {
+    if (buffer && !t_cached.heldInput) t_cached.heldInput = std::move(buffer);
+}
+
 }  // namespace
 
 ZipPkgStreamData::ZipPkgStreamData(std::shared_ptr<IPkgFSFile> file, uint32_t method, int64_t start,
@@ -81,6 +92,7 @@ ZipPkgStreamData::ZipPkgStreamData(std::shared_ptr<IPkgFSFile> file, uint32_t me
 
 ZipPkgStreamData::~ZipPkgStreamData() {
     if (zInit_) EndState(std::move(state_), output_);
+    if (output_) GiveBackHeldInputBuffer(std::move(input_));
 }
 
 void ZipPkgStreamData::Expect(uint64_t size, uint32_t crc, bool checkCrc) {
@@ -209,6 +221,26 @@ size_t ZipPkgStreamData::Write(const void* data, size_t length) {
         WriteToFile(in, length);
         return length;
     }
+    if (!finished_ && (held_ > 0 || !tookInput_) && length <= kZipChunkSize - held_) {
+        if (length == 0) return 0;
+        if (!input_) input_ = TakeHeldInputBuffer();
+        std::memcpy(input_.get() + held_, in, length);
+        held_ += length;
+        tookInput_ = true;
+        return length;
+    }
+    if (DeflateHeld() != 0) return 0;
+    return DeflateInput(in, length);
+}
+
+size_t ZipPkgStreamData::DeflateHeld() {
+    if (held_ == 0) return 0;
+    const size_t held = held_;
+    held_ = 0;
+    return held - DeflateInput(input_.get(), held);
+}
+
+size_t ZipPkgStreamData::DeflateInput(const uint8_t* in, size_t length) {
     size_t remaining = length;
     while (remaining > 0) {
         const auto piece = static_cast<uInt>(std::min(remaining, kMaxPiece));
@@ -244,10 +276,13 @@ void ZipPkgStreamData::Finish() {
     }
     int status = Z_STREAM_END;
     if (tookInput_) {
+        // Bytes held back go in with the finish: one call for a small entry.
+        const size_t held = held_;
+        held_ = 0;
+        zs_->next_in = held > 0 ? input_.get() : nullptr;
+        zs_->avail_in = static_cast<uInt>(held);
         do {
             uint8_t chunk[kZipChunkSize];
-            zs_->next_in = nullptr;
-            zs_->avail_in = 0;
             zs_->next_out = chunk;
             zs_->avail_out = sizeof chunk;
             status = deflate(zs_, Z_FINISH);

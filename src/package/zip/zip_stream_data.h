@@ -46,6 +46,9 @@ public:
     size_t Read(void* buffer, size_t length);
     // Takes all bytes (stored, or through deflate into 4096-byte pieces written
     // at once); returns the count zlib accepted, which the caller compares.
+    // The first 4096 bytes to be deflated are held until more come or the
+    // data finish, so that a small entry is deflated in one call (zlib gives
+    // the same bytes however its input is divided).
     size_t Write(const void* data, size_t length);
     // Ends the zlib state; a deflate state that took input is finished first,
     // its remaining output written. A zlib failure is error 30; failures of the
@@ -74,6 +77,10 @@ private:
     // Called when the data are complete: size and CRC-32 against the record.
     void CheckComplete();
     void WriteToFile(const uint8_t* data, size_t length);
+    // Passes input through deflate without flushing; the count taken.
+    size_t DeflateInput(const uint8_t* data, size_t length);
+    // Deflates the bytes held back, if any.
+    size_t DeflateHeld();
 
     std::shared_ptr<IPkgFSFile> file_;
     uint32_t method_;
@@ -98,8 +105,10 @@ private:
     bool streamEnded_ = false;
     bool tookInput_ = false;
     bool finished_ = false;
-    // Compressed input, made by the first inflating read (writers need none).
+    // Compressed input, made by the first inflating read; for a writer, the
+    // bytes held back (taken from a per-thread cache and given back).
     std::unique_ptr<uint8_t[]> input_;
+    size_t held_ = 0;
 };
 
 }  // namespace pkg::zip

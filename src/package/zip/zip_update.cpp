@@ -50,7 +50,10 @@ bool SameFile(const IPkgFSFileName& a, const IPkgFSFileName& b) {
 // ---------------------------------------------------------------- entries
 
 void ZipPkgEntry::CommitUpdate() {
-    if (newLocalHeader_) localHeader_ = std::move(newLocalHeader_);
+    if (newLocalHeader_) {
+        localHeader_ = ZpLocalHeaderFacts{newLocalHeader_->compression, newLocalHeader_->HeaderLength()};
+        newLocalHeader_.reset();
+    }
     centralRecord_ = newCentralRecord_;
     newCentralRecord_ = nullptr;
     if (centralRecord_ != nullptr) {
