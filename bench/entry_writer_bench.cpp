@@ -4,9 +4,9 @@
 // attributes to a file: the attributes entry 27 writes for these arguments
 // (the non-default ones: keyMode, soundZoomLevel and autoNamed included), the
 // numbers formatted by snprintf as a libxml2 host would. Both indent by two
-// spaces; the line breaks differ (CR LF here, LF from xmlTextWriter). The two
-// sides run in turns; the median time ratio (ours / libxml2) is printed with
-// its spread.
+// spaces; the line breaks differ (CR LF here, LF from xmlTextWriter). Each
+// call of either side makes a new file. The two sides run in turns; the
+// median time ratio (ours / libxml2) is printed with its spread.
 #include <benchmark/benchmark.h>
 #include <libxml/xmlwriter.h>
 
