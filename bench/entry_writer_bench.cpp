@@ -4,15 +4,16 @@
 // attributes to a file: the attributes entry 27 writes for these arguments
 // (the non-default ones: keyMode, soundZoomLevel and autoNamed included), the
 // numbers formatted by snprintf as a libxml2 host would. Both indent by two
-// spaces; the line breaks differ (CR LF here, LF from xmlTextWriter). The two
-// sides run in turns; the median time ratio (ours / libxml2) is printed with
-// its spread.
+// spaces; the line breaks differ (CR LF here, LF from xmlTextWriter). Each
+// call of either side makes a new file. The two sides run in turns; the
+// median time ratio (ours / libxml2) is printed with its spread.
 #include <benchmark/benchmark.h>
 #include <libxml/xmlwriter.h>
 
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -139,28 +140,69 @@ void PackageOnly(const std::string& path) {
     core.CloseDocument(doc);
 }
 
+// Each call writes a file of its own, made new: rewriting the file the
+// previous call of the same side has just closed would have the file system
+// wait for that file's write-back while truncating it, a cost of the loop
+// (and of which side ran last), not of either writer. The files are removed
+// once the rounds are done, outside the timing.
+class FreshFiles {
+public:
+    FreshFiles(std::string stem, std::string suffix)
+        : stem_(std::move(stem)), suffix_(std::move(suffix)) {}
+    FreshFiles(const FreshFiles&) = delete;
+    FreshFiles& operator=(const FreshFiles&) = delete;
+    ~FreshFiles() {
+        for (int k = 0; k < count_; ++k) std::remove(Path(k).c_str());
+    }
+    std::string Next() { return Path(count_++); }
+
+private:
+    std::string Path(int k) const { return stem_ + "-" + std::to_string(k) + suffix_; }
+    std::string stem_, suffix_;
+    int count_ = 0;
+};
+
+std::string BenchStem(const char* tag) {
+    return "/tmp/orvalis-entry-bench-" + std::to_string(getpid()) + tag;
+}
+
 void BM_EntryWriter_vs_LibXml2File(benchmark::State& state) {
     Orvalis_Initialize(nullptr);
-    const std::string ours = "/tmp/orvalis-entry-bench-" + std::to_string(getpid()) + ".dkm";
-    const std::string theirs = "/tmp/orvalis-entry-bench-" + std::to_string(getpid()) + ".xml";
-    orvl::bench::RunPairs(state, "document through entry 27, stored / xmlTextWriter file", 15,
-                          1.0 / 3.0, [&] { WriteThroughEntry(ours); },
-                          [&] { WriteWithLibXml2(theirs); });
-    std::remove(ours.c_str());
-    std::remove(theirs.c_str());
+    {
+        FreshFiles ours(BenchStem(""), ".dkm");
+        FreshFiles theirs(BenchStem(""), ".xml");
+        orvl::bench::RunPairs(state, "document through entry 27, stored / xmlTextWriter file", 15,
+                              1.0 / 3.0, [&] { WriteThroughEntry(ours.Next()); },
+                              [&] { WriteWithLibXml2(theirs.Next()); });
+    }
     Orvalis_Terminate();
 }
 BENCHMARK(BM_EntryWriter_vs_LibXml2File)->UseManualTime()->Iterations(1);
 
+// The same pair with each side rewriting one file over and over: what the
+// truncation of a file still being written back adds (no target).
+void BM_EntryWriter_vs_LibXml2File_Rewrite(benchmark::State& state) {
+    Orvalis_Initialize(nullptr);
+    const std::string ours = BenchStem("-r") + ".dkm";
+    const std::string theirs = BenchStem("-r") + ".xml";
+    orvl::bench::RunPairs(state, "the same, each side rewriting one file", 15, 0,
+                          [&] { WriteThroughEntry(ours); }, [&] { WriteWithLibXml2(theirs); });
+    std::remove(ours.c_str());
+    std::remove(theirs.c_str());
+    Orvalis_Terminate();
+}
+BENCHMARK(BM_EntryWriter_vs_LibXml2File_Rewrite)->UseManualTime()->Iterations(1);
+
 // How much of the first pair is the package's own making and commit.
 void BM_EmptyPackage_vs_LibXml2File(benchmark::State& state) {
     Orvalis_Initialize(nullptr);
-    const std::string ours = "/tmp/orvalis-entry-bench-" + std::to_string(getpid()) + "-e.dkm";
-    const std::string theirs = "/tmp/orvalis-entry-bench-" + std::to_string(getpid()) + "-e.xml";
-    orvl::bench::RunPairs(state, "empty package made and committed / xmlTextWriter file", 15, 0,
-                          [&] { PackageOnly(ours); }, [&] { WriteWithLibXml2(theirs); });
-    std::remove(ours.c_str());
-    std::remove(theirs.c_str());
+    {
+        FreshFiles ours(BenchStem("-e"), ".dkm");
+        FreshFiles theirs(BenchStem("-e"), ".xml");
+        orvl::bench::RunPairs(state, "empty package made and committed / xmlTextWriter file", 15, 0,
+                              [&] { PackageOnly(ours.Next()); },
+                              [&] { WriteWithLibXml2(theirs.Next()); });
+    }
     Orvalis_Terminate();
 }
 BENCHMARK(BM_EmptyPackage_vs_LibXml2File)->UseManualTime()->Iterations(1);

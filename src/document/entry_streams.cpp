@@ -26,6 +26,10 @@ constexpr std::string_view kNamedFiles[] = {
 };
 // The piece in which an entry is copied.
 constexpr size_t kCopyPiece = 16192;
+// What a writer on an entry collects before handing it to the entry: the
+// file system takes larger writes at a lower cost per byte (the entry's data
+// start wherever the package puts them, seldom on a page boundary).
+constexpr size_t kEntryWriterFlushSize = 256 * 1024;
 
 // A failure of an entry operation: the catching body fills the record.
 struct EntryFailure {};
@@ -224,6 +228,7 @@ std::unique_ptr<EntryInputStream> OpenEntryInput(std::shared_ptr<OrvalisCustomCo
 
 EntryWriterData::EntryWriterData(uint32_t contentCheckFlag, std::shared_ptr<EntryOutputStream> stream)
     : OrvalisDKMWriterData(contentCheckFlag), stream_(std::move(stream)) {
+    SetOutputFlushSize(kEntryWriterFlushSize);
     BindOutput(std::shared_ptr<vtrs::ITRSOutputStream>(stream_));
 }
 

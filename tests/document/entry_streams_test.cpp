@@ -146,6 +146,38 @@ TEST_F(EntryStreams, WritersOnEntriesGiveWellFormedEntriesThatToolsAccept) {
     EXPECT_NE(listing.find("LIBRARY/Symbol 1.xml"), std::string::npos) << listing;
 }
 
+TEST_F(EntryStreams, OutputSeveralTimesTheWritersBufferReachesTheEntryWholeAndInOrder) {
+    // About 1.3 MB in small steps: many buffer hand-overs, each cutting
+    // somewhere inside an element.
+    constexpr int kCount = 40000;
+    auto name = [](int k) { return "timeline " + std::to_string(k); };
+    for (const uint32_t compress : {0u, 1u}) {
+        const std::string entry = "big" + std::to_string(compress) + ".xml";
+        OrvalisWriter* w = nullptr;
+        ASSERT_EQ(Files().OpenDocumentWriter(doc_, entry.c_str(), 1, compress, &w), nullptr);
+        ASSERT_EQ(Dkm().BeginElementById(w, kTimelines), nullptr);
+        for (int k = 0; k < kCount; ++k) {
+            ASSERT_EQ(Dkm().BeginDOMTimeline(w, name(k).c_str(), 0, nullptr), nullptr);
+            ASSERT_EQ(Dkm().EndDOMTimeline(w), nullptr);
+        }
+        ASSERT_EQ(Dkm().EndElementById(w, kTimelines), nullptr);
+        ASSERT_EQ(Files().CloseDocumentWriter(doc_, w), nullptr);
+    }
+    Close();
+    ExpectToolsAccept();
+    for (const char* entry : {"LIBRARY/big0.xml", "LIBRARY/big1.xml"}) {
+        const std::string text = Unzipped(entry);
+        ASSERT_EQ(text.rfind("<timelines xmlns:xsi=", 0), 0u) << entry;
+        std::size_t end = text.find('>');  // of the last tag checked
+        for (int k = 0; k < kCount; ++k) {
+            const std::string tag = "\r\n  <DOMTimeline name=\"" + name(k) + "\"/>";
+            ASSERT_EQ(text.compare(end + 1, tag.size(), tag), 0) << entry << " " << k;
+            end += tag.size();
+        }
+        EXPECT_EQ(text.substr(end + 1), "\r\n</timelines>") << entry;
+    }
+}
+
 TEST_F(EntryStreams, WriterVariantsCheckTheContentAsAsked) {
     // The root document is checked: a timeline cannot be its root.
     OrvalisWriter* w = nullptr;

@@ -40,12 +40,14 @@ inline bool HasDefault(const DKMRow& r, const uint64_t* args) {
 
 template <typename T>
 inline void WriteInteger(OrvalisDKMWriterData& w, const DKMRow& r, T value, bool hasDefault) {
-    const T def = static_cast<T>(r.def);
-    const T min = IntegerLimit<T>(r.min);
-    const T max = IntegerLimit<T>(r.max);
+    const bool hasMin = (r.flags & kDKMHasMin) != 0;
+    const bool hasMax = (r.flags & kDKMHasMax) != 0;
+    const T def = hasDefault ? static_cast<T>(r.def) : T{};
+    const T min = hasMin ? IntegerLimit<T>(r.min) : T{};
+    const T max = hasMax ? IntegerLimit<T>(r.max) : T{};
     const T* defPtr = hasDefault ? &def : nullptr;
-    const T* minPtr = (r.flags & kDKMHasMin) != 0 ? &min : nullptr;
-    const T* maxPtr = (r.flags & kDKMHasMax) != 0 ? &max : nullptr;
+    const T* minPtr = hasMin ? &min : nullptr;
+    const T* maxPtr = hasMax ? &max : nullptr;
     const std::string_view name(r.name, r.nameSize);
     if constexpr (std::is_signed_v<T>)
         WriteDKMIntAttribute(w, name, value, defPtr, maxPtr, minPtr);
@@ -132,7 +134,8 @@ template <DKMOp Op>
         case DKMOp::Text: {
             const char* text = DKMArgAs<const char*>(word);
             if (text == nullptr) return;
-            WriteEscapedStringAttribute(w, r.name, text, hasDefault ? r.defText : nullptr, false);
+            WriteEscapedStringAttribute(w, std::string_view(r.name, r.nameSize), text,
+                                        hasDefault ? r.defText : nullptr, false);
             return;
         }
         case DKMOp::Enum:

@@ -1,5 +1,7 @@
 #include "dkm/writer/dkm_writer_core.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,12 +28,28 @@ constexpr std::string_view kNamespaceDeclarations =
     " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns=\"" ORVALIS_NS_DKM "\"";
 static_assert(kNamespaceDeclarations.find(kXsiNamespaceURI) != std::string_view::npos);
 
-const char* ElementName(int32_t id) {
-    const char* name = DKMElementNameById(static_cast<uint32_t>(id));
+// The names of ids 0 to 380 with their lengths; none for the ids between
+// the containers and the elements.
+constexpr auto kNamesById = [] {
+    std::array<std::string_view, kLastId + 1> names{};
+    for (int32_t id = 0; id < DKMContainerName.count; ++id) names[id] = DKMContainerName.names[id];
+    for (int32_t i = 0; i < DKMElementName.count; ++i)
+        names[kDKMFirstElementId + i] = DKMElementName.names[i];
+    return names;
+}();
+static_assert(DKMElementName.count == kLastId - static_cast<int32_t>(kDKMFirstElementId) + 1);
+
+// The tag name of id (1..380).
+std::string_view ElementTagName(int32_t id) {
+    const std::string_view name = kNamesById[static_cast<std::size_t>(id)];
+    // An id that names nothing is refused as the vocabulary refuses it.
+    if (name.data() == nullptr) DKMElementNameById(static_cast<uint32_t>(id));
     // 256 and 380 name the empty word: there is no tag to write for them.
-    if (*name == '\0') ThrowError(kCodeInvalidParameter);
+    if (name.empty()) ThrowError(kCodeInvalidParameter);
     return name;
 }
+
+const char* ElementName(int32_t id) { return ElementTagName(id).data(); }
 
 }  // namespace
 
@@ -78,7 +96,8 @@ void PrepareDKMStartTag(OrvalisDKMWriterData& w) {
 
 void CloseDKMElement(OrvalisDKMWriterData& w, int32_t id, const char* (*nameOf)(int32_t)) {
     WriteDKMPendingPathData(w);
-    const char* name = w.writerState == kStateStartTagOpen ? "" : nameOf(id);
+    const std::string_view name =
+        w.writerState == kStateStartTagOpen ? std::string_view() : std::string_view(nameOf(id));
     CloseElementTag(w, name, DKMTagWantsLineBreak(w, id, true));
     PopElementNamespaceScopes(w);
     // The element's digest becomes the last digest, which can be asked for
@@ -96,7 +115,7 @@ void BeginDKMElement(OrvalisDKMWriterData* writer, int32_t id) {
     ThrowUnless(id >= kFirstId && id <= kLastId, kCodeInvalidAttribute);
 
     CheckDKMContentPlace(w, id);
-    const char* name = ElementName(id);
+    const std::string_view name = ElementTagName(id);
     PrepareDKMStartTag(w);
     OpenStartTag(w, name, DKMTagWantsLineBreak(w, id, false));
 

@@ -65,6 +65,11 @@ void OrvalisWriterUserData::FlushOutput() {
     outBuffer_.swap(pending);  // keep the capacity
 }
 
+void OrvalisWriterUserData::SetOutputFlushSize(std::size_t size) {
+    flushSize_ = size;
+    outBuffer_.reserve(size + 4096);
+}
+
 void OrvalisWriterUserData::SetIndentWidth(int32_t width) {
     indentWidth = std::min(width, kMaxIndentWidth);
     indentUnit.assign(indentWidth > 0 ? static_cast<std::size_t>(indentWidth) : 0, ' ');

@@ -121,7 +121,7 @@ public:
 };
 
 // Largest number of bytes the output buffer collects before it is handed to
-// the stream.
+// the stream (a writer may set its own; see SetOutputFlushSize).
 inline constexpr std::size_t kOutputFlushSize = 64 * 1024;
 
 class OrvalisWriterUserData : public OrvalisUserData {
@@ -142,7 +142,7 @@ public:
     // Appends to the output buffer.
     void Write(std::string_view text) {
         outBuffer_.append(text);
-        if (outBuffer_.size() >= kOutputFlushSize) FlushOutput();
+        if (outBuffer_.size() >= flushSize_) FlushOutput();
     }
     void Write(const char* data, std::size_t size) { Write(std::string_view(data, size)); }
     // Hands the buffered bytes to the stream in one write; a short write or a
@@ -154,8 +154,11 @@ public:
     // the buffer itself; call MaybeFlushOutput when done.
     std::string& OutputBuffer() { return outBuffer_; }
     void MaybeFlushOutput() {
-        if (outBuffer_.size() >= kOutputFlushSize) FlushOutput();
+        if (outBuffer_.size() >= flushSize_) FlushOutput();
     }
+    // The number of buffered bytes at which the buffer is handed to the
+    // stream (kOutputFlushSize unless set); room for it is reserved.
+    void SetOutputFlushSize(std::size_t size);
 
     void DecrementDepth() {
         if (depth > 0) --depth;
@@ -194,6 +197,7 @@ private:
     std::shared_ptr<vtrs::ITRSOutputStream> sharedOutput_;
     vtrs::ITRSOutputStream* output_ = &hostOutput;
     std::string outBuffer_;
+    std::size_t flushSize_ = kOutputFlushSize;
 };
 
 class OrvalisReaderUserData : public OrvalisUserData {

@@ -353,7 +353,7 @@ void EscapedString(OrvalisWriterUserData& writer, std::string_view name, const c
 
 }  // namespace
 
-void WriteEscapedStringAttribute(OrvalisWriterUserData& writer, const char* name,
+void WriteEscapedStringAttribute(OrvalisWriterUserData& writer, std::string_view name,
                                  const char* text, const char* defaultText, bool toPending) {
     EscapedString(writer, name, text, defaultText, toPending, true);
 }

@@ -70,7 +70,7 @@ void WriteStringAttribute(OrvalisWriterUserData& writer, const char* name, const
                           const char* defaultText, bool toPending = false);
 // Text escaped in attribute mode; nothing for an empty text without a
 // non-empty default.
-void WriteEscapedStringAttribute(OrvalisWriterUserData& writer, const char* name,
+void WriteEscapedStringAttribute(OrvalisWriterUserData& writer, std::string_view name,
                                  const char* text, const char* defaultText,
                                  bool toPending = false);
 // As WriteEscapedStringAttribute, never fed.
