@@ -134,7 +134,7 @@ void ResetPendingRecord(OrvalisTLFReaderData& context) {
     }
 }
 
-void PushPendingRecord(OrvalisTLFReaderData& context) {
+[[gnu::always_inline]] inline void PushPendingRecord(OrvalisTLFReaderData& context) {
     if (context.checksumStream.IsHashing()) {
         PushOpenElement(context, std::move(context.recordTemplate));
         return;
@@ -145,6 +145,10 @@ void PushPendingRecord(OrvalisTLFReaderData& context) {
     if (!context.recordTemplate.name.empty()) pushed.name.swap(context.recordTemplate.name);
     context.lastDigest = {};
 }
+
+// Whether TLFNestingRefused can refuse the element at all: only div, p and
+// span nest where the paragraph and span state cannot follow them.
+inline bool MayNestWrongly(int32_t id) { return id == kDiv || id == kP || id == kSpan; }
 
 // The innermost element leaves the stack; its digest is finished only while
 // element digests are kept.
@@ -186,7 +190,9 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
         }
     } else {
         uint32_t refused = CheckTLFContentModel(static_cast<uint32_t>(id), context, true);
-        if (refused == 0 && TLFNestingRefused(context, id)) refused = kWrongChild;
+        if (refused == 0 && MayNestWrongly(id) && TLFNestingRefused(context, id)) {
+            refused = kWrongChild;
+        }
         if (refused != 0) {
             ReportTLFError(context, refused, local, nullptr, kDomain);
             context.recordTemplate.id = kNoElementId;
@@ -210,7 +216,8 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
 
 // The end tag of TLF element `id`: the pending text and what is implicit in
 // it end first; then its End entry, when it is the innermost open element.
-::TRSError* EndTaggedTLFElement(OrvalisTLFReaderData& context, int32_t id, bool innermost) {
+[[gnu::always_inline]] inline ::TRSError* EndTaggedTLFElement(OrvalisTLFReaderData& context,
+                                                               int32_t id, bool innermost) {
     if (id <= kTcy) {
         if (TextContentState(context) == kInsideTLFMarkup) FlushOrThrow(context);
         const bool implicitSpan = Flag(context, kSpanOpen) && Flag(context, kSpanImplicit);
