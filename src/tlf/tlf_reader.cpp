@@ -395,20 +395,34 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
 
     OrvalisPrivAttrs* const privArg = priv.Argument();
     const CTLFTextLeafAttrs& leafRecord = w.Leaf();
+    // Formats the element passes on unchanged are the innermost stack
+    // entries, whose flat forms are kept; a TextFlow's are the defaults.
+    const bool leafInnermost =
+        w.PushedLeaf() == nullptr && &leafRecord == &tlf.characterStack.back();
+    const bool paragraphInnermost = w.HasParagraph() && w.PushedParagraph() == nullptr &&
+                                    &w.Paragraph() == &tlf.paragraphStack.back();
     ::TRSError* result = nullptr;
     switch (id) {
         case kTextFlow:
         case kDiv: {
             const FlatContainer container(*w.container);
-            const FlatParagraph paragraph(w.Paragraph());
-            const FlatLeaf leaf(leafRecord);
             if (textFlow) {
                 const FlatGroup group(*w.group);
+                const FlatParagraph paragraph(w.Paragraph());
+                const FlatLeaf leaf(leafRecord);
                 result = CallEventAfter<&TLFEventTable::BeginTextFlow>(context, group, container,
                                                                        paragraph, leaf)(privArg);
             } else {
-                result = CallEventAfter<&TLFEventTable::Begindiv>(context, container, paragraph,
-                                                                  leaf)(privArg);
+                result = WithFlatParagraph(
+                    context, w.Paragraph(), paragraphInnermost,
+                    [&](const auto& paragraph) ORVL_FLAT_INLINE {
+                        return WithFlatLeaf(
+                            context, leafRecord, leafInnermost,
+                            [&](const auto& leaf) ORVL_FLAT_INLINE {
+                                return CallEventAfter<&TLFEventTable::Begindiv>(
+                                    context, container, paragraph, leaf)(privArg);
+                            });
+                    });
             }
             if (HostAccepted(result)) {
                 CTLFTextFlowAttrs pushedFlow(inheritedContainer);
@@ -428,10 +442,15 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         case kP: {
             SetFlag(context, kParagraphOpen, true);
             SetFlag(context, kParagraphImplicit, false);
-            const FlatParagraph paragraph(w.Paragraph());
-            const FlatLeaf leaf(leafRecord);
-            result = CallEventAfter<&TLFEventTable::Beginp>(context, paragraph, leaf)(privArg,
-                                                                                     uint32_t{0});
+            result = WithFlatParagraph(
+                context, w.Paragraph(), paragraphInnermost,
+                [&](const auto& paragraph) ORVL_FLAT_INLINE {
+                    return WithFlatLeaf(
+                        context, leafRecord, leafInnermost, [&](const auto& leaf) ORVL_FLAT_INLINE {
+                            return CallEventAfter<&TLFEventTable::Beginp>(context, paragraph,
+                                                                          leaf)(privArg, uint32_t{0});
+                        });
+                });
             if (HostAccepted(result)) {
                 entries.KeepLeaf(inheritedLeaf, false);
                 entries.KeepParagraph(false);
@@ -441,18 +460,22 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         case kSpan:
         case kA:
         case kTcy: {
-            const FlatLeaf leaf(leafRecord);
             if (id == kSpan) {
                 SetFlag(context, kSpanOpen, true);
                 SetFlag(context, kSpanImplicit, false);
-                result = CallEventAfter<&TLFEventTable::Beginspan>(context, leaf)(privArg,
-                                                                                 uint32_t{0});
-            } else if (id == kA) {
-                result = CallEventAfter<&TLFEventTable::Begina>(context, leaf)(
-                    w.inlineValues->href, w.inlineValues->target, privArg);
-            } else {
-                result = CallEventAfter<&TLFEventTable::Begintcy>(context, leaf)(privArg);
             }
+            result = WithFlatLeaf(
+                context, leafRecord, leafInnermost, [&](const auto& leaf) ORVL_FLAT_INLINE {
+                    if (id == kSpan) {
+                        return CallEventAfter<&TLFEventTable::Beginspan>(context, leaf)(
+                            privArg, uint32_t{0});
+                    }
+                    if (id == kA) {
+                        return CallEventAfter<&TLFEventTable::Begina>(context, leaf)(
+                            w.inlineValues->href, w.inlineValues->target, privArg);
+                    }
+                    return CallEventAfter<&TLFEventTable::Begintcy>(context, leaf)(privArg);
+                });
             if (HostAccepted(result)) {
                 entries.KeepLeaf(inheritedLeaf, false);
                 if (id == kA) SetFlag(context, kInLink, true);
@@ -461,8 +484,11 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             break;
         }
         case kTextLayoutFormat: {
-            const FlatLeaf leaf(leafRecord);
-            result = CallEventAfter<&TLFEventTable::WriteTextLayoutFormat>(context, leaf)(privArg);
+            result = WithFlatLeaf(
+                context, leafRecord, leafInnermost, [&](const auto& leaf) ORVL_FLAT_INLINE {
+                    return CallEventAfter<&TLFEventTable::WriteTextLayoutFormat>(context, leaf)(
+                        privArg);
+                });
             break;
         }
         case kLinkNormalFormat:
@@ -484,13 +510,15 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             result = CallEvent<&TLFEventTable::Writetab>(context, privArg);
             break;
         case kImg: {
-            const FlatLeaf leaf(leafRecord);
             const TLFInlineValues& v = *w.inlineValues;
             const TaggedReal width = TaggedRealFromReal(v.width.value);
             const TaggedReal height = TaggedRealFromReal(v.height.value);
-            result = CallEventAfter<&TLFEventTable::Writeimg>(context, leaf)(
-                v.widthKind, &width, FlagArgument(v.width.percent), v.heightKind, &height,
-                FlagArgument(v.height.percent), v.source, privArg);
+            result = WithFlatLeaf(
+                context, leafRecord, leafInnermost, [&](const auto& leaf) ORVL_FLAT_INLINE {
+                    return CallEventAfter<&TLFEventTable::Writeimg>(context, leaf)(
+                        v.widthKind, &width, FlagArgument(v.width.percent), v.heightKind,
+                        &height, FlagArgument(v.height.percent), v.source, privArg);
+                });
             break;
         }
         default:
