@@ -71,9 +71,17 @@ public:
     // without real texts; the inherited entry again when nothing changed.
     void KeepLeaf(const CTLFTextLeafAttrs& inherited, bool textFlow) {
         keptLeaf_ = true;
-        CompTLFTextLeafAttrs* pushed =
-            Keep(tlf_.characterStack, w_.PushedLeaf(), tlf_.defaultCharacter, textFlow);
-        if (pushed == nullptr) return;
+        CompTLFTextLeafAttrs* pushed = w_.PushedLeaf();
+        if (pushed == nullptr) {
+            Keep(tlf_.characterStack, pushed, tlf_.defaultCharacter, textFlow);
+            return;
+        }
+        // Texts the attributes left alone are still the inherited entry's,
+        // which outlives this one; others are copied.
+        DropRealTexts(*pushed);
+        if (pushed->fontFamily != inherited.fontFamily || pushed->locale != inherited.locale) {
+            pushed->OwnTexts();
+        }
         CopyAttrMembers(kTLFCharacterFields, *pushed, inherited, AttrRows::NotInherited);
         DropAttrRealTexts(kTLFCharacterFields, *pushed, AttrRows::NotInherited);
     }

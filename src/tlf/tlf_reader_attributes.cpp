@@ -408,7 +408,14 @@ bool Keep(const tlf_reader::NameParts& name, const char* value, OVPrivAttrs& pri
 
 CTLFTextLeafAttrs& TLFWorkingRecords::MakeOwnLeaf() {
     static const CTLFTextLeafAttrs defaults;
-    if (leafStack_ != nullptr) pushedLeaf_ = &leafStack_->PushCopy(*inheritedOwned_);
+    if (leafStack_ != nullptr) {
+        // Member by member: the texts stay the inherited entry's, which lies
+        // below this one on the stack and so outlives it (the element takes
+        // copies only of texts its attributes set).
+        pushedLeaf_ = &leafStack_->PushFilled([this](CompTLFTextLeafAttrs& record) {
+            CopyAttrMembers(kTLFCharacterFields, record, *inheritedOwned_, AttrRows::All);
+        });
+    }
     CTLFTextLeafAttrs& own = pushedLeaf_ != nullptr ? *pushedLeaf_ : ownLeafStorage_.Make(*leaf_);
     CopyAttrMembers(kTLFCharacterFields, own, defaults, AttrRows::NotInherited);
     ownLeaf_ = &own;

@@ -72,6 +72,27 @@ public:
         ++depth_;
         return entry->record;
     }
+    // Pushes a record that fill(record) sets up from what it finds there (a
+    // popped entry as it was left, or a default record), for callers that
+    // set its members more cheaply than an assignment would. Like PushCopy's,
+    // the record is not shared until the next PushRepeat.
+    template <class Fill>
+    T& PushFilled(Fill&& fill) {
+        Entry* entry = nullptr;
+        if (used_ < made_) {
+            entry = &At(used_);
+        } else {
+            if (used_ == slots_.size()) slots_.push_back(std::make_unique<Slot>());
+            entry = new (slots_[used_]->bytes) Entry{T(), 0, 0};
+            ++made_;
+        }
+        fill(entry->record);
+        entry->count = 1;
+        entry->serial = ++serials_;
+        ++used_;
+        ++depth_;
+        return entry->record;
+    }
     void pop_back() {
         if (--At(used_ - 1).count == 0) --used_;
         --depth_;
