@@ -5,9 +5,10 @@
 // the innermost record again only counts, so that such an element neither
 // copies a record nor frees one when it ends. Records stay where they were
 // made until they are popped (an element may hold on to its enclosing
-// element's record while it pushes its own), and popped records stay made
-// and are assigned again, so a stack allocates only when it grows deeper
-// than before and a record's texts keep their buffers.
+// element's record while it pushes its own, and its record may borrow that
+// record's texts), and popped records stay made and are assigned again, so
+// a stack allocates only when it grows deeper than before and a record's
+// texts keep their buffers.
 #pragma once
 
 #include <cstddef>
