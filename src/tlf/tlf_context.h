@@ -16,6 +16,9 @@
 namespace orvl {
 
 class OrvalisTLFWriterData;
+namespace tlf_reader {
+struct FlatFormatBlocks;
+}
 
 // TLF state of every TLF-capable reader and writer.
 class OrvalisTLFData {
@@ -78,6 +81,10 @@ public:
         uint32_t inContent = 0;
     };
     std::vector<OuterFlowState> outerFlowStates;
+    // The flat forms of the innermost character and paragraph formats, made
+    // when an event first needs them (tlf/tlf_reader_internal.h).
+    std::unique_ptr<tlf_reader::FlatFormatBlocks, void (*)(tlf_reader::FlatFormatBlocks*)>
+        flatBlocks{nullptr, nullptr};
 };
 
 }  // namespace orvl

@@ -71,9 +71,17 @@ public:
     // without real texts; the inherited entry again when nothing changed.
     void KeepLeaf(const CTLFTextLeafAttrs& inherited, bool textFlow) {
         keptLeaf_ = true;
-        CompTLFTextLeafAttrs* pushed =
-            Keep(tlf_.characterStack, w_.PushedLeaf(), tlf_.defaultCharacter, textFlow);
-        if (pushed == nullptr) return;
+        CompTLFTextLeafAttrs* pushed = w_.PushedLeaf();
+        if (pushed == nullptr) {
+            Keep(tlf_.characterStack, pushed, tlf_.defaultCharacter, textFlow);
+            return;
+        }
+        // Texts the attributes left alone are still the inherited entry's,
+        // which outlives this one; others are copied.
+        DropRealTexts(*pushed);
+        if (pushed->fontFamily != inherited.fontFamily || pushed->locale != inherited.locale) {
+            pushed->OwnTexts();
+        }
         CopyAttrMembers(kTLFCharacterFields, *pushed, inherited, AttrRows::NotInherited);
         DropAttrRealTexts(kTLFCharacterFields, *pushed, AttrRows::NotInherited);
     }
@@ -134,7 +142,7 @@ void ResetPendingRecord(OrvalisTLFReaderData& context) {
     }
 }
 
-void PushPendingRecord(OrvalisTLFReaderData& context) {
+[[gnu::always_inline]] inline void PushPendingRecord(OrvalisTLFReaderData& context) {
     if (context.checksumStream.IsHashing()) {
         PushOpenElement(context, std::move(context.recordTemplate));
         return;
@@ -145,6 +153,10 @@ void PushPendingRecord(OrvalisTLFReaderData& context) {
     if (!context.recordTemplate.name.empty()) pushed.name.swap(context.recordTemplate.name);
     context.lastDigest = {};
 }
+
+// Whether TLFNestingRefused can refuse the element at all: only div, p and
+// span nest where the paragraph and span state cannot follow them.
+inline bool MayNestWrongly(int32_t id) { return id == kDiv || id == kP || id == kSpan; }
 
 // The innermost element leaves the stack; its digest is finished only while
 // element digests are kept.
@@ -186,7 +198,9 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
         }
     } else {
         uint32_t refused = CheckTLFContentModel(static_cast<uint32_t>(id), context, true);
-        if (refused == 0 && TLFNestingRefused(context, id)) refused = kWrongChild;
+        if (refused == 0 && MayNestWrongly(id) && TLFNestingRefused(context, id)) {
+            refused = kWrongChild;
+        }
         if (refused != 0) {
             ReportTLFError(context, refused, local, nullptr, kDomain);
             context.recordTemplate.id = kNoElementId;
@@ -210,7 +224,8 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
 
 // The end tag of TLF element `id`: the pending text and what is implicit in
 // it end first; then its End entry, when it is the innermost open element.
-::TRSError* EndTaggedTLFElement(OrvalisTLFReaderData& context, int32_t id, bool innermost) {
+[[gnu::always_inline]] inline ::TRSError* EndTaggedTLFElement(OrvalisTLFReaderData& context,
+                                                               int32_t id, bool innermost) {
     if (id <= kTcy) {
         if (TextContentState(context) == kInsideTLFMarkup) FlushOrThrow(context);
         const bool implicitSpan = Flag(context, kSpanOpen) && Flag(context, kSpanImplicit);
@@ -388,20 +403,34 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
 
     OrvalisPrivAttrs* const privArg = priv.Argument();
     const CTLFTextLeafAttrs& leafRecord = w.Leaf();
+    // Formats the element passes on unchanged are the innermost stack
+    // entries, whose flat forms are kept; a TextFlow's are the defaults.
+    const bool leafInnermost =
+        w.PushedLeaf() == nullptr && &leafRecord == &tlf.characterStack.back();
+    const bool paragraphInnermost = w.HasParagraph() && w.PushedParagraph() == nullptr &&
+                                    &w.Paragraph() == &tlf.paragraphStack.back();
     ::TRSError* result = nullptr;
     switch (id) {
         case kTextFlow:
         case kDiv: {
             const FlatContainer container(*w.container);
-            const FlatParagraph paragraph(w.Paragraph());
-            const FlatLeaf leaf(leafRecord);
             if (textFlow) {
                 const FlatGroup group(*w.group);
+                const FlatParagraph paragraph(w.Paragraph());
+                const FlatLeaf leaf(leafRecord);
                 result = CallEventAfter<&TLFEventTable::BeginTextFlow>(context, group, container,
                                                                        paragraph, leaf)(privArg);
             } else {
-                result = CallEventAfter<&TLFEventTable::Begindiv>(context, container, paragraph,
-                                                                  leaf)(privArg);
+                result = WithFlatParagraph(
+                    context, w.Paragraph(), paragraphInnermost,
+                    [&](const auto& paragraph) ORVL_FLAT_INLINE {
+                        return WithFlatLeaf(
+                            context, leafRecord, leafInnermost,
+                            [&](const auto& leaf) ORVL_FLAT_INLINE {
+                                return CallEventAfter<&TLFEventTable::Begindiv>(
+                                    context, container, paragraph, leaf)(privArg);
+                            });
+                    });
             }
             if (HostAccepted(result)) {
                 CTLFTextFlowAttrs pushedFlow(inheritedContainer);
@@ -421,10 +450,15 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         case kP: {
             SetFlag(context, kParagraphOpen, true);
             SetFlag(context, kParagraphImplicit, false);
-            const FlatParagraph paragraph(w.Paragraph());
-            const FlatLeaf leaf(leafRecord);
-            result = CallEventAfter<&TLFEventTable::Beginp>(context, paragraph, leaf)(privArg,
-                                                                                     uint32_t{0});
+            result = WithFlatParagraph(
+                context, w.Paragraph(), paragraphInnermost,
+                [&](const auto& paragraph) ORVL_FLAT_INLINE {
+                    return WithFlatLeaf(
+                        context, leafRecord, leafInnermost, [&](const auto& leaf) ORVL_FLAT_INLINE {
+                            return CallEventAfter<&TLFEventTable::Beginp>(context, paragraph,
+                                                                          leaf)(privArg, uint32_t{0});
+                        });
+                });
             if (HostAccepted(result)) {
                 entries.KeepLeaf(inheritedLeaf, false);
                 entries.KeepParagraph(false);
@@ -434,18 +468,22 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
         case kSpan:
         case kA:
         case kTcy: {
-            const FlatLeaf leaf(leafRecord);
             if (id == kSpan) {
                 SetFlag(context, kSpanOpen, true);
                 SetFlag(context, kSpanImplicit, false);
-                result = CallEventAfter<&TLFEventTable::Beginspan>(context, leaf)(privArg,
-                                                                                 uint32_t{0});
-            } else if (id == kA) {
-                result = CallEventAfter<&TLFEventTable::Begina>(context, leaf)(
-                    w.inlineValues->href, w.inlineValues->target, privArg);
-            } else {
-                result = CallEventAfter<&TLFEventTable::Begintcy>(context, leaf)(privArg);
             }
+            result = WithFlatLeaf(
+                context, leafRecord, leafInnermost, [&](const auto& leaf) ORVL_FLAT_INLINE {
+                    if (id == kSpan) {
+                        return CallEventAfter<&TLFEventTable::Beginspan>(context, leaf)(
+                            privArg, uint32_t{0});
+                    }
+                    if (id == kA) {
+                        return CallEventAfter<&TLFEventTable::Begina>(context, leaf)(
+                            w.inlineValues->href, w.inlineValues->target, privArg);
+                    }
+                    return CallEventAfter<&TLFEventTable::Begintcy>(context, leaf)(privArg);
+                });
             if (HostAccepted(result)) {
                 entries.KeepLeaf(inheritedLeaf, false);
                 if (id == kA) SetFlag(context, kInLink, true);
@@ -454,8 +492,11 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             break;
         }
         case kTextLayoutFormat: {
-            const FlatLeaf leaf(leafRecord);
-            result = CallEventAfter<&TLFEventTable::WriteTextLayoutFormat>(context, leaf)(privArg);
+            result = WithFlatLeaf(
+                context, leafRecord, leafInnermost, [&](const auto& leaf) ORVL_FLAT_INLINE {
+                    return CallEventAfter<&TLFEventTable::WriteTextLayoutFormat>(context, leaf)(
+                        privArg);
+                });
             break;
         }
         case kLinkNormalFormat:
@@ -477,13 +518,15 @@ void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* na
             result = CallEvent<&TLFEventTable::Writetab>(context, privArg);
             break;
         case kImg: {
-            const FlatLeaf leaf(leafRecord);
             const TLFInlineValues& v = *w.inlineValues;
             const TaggedReal width = TaggedRealFromReal(v.width.value);
             const TaggedReal height = TaggedRealFromReal(v.height.value);
-            result = CallEventAfter<&TLFEventTable::Writeimg>(context, leaf)(
-                v.widthKind, &width, FlagArgument(v.width.percent), v.heightKind, &height,
-                FlagArgument(v.height.percent), v.source, privArg);
+            result = WithFlatLeaf(
+                context, leafRecord, leafInnermost, [&](const auto& leaf) ORVL_FLAT_INLINE {
+                    return CallEventAfter<&TLFEventTable::Writeimg>(context, leaf)(
+                        v.widthKind, &width, FlagArgument(v.width.percent), v.heightKind,
+                        &height, FlagArgument(v.height.percent), v.source, privArg);
+                });
             break;
         }
         default:

@@ -245,11 +245,20 @@ bool ReadNumber(const char* text, bool allowPercent, double& value, bool& percen
 
 bool InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
+// Whether two NUL-terminated texts are the same, compared in place (keyword
+// words are short: a call to strcmp costs more than the loop).
+bool SameText(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        if (*a != *b) return false;
+        if (*a == '\0') return true;
+    }
+}
+
 // The index of the text among the words from `first` on.
 bool FindWord(const NameTable& words, const char* text, int32_t first, uint32_t& index) {
     for (int32_t i = first; i < words.count; ++i) {
         const char* word = words.names[i];
-        if (word[0] == text[0] && std::strcmp(word, text) == 0) {
+        if (word[0] == text[0] && SameText(word, text)) {
             index = static_cast<uint32_t>(i);
             return true;
         }
@@ -399,7 +408,14 @@ bool Keep(const tlf_reader::NameParts& name, const char* value, OVPrivAttrs& pri
 
 CTLFTextLeafAttrs& TLFWorkingRecords::MakeOwnLeaf() {
     static const CTLFTextLeafAttrs defaults;
-    if (leafStack_ != nullptr) pushedLeaf_ = &leafStack_->PushCopy(*inheritedOwned_);
+    if (leafStack_ != nullptr) {
+        // Member by member: the texts stay the inherited entry's, which lies
+        // below this one on the stack and so outlives it (the element takes
+        // copies only of texts its attributes set).
+        pushedLeaf_ = &leafStack_->PushFilled([this](CompTLFTextLeafAttrs& record) {
+            CopyAttrMembers(kTLFCharacterFields, record, *inheritedOwned_, AttrRows::All);
+        });
+    }
     CTLFTextLeafAttrs& own = pushedLeaf_ != nullptr ? *pushedLeaf_ : ownLeafStorage_.Make(*leaf_);
     CopyAttrMembers(kTLFCharacterFields, own, defaults, AttrRows::NotInherited);
     ownLeaf_ = &own;

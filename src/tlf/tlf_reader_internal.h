@@ -2,6 +2,8 @@
 // calls into the host's event table and the flat forms of the formats.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -171,6 +173,104 @@ auto CallEventAfter(OrvalisTLFReaderData& context, const Groups&... groups) {
             [&](auto... a) ORVL_FLAT_INLINE { return function(handle, a..., rest...); },
             groups...);
     };
+}
+
+// The flat form of a record kept for many calls: the group's words in place,
+// the reals among them pointing at copies the block holds (so a block is
+// filled where it stays). Texts are borrowed from the record.
+template <const auto& Fields>
+class FlatBlock {
+public:
+    using Record = typename FlatAttributeGroup<Fields>::Record;
+    using Words = FlatAttributeArgs<Fields>;
+
+    FlatBlock() = default;
+    FlatBlock(const FlatBlock&) = delete;
+    FlatBlock& operator=(const FlatBlock&) = delete;
+
+    void Fill(const Record& record) {
+        const FlatAttributeGroup<Fields> group(record);
+        group.With([this](auto... words) { words_ = Words(words...); });
+        std::size_t next = 0;
+        std::apply([&](auto&... word) { (Own(word, next), ...); }, words_);
+    }
+
+    // Calls f with the group's words, as FlatAttributeGroup::With does.
+    template <class F>
+    ORVL_FLAT_INLINE decltype(auto) With(F&& f) const {
+        return std::apply(f, words_);
+    }
+
+private:
+    template <class W>
+    static void Own(W&, std::size_t&) {}
+    void Own(const TaggedReal*& real, std::size_t& next) {
+        if (real == nullptr || next == reals_.size()) return;
+        reals_[next] = *real;
+        real = &reals_[next++];
+    }
+
+    Words words_{};
+    std::array<TaggedReal, flat_detail::Layout<Fields>::kReals> reals_{};
+};
+
+// The flat forms of the innermost character and paragraph records of the
+// format stacks, each with the serial of the stack entry it was made from
+// (0: none yet). Most events pass the enclosing element's formats on, so
+// their words are made once per format rather than once per event.
+struct FlatFormatBlocks {
+    std::uint64_t leafSerial = 0;
+    FlatBlock<kTLFCharacterFields> leaf;
+    std::uint64_t paragraphSerial = 0;
+    FlatBlock<kTLFParagraphFields> paragraph;
+};
+
+FlatFormatBlocks& MakeFlatFormatBlocks(OrvalisTLFReaderData& context);
+inline FlatFormatBlocks& FlatFormatBlocksOf(OrvalisTLFReaderData& context) {
+    return context.flatBlocks ? *context.flatBlocks : MakeFlatFormatBlocks(context);
+}
+
+// The flat form of the innermost entry of the character or paragraph stack.
+// Only for an entry its element has finished with: the one an element pushes
+// is still being changed until its Begin entry has answered.
+inline const FlatBlock<kTLFCharacterFields>& InnermostFlatLeaf(OrvalisTLFReaderData& context) {
+    FlatFormatBlocks& blocks = FlatFormatBlocksOf(context);
+    const auto& stack = context.tlf.characterStack;
+    if (blocks.leafSerial != stack.BackSerial()) {
+        blocks.leaf.Fill(stack.back());
+        blocks.leafSerial = stack.BackSerial();
+    }
+    return blocks.leaf;
+}
+inline const FlatBlock<kTLFParagraphFields>& InnermostFlatParagraph(
+    OrvalisTLFReaderData& context) {
+    FlatFormatBlocks& blocks = FlatFormatBlocksOf(context);
+    const auto& stack = context.tlf.paragraphStack;
+    if (blocks.paragraphSerial != stack.BackSerial()) {
+        blocks.paragraph.Fill(stack.back());
+        blocks.paragraphSerial = stack.BackSerial();
+    }
+    return blocks.paragraph;
+}
+
+// Calls f with the flat form of `record`: the kept block of the stack's
+// innermost entry when `innermost` says the record is that finished entry,
+// else a flat form made for the call.
+template <class F>
+ORVL_FLAT_INLINE inline decltype(auto) WithFlatLeaf(OrvalisTLFReaderData& context,
+                                                    const CTLFTextLeafAttrs& record,
+                                                    bool innermost, F&& f) {
+    if (innermost) return f(InnermostFlatLeaf(context));
+    const FlatLeaf leaf(record);
+    return f(leaf);
+}
+template <class F>
+ORVL_FLAT_INLINE inline decltype(auto) WithFlatParagraph(OrvalisTLFReaderData& context,
+                                                         const CTLFParagraphAttrs& record,
+                                                         bool innermost, F&& f) {
+    if (innermost) return f(InnermostFlatParagraph(context));
+    const FlatParagraph paragraph(record);
+    return f(paragraph);
 }
 
 // A private-attribute map as an argument: null when it is empty.

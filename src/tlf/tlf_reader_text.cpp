@@ -178,10 +178,11 @@ void TrimText(std::string& text, uint32_t flags) {
     if (TextContentState(context) != kInsideTLFMarkup || context.tlfEventTable == nullptr) return nullptr;
     if (!openParagraph && !openSpan) return nullptr;
     const OrvalisTLFData& tlf = context.tlf;
-    const FlatLeaf leaf(tlf.characterStack.back());
+    // The innermost formats are finished entries: their kept flat forms.
+    const auto& leaf = InnermostFlatLeaf(context);
     ::TRSError* paragraphResult = nullptr;
     if (openParagraph && TLFInlineDepth(tlf) == 0) {
-        const FlatParagraph paragraph(tlf.paragraphStack.back());
+        const auto& paragraph = InnermostFlatParagraph(context);
         paragraphResult = CallEventAfter<&TLFEventTable::Beginp>(context, paragraph, leaf)(
             static_cast<OrvalisPrivAttrs*>(nullptr), uint32_t{1});
         if (paragraphResult == nullptr) {
@@ -256,6 +257,15 @@ void TrimText(std::string& text, uint32_t flags) {
     }
     return result;
 }
+
+namespace tlf_reader {
+
+FlatFormatBlocks& MakeFlatFormatBlocks(OrvalisTLFReaderData& context) {
+    context.flatBlocks = {new FlatFormatBlocks, [](FlatFormatBlocks* blocks) { delete blocks; }};
+    return *context.flatBlocks;
+}
+
+}  // namespace tlf_reader
 
 void AppendTLFCharacterData(OrvalisTLFReaderData& context, const char* text, size_t length) {
     try {
