@@ -218,11 +218,170 @@ int32_t Parse(const char* text, uint64_t length, Receiver& receiver) {
     }
 }
 
+// ---- Fast check ---------------------------------------------------------------------
+//
+// A text that is only checked is first run through an automaton over byte
+// classes, one table step per byte. It accepts a subset of the texts the
+// parser reads without error: numbers only in the short form (an optional
+// sign, digits with an optional fraction, at least one and at most 15
+// digits, no exponent). Everything else, errors included, ends in a state
+// that does not accept, and the parser then gives the result.
+
+namespace fast_check {
+
+// Byte classes.
+constexpr uint8_t kSep = 0;    // blank or comma
+constexpr uint8_t kDigit = 1;
+constexpr uint8_t kSign = 2;   // + -
+constexpr uint8_t kDot = 3;
+constexpr uint8_t kExp = 4;    // e E: an exponent, left to the parser
+constexpr uint8_t kClose = 5;  // Z z
+constexpr uint8_t kOne = 6;    // H h V v
+constexpr uint8_t kMove = 7;   // M m
+constexpr uint8_t kTwo = 8;    // L l T t
+constexpr uint8_t kFour = 9;   // Q q S s
+constexpr uint8_t kSix = 10;   // C c
+constexpr uint8_t kOther = 11;
+constexpr uint8_t kClasses = 12;
+
+constexpr std::array<uint8_t, 256> MakeClasses() {
+    std::array<uint8_t, 256> classes{};
+    for (auto& c : classes) c = kOther;
+    for (unsigned char c : {'\t', '\n', '\r', ' ', ','}) classes[c] = kSep;
+    for (unsigned char c = '0'; c <= '9'; ++c) classes[c] = kDigit;
+    classes['+'] = classes['-'] = kSign;
+    classes['.'] = kDot;
+    classes['e'] = classes['E'] = kExp;
+    // The command letters by their number count (M and m apart: the first
+    // command must be one of them).
+    for (const auto& row : command_letters::kPathCommands) {
+        const auto byte = static_cast<unsigned char>(row.letter);
+        switch (row.operandCount) {
+            case 0: classes[byte] = kClose; break;
+            case 1: classes[byte] = kOne; break;
+            case 2: classes[byte] = row.letter == 'M' || row.letter == 'm' ? kMove : kTwo; break;
+            case 4: classes[byte] = kFour; break;
+            default: classes[byte] = kSix; break;
+        }
+    }
+    return classes;
+}
+constexpr std::array<uint8_t, 256> kClassOf = MakeClasses();
+
+// States. Fixed ones first, then for every number position (number k of a
+// segment of n) a block: waiting for the number, past its sign, past a
+// point without digits, and d = 1..15 digits read without or with a point.
+constexpr uint8_t kCounts[] = {1, 2, 4, 6};
+constexpr uint16_t kMaxDigits = 15;
+constexpr uint16_t kBail = 0;
+constexpr uint16_t kFirst = 1;
+constexpr uint16_t kCommand = 2;
+constexpr uint16_t kAfter = 3;  // + count index
+constexpr uint16_t kPositionBase = kAfter + 4;
+constexpr uint16_t kPositions = 1 + 2 + 4 + 6;
+// In a position's block.
+constexpr uint16_t kWait = 0;
+constexpr uint16_t kSigned = 1;
+constexpr uint16_t kBarePoint = 2;
+constexpr uint16_t kInteger = 3;
+constexpr uint16_t kFraction = kInteger + kMaxDigits;
+constexpr uint16_t kBlock = kFraction + kMaxDigits;
+constexpr uint16_t kStates = kPositionBase + kPositions * kBlock;
+
+struct Automaton {
+    // next[state * kClasses + class] is the next state times kClasses.
+    std::array<uint16_t, kStates * kClasses> next{};
+    std::array<bool, kStates> accepting{};
+};
+
+constexpr Automaton MakeAutomaton() {
+    Automaton a;
+    uint16_t rows[kStates][kClasses] = {};  // next states (kBail = 0 by default)
+    uint16_t first[4] = {};                 // position of number 0 by count index
+    for (uint16_t i = 0, at = 0; i < 4; at += kCounts[i], ++i) first[i] = at;
+    const auto block = [](uint16_t position) {
+        return static_cast<uint16_t>(kPositionBase + position * kBlock);
+    };
+    // A command letter, as read where a command may stand.
+    const auto command = [&](uint16_t (&row)[kClasses], bool firstCommand) {
+        row[kSep] = firstCommand ? kFirst : kCommand;
+        row[kMove] = block(first[1]);
+        if (firstCommand) return;
+        row[kClose] = kCommand;
+        row[kOne] = block(first[0]);
+        row[kTwo] = block(first[1]);
+        row[kFour] = block(first[2]);
+        row[kSix] = block(first[3]);
+    };
+    // The start of a number at a position.
+    const auto number = [&](uint16_t (&row)[kClasses], uint16_t position) {
+        row[kDigit] = block(position) + kInteger;  // 1 digit
+        row[kSign] = block(position) + kSigned;
+        row[kDot] = block(position) + kBarePoint;
+    };
+    command(rows[kFirst], true);
+    command(rows[kCommand], false);
+    a.accepting[kFirst] = a.accepting[kCommand] = true;
+    for (uint16_t i = 0; i < 4; ++i) {
+        // After a whole segment: its command again or another command.
+        auto& row = rows[kAfter + i];
+        command(row, false);
+        row[kSep] = kAfter + i;
+        number(row, first[i]);
+        a.accepting[kAfter + i] = true;
+    }
+    for (uint16_t i = 0; i < 4; ++i) {
+        // From the last number on: a number's end reads on at the next one.
+        for (uint16_t k = kCounts[i]; k-- > 0;) {
+            const uint16_t position = first[i] + k;
+            const uint16_t base = block(position);
+            const bool last = k + 1 == kCounts[i];
+            // Where the byte after the number is read.
+            const uint16_t then = last ? static_cast<uint16_t>(kAfter + i) : block(position + 1);
+            rows[base + kWait][kSep] = base + kWait;
+            number(rows[base + kWait], position);
+            rows[base + kSigned][kDigit] = base + kInteger;
+            rows[base + kSigned][kDot] = base + kBarePoint;
+            rows[base + kBarePoint][kDigit] = base + kFraction;
+            for (uint16_t d = 0; d < kMaxDigits; ++d) {
+                for (uint16_t fraction = 0; fraction < 2; ++fraction) {
+                    const uint16_t state = base + (fraction != 0 ? kFraction : kInteger) + d;
+                    auto& row = rows[state];
+                    // The number ends at any other byte, which is read at
+                    // the next position.
+                    for (uint8_t c = 0; c < kClasses; ++c) row[c] = rows[then][c];
+                    row[kExp] = kBail;
+                    row[kDigit] = d + 1 < kMaxDigits ? static_cast<uint16_t>(state + 1) : kBail;
+                    if (fraction == 0) row[kDot] = base + kFraction + d;
+                    a.accepting[state] = last;
+                }
+            }
+        }
+    }
+    for (uint16_t s = 0; s < kStates; ++s)
+        for (uint8_t c = 0; c < kClasses; ++c)
+            a.next[s * kClasses + c] = static_cast<uint16_t>(rows[s][c] * kClasses);
+    return a;
+}
+constexpr Automaton kAutomaton = MakeAutomaton();
+
+// True when the automaton accepts text[0..length).
+inline bool Accepts(const char* text, uint64_t length) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto* const end = p + length;
+    uint32_t row = uint32_t{kFirst} * kClasses;
+    for (; p != end; ++p) row = kAutomaton.next[row + kClassOf[*p]];
+    return kAutomaton.accepting[row / kClasses];
+}
+
+}  // namespace fast_check
+
 int32_t Parse(const char* text, uint64_t length, void* target, const void* table,
               ::TRSError** answer) {
     if (length == 0) return 0;
     if (text == nullptr) return kPathDataSyntaxError;
     if (target == nullptr) {
+        if (fast_check::Accepts(text, length)) return 0;
         CheckingReceiver receiver;
         return Parse(text, length, receiver);
     }
