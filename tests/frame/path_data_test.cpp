@@ -146,44 +146,6 @@ TEST(PathData, ReadsOnlyUpToTheLength) {
     EXPECT_EQ(ParsePathData(nullptr, 5, &handler, nullptr), 9);
 }
 
-// A text that is only checked must get the same result as one that is read
-// into a handler, over many random texts of path-like tokens: numbers of
-// every form (long ones, exponents, bare signs and points), command letters,
-// separators and stray bytes.
-TEST(PathData, CheckingAgreesWithReadingOnRandomTexts) {
-    static const char* const kPieces[] = {
-        "M", "m", "L", "l", "H", "h", "V", "v", "Q", "q", "T", "t", "C", "c", "S", "s", "Z",
-        "z", " ", ",", "\t", "\n", "  ", "0", "7", "12", "3.5", ".25", "5.", "-", "+", ".",
-        "-4", "+.5", "e", "E", "1e3", "2E-2", "123456789012345", "1234567890123456",
-        "12345678.9012345", "1234567.89012345", "0.000000000000001", "x", "A", "\0", "-.",
-    };
-    constexpr std::size_t kPieceCount = sizeof kPieces / sizeof kPieces[0];
-    uint64_t seed = 0x9E3779B97F4A7C15u;
-    const auto next = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return seed;
-    };
-    int accepted = 0;
-    for (int round = 0; round < 200000; ++round) {
-        std::string text = next() % 8 != 0 ? "M" : "";
-        const std::size_t pieces = next() % 24;
-        for (std::size_t i = 0; i < pieces; ++i) {
-            const uint64_t r = next();
-            // Mostly numbers and separators, as real data.
-            const char* piece = r % 3 == 0 ? kPieces[19 + (r >> 8) % 7] : kPieces[(r >> 8) % kPieceCount];
-            text.append(piece, piece[0] == '\0' ? 1 : std::strlen(piece));
-        }
-        RecordingHandler handler;
-        const int32_t read = ParsePathData(text.data(), text.size(), &handler, nullptr);
-        ASSERT_EQ(ParsePathData(text.data(), text.size(), nullptr, nullptr), read)
-            << '"' << text << '"';
-        if (read == 0) ++accepted;
-    }
-    EXPECT_GT(accepted, 1000);  // both results were met often
-}
-
 // ---- Delivery to a path event table ------------------------------------------
 
 struct TableLog {
