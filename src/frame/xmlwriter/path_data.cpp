@@ -222,6 +222,10 @@ int32_t Parse(const char* text, uint64_t length, void* target, const void* table
               ::TRSError** answer) {
     if (length == 0) return 0;
     if (text == nullptr) return kPathDataSyntaxError;
+    if (answer != nullptr && table != nullptr) {
+        TableReceiver receiver(target, table, answer);
+        return Parse(text, length, receiver);
+    }
     if (target == nullptr) {
         CheckingReceiver receiver;
         return Parse(text, length, receiver);
