@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "frame/xmlwriter/path_data.h"
 #include "fxg/fxg_test_support.h"
 
 namespace orvl::test {
@@ -142,6 +145,39 @@ TEST(FXGPathData, SegmentsFollowTheBeginEvent) {
         // The whole text goes with the begin event as well.
         EXPECT_EQ(r.fxg.First("BeginPath").Text("data"), c.data);
     }
+}
+
+// A host may pass a null handle: its table still gets the segments, with
+// that null handle, as it gets every other event.
+namespace null_handle {
+std::vector<std::pair<OrvalisWriter*, char>> calls;
+TRSError* Move(OrvalisWriter* w, const TaggedReal*, const TaggedReal*, uint32_t) {
+    calls.push_back({w, 'M'});
+    return nullptr;
+}
+TRSError* Line(OrvalisWriter* w, const TaggedReal*, const TaggedReal*, uint32_t, uint32_t) {
+    calls.push_back({w, 'L'});
+    return nullptr;
+}
+TRSError* Close(OrvalisWriter* w) {
+    calls.push_back({w, 'Z'});
+    return nullptr;
+}
+}  // namespace null_handle
+
+TEST(FXGPathData, SegmentsReachATableWhoseHandleIsNull) {
+    uint64_t words[ORVALIS_FXG_WRITER_SUITE_WORDS] = {ORVALIS_FXG_WRITER_SUITE_WORDS};
+    const auto put = [&](uint32_t k, auto fn) { std::memcpy(&words[k], &fn, sizeof fn); };
+    put(fxgpath::kPathMoveTo, &null_handle::Move);
+    put(fxgpath::kPathLineTo, &null_handle::Line);
+    put(fxgpath::kPathClosePath, &null_handle::Close);
+    null_handle::calls.clear();
+    const std::string doc = Doc("<Path data=\"M 0 0 L 1 1 2 2 Z\"/>");
+    MemorySource source(doc);
+    EXPECT_EQ(ReadFXG(words, nullptr, nullptr, nullptr, source, 0, XmlLimits{}), nullptr);
+    EXPECT_EQ(null_handle::calls,
+              (std::vector<std::pair<OrvalisWriter*, char>>{
+                  {nullptr, 'M'}, {nullptr, 'L'}, {nullptr, 'L'}, {nullptr, 'Z'}}));
 }
 
 TEST(FXGPathData, SegmentValuesByCommand) {

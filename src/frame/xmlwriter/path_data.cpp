@@ -37,8 +37,9 @@ constexpr CommandForm kCommandForms[] = {
     {Segment::Close, 0, 0},  // Z
 };
 
-constexpr uint32_t kMoveIndex = 0;   // "M"; "m" is 1
-constexpr uint32_t kLineIndex = 2;   // "L"; "l" is 3
+// How many coordinates each segment kind passes.
+constexpr uint8_t kArity[] = {2, 2, 4, 6, 0};
+
 constexpr std::size_t kMaxNumbers = 6;
 
 // Byte classes of path data: blanks and commas between tokens, and the
@@ -53,21 +54,25 @@ constexpr std::array<uint8_t, 256> MakeByteClasses() {
 }
 constexpr std::array<uint8_t, 256> kByteClasses = MakeByteClasses();
 
-inline bool IsByteOf(char c, uint8_t byteClass) {
-    return (kByteClasses[static_cast<unsigned char>(c)] & byteClass) != 0;
-}
+inline uint8_t ByteClass(char c) { return kByteClasses[static_cast<unsigned char>(c)]; }
 
 // Past the blanks and commas from p on (SkipBlanks with commas).
 inline const char* SkipSeparators(const char* p, const char* end) {
-    while (p < end && IsByteOf(*p, kSeparatorByte)) ++p;
+    while (p < end && ByteClass(*p) == kSeparatorByte) ++p;
     return p;
+}
+
+// Whether a number starts at p (separators already skipped).
+inline bool AtNumber(const char* p, const char* end) {
+    return p < end && ByteClass(*p) == kNumberStartByte;
 }
 
 // One number from p on, as ParseDecimalToken reads it: the short form in
 // one pass, inline, anything else by ParseDecimalToken.
-inline bool ReadNumber(const char* text, const char*& p, const char* end, double& value) {
+inline __attribute__((always_inline)) bool ReadNumber(const char* text, const char*& p,
+                                                     const char* end, double& value) {
     p = SkipSeparators(p, end);
-    if (p >= end || !IsByteOf(*p, kNumberStartByte)) return false;
+    if (!AtNumber(p, end)) return false;
     std::size_t pos = static_cast<std::size_t>(p - text);
     const std::size_t limit = static_cast<std::size_t>(end - text);
     const bool read = ScanShortDecimal(text, pos, limit, pos, value) ||
@@ -76,69 +81,116 @@ inline bool ReadNumber(const char* text, const char*& p, const char* end, double
     return read;
 }
 
-// Delivery to a path event table; the entry's answer (null when the table
-// leaves the entry out).
-::TRSError* DeliverToTable(void* target, const void* table, Segment segment,
-                           const double (&c)[kMaxNumbers], uint32_t flag, uint32_t relative) {
-    using namespace fxgpath;
-    auto* writer = static_cast<OrvalisWriter*>(target);
-    // Only the reals the segment's entry takes.
-    static constexpr uint8_t kArity[] = {2, 2, 4, 6, 0};
-    TaggedReal r[kMaxNumbers];
-    for (std::size_t i = 0; i < kArity[static_cast<std::size_t>(segment)]; ++i)
-        r[i] = TaggedReal{c[i], ORVALIS_TAGGED_REAL_TAG1, ORVALIS_TAGGED_REAL_TAG2, nullptr};
-    switch (segment) {
-        case Segment::Move:
-            if (auto fn = TableEntry<PathMoveTo_fn>(table, kPathMoveTo))
-                return fn(writer, &r[0], &r[1], relative);
-            break;
-        case Segment::Line:
-            if (auto fn = TableEntry<PathLineTo_fn>(table, kPathLineTo))
-                return fn(writer, &r[0], &r[1], flag, relative);
-            break;
-        case Segment::Quad:
-            if (auto fn = TableEntry<PathQuadCurveTo_fn>(table, kPathQuadCurveTo))
-                return fn(writer, &r[0], &r[1], &r[2], &r[3], flag, relative);
-            break;
-        case Segment::Cubic:
-            if (auto fn = TableEntry<PathCubicCurveTo_fn>(table, kPathCubicCurveTo))
-                return fn(writer, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5], flag, relative);
-            break;
-        case Segment::Close:
-            if (auto fn = TableEntry<PathClosePath_fn>(table, kPathClosePath)) return fn(writer);
-            break;
+// ---- Receivers of the segments -------------------------------------------------
+//
+// Each takes a segment as its kind, its coordinates (those the form leaves
+// out are 0), its flag and whether it is relative.
+
+// A path event table: its five entries are looked up once per text. Each
+// real goes as a TaggedReal without text, built in place in one array.
+class TableReceiver {
+public:
+    TableReceiver(void* target, const void* table, ::TRSError** answer)
+        : writer_(static_cast<OrvalisWriter*>(target)),
+          move_(fxgpath::TableEntry<fxgpath::PathMoveTo_fn>(table, fxgpath::kPathMoveTo)),
+          line_(fxgpath::TableEntry<fxgpath::PathLineTo_fn>(table, fxgpath::kPathLineTo)),
+          quad_(fxgpath::TableEntry<fxgpath::PathQuadCurveTo_fn>(table, fxgpath::kPathQuadCurveTo)),
+          cubic_(fxgpath::TableEntry<fxgpath::PathCubicCurveTo_fn>(table,
+                                                                    fxgpath::kPathCubicCurveTo)),
+          close_(fxgpath::TableEntry<fxgpath::PathClosePath_fn>(table, fxgpath::kPathClosePath)),
+          answer_(answer) {}
+
+    template <Segment kSegment>
+    void TakeAs(const double (&c)[kMaxNumbers], uint32_t flag, uint32_t relative) {
+        if (stopped_) return;
+        constexpr std::size_t kCount = kArity[static_cast<std::size_t>(kSegment)];
+        for (std::size_t i = 0; i < kCount; ++i)
+            r_[i] = TaggedReal{c[i], ORVALIS_TAGGED_REAL_TAG1, ORVALIS_TAGGED_REAL_TAG2, nullptr};
+        ::TRSError* result = nullptr;
+        if constexpr (kSegment == Segment::Move) {
+            if (move_ != nullptr) result = move_(writer_, &r_[0], &r_[1], relative);
+        } else if constexpr (kSegment == Segment::Line) {
+            if (line_ != nullptr) result = line_(writer_, &r_[0], &r_[1], flag, relative);
+        } else if constexpr (kSegment == Segment::Quad) {
+            if (quad_ != nullptr) result = quad_(writer_, &r_[0], &r_[1], &r_[2], &r_[3], flag, relative);
+        } else if constexpr (kSegment == Segment::Cubic) {
+            if (cubic_ != nullptr)
+                result = cubic_(writer_, &r_[0], &r_[1], &r_[2], &r_[3], &r_[4], &r_[5], flag,
+                                relative);
+        } else {
+            if (close_ != nullptr) result = close_(writer_);
+        }
+        // With an answer to keep, the first non-null one ends the deliveries.
+        if (answer_ != nullptr && result != nullptr) {
+            *answer_ = result;
+            stopped_ = true;
+        }
     }
-    return nullptr;
+
+private:
+    OrvalisWriter* writer_;
+    fxgpath::PathMoveTo_fn move_;
+    fxgpath::PathLineTo_fn line_;
+    fxgpath::PathQuadCurveTo_fn quad_;
+    fxgpath::PathCubicCurveTo_fn cubic_;
+    fxgpath::PathClosePath_fn close_;
+    ::TRSError** answer_;
+    bool stopped_ = false;
+    TaggedReal r_[kMaxNumbers];
+};
+
+// A handler object's path operations.
+class HandlerReceiver {
+public:
+    explicit HandlerReceiver(void* target) : handler_(*static_cast<IFXGHandler*>(target)) {}
+
+    template <Segment kSegment>
+    void TakeAs(const double (&c)[kMaxNumbers], uint32_t flag, uint32_t relative) {
+        if constexpr (kSegment == Segment::Move) {
+            handler_.PathMoveTo(CKTReal(c[0]), CKTReal(c[1]), relative);
+        } else if constexpr (kSegment == Segment::Line) {
+            handler_.PathLineTo(CKTReal(c[0]), CKTReal(c[1]), flag, relative);
+        } else if constexpr (kSegment == Segment::Quad) {
+            handler_.PathQuadCurveTo(CKTReal(c[0]), CKTReal(c[1]), CKTReal(c[2]), CKTReal(c[3]),
+                                     flag != 0, relative);
+        } else if constexpr (kSegment == Segment::Cubic) {
+            handler_.PathCubicCurveTo(CKTReal(c[0]), CKTReal(c[1]), CKTReal(c[2]), CKTReal(c[3]),
+                                      CKTReal(c[4]), CKTReal(c[5]), flag != 0, relative);
+        } else {
+            handler_.PathClosePath();
+        }
+    }
+
+private:
+    IFXGHandler& handler_;
+};
+
+// Nowhere: the text is only checked.
+struct CheckingReceiver {
+    template <Segment>
+    void TakeAs(const double (&)[kMaxNumbers], uint32_t, uint32_t) {}
+};
+
+// One segment to a receiver, by its kind.
+template <class Receiver>
+inline void Deliver(Receiver& receiver, Segment segment, const double (&c)[kMaxNumbers],
+                    uint32_t flag, uint32_t relative) {
+    switch (segment) {
+        case Segment::Move: return receiver.template TakeAs<Segment::Move>(c, flag, relative);
+        case Segment::Line: return receiver.template TakeAs<Segment::Line>(c, flag, relative);
+        case Segment::Quad: return receiver.template TakeAs<Segment::Quad>(c, flag, relative);
+        case Segment::Cubic: return receiver.template TakeAs<Segment::Cubic>(c, flag, relative);
+        case Segment::Close: return receiver.template TakeAs<Segment::Close>(c, flag, relative);
+    }
 }
 
-// Delivery to a handler object.
-void DeliverToHandler(IFXGHandler& handler, Segment segment, const double (&c)[kMaxNumbers],
-                      uint32_t flag, uint32_t relative) {
-    const CKTReal r[kMaxNumbers] = {CKTReal(c[0]), CKTReal(c[1]), CKTReal(c[2]),
-                                    CKTReal(c[3]), CKTReal(c[4]), CKTReal(c[5])};
-    switch (segment) {
-        case Segment::Move:
-            handler.PathMoveTo(r[0], r[1], relative);
-            break;
-        case Segment::Line:
-            handler.PathLineTo(r[0], r[1], flag, relative);
-            break;
-        case Segment::Quad:
-            handler.PathQuadCurveTo(r[0], r[1], r[2], r[3], flag != 0, relative);
-            break;
-        case Segment::Cubic:
-            handler.PathCubicCurveTo(r[0], r[1], r[2], r[3], r[4], r[5], flag != 0, relative);
-            break;
-        case Segment::Close:
-            handler.PathClosePath();
-            break;
-    }
-}
+// ---- The parser ---------------------------------------------------------------------
 
-int32_t Parse(const char* text, uint64_t length, void* target, const void* table,
-              ::TRSError** answer) {
-    if (length == 0) return 0;
-    if (text == nullptr) return kPathDataSyntaxError;
+constexpr uint32_t kMoveIndex = 0;  // "M"; "m" is 1
+constexpr uint32_t kLineIndex = 2;  // "L"; "l" is 3
+
+template <class Receiver>
+int32_t Parse(const char* text, uint64_t length, Receiver& receiver) {
     const char* const end = text + length;
     const char* p = text;
     bool first = true;
@@ -152,29 +204,38 @@ int32_t Parse(const char* text, uint64_t length, void* target, const void* table
         first = false;
         for (;;) {
             const CommandForm& form = kCommandForms[index / 2];
-            double coords[kMaxNumbers] = {};
+            double c[kMaxNumbers] = {};
             for (uint32_t i = 0; i < count; ++i) {
-                if (!ReadNumber(text, p, end, coords[form.offset + i])) return kPathDataSyntaxError;
+                if (!ReadNumber(text, p, end, c[form.offset + i])) return kPathDataSyntaxError;
             }
-            const uint32_t relative = index & 1u;
-            if (target != nullptr) {
-                if (table != nullptr) {
-                    ::TRSError* result =
-                        DeliverToTable(target, table, form.segment, coords, form.flag, relative);
-                    if (answer != nullptr && result != nullptr) {
-                        *answer = result;
-                        target = nullptr;  // nothing more goes out
-                    }
-                } else
-                    DeliverToHandler(*static_cast<IFXGHandler*>(target), form.segment, coords,
-                                     form.flag, relative);
-            }
+            Deliver(receiver, form.segment, c, form.flag, index & 1u);
             if (count == 0) break;
             p = SkipSeparators(p, end);  // skipped once for what follows
-            if (p >= end || !IsByteOf(*p, kNumberStartByte)) break;
+            if (!AtNumber(p, end)) break;
+            // A repeated M or m goes on as L or l.
             if (index == kMoveIndex || index == kMoveIndex + 1) index += kLineIndex - kMoveIndex;
         }
     }
+}
+
+int32_t Parse(const char* text, uint64_t length, void* target, const void* table,
+              ::TRSError** answer) {
+    if (length == 0) return 0;
+    if (text == nullptr) return kPathDataSyntaxError;
+    if (answer != nullptr && table != nullptr) {
+        TableReceiver receiver(target, table, answer);
+        return Parse(text, length, receiver);
+    }
+    if (target == nullptr) {
+        CheckingReceiver receiver;
+        return Parse(text, length, receiver);
+    }
+    if (table == nullptr) {
+        HandlerReceiver receiver(target);
+        return Parse(text, length, receiver);
+    }
+    TableReceiver receiver(target, table, answer);
+    return Parse(text, length, receiver);
 }
 
 }  // namespace

@@ -65,7 +65,9 @@ inline constexpr int32_t kPathDataSyntaxError = kCodeInvalidParameter;
 int32_t ParsePathData(const char* text, uint64_t length, void* target, const void* table);
 // The same into a table whose answers count: the first non-null answer is
 // stored in *answer (which starts null) and no further segment goes out,
-// while the rest of the text is still checked for the result.
+// while the rest of the text is still checked for the result. A table gets
+// the segments whatever the handle: a host's handle may be null (the FXG
+// reader passes its host's). Without a table, as above.
 int32_t ParsePathData(const char* text, uint64_t length, void* target, const void* table,
                       ::TRSError** answer);
 
