@@ -58,8 +58,9 @@ struct NameParts {
     std::string_view uri;
     std::string_view local;
     std::string_view prefix;
-    std::string localCopy;  // the local name, when it is not NUL-terminated in place
-    bool copied = false;
+    // The local name, made by LocalName when it is not NUL-terminated in place.
+    mutable std::string localCopy;
+    bool copied = false;  // the local name is followed by a prefix
     bool inExpectedUri = false;  // the URI is the expected one
 
     // `expectedUri` is the URI the name most likely has (the document's
@@ -87,10 +88,10 @@ struct NameParts {
         local = std::string_view(localStart, static_cast<size_t>(localEnd - localStart));
         const char* end = localEnd;
         if (*localEnd == '^') {
-            prefix = std::string_view(localEnd + 1);
-            end = localEnd + 1 + prefix.size();
-            localCopy.assign(local);
-            copied = true;
+            const size_t prefixSize = std::strlen(localEnd + 1);
+            prefix = std::string_view(localEnd + 1, prefixSize);
+            end = localEnd + 1 + prefixSize;
+            copied = true;  // LocalName copies the local name when asked
         }
         whole = std::string_view(name, static_cast<size_t>(end - name));
     }
@@ -99,7 +100,10 @@ struct NameParts {
 
     // The local name as a NUL-terminated text.
     const char* LocalName() const {
-        if (copied) return localCopy.c_str();
+        if (copied) {
+            if (localCopy.size() != local.size()) localCopy.assign(local);
+            return localCopy.c_str();
+        }
         return local.data() != nullptr ? local.data() : "";
     }
     // URI ':' prefix ':' local name, the key that names an element in reports.
