@@ -112,6 +112,11 @@ private:
     bool keptParagraph_ = false;
 };
 
+// The document's namespace (the innermost URI), read in place.
+inline std::string_view DocumentNamespace(const OrvalisTLFReaderData& context) {
+    return context.uriList.empty() ? std::string_view() : std::string_view(context.uriList.back());
+}
+
 // No URI, or the document's.
 bool InDocumentNamespace(const OrvalisTLFReaderData& context, const NameParts& name) {
     return name.inExpectedUri || name.uri.empty() ||
@@ -652,7 +657,7 @@ void ReportCaught(OrvalisTLFReaderData& context, const NameParts* name) {
 
 void TLFReader_StartElementHandler(OrvalisTLFReaderData& context, const char* name,
                                    const char** attributes) {
-    const NameParts parts(name, CurrentNamespaceURI(context));
+    const NameParts parts(name, DocumentNamespace(context));
     const size_t before = context.elementStack.size();
     try {
         StartElement(context, parts, attributes);
@@ -682,13 +687,13 @@ void TLFReader_EndElementHandler(OrvalisTLFReaderData& context, const char* name
             if (result != nullptr) ReportHostRecord(context, result, NameParts(name));
             PopElement(context);
         } catch (...) {
-            const NameParts parts(name, CurrentNamespaceURI(context));
+            const NameParts parts(name, DocumentNamespace(context));
             ReportCaught(context, &parts);
         }
         return;
     }
 
-    const NameParts parts(name, CurrentNamespaceURI(context));
+    const NameParts parts(name, DocumentNamespace(context));
     const bool placeholder = top != nullptr && top->id == kNoElementId;
     try {
         EndElement(context, parts);
