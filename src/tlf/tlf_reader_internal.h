@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -58,8 +59,6 @@ struct NameParts {
     std::string_view uri;
     std::string_view local;
     std::string_view prefix;
-    // The local name, made by LocalName when it is not NUL-terminated in place.
-    mutable std::string localCopy;
     bool copied = false;  // the local name is followed by a prefix
     bool inExpectedUri = false;  // the URI is the expected one
 
@@ -101,8 +100,8 @@ struct NameParts {
     // The local name as a NUL-terminated text.
     const char* LocalName() const {
         if (copied) {
-            if (localCopy.size() != local.size()) localCopy.assign(local);
-            return localCopy.c_str();
+            if (!localCopy_) localCopy_ = std::make_unique<std::string>(local);
+            return localCopy_->c_str();
         }
         return local.data() != nullptr ? local.data() : "";
     }
@@ -113,6 +112,11 @@ struct NameParts {
         key.append(uri).append(1, ':').append(prefix).append(1, ':').append(local);
         return key;
     }
+
+private:
+    // The local name, made by LocalName when it is not NUL-terminated in
+    // place (most names have no prefix: no copy, nothing to free).
+    mutable std::unique_ptr<std::string> localCopy_;
 };
 
 // Called inside a catch block: reports the exception being handled, an
