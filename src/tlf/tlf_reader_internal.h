@@ -100,8 +100,13 @@ struct NameParts {
     // The local name as a NUL-terminated text.
     const char* LocalName() const {
         if (copied) {
-            if (!localCopy_) localCopy_ = std::make_unique<std::string>(local);
-            return localCopy_->c_str();
+            if (local.size() < sizeof localBuffer_) {
+                std::memcpy(localBuffer_, local.data(), local.size());
+                localBuffer_[local.size()] = '\0';
+                return localBuffer_;
+            }
+            if (!longLocal_) longLocal_ = std::make_unique<std::string>(local);
+            return longLocal_->c_str();
         }
         return local.data() != nullptr ? local.data() : "";
     }
@@ -114,9 +119,11 @@ struct NameParts {
     }
 
 private:
-    // The local name, made by LocalName when it is not NUL-terminated in
-    // place (most names have no prefix: no copy, nothing to free).
-    mutable std::unique_ptr<std::string> localCopy_;
+    // The local name, copied by LocalName when it is not NUL-terminated in
+    // place: short ones into the buffer, longer ones onto the heap (most
+    // names have no prefix: nothing is made, nothing to free).
+    mutable char localBuffer_[48];
+    mutable std::unique_ptr<std::string> longLocal_;
 };
 
 // Called inside a catch block: reports the exception being handled, an
