@@ -88,20 +88,26 @@ inline constexpr std::array<std::string_view, kTLFImage + 1> kTLFNames = [] {
     return names;
 }();
 
-// The ids of the names of each length, first letters apart.
 inline constexpr size_t kLongestTLFName = 16;
-inline constexpr size_t kMostTLFNamesOfALength = 4;
-inline constexpr auto kTLFNamesByLength = [] {
-    std::array<std::array<uint8_t, kMostTLFNamesOfALength>, kLongestTLFName + 1> byLength{};
-    for (uint32_t id = kTLFTextFlow; id <= kTLFImage; ++id) {
-        auto& ids = byLength[kTLFNames[id].size()];
-        size_t at = 0;
-        while (ids[at] != 0) ++at;
-        ids[at] = static_cast<uint8_t>(id);
-    }
-    return byLength;
-}();
 static_assert(kTLFNames[kTLFLinkActiveFormat].size() == kLongestTLFName);
+
+// The names by a hash of their length and two of their letters: a slot
+// holds at most one id, so a look-up compares one name.
+inline constexpr uint32_t kTLFNameSlots = 32;
+constexpr uint32_t TLFNameHash(std::string_view name) {
+    const size_t n = name.size();
+    return (static_cast<uint32_t>(n) + static_cast<uint8_t>(name[0]) * 3u +
+            static_cast<uint8_t>(name[n / 2]) * 4u) % kTLFNameSlots;
+}
+inline constexpr auto kTLFNameSlotIds = [] {
+    std::array<uint8_t, kTLFNameSlots> slots{};
+    for (uint32_t id = kTLFTextFlow; id <= kTLFImage; ++id) {
+        const uint32_t at = TLFNameHash(kTLFNames[id]);
+        if (slots[at] != 0) throw "two TLF element names share a slot";
+        slots[at] = static_cast<uint8_t>(id);
+    }
+    return slots;
+}();
 
 }  // namespace tlf_content_detail
 
@@ -114,12 +120,8 @@ inline std::string_view TLFElementLocalName(uint32_t id) { return tlf_content_de
 inline uint32_t FindTLFElementId(std::string_view localName) {
     using namespace tlf_content_detail;
     if (localName.empty() || localName.size() > kLongestTLFName) return 0;
-    for (const uint8_t id : kTLFNamesByLength[localName.size()]) {
-        if (id == 0) break;
-        const std::string_view name = kTLFNames[id];
-        if (name[0] == localName[0] && SameName(name, localName)) return id;
-    }
-    return 0;
+    const uint32_t id = kTLFNameSlotIds[TLFNameHash(localName)];
+    return id != 0 && SameName(kTLFNames[id], localName) ? id : 0;
 }
 
 // Whether element `id` may stand in the element `parentId` (no parent:

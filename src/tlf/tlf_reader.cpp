@@ -112,6 +112,11 @@ private:
     bool keptParagraph_ = false;
 };
 
+// The document's namespace (the innermost URI), read in place.
+inline std::string_view DocumentNamespace(const OrvalisTLFReaderData& context) {
+    return context.uriList.empty() ? std::string_view() : std::string_view(context.uriList.back());
+}
+
 // No URI, or the document's.
 bool InDocumentNamespace(const OrvalisTLFReaderData& context, const NameParts& name) {
     return name.inExpectedUri || name.uri.empty() ||
@@ -123,7 +128,7 @@ void FlushOrThrow(OrvalisTLFReaderData& context) {
 }
 
 // Re-reports a host record: its own code and domain, the element's key.
-void ReportHostRecord(OrvalisTLFReaderData& context, const ::TRSError* record,
+[[gnu::cold, gnu::noinline]] void ReportHostRecord(OrvalisTLFReaderData& context, const ::TRSError* record,
                       const NameParts& name) {
     const uint32_t code = static_cast<uint32_t>(record->code);
     const uint32_t domain = static_cast<uint32_t>(record->domain);
@@ -170,41 +175,56 @@ void PopElement(OrvalisTLFReaderData& context) {
 
 // ---- Start --------------------------------------------------------------------
 
+// An element outside the TLF vocabulary: reported unless the document is
+// newer, and kept as an unknown element when it lies in the document's
+// namespace. The host's answer.
+[[gnu::cold, gnu::noinline]] ::TRSError* StartUnknownElement(OrvalisTLFReaderData& context,
+                                                              const NameParts& name,
+                                                              const char** attributes) {
+    const char* local = name.LocalName();
+    if (!IsDocumentNewer(context)) {
+        ReportTLFError(context, kInvalidElementTag, local, nullptr, kDomain);
+    }
+    if (!InDocumentNamespace(context, name)) return nullptr;
+    OVPrivAttrs priv;
+    const uint32_t code = CollectUnknownElementAttributes(context, attributes, priv, false);
+    if (code != 0) ReportTLFError(context, code, "private attributes", nullptr, kDomain);
+    ::TRSError* result =
+        CallEvent<&TLFEventTable::BeginUnknownElement>(context, local, PrivArgument(priv));
+    context.tlfElementId = kUnknownElement;
+    context.recordTemplate.id = kUnknownElement;
+    context.recordTemplate.name.assign(name.whole);
+    return result;
+}
+
+// A TLF element refused where it stands: reported, with a placeholder on
+// the element stack that refuses its TLF children in turn.
+[[gnu::cold, gnu::noinline]] void RefuseElement(OrvalisTLFReaderData& context,
+                                                const NameParts& name, uint32_t code) {
+    ReportTLFError(context, code, name.LocalName(), nullptr, kDomain);
+    context.recordTemplate.id = kNoElementId;
+    PushPendingRecord(context);
+}
+
 void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const char** attributes) {
     ResetPendingRecord(context);
     if (TextContentState(context) == kInsideTLFMarkup) FlushOrThrow(context);
 
-    const char* local = name.LocalName();
     const uint32_t tlfId = FindTLFElementId(name.local);
-    const uint32_t found = tlfId != 0 ? tlfId : kHashAbsent;
     const int32_t id = tlfId != 0 ? static_cast<int32_t>(tlfId) : kNoTLFElement;
     context.tlfElementId = id;
-    context.recordTemplate.id = found;
+    context.recordTemplate.id = tlfId != 0 ? tlfId : kHashAbsent;
 
     ::TRSError* result = nullptr;
-    if (id == kNoTLFElement) {
-        if (!IsDocumentNewer(context)) {
-            ReportTLFError(context, kInvalidElementTag, local, nullptr, kDomain);
-        }
-        if (InDocumentNamespace(context, name)) {
-            OVPrivAttrs priv;
-            const uint32_t code = CollectUnknownElementAttributes(context, attributes, priv, false);
-            if (code != 0) ReportTLFError(context, code, "private attributes", nullptr, kDomain);
-            result =
-                CallEvent<&TLFEventTable::BeginUnknownElement>(context, local, PrivArgument(priv));
-            context.tlfElementId = kUnknownElement;
-            context.recordTemplate.id = kUnknownElement;
-            context.recordTemplate.name.assign(name.whole);
-        }
+    if (id == kNoTLFElement) [[unlikely]] {
+        result = StartUnknownElement(context, name, attributes);
     } else {
         uint32_t refused = CheckTLFContentModel(static_cast<uint32_t>(id), context, true);
         if (refused == 0 && MayNestWrongly(id) && TLFNestingRefused(context, id)) {
             refused = kWrongChild;
         }
-        if (refused != 0) {
-            ReportTLFError(context, refused, local, nullptr, kDomain);
-            context.recordTemplate.id = kNoElementId;
-            PushPendingRecord(context);
+        if (refused != 0) [[unlikely]] {
+            RefuseElement(context, name, refused);
             return;
         }
         if (id != kTextLayoutFormat) {
@@ -216,7 +236,7 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
         }
         result = TLFStartElement(context, attributes, id);
     }
-    if (result != nullptr) ReportHostRecord(context, result, name);
+    if (result != nullptr) [[unlikely]] ReportHostRecord(context, result, name);
     if (context.tlfElementId != kNoTLFElement) PushPendingRecord(context);
 }
 
@@ -292,8 +312,8 @@ uint32_t TLFReaderSeverity(uint32_t code) {
     return FXGReaderSeverity(code);
 }
 
-void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* name,
-                    const char* value, uint32_t domain) {
+[[gnu::cold]] void ReportTLFError(OrvalisTLFReaderData& context, uint32_t code, const char* name,
+                                  const char* value, uint32_t domain) {
     context.errorAttributeName.assign(name != nullptr ? name : "");
     context.errorAttributeValue.assign(value != nullptr ? value : "");
     vtrs::TRSError& record = context.record;
@@ -637,7 +657,7 @@ void ReportCaught(OrvalisTLFReaderData& context, const NameParts* name) {
 
 void TLFReader_StartElementHandler(OrvalisTLFReaderData& context, const char* name,
                                    const char** attributes) {
-    const NameParts parts(name, CurrentNamespaceURI(context));
+    const NameParts parts(name, DocumentNamespace(context));
     const size_t before = context.elementStack.size();
     try {
         StartElement(context, parts, attributes);
@@ -667,13 +687,13 @@ void TLFReader_EndElementHandler(OrvalisTLFReaderData& context, const char* name
             if (result != nullptr) ReportHostRecord(context, result, NameParts(name));
             PopElement(context);
         } catch (...) {
-            const NameParts parts(name, CurrentNamespaceURI(context));
+            const NameParts parts(name, DocumentNamespace(context));
             ReportCaught(context, &parts);
         }
         return;
     }
 
-    const NameParts parts(name, CurrentNamespaceURI(context));
+    const NameParts parts(name, DocumentNamespace(context));
     const bool placeholder = top != nullptr && top->id == kNoElementId;
     try {
         EndElement(context, parts);

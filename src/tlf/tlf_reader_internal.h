@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -58,8 +59,7 @@ struct NameParts {
     std::string_view uri;
     std::string_view local;
     std::string_view prefix;
-    std::string localCopy;  // the local name, when it is not NUL-terminated in place
-    bool copied = false;
+    bool copied = false;  // the local name is followed by a prefix
     bool inExpectedUri = false;  // the URI is the expected one
 
     // `expectedUri` is the URI the name most likely has (the document's
@@ -87,10 +87,10 @@ struct NameParts {
         local = std::string_view(localStart, static_cast<size_t>(localEnd - localStart));
         const char* end = localEnd;
         if (*localEnd == '^') {
-            prefix = std::string_view(localEnd + 1);
-            end = localEnd + 1 + prefix.size();
-            localCopy.assign(local);
-            copied = true;
+            const size_t prefixSize = std::strlen(localEnd + 1);
+            prefix = std::string_view(localEnd + 1, prefixSize);
+            end = localEnd + 1 + prefixSize;
+            copied = true;  // LocalName copies the local name when asked
         }
         whole = std::string_view(name, static_cast<size_t>(end - name));
     }
@@ -99,7 +99,15 @@ struct NameParts {
 
     // The local name as a NUL-terminated text.
     const char* LocalName() const {
-        if (copied) return localCopy.c_str();
+        if (copied) {
+            if (local.size() < sizeof localBuffer_) {
+                std::memcpy(localBuffer_, local.data(), local.size());
+                localBuffer_[local.size()] = '\0';
+                return localBuffer_;
+            }
+            if (!longLocal_) longLocal_ = std::make_unique<std::string>(local);
+            return longLocal_->c_str();
+        }
         return local.data() != nullptr ? local.data() : "";
     }
     // URI ':' prefix ':' local name, the key that names an element in reports.
@@ -109,6 +117,13 @@ struct NameParts {
         key.append(uri).append(1, ':').append(prefix).append(1, ':').append(local);
         return key;
     }
+
+private:
+    // The local name, copied by LocalName when it is not NUL-terminated in
+    // place: short ones into the buffer, longer ones onto the heap (most
+    // names have no prefix: nothing is made, nothing to free).
+    mutable char localBuffer_[48];
+    mutable std::unique_ptr<std::string> longLocal_;
 };
 
 // Called inside a catch block: reports the exception being handled, an

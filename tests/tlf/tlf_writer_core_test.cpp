@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "frame/io/host_fakes.h"
 #include "frame/suites.h"
@@ -201,6 +202,24 @@ TEST(TLFContentModel, ElementNamesAreFoundAsTheHashTableFindsThem) {
     for (const char* other : {"", "%UnknownElement", "P", "spa", "spans", "TextFlowX", "linkFormat",
                               "textflow", "b"})
         EXPECT_EQ(FindTLFElementId(other), 0u) << other;
+    // Every name with one letter changed, cut short or lengthened: found
+    // only when it is a name itself.
+    const std::string letters = "aAbcdeFfgHiklmNnoprsTtuvwxy%";
+    for (int32_t id = 1; id <= 13; ++id) {
+        const std::string name = TLFElementName(id);
+        std::vector<std::string> near{name.substr(0, name.size() - 1), name + "s"};
+        for (size_t at = 0; at < name.size(); ++at) {
+            for (const char c : letters) {
+                std::string changed = name;
+                changed[at] = c;
+                near.push_back(changed);
+            }
+        }
+        for (const std::string& other : near) {
+            const uint32_t known = table.Lookup(other.c_str());
+            EXPECT_EQ(FindTLFElementId(other), known >= 1 && known <= 13 ? known : 0u) << other;
+        }
+    }
 }
 
 // A writer over a host stream whose Write fails: the entry closes the stream,
