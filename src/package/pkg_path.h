@@ -34,7 +34,30 @@ std::string NormalizePackagePath(std::string_view path, bool keepLeadingSeparato
 // a leading separator kept: no leading separator, no empty, "." or ".."
 // segment, no fragment character (a trailing separator is kept). Lets
 // look-ups use a caller's text without making a normalised copy.
-bool IsNormalPackagePath(std::string_view path, const PkgPathChars& chars = kZipPathChars) noexcept;
+inline bool IsNormalPackagePath(std::string_view path, const PkgPathChars& chars = kZipPathChars) noexcept {
+    // One pass, segment by segment; only the text after a trailing separator
+    // may be empty. The characters are copied: the path's bytes could alias
+    // them.
+    const char separator = chars.separator, dot = chars.dot, fragment = chars.fragment;
+    const char* p = path.data();
+    const char* const end = p + path.size();
+    if (p == end) return false;
+    for (;;) {
+        // At the start of a segment: neither empty, "." nor "..".
+        if (*p == separator) return false;
+        if (*p == dot) {
+            const char* q = p + 1;
+            if (q == end || *q == separator) return false;
+            if (*q == dot && (q + 1 == end || q[1] == separator)) return false;
+        }
+        for (; p != end; ++p) {
+            const char c = *p;
+            if (c == separator) break;
+            if (c == fragment) return false;
+        }
+        if (p == end || ++p == end) return true;
+    }
+}
 
 // Hashes entry paths for look-ups by text of any string kind. Not declared
 // noexcept on purpose: the standard library's hash tables then keep each
