@@ -102,7 +102,7 @@ TEST(PackagePath, NormalFormCheckAgreesWithTheNormaliserOnRandomPaths) {
     std::mt19937 random(7);
     const char alphabet[] = {'a', 'b', '.', '/', '#'};
     for (int round = 0; round < 20000; ++round) {
-        std::string path(random() % 9, 'a');
+        std::string path(random() % 24, 'a');
         for (char& c : path) c = alphabet[random() % (round % 2 ? 4 : 5)];
         const bool expected = !path.empty() && path != "/" && path.find('#') == std::string::npos &&
                               NormalizePackagePath(path) == path;

@@ -201,8 +201,12 @@ std::shared_ptr<IPkgEntry> ZipPackage::GetEntryForRecord(ZpCentralDirEntry& reco
 
 uint32_t ZipPackage::GetEntryType(std::string_view path) {
     RequireOpen();
-    std::string normalised;
-    const std::string_view name = NormalName(path, normalised);
+    // A path already in normal form is looked up as given, without a copy.
+    if (IsNormalPackagePath(path)) return NormalEntryType(path);
+    return NormalEntryType(Normalize(path));
+}
+
+uint32_t ZipPackage::NormalEntryType(std::string_view name) {
     // One hash serves both look-ups.
     const uint64_t hash = HashPackagePath(name);
     if (auto it = entries_.find(name, hash); it != entries_.end()) {

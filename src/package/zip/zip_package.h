@@ -162,6 +162,8 @@ private:
     // The normal form of a path (the path itself when it is in normal form
     // already, else a normalised copy kept in storage).
     static std::string_view NormalName(std::string_view path, std::string& storage);
+    // GetEntryType of a path in normal form.
+    uint32_t NormalEntryType(std::string_view name);
     // Whether an iterator over the whole package would deliver nothing.
     bool HasNoEntries();
     // Update state for a new update into the target.

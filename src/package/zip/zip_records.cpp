@@ -162,7 +162,7 @@ std::unique_ptr<ZpCentralDir> ZpCentralDir::MakeForWriting() {
 
 ZpCentralDirEntry* ZpCentralDir::Find(std::string_view name) const { return Find(name, HashPackagePath(name)); }
 
-ZpCentralDirEntry* ZpCentralDir::Find(std::string_view name, uint64_t hash) const {
+ZpCentralDirEntry* ZpCentralDir::FindUnindexed(std::string_view name, uint64_t hash) const {
     constexpr size_t kScanned = 16;
     constexpr uint32_t kScansBeforeIndex = 8;
     if (!index_.made && records.size() > kScanned && index_.scans < kScansBeforeIndex) {

@@ -245,7 +245,11 @@ public:
     // The first record whose path equals the text byte for byte, or null.
     ZpCentralDirEntry* Find(std::string_view name) const;
     // The same with the name's HashPackagePath.
-    ZpCentralDirEntry* Find(std::string_view name, uint64_t hash) const;
+    ZpCentralDirEntry* Find(std::string_view name, uint64_t hash) const {
+        if (!index_.made) return FindUnindexed(name, hash);
+        const auto it = index_.byPath.find(name, hash);
+        return it == index_.byPath.end() ? nullptr : it->second;
+    }
     // Removes the first record of that path and lowers the count by one;
     // false when there is none.
     bool Remove(std::string_view name);
@@ -281,6 +285,8 @@ private:
         }
     };
     mutable PathIndex index_;
+    // Find before the index is made: a scan, or the index made and used.
+    ZpCentralDirEntry* FindUnindexed(std::string_view name, uint64_t hash) const;
     // Indexes the record unless one of its path is indexed already.
     void AddToIndex(ZpCentralDirEntry& record) const;
 };
