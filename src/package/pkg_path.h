@@ -48,7 +48,8 @@ inline uint64_t ZeroBytes(uint64_t x) noexcept {
 
 }  // namespace path_detail
 
-inline bool IsNormalPackagePath(std::string_view path, const PkgPathChars& chars = kZipPathChars) noexcept {
+[[gnu::always_inline]] inline bool IsNormalPackagePath(std::string_view path,
+                                                     const PkgPathChars& chars = kZipPathChars) noexcept {
     // One pass, segment by segment, a word at a time between separators;
     // only the text after a trailing separator may be empty. The characters
     // are copied: the path's bytes could alias them.
