@@ -104,21 +104,6 @@ std::string NormalizePackagePath(std::string_view path, bool keepLeadingSeparato
     return out;
 }
 
-bool IsNormalPackagePath(std::string_view path, const PkgPathChars& chars) noexcept {
-    if (path.empty() || path.find(chars.fragment) != std::string_view::npos) return false;
-    // Segment by segment; only the text after a trailing separator may be
-    // empty.
-    size_t start = 0;
-    for (;;) {
-        const size_t end = path.find(chars.separator, start);
-        const size_t length = (end == std::string_view::npos ? path.size() : end) - start;
-        if (length == 0) return end == std::string_view::npos && start > 0;
-        if (length <= 2 && path[start] == chars.dot && (length == 1 || path[start + 1] == chars.dot)) return false;
-        if (end == std::string_view::npos) return true;
-        start = end + 1;
-    }
-}
-
 std::string CombinePackagePath(std::string_view basePath, std::string_view relativePath,
                                const PkgPathChars& chars) {
     if ((!relativePath.empty() && relativePath[0] == chars.separator) || basePath.empty()) {

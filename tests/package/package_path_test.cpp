@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "package/package_exception.h"
 #include "package/pkg_path.h"
 
@@ -90,6 +93,20 @@ TEST(PackagePath, RecognisesPathsAlreadyNormal) {
         if (c.normal) {
             EXPECT_EQ(NormalizePackagePath(c.path), c.path);
         }
+    }
+}
+
+TEST(PackagePath, NormalFormCheckAgreesWithTheNormaliserOnRandomPaths) {
+    // A path is in normal form exactly when normalising gives it back, it
+    // has no fragment and it is not the root.
+    std::mt19937 random(7);
+    const char alphabet[] = {'a', 'b', '.', '/', '#'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string path(random() % 24, 'a');
+        for (char& c : path) c = alphabet[random() % (round % 2 ? 4 : 5)];
+        const bool expected = !path.empty() && path != "/" && path.find('#') == std::string::npos &&
+                              NormalizePackagePath(path) == path;
+        ASSERT_EQ(pkg::IsNormalPackagePath(path), expected) << '"' << path << '"';
     }
 }
 

@@ -161,18 +161,24 @@ ZipHeldEntry ZipPackage::MakeEntry(std::string path, uint32_t type, ZpCentralDir
 
 template <typename Make>
 const ZipHeldEntry& ZipPackage::FindOrInsert(std::string_view path, bool& made, Make&& make) {
-    // The key views the caller's text until the entry exists.
-    auto [it, inserted] = entries_.try_emplace(ZipEntryKey(path));
-    made = inserted;
-    if (!inserted) return it->second;
-    try {
-        it->second = make();
-    } catch (...) {
-        entries_.erase(it);
-        throw;
+    const uint64_t hash = HashPackagePath(path);
+    if (auto it = entries_.find(path, hash); it != entries_.end()) {
+        made = false;
+        return it->second;
     }
-    it->first.path = it->second.zip->Path();
-    return it->second;
+    // The entry is made before the map changes (a failure leaves it as it
+    // was); its key views the entry's own path, which holds the same bytes.
+    ZipHeldEntry held = make();
+    made = true;
+    const std::string_view key = held.zip->Path();
+    return entries_.InsertNew(key, hash, std::move(held)).second;
+}
+
+std::string_view ZipPackage::NormalName(std::string_view path, std::string& storage) {
+    // A path already in normal form is used as given, without a copy.
+    if (IsNormalPackagePath(path)) return path;
+    storage = Normalize(path);
+    return storage;
 }
 
 const ZipHeldEntry& ZipPackage::FindOrMakeEntry(std::string_view path, uint32_t type, bool mustExist) {
@@ -196,14 +202,17 @@ std::shared_ptr<IPkgEntry> ZipPackage::GetEntryForRecord(ZpCentralDirEntry& reco
 uint32_t ZipPackage::GetEntryType(std::string_view path) {
     RequireOpen();
     // A path already in normal form is looked up as given, without a copy.
-    std::string normalised;
-    const std::string_view name = IsNormalPackagePath(path, GetZipPackageFactory()->PathChars())
-                                      ? path
-                                      : std::string_view(normalised = Normalize(path));
-    if (auto it = entries_.find(name); it != entries_.end()) {
+    if (IsNormalPackagePath(path)) return NormalEntryType(path);
+    return NormalEntryType(Normalize(path));
+}
+
+uint32_t ZipPackage::NormalEntryType(std::string_view name) {
+    // One hash serves both look-ups.
+    const uint64_t hash = HashPackagePath(name);
+    if (auto it = entries_.find(name, hash); it != entries_.end()) {
         return it->second.zip->IsDeleted() ? kPkgEntryNone : it->second.zip->GetType();
     }
-    const ZpCentralDirEntry* record = centralDir_ ? centralDir_->Find(name) : nullptr;
+    const ZpCentralDirEntry* record = centralDir_ ? centralDir_->Find(name, hash) : nullptr;
     if (record == nullptr) return kPkgEntryNone;
     return record->IsDirectory() ? kPkgEntryDirectory : kPkgEntryFile;
 }
@@ -211,9 +220,7 @@ uint32_t ZipPackage::GetEntryType(std::string_view path) {
 void ZipPackage::OpenFile(std::shared_ptr<IPkgFile>& out, std::string_view path, bool mustExist) {
     RequireOpen();
     std::string normalised;
-    const std::string_view name = IsNormalPackagePath(path, GetZipPackageFactory()->PathChars())
-                                      ? path
-                                      : std::string_view(normalised = Normalize(path));
+    const std::string_view name = NormalName(path, normalised);
     if (MimetypePolicy() & kMimetypeRepair) {
         // While the rules are on, "mimetype" comes first.
         const bool mimetype = name == kMimetypeEntry;

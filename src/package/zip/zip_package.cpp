@@ -159,7 +159,7 @@ void ZipPackage::CheckMimetype(uint32_t policy) {
     // save-as puts it first.
     const std::string text = ReadFirstWord(*file);
     if (record == nullptr || centralDir_->Find(kMimetypeEntry) != record) ThrowPackageError(kPkgErrIllegalState);
-    entries_.erase(ZipEntryKey(kMimetypeEntry));
+    entries_.erase(kMimetypeEntry);
     entry->centralRecord_ = nullptr;
     centralDir_->Remove(record);
     file.reset();

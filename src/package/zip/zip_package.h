@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "package/package.h"
 #include "package/pkg_path.h"
+#include "package/pkg_path_map.h"
 #include "package/pkg_policy.h"
 #include "package/zip/zip_stream_spool.h"
 
@@ -47,32 +47,6 @@ struct ZipHeldEntry {
     ZipPkgEntry* zip = nullptr;
     ZipPkgFile* file = nullptr;
     ZipPkgDirectory* directory = nullptr;
-};
-
-// Hashes paths for look-ups by text of any string kind (keeping each node's
-// hash).
-using ZipPathHash = PkgPathHash;
-
-// A key of the entry map: a view of a path. While its entry is being made it
-// views the text the entry was asked for, then the entry's own path, which
-// holds the same bytes, so that the key's hash and place stay as they were:
-// making an entry costs one look-up of its path.
-struct ZipEntryKey {
-    ZipEntryKey(std::string_view text) : path(text) {}
-    mutable std::string_view path;
-};
-
-struct ZipEntryKeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view path) const { return ZipPathHash{}(path); }
-    size_t operator()(const ZipEntryKey& key) const { return ZipPathHash{}(key.path); }
-};
-
-struct ZipEntryKeyEqual {
-    using is_transparent = void;
-    bool operator()(const ZipEntryKey& a, const ZipEntryKey& b) const { return a.path == b.path; }
-    bool operator()(std::string_view a, const ZipEntryKey& b) const { return a == b.path; }
-    bool operator()(const ZipEntryKey& a, std::string_view b) const { return a.path == b; }
 };
 
 class ZipPackage : public BasePackage {
@@ -182,8 +156,14 @@ private:
                            bool checkPath);
     // The map's entry of a path, made by make() and stored when the map has
     // none; made says which.
+    // The reference lasts until the map's next insert.
     template <typename Make>
     const ZipHeldEntry& FindOrInsert(std::string_view path, bool& made, Make&& make);
+    // The normal form of a path (the path itself when it is in normal form
+    // already, else a normalised copy kept in storage).
+    static std::string_view NormalName(std::string_view path, std::string& storage);
+    // GetEntryType of a path in normal form.
+    uint32_t NormalEntryType(std::string_view name);
     // Whether an iterator over the whole package would deliver nothing.
     bool HasNoEntries();
     // Update state for a new update into the target.
@@ -205,7 +185,7 @@ private:
     // consequence. Each key views its entry's own path (which never changes
     // and lives as long as the map holds the entry), so an entry costs no
     // second copy of its path.
-    std::unordered_map<ZipEntryKey, ZipHeldEntry, ZipEntryKeyHash, ZipEntryKeyEqual> entries_;
+    PkgPathMap<ZipHeldEntry> entries_;
     EntryList created_;                               // written or created outside an update
     EntryList pending_;                               // spooled during the running update
     std::shared_ptr<IPkgFSFile> updateTarget_;

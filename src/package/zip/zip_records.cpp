@@ -160,11 +160,13 @@ std::unique_ptr<ZpCentralDir> ZpCentralDir::MakeForWriting() {
     return dir;
 }
 
-ZpCentralDirEntry* ZpCentralDir::Find(std::string_view name) const {
+ZpCentralDirEntry* ZpCentralDir::Find(std::string_view name) const { return Find(name, HashPackagePath(name)); }
+
+ZpCentralDirEntry* ZpCentralDir::FindUnindexed(std::string_view name, uint64_t hash) const {
     constexpr size_t kScanned = 16;
     constexpr uint32_t kScansBeforeIndex = 8;
-    if (records.size() <= kScanned || (!index_.made && index_.scans < kScansBeforeIndex)) {
-        if (records.size() > kScanned) ++index_.scans;
+    if (!index_.made && records.size() > kScanned && index_.scans < kScansBeforeIndex) {
+        ++index_.scans;
         for (const auto& r : records) {
             if (r->Path() == name) return r.get();
         }
@@ -174,11 +176,17 @@ ZpCentralDirEntry* ZpCentralDir::Find(std::string_view name) const {
         index_.byPath.clear();
         index_.byPath.reserve(records.size());
         // The first record of a path wins, as in a scan.
-        for (const auto& r : records) index_.byPath.try_emplace(r->Path(), r.get());
+        for (const auto& r : records) AddToIndex(*r);
         index_.made = true;
     }
-    const auto it = index_.byPath.find(name);
+    const auto it = index_.byPath.find(name, hash);
     return it == index_.byPath.end() ? nullptr : it->second;
+}
+
+void ZpCentralDir::AddToIndex(ZpCentralDirEntry& record) const {
+    const std::string& path = record.Path();
+    const uint64_t hash = HashPackagePath(path);
+    if (index_.byPath.find(path, hash) == index_.byPath.end()) index_.byPath.InsertNew(path, hash, &record);
 }
 
 bool ZpCentralDir::Remove(std::string_view name) {
@@ -191,7 +199,7 @@ bool ZpCentralDir::Remove(const ZpCentralDirEntry* record) {
 
 void ZpCentralDir::Append(std::shared_ptr<ZpCentralDirEntry> record) {
     // A made index takes the record in (after any of the same path).
-    if (index_.made) index_.byPath.try_emplace(record->Path(), record.get());
+    if (index_.made) AddToIndex(*record);
     records.push_back(std::move(record));
     ++entryCount;
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "package/pkg_path_map.h"
 #include <vector>
 
 #include "package/pkg_path.h"
@@ -242,6 +244,12 @@ public:
 
     // The first record whose path equals the text byte for byte, or null.
     ZpCentralDirEntry* Find(std::string_view name) const;
+    // The same with the name's HashPackagePath.
+    ZpCentralDirEntry* Find(std::string_view name, uint64_t hash) const {
+        if (!index_.made) return FindUnindexed(name, hash);
+        const auto it = index_.byPath.find(name, hash);
+        return it == index_.byPath.end() ? nullptr : it->second;
+    }
     // Removes the first record of that path and lowers the count by one;
     // false when there is none.
     bool Remove(std::string_view name);
@@ -257,13 +265,14 @@ public:
     }
 
 private:
-    // Find's look-up by path. The first few Finds after a change of the
-    // records scan them (opening a package looks up only a name or two, and
-    // a scan costs far less than indexing every record); later ones make the
-    // index and use it. A directory of a few records is always scanned. A
-    // copy of the directory makes its own.
+    // Find's look-up by path. In a directory of many records the first few
+    // Finds after a change of the records scan them (opening a package looks
+    // up only a name or two, and a scan costs far less than indexing every
+    // record); later ones make the index and use it. A directory of a few
+    // records is indexed at its first Find. A copy of the directory makes its
+    // own.
     struct PathIndex {
-        std::unordered_map<std::string_view, ZpCentralDirEntry*, PkgPathHash, std::equal_to<>> byPath;
+        pkg::PkgPathMap<ZpCentralDirEntry*> byPath;
         bool made = false;
         uint32_t scans = 0;
         PathIndex() = default;
@@ -276,6 +285,10 @@ private:
         }
     };
     mutable PathIndex index_;
+    // Find before the index is made: a scan, or the index made and used.
+    ZpCentralDirEntry* FindUnindexed(std::string_view name, uint64_t hash) const;
+    // Indexes the record unless one of its path is indexed already.
+    void AddToIndex(ZpCentralDirEntry& record) const;
 };
 
 // What a header takes from the entry's properties (MS-DOS date and time and
