@@ -248,24 +248,22 @@ inline FlatFormatBlocks& FlatFormatBlocksOf(OrvalisTLFReaderData& context) {
 // The flat form of the innermost entry of the character or paragraph stack.
 // Only for an entry its element has finished with: the one an element pushes
 // is still being changed until its Begin entry has answered.
+template <class Block, class Stack>
+inline const Block& KeptFlatForm(Block& block, std::uint64_t& serial, const Stack& stack) {
+    if (serial != stack.BackSerial()) {
+        block.Fill(stack.back());
+        serial = stack.BackSerial();
+    }
+    return block;
+}
 inline const FlatBlock<kTLFCharacterFields>& InnermostFlatLeaf(OrvalisTLFReaderData& context) {
     FlatFormatBlocks& blocks = FlatFormatBlocksOf(context);
-    const auto& stack = context.tlf.characterStack;
-    if (blocks.leafSerial != stack.BackSerial()) {
-        blocks.leaf.Fill(stack.back());
-        blocks.leafSerial = stack.BackSerial();
-    }
-    return blocks.leaf;
+    return KeptFlatForm(blocks.leaf, blocks.leafSerial, context.tlf.characterStack);
 }
 inline const FlatBlock<kTLFParagraphFields>& InnermostFlatParagraph(
     OrvalisTLFReaderData& context) {
     FlatFormatBlocks& blocks = FlatFormatBlocksOf(context);
-    const auto& stack = context.tlf.paragraphStack;
-    if (blocks.paragraphSerial != stack.BackSerial()) {
-        blocks.paragraph.Fill(stack.back());
-        blocks.paragraphSerial = stack.BackSerial();
-    }
-    return blocks.paragraph;
+    return KeptFlatForm(blocks.paragraph, blocks.paragraphSerial, context.tlf.paragraphStack);
 }
 
 // Calls f with the flat form of `record`: the kept block of the stack's
