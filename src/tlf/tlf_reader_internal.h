@@ -267,23 +267,28 @@ inline const FlatBlock<kTLFParagraphFields>& InnermostFlatParagraph(
 }
 
 // Calls f with the flat form of `record`: the kept block of the stack's
-// innermost entry when `innermost` says the record is that finished entry,
-// else a flat form made for the call.
+// innermost entry (from `kept`) when `innermost` says the record is that
+// finished entry, else a flat form of type Flat made for the call.
+template <class Flat, class Record, class Kept, class F>
+ORVL_FLAT_INLINE inline decltype(auto) WithFlatForm(const Record& record, bool innermost,
+                                                    Kept&& kept, F&& f) {
+    if (innermost) return f(kept());
+    const Flat flat(record);
+    return f(flat);
+}
 template <class F>
 ORVL_FLAT_INLINE inline decltype(auto) WithFlatLeaf(OrvalisTLFReaderData& context,
                                                     const CTLFTextLeafAttrs& record,
                                                     bool innermost, F&& f) {
-    if (innermost) return f(InnermostFlatLeaf(context));
-    const FlatLeaf leaf(record);
-    return f(leaf);
+    return WithFlatForm<FlatLeaf>(
+        record, innermost, [&]() -> decltype(auto) { return InnermostFlatLeaf(context); }, f);
 }
 template <class F>
 ORVL_FLAT_INLINE inline decltype(auto) WithFlatParagraph(OrvalisTLFReaderData& context,
                                                          const CTLFParagraphAttrs& record,
                                                          bool innermost, F&& f) {
-    if (innermost) return f(InnermostFlatParagraph(context));
-    const FlatParagraph paragraph(record);
-    return f(paragraph);
+    return WithFlatForm<FlatParagraph>(
+        record, innermost, [&]() -> decltype(auto) { return InnermostFlatParagraph(context); }, f);
 }
 
 // A private-attribute map as an argument: null when it is empty.
