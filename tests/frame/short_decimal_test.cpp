@@ -98,32 +98,6 @@ TEST(ShortDecimals, TokensReadAsTheGeneralScanReadsThem) {
     EXPECT_GT(shortForms, kTexts / 10);  // the fast path was exercised
 }
 
-// The eight-byte reader against the byte-wise one, on tokens that have room
-// for it (and on the last bytes of a text, where it has none): the same
-// verdict, end and parts.
-TEST(ShortDecimals, WideReaderReadsAsTheByteWiseReader) {
-    TokenTexts texts(17);
-    int wideForms = 0;
-    for (int i = 0; i < kTexts; ++i) {
-        const std::string text = texts.Next() + texts.Next();
-        for (std::size_t at = 0; at < text.size(); at += 7) {
-            if (!StartsDecimalToken(text[at])) continue;
-            ShortDecimalParts parts, wide;
-            std::size_t pos = 0, widePos = 0;
-            const bool ok = ScanShortDecimalParts(text.data(), at, text.size(), pos, parts);
-            ASSERT_EQ(ScanShortDecimalPartsWide(text.data(), at, text.size(), widePos, wide), ok)
-                << text << " at " << at;
-            if (!ok) continue;
-            wideForms += text.size() - at >= 17 ? 1 : 0;
-            ASSERT_EQ(widePos, pos) << text << " at " << at;
-            ASSERT_EQ(wide.digits, parts.digits) << text << " at " << at;
-            ASSERT_EQ(wide.fraction, parts.fraction) << text << " at " << at;
-            ASSERT_EQ(wide.negative, parts.negative) << text << " at " << at;
-        }
-    }
-    EXPECT_GT(wideForms, kTexts / 10);
-}
-
 TEST(ShortDecimals, CoordinatesReadAsTheGeneralReaderReadsThem) {
     TokenTexts texts(11);
     for (int i = 0; i < kTexts; ++i) {

@@ -5,10 +5,8 @@
 // gives such a token the same value.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "frame/base/number_text.h"
 
@@ -74,92 +72,6 @@ inline bool ScanShortDecimal(const char* text, std::size_t start, std::size_t en
                              std::size_t& pos, double& value) {
     ShortDecimalParts parts;
     if (!ScanShortDecimalParts(text, start, end, pos, parts)) return false;
-    value = parts.Value();
-    return true;
-}
-
-namespace short_decimal {
-
-inline constexpr uint64_t kZeros = 0x3030303030303030u;  // '0' in every byte
-inline constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-
-inline uint64_t LoadEight(const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-// How many of the eight bytes of w (the first byte lowest) are digits before
-// the first other byte, 8 when all are. Past the first other byte the
-// borrows and carries may spoil the bytes, which are not looked at.
-inline __attribute__((always_inline)) unsigned LeadingDigitCount(uint64_t w) {
-    const uint64_t t = w - kZeros;
-    const uint64_t above = (t | (t + 0x7676767676767676u)) & 0x8080808080808080u;
-    return above == 0 ? 8u : static_cast<unsigned>(std::countr_zero(above)) >> 3;
-}
-
-// The value of the first n (at most 7) bytes of w, digits: shifted up so
-// that zero bytes lead them, then the eight digits combined pairwise.
-inline __attribute__((always_inline)) uint64_t LeadingDigitsValue(uint64_t w, unsigned n) {
-    uint64_t v = ((w - kZeros) << (63 - 8 * n)) << 1;
-    v = v * 10 + (v >> 8);
-    v = (((v & 0x000000FF000000FFu) * (100 + (uint64_t{1000000} << 32))) +
-         (((v >> 16) & 0x000000FF000000FFu) * (1 + (uint64_t{10000} << 32)))) >>
-        32;
-    return v;
-}
-
-}  // namespace short_decimal
-
-// ScanShortDecimalParts with the same results, for tokens with at least 16
-// readable bytes before end after their sign: the integer and fraction
-// digits are found and combined eight bytes at a time, without a branch per
-// digit. Other tokens, and runs of eight digits or more, go to
-// ScanShortDecimalParts.
-inline __attribute__((always_inline)) bool ScanShortDecimalPartsWide(const char* text,
-                                                                    std::size_t start,
-                                                                    std::size_t end,
-                                                                    std::size_t& pos,
-                                                                    ShortDecimalParts& parts) {
-    using namespace short_decimal;
-    if constexpr (std::endian::native == std::endian::little) {
-        const char lead = text[start];
-        std::size_t at = start + (lead == '+' || lead == '-' ? 1 : 0);
-        if (end - at >= 16) {
-            const uint64_t w = LoadEight(text + at);
-            const unsigned integer = LeadingDigitCount(w);
-            if (integer < 8) {
-                // A point moves on to the fraction digits; without one the
-                // byte at `at` ends the integer digits, so that the fraction
-                // count is 0 without a branch.
-                at += integer;
-                at += text[at] == '.' ? 1 : 0;
-                const uint64_t f = LoadEight(text + at);
-                const unsigned fraction = LeadingDigitCount(f);
-                if (fraction < 8) {
-                    // At most 14 digits; the byte after them lies before end.
-                    at += fraction;
-                    if (integer + fraction == 0) return false;
-                    if ((text[at] | 0x20) == 'e') return false;
-                    pos = at;
-                    parts.digits = LeadingDigitsValue(w, integer) * kPowersOfTen[fraction] +
-                                   LeadingDigitsValue(f, fraction);
-                    parts.fraction = fraction;
-                    parts.negative = lead == '-';
-                    return true;
-                }
-            }
-        }
-    }
-    return ScanShortDecimalParts(text, start, end, pos, parts);
-}
-
-// The same with the token's value.
-inline __attribute__((always_inline)) bool ScanShortDecimalWide(const char* text,
-                                                               std::size_t start, std::size_t end,
-                                                               std::size_t& pos, double& value) {
-    ShortDecimalParts parts;
-    if (!ScanShortDecimalPartsWide(text, start, end, pos, parts)) return false;
     value = parts.Value();
     return true;
 }

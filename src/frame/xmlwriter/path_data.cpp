@@ -75,7 +75,7 @@ inline __attribute__((always_inline)) bool ReadNumber(const char* text, const ch
     if (!AtNumber(p, end)) return false;
     std::size_t pos = static_cast<std::size_t>(p - text);
     const std::size_t limit = static_cast<std::size_t>(end - text);
-    const bool read = ScanShortDecimalWide(text, pos, limit, pos, value) ||
+    const bool read = ScanShortDecimal(text, pos, limit, pos, value) ||
                       ParseDecimalToken(text, pos, limit, value);
     p = text + pos;
     return read;
