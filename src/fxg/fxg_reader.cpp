@@ -273,7 +273,6 @@ const char* PrefixText(const NameParts& name) {
         result = Event<entry::BeginNamespacedElement>(r, r.scratchUri.c_str(), PrefixText(name),
                                                        name.LocalName(), PrivArgument(map));
         r.currentElementId = kPrivElement;
-        r.recordTemplate.name.assign(name.whole);
         // Its begin event has gone out: it is pushed, so that its end goes out too.
         if (s.parentId != kPrivate && s.parentId != kPrivElement &&
             s.parentId != kVariantContent) {
@@ -286,7 +285,6 @@ const char* PrefixText(const NameParts& name) {
         CollectElementAttributes(r, s.attributes, map, false);
         result = Event<entry::BeginUnknownElement>(r, name.LocalName(), PrivArgument(map));
         r.currentElementId = kUnknownElement;
-        r.recordTemplate.name.assign(name.whole);
     }
     return result;
 }
@@ -685,9 +683,12 @@ void FXGReader_CharacterDataHandler(OrvalisFXGReaderData& reader, const char* te
         reader.pendingCharacterData.append(text, length);
         return;
     }
+    // Blanks by bit: space, tab, line feed, carriage return.
+    constexpr uint64_t kBlanks = (uint64_t{1} << ' ') | (uint64_t{1} << '\t') |
+                                 (uint64_t{1} << '\n') | (uint64_t{1} << '\r');
     for (size_t i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c > ' ' || ((kBlanks >> c) & 1) == 0) {
             try {
                 ReportFXGError(reader, kFXGReaderTextOutsideProperty, nullptr, nullptr, kDomain);
             } catch (...) {
