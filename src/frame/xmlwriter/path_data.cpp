@@ -37,9 +37,6 @@ constexpr CommandForm kCommandForms[] = {
     {Segment::Close, 0, 0},  // Z
 };
 
-// How many coordinates each segment kind passes.
-constexpr uint8_t kArity[] = {2, 2, 4, 6, 0};
-
 constexpr std::size_t kMaxNumbers = 6;
 
 // Byte classes of path data: blanks and commas between tokens, and the
@@ -83,11 +80,19 @@ inline __attribute__((always_inline)) bool ReadNumber(const char* text, const ch
 
 // ---- Receivers of the segments -------------------------------------------------
 //
-// Each takes a segment as its kind, its coordinates (those the form leaves
-// out are 0), its flag and whether it is relative.
+// Each holds the coordinates of the segment being read (Slot; the parser
+// sets those the form leaves out to 0) and takes the segment as its kind,
+// its flag and whether it is relative.
+
+// Coordinates as plain doubles.
+struct NumberSlots {
+    double c[kMaxNumbers] = {};
+    double& Slot(std::size_t i) { return c[i]; }
+};
 
 // A path event table: its five entries are looked up once per text. Each
-// real goes as a TaggedReal without text, built in place in one array.
+// real goes as a TaggedReal without text: the numbers are read straight
+// into one array of them, whose tags are set once.
 class TableReceiver {
 public:
     TableReceiver(void* target, const void* table, ::TRSError** answer)
@@ -98,14 +103,16 @@ public:
           cubic_(fxgpath::TableEntry<fxgpath::PathCubicCurveTo_fn>(table,
                                                                     fxgpath::kPathCubicCurveTo)),
           close_(fxgpath::TableEntry<fxgpath::PathClosePath_fn>(table, fxgpath::kPathClosePath)),
-          answer_(answer) {}
+          answer_(answer) {
+        for (TaggedReal& r : r_)
+            r = TaggedReal{0.0, ORVALIS_TAGGED_REAL_TAG1, ORVALIS_TAGGED_REAL_TAG2, nullptr};
+    }
+
+    double& Slot(std::size_t i) { return r_[i].value; }
 
     template <Segment kSegment>
-    void TakeAs(const double (&c)[kMaxNumbers], uint32_t flag, uint32_t relative) {
+    void TakeAs(uint32_t flag, uint32_t relative) {
         if (stopped_) return;
-        constexpr std::size_t kCount = kArity[static_cast<std::size_t>(kSegment)];
-        for (std::size_t i = 0; i < kCount; ++i)
-            r_[i] = TaggedReal{c[i], ORVALIS_TAGGED_REAL_TAG1, ORVALIS_TAGGED_REAL_TAG2, nullptr};
         ::TRSError* result = nullptr;
         if constexpr (kSegment == Segment::Move) {
             if (move_ != nullptr) result = move_(writer_, &r_[0], &r_[1], relative);
@@ -140,12 +147,12 @@ private:
 };
 
 // A handler object's path operations.
-class HandlerReceiver {
+class HandlerReceiver : public NumberSlots {
 public:
     explicit HandlerReceiver(void* target) : handler_(*static_cast<IFXGHandler*>(target)) {}
 
     template <Segment kSegment>
-    void TakeAs(const double (&c)[kMaxNumbers], uint32_t flag, uint32_t relative) {
+    void TakeAs(uint32_t flag, uint32_t relative) {
         if constexpr (kSegment == Segment::Move) {
             handler_.PathMoveTo(CKTReal(c[0]), CKTReal(c[1]), relative);
         } else if constexpr (kSegment == Segment::Line) {
@@ -166,21 +173,20 @@ private:
 };
 
 // Nowhere: the text is only checked.
-struct CheckingReceiver {
+struct CheckingReceiver : NumberSlots {
     template <Segment>
-    void TakeAs(const double (&)[kMaxNumbers], uint32_t, uint32_t) {}
+    void TakeAs(uint32_t, uint32_t) {}
 };
 
 // One segment to a receiver, by its kind.
 template <class Receiver>
-inline void Deliver(Receiver& receiver, Segment segment, const double (&c)[kMaxNumbers],
-                    uint32_t flag, uint32_t relative) {
+inline void Deliver(Receiver& receiver, Segment segment, uint32_t flag, uint32_t relative) {
     switch (segment) {
-        case Segment::Move: return receiver.template TakeAs<Segment::Move>(c, flag, relative);
-        case Segment::Line: return receiver.template TakeAs<Segment::Line>(c, flag, relative);
-        case Segment::Quad: return receiver.template TakeAs<Segment::Quad>(c, flag, relative);
-        case Segment::Cubic: return receiver.template TakeAs<Segment::Cubic>(c, flag, relative);
-        case Segment::Close: return receiver.template TakeAs<Segment::Close>(c, flag, relative);
+        case Segment::Move: return receiver.template TakeAs<Segment::Move>(flag, relative);
+        case Segment::Line: return receiver.template TakeAs<Segment::Line>(flag, relative);
+        case Segment::Quad: return receiver.template TakeAs<Segment::Quad>(flag, relative);
+        case Segment::Cubic: return receiver.template TakeAs<Segment::Cubic>(flag, relative);
+        case Segment::Close: return receiver.template TakeAs<Segment::Close>(flag, relative);
     }
 }
 
@@ -204,11 +210,15 @@ int32_t Parse(const char* text, uint64_t length, Receiver& receiver) {
         first = false;
         for (;;) {
             const CommandForm& form = kCommandForms[index / 2];
-            double c[kMaxNumbers] = {};
+            // Only the first two coordinates are ever left out (H, V, T, S).
+            receiver.Slot(0) = 0;
+            receiver.Slot(1) = 0;
             for (uint32_t i = 0; i < count; ++i) {
-                if (!ReadNumber(text, p, end, c[form.offset + i])) return kPathDataSyntaxError;
+                if (!ReadNumber(text, p, end, receiver.Slot(form.offset + i))) {
+                    return kPathDataSyntaxError;
+                }
             }
-            Deliver(receiver, form.segment, c, form.flag, index & 1u);
+            Deliver(receiver, form.segment, form.flag, index & 1u);
             if (count == 0) break;
             p = SkipSeparators(p, end);  // skipped once for what follows
             if (!AtNumber(p, end)) break;
