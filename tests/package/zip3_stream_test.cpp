@@ -4,6 +4,12 @@
 // update leaves, abort, and relative references.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
 #include "package/zip/zip_package.h"
 #include "zip3_support.h"
 #include "zip_archive_builder.h"
@@ -191,6 +197,60 @@ TEST_F(Streams, RelativeReferences) {
         file->ResolveRelativePath(out, reference);
         EXPECT_EQ(out, resolved) << reference;
     }
+}
+
+// Each stream starts with the state of a new standard stream, whatever the
+// streams before it were left with (their objects may be reused).
+TEST_F(Streams, EveryStreamStartsFresh) {
+    auto package = Open({{"ten", "0123456789"}});
+    const int word = std::ios_base::xalloc();
+    const std::locale fresh = std::fstream().getloc();
+    auto expectFresh = [&](pkg::IPkgStream& s) {
+        EXPECT_TRUE(s.good());
+        EXPECT_EQ(s.exceptions(), std::ios_base::badbit);
+        EXPECT_EQ(s.flags(), std::ios_base::skipws | std::ios_base::dec);
+        EXPECT_EQ(s.width(), 0);
+        EXPECT_EQ(s.precision(), 6);
+        EXPECT_EQ(s.fill(), ' ');
+        EXPECT_EQ(s.tie(), nullptr);
+        EXPECT_EQ(s.gcount(), 0);
+        EXPECT_EQ(s.iword(word), 0);
+        EXPECT_EQ(s.pword(word), nullptr);
+        EXPECT_TRUE(s.getloc() == fresh);
+    };
+    std::ostringstream other;
+    long value = 0;
+    // Format state changed, state changed after closing, words and a
+    // callback registered, another locale: none of it carries over.
+    const std::vector<std::function<void(pkg::IPkgStream&)>> uses = {
+        [&](pkg::IPkgStream& s) {
+            s >> std::hex >> std::setprecision(2) >> std::setfill('*');
+            s.width(3);
+            s.tie(&other);
+            s >> value;
+            s.Close();
+            s.exceptions(std::ios_base::failbit);
+            s.rdbuf(other.rdbuf());
+        },
+        [&](pkg::IPkgStream& s) { s.iword(word) = 7; },
+        [&](pkg::IPkgStream& s) { s.pword(word) = &value; },
+        [&](pkg::IPkgStream& s) { s.register_callback([](std::ios_base::event, std::ios_base&, int) {}, 0); },
+        [&](pkg::IPkgStream& s) { s.imbue(std::locale(std::locale::classic(), new std::numpunct<char>())); },
+    };
+    for (const auto& use : uses) {
+        {
+            auto used = Stream(*package, "ten", pkg::kPkgModeIn);
+            expectFresh(*used);
+            use(*used);
+        }
+        auto next = Stream(*package, "ten", pkg::kPkgModeIn);
+        expectFresh(*next);
+        std::string text;
+        *next >> text;
+        EXPECT_EQ(text, "0123456789");
+        next->Close();
+    }
+    EXPECT_EQ(value, 0x123456789);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ void ZipPkgFile::OpenStream(std::shared_ptr<IPkgStream>& out, uint32_t mode, boo
     }
     std::shared_ptr<ZipPkgStream> stream;
     try {
-        stream = std::make_shared<ZipPkgStream>(*this, mode, streamRaw, spooled);
+        stream = ZipPkgStream::Open(*this, mode, streamRaw, spooled);
     } catch (...) {
         if (straight) {
             package.ClearActiveWriter(this);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <utility>
 
 #include "package/package_exception.h"
 #include "package/zip/zip_entries.h"
@@ -201,18 +202,93 @@ ZipPkgStreamBuf::pos_type ZipPkgStreamBuf::seekpos(pos_type position, std::ios_b
 
 // ---------------------------------------------------------------- stream
 
-ZipPkgStream::ZipPkgStream(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled)
-    : BasePkgStream(nullptr), keep_(file), file_(file), buffer_(std::in_place, file, mode, raw, spooled) {
+namespace {
+
+// The thread's spare stream object. The pointer stays valid through the
+// thread's end; the reaper deletes the spare then, and later streams of the
+// thread are deleted instead of kept.
+thread_local ZipPkgStream* t_spareStream = nullptr;
+thread_local bool t_spareGone = false;
+struct SpareStreamReaper {
+    bool armed = false;
+    ~SpareStreamReaper() {
+        t_spareGone = true;
+        delete std::exchange(t_spareStream, nullptr);
+    }
+};
+thread_local SpareStreamReaper t_spareReaper;
+
+}  // namespace
+
+std::shared_ptr<ZipPkgStream> ZipPkgStream::Open(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled) {
+    ZipPkgStream* object = std::exchange(t_spareStream, nullptr);
+    if (object == nullptr) object = new ZipPkgStream();
+    // The holder exists before the stream is bound: a failure to make it or
+    // to bind hands the unbound object to the recycler.
+    std::shared_ptr<ZipPkgStream> stream(object, Recycler{});
+    stream->Bind(file, mode, raw, spooled);
+    return stream;
+}
+
+void ZipPkgStream::Bind(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled) {
+    IPkgEntry& entry = file;
+    entry.AddRef();
+    entry_ = &entry;
+    file_ = &file;
+    buffer_.emplace(file, mode, raw, spooled);
     rdbuf(&*buffer_);
     exceptions(std::ios_base::badbit);
 }
 
-ZipPkgStream::~ZipPkgStream() {
+void ZipPkgStream::Unbind() noexcept {
     try {
         Close();
     } catch (...) {
     }
+    file_ = nullptr;
+    if (IPkgEntry* entry = std::exchange(entry_, nullptr)) entry->Release();
 }
+
+bool ZipPkgStream::Recycle() noexcept {
+#if defined(__GLIBCXX__)
+    // Callbacks and words a caller registered live in the base's own
+    // storage, which a new stream starts without.
+    if (_M_callbacks != nullptr || _M_word != _M_local_word) return false;
+    for (const _Words& word : _M_local_word) {
+        if (word._M_pword != nullptr || word._M_iword != 0) return false;
+    }
+    try {
+        // A new stream takes the global locale.
+        if (!(getloc() == std::locale())) return false;
+    } catch (...) {
+        return false;
+    }
+    rdbuf(nullptr);
+    exceptions(std::ios_base::goodbit);
+    clear();
+    flags(std::ios_base::skipws | std::ios_base::dec);
+    width(0);
+    precision(6);
+    tie(nullptr);
+    _M_fill_init = false;
+    _M_gcount = 0;
+    return true;
+#else
+    return false;
+#endif
+}
+
+void ZipPkgStream::Recycler::operator()(ZipPkgStream* stream) const noexcept {
+    stream->Unbind();
+    if (!t_spareGone && t_spareStream == nullptr && stream->Recycle()) {
+        t_spareReaper.armed = true;
+        t_spareStream = stream;
+        return;
+    }
+    delete stream;
+}
+
+ZipPkgStream::~ZipPkgStream() { Unbind(); }
 
 void ZipPkgStream::Close() {
     if (!buffer_) return;
@@ -223,7 +299,7 @@ void ZipPkgStream::Close() {
         failure = std::current_exception();
     }
     try {
-        file_.StreamClosed(*this, failure == nullptr);
+        file_->StreamClosed(*this, failure == nullptr);
     } catch (...) {
         if (!failure) failure = std::current_exception();
     }
@@ -233,7 +309,7 @@ void ZipPkgStream::Close() {
     if (failure) std::rethrow_exception(failure);
 }
 
-IPkgFile* ZipPkgStream::GetFile() { return &file_; }
+IPkgFile* ZipPkgStream::GetFile() { return file_; }
 
 void ZipPkgStream::Abandon() noexcept {
     if (!buffer_) return;

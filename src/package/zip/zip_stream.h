@@ -78,9 +78,13 @@ private:
 
 class ZipPkgStream : public BasePkgStream {
 public:
-    // Holds a reference to the file; failures of the buffer throw out of the
-    // stream's operations (the bad bit rethrows).
-    ZipPkgStream(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled);
+    // A stream of the file, holding a reference to it; failures of the buffer
+    // throw out of the stream's operations (the bad bit rethrows). Throws
+    // what making the buffer throws. The object comes from a per-thread
+    // spare when there is one: a stream whose last holder lets go is kept
+    // for the next one when nothing of its format state is left that a new
+    // stream would not have (see Recycle).
+    static std::shared_ptr<ZipPkgStream> Open(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled);
     // Closes; failures are swallowed (the entry is then left unfinished).
     ~ZipPkgStream() override;
 
@@ -97,20 +101,25 @@ public:
     const ZipPkgStreamBuf* Buffer() const { return buffer_ ? &*buffer_ : nullptr; }
 
 private:
-    // One reference to the file for the stream's lifetime, dropped last.
-    class FileReference {
-    public:
-        explicit FileReference(IPkgEntry& entry) : entry_(entry) { entry_.AddRef(); }
-        ~FileReference() { entry_.Release(); }
-        FileReference(const FileReference&) = delete;
-        FileReference& operator=(const FileReference&) = delete;
-
-    private:
-        IPkgEntry& entry_;
+    // The deleter of the holders: closes the stream, lets go of the file and
+    // keeps the object as the thread's spare or deletes it.
+    struct Recycler {
+        void operator()(ZipPkgStream* stream) const noexcept;
     };
 
-    FileReference keep_;
-    ZipPkgFile& file_;
+    ZipPkgStream() : BasePkgStream(nullptr) {}
+    // Makes the buffer over the file and takes a reference to the file.
+    void Bind(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled);
+    // Closes (failures swallowed) and drops the file's reference.
+    void Unbind() noexcept;
+    // Brings an unbound stream back to the state of a new one; false when
+    // that cannot be done (a callback or a word was registered, another
+    // locale imbued, or the standard library is not one whose stream state
+    // is known here).
+    bool Recycle() noexcept;
+
+    IPkgEntry* entry_ = nullptr;  // the reference held, dropped last
+    ZipPkgFile* file_ = nullptr;
     // Made in place; empty once the stream is closed or abandoned.
     std::optional<ZipPkgStreamBuf> buffer_;
 };
