@@ -99,15 +99,12 @@ void ZipPkgFile::OpenStream(std::shared_ptr<IPkgStream>& out, uint32_t mode, boo
         }
         throw;
     }
-    streams_.push_back(stream.get());
+    streams_.Add(stream.get());
     out = std::move(stream);
 }
 
 bool ZipPkgFile::HasOpenOutput() const {
-    for (const ZipPkgStream* s : streams_) {
-        if (s->Buffer() != nullptr && s->Buffer()->IsOutput()) return true;
-    }
-    return false;
+    return streams_.Any([](const ZipPkgStream* s) { return s->Buffer() != nullptr && s->Buffer()->IsOutput(); });
 }
 
 // ---------------------------------------------------------------- records
@@ -133,13 +130,18 @@ uint64_t ZipPkgFile::CurrentHeaderLength() const {
 }
 
 std::string ZipPkgFile::EncodePendingLocalHeader() const {
-    PendingRecord();
     std::string bytes;
-    // The fixed part, the name and the extra field with room for the
-    // package's own field: one allocation.
-    bytes.reserve(64 + newLocalHeader_->fileName.size() + newLocalHeader_->extra.size());
-    AppendLocalFileHeader(bytes, *newLocalHeader_, newHeaderProperties_);
+    EncodePendingLocalHeader(bytes);
     return bytes;
+}
+
+void ZipPkgFile::EncodePendingLocalHeader(std::string& out) const {
+    PendingRecord();
+    out.clear();
+    // The fixed part, the name and the extra field with room for the
+    // package's own field: one allocation at most.
+    out.reserve(64 + newLocalHeader_->fileName.size() + newLocalHeader_->extra.size());
+    AppendLocalFileHeader(out, *newLocalHeader_, newHeaderProperties_);
 }
 
 uint64_t ZipPkgFile::PendingHeaderLength() const {
@@ -222,14 +224,9 @@ void ZipPkgFile::WriteFailed(bool spooled) {
 
 void ZipPkgFile::StreamClosed(ZipPkgStream& stream, bool ok) {
     struct Unlist {
-        std::vector<ZipPkgStream*>& list;
+        ZipStreamList& list;
         ZipPkgStream* stream;
-        ~Unlist() {
-            std::erase(list, stream);
-            // A file's streams come and go one at a time: the list holds no
-            // memory while it is empty.
-            if (list.empty()) list.shrink_to_fit();
-        }
+        ~Unlist() { list.Remove(stream); }
     } unlist{streams_, &stream};
     const ZipPkgStreamBuf* buffer = stream.Buffer();
     if (buffer == nullptr || !buffer->IsOutput()) return;
@@ -264,24 +261,24 @@ void ZipPkgFile::StreamClosed(ZipPkgStream& stream, bool ok) {
 
 void ZipPkgFile::CloseStreams() {
     std::exception_ptr failure;
-    for (ZipPkgStream* stream : std::vector<ZipPkgStream*>(streams_)) {
+    streams_.ForEach([&](ZipPkgStream* stream) {
         try {
             stream->Close();
         } catch (...) {
             if (!failure) failure = std::current_exception();
         }
-    }
+    });
     if (failure) std::rethrow_exception(failure);
 }
 
 void ZipPkgFile::AbandonTargetStreams() noexcept {
-    for (ZipPkgStream* stream : std::vector<ZipPkgStream*>(streams_)) {
+    streams_.ForEach([&](ZipPkgStream* stream) {
         const ZipPkgStreamBuf* buffer = stream->Buffer();
         if (buffer != nullptr && buffer->IsOutput() && !buffer->IsSpooled()) {
             stream->Abandon();
-            std::erase(streams_, stream);
+            streams_.Remove(stream);
         }
-    }
+    });
 }
 
 void ZipPkgFile::CloseStreamsAndSpool() {

@@ -15,8 +15,8 @@ namespace pkg::zip {
 
 // ---------------------------------------------------------------- buffer
 
-ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled)
-    : file_(file), mode_(mode), raw_(raw), spooled_(spooled) {
+ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled, std::string& header)
+    : file_(file), mode_(mode), raw_(raw), spooled_(spooled), header_(header) {
     char* const get = area_ + kPutBack;
     setg(get, get, get);
     const bool output = IsOutput();
@@ -33,7 +33,7 @@ ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool
         ZpCentralDirEntry& record = file.PendingRecord();
         // The header is encoded once: its length places the data, and the
         // same bytes go before the first byte written.
-        header_ = file.EncodePendingLocalHeader();
+        file.EncodePendingLocalHeader(header_);
         const int64_t start = static_cast<int64_t>(record.localHeaderOffset64 + header_.size());
         // Raw data keep the CRC-32 of the record they come with, or the one
         // the caller declared.
@@ -235,7 +235,7 @@ void ZipPkgStream::Bind(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled)
     entry.AddRef();
     entry_ = &entry;
     file_ = &file;
-    buffer_.emplace(file, mode, raw, spooled);
+    buffer_.emplace(file, mode, raw, spooled, header_);
     rdbuf(&*buffer_);
     exceptions(std::ios_base::badbit);
 }

@@ -28,9 +28,11 @@ public:
     static constexpr int kPutBack = 4;
     static constexpr int kGetBuffer = 6;
 
-    // spooled: the stream works on the entry's spool file. Throws what making
-    // the data object throws.
-    ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled);
+    // spooled: the stream works on the entry's spool file. header: where the
+    // local header of a stream straight into the update target is kept (its
+    // capacity outlives the buffer). Throws what making the data object
+    // throws.
+    ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled, std::string& header);
     ~ZipPkgStreamBuf() override;
 
     bool IsOpen() const { return open_; }
@@ -68,7 +70,7 @@ private:
     bool open_ = true;
     bool spooled_;
     bool headerWritten_ = false;
-    std::string header_;  // the local header of a stream straight into the update target
+    std::string& header_;  // the local header of a stream straight into the update target
     char area_[kPutBack + kGetBuffer] = {};
     int64_t transferred_ = 0;
     int64_t size_ = 0;
@@ -120,6 +122,7 @@ private:
 
     IPkgEntry* entry_ = nullptr;  // the reference held, dropped last
     ZipPkgFile* file_ = nullptr;
+    std::string header_;  // the buffer's local header storage
     // Made in place; empty once the stream is closed or abandoned.
     std::optional<ZipPkgStreamBuf> buffer_;
 };
