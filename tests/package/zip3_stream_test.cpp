@@ -199,6 +199,49 @@ TEST_F(Streams, RelativeReferences) {
     }
 }
 
+// Small entries are deflated whole at closing and their local headers
+// written once; larger ones and those that deflate to more than a piece get
+// theirs completed afterwards. Either way each local header carries the
+// CRC-32 and sizes of its central record.
+TEST_F(Streams, LocalHeadersCarryTheRecordedSizes) {
+    const std::vector<std::string> contents = {
+        "x", ziptest3::Markup(4095, 1), ziptest3::Markup(4096, 2), ziptest3::Markup(4097, 3),
+        ziptest3::Markup(30000, 4), ziptest3::Pseudorandom(4096, 5), ziptest3::Pseudorandom(3000, 6)};
+    {
+        auto package = Open({{"old", "x"}});
+        package->BeginUpdate();
+        for (size_t i = 0; i < contents.size(); ++i) {
+            ziptest3::WriteEntry(*package, "e" + std::to_string(i), contents[i], pkg::kPkgDeflated, 1000);
+        }
+        package->EndUpdate();
+        package->Close();
+    }
+    const std::string bytes = ziptest3::FileBytes(path_);
+    auto le = [&](size_t at, int n) {
+        uint32_t v = 0;
+        for (int k = n - 1; k >= 0; --k) v = v << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(k)]);
+        return v;
+    };
+    const size_t end = bytes.rfind("PK\x05\x06");
+    ASSERT_NE(end, std::string::npos);
+    size_t at = le(end + 16, 4);
+    size_t checked = 0;
+    while (bytes.compare(at, 4, "PK\x01\x02") == 0) {
+        const size_t local = le(at + 42, 4);
+        ASSERT_EQ(bytes.compare(local, 4, "PK\x03\x04"), 0);
+        EXPECT_EQ(le(local + 14, 4), le(at + 16, 4)) << "CRC-32 of record " << checked;
+        EXPECT_EQ(le(local + 18, 4), le(at + 20, 4)) << "compressed size of record " << checked;
+        EXPECT_EQ(le(local + 22, 4), le(at + 24, 4)) << "size of record " << checked;
+        at += 46 + le(at + 28, 2) + le(at + 30, 2) + le(at + 32, 2);
+        ++checked;
+    }
+    EXPECT_EQ(checked, contents.size() + 1);
+    auto package = ziptest3::OpenPath(path_, pkg::kPkgModeIn);
+    for (size_t i = 0; i < contents.size(); ++i) {
+        EXPECT_EQ(ziptest3::ReadEntry(*package, "e" + std::to_string(i)), contents[i]) << i;
+    }
+}
+
 // Each stream starts with the state of a new standard stream, whatever the
 // streams before it were left with (their objects may be reused).
 TEST_F(Streams, EveryStreamStartsFresh) {

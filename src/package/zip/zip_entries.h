@@ -163,6 +163,12 @@ public:
     std::string EncodePendingLocalHeader() const;
     // The same into out (its content replaced, its capacity kept).
     void EncodePendingLocalHeader(std::string& out) const;
+    // The data of a stream straight into the target are complete, and no
+    // byte of them or of the header written yet: on a seekable target without
+    // a data descriptor or Zip64 field, the header and its bytes (encoded by
+    // EncodePendingLocalHeader) get the sizes and CRC-32 that closing would
+    // patch into them.
+    void FillPendingLocalHeader(std::string& bytes, uint64_t size, uint64_t compressedSize);
     // The data of a stream straight into the target are complete: sizes,
     // Zip64 form and, when no byte was written, the local header.
     void CompleteTargetRecords(bool raw, uint64_t size, uint64_t compressedSize, bool headerWritten);

@@ -167,6 +167,21 @@ void ZipPkgFile::CompleteTargetRecords(bool raw, uint64_t size, uint64_t compres
     if (!headerWritten) WritePendingLocalHeader();
 }
 
+void ZipPkgFile::FillPendingLocalHeader(std::string& bytes, uint64_t size, uint64_t compressedSize) {
+    ZpCentralDirEntry& record = PendingRecord();
+    ZpLocalFileEntry& local = *newLocalHeader_;
+    if ((local.flags & kFlagSizesInDescriptor) || local.zip64 || !Package()->UpdateTarget()->IsSeekable() ||
+        size >= kZip64Marker || compressedSize >= kZip64Marker || bytes.size() < kLocalHeaderSize) {
+        return;
+    }
+    // The CRC-32 as recorded; a policy that clears it is applied at closing,
+    // which then patches the header as before.
+    FillLocalHeaderSizes(local, record.crc32, compressedSize, size);
+    PutLE32(reinterpret_cast<uint8_t*>(bytes.data()) + 14, local.crc32);
+    PutLE32(reinterpret_cast<uint8_t*>(bytes.data()) + 18, local.compressedSize);
+    PutLE32(reinterpret_cast<uint8_t*>(bytes.data()) + 22, local.uncompressedSize);
+}
+
 void ZipPkgFile::FinishLocalHeader() {
     ZipPackage& package = *Package();
     ZpCentralDirEntry& record = PendingRecord();

@@ -39,6 +39,7 @@ ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool
         // the caller declared.
         record.crc32 = raw ? file.GetCRC32() : static_cast<uint32_t>(crc32(0, nullptr, 0));
         data_.emplace(file.Owner().UpdateTarget(), method, start, start, true);
+        data_->SetPrefix(this, static_cast<int64_t>(record.localHeaderOffset64));
         return;
     }
     // An entry that exists only in the running update is read where the
@@ -69,10 +70,6 @@ void ZipPkgStreamBuf::WriteBytes(const void* data, uint64_t length) {
     if (!open_ || !IsOutput()) ThrowPackageError(kPkgErrUnsupported);
     if (length == 0) return;
     try {
-        if (!spooled_ && !headerWritten_) {
-            file_.WritePendingLocalHeader(header_);
-            headerWritten_ = true;
-        }
         if (!spooled_ && !raw_) {
             ZpCentralDirEntry& record = file_.PendingRecord();
             record.crc32 = static_cast<uint32_t>(crc32_z(record.crc32, static_cast<const Bytef*>(data), length));
@@ -97,8 +94,14 @@ void ZipPkgStreamBuf::Close() {
         return;
     }
     file_.CompleteTargetRecords(raw_, static_cast<uint64_t>(size_),
-                                static_cast<uint64_t>(data_->End() - data_->Start()), headerWritten_);
-    headerWritten_ = true;
+                                static_cast<uint64_t>(data_->End() - data_->Start()), !data_->PrefixPending());
+}
+
+const std::string& ZipPkgStreamBuf::PrefixBytes(bool complete, uint64_t compressedLength) {
+    // Data deflated whole before any byte was written: the header is written
+    // once, as closing would patch it.
+    if (complete && !raw_) file_.FillPendingLocalHeader(header_, static_cast<uint64_t>(size_), compressedLength);
+    return header_;
 }
 
 void ZipPkgStreamBuf::Abandon() noexcept {

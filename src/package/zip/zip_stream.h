@@ -23,7 +23,7 @@ class ZipPkgFile;
 class ZpCentralDirEntry;
 class ZpLocalFileEntry;
 
-class ZipPkgStreamBuf : public std::streambuf {
+class ZipPkgStreamBuf : public std::streambuf, private ZipDataPrefix {
 public:
     static constexpr int kPutBack = 4;
     static constexpr int kGetBuffer = 6;
@@ -60,6 +60,9 @@ protected:
     pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
 
 private:
+    // The local header before the first byte of a stream straight into the
+    // update target; data complete before then get their sizes in it.
+    const std::string& PrefixBytes(bool complete, uint64_t compressedLength) override;
     int64_t LogicalPosition() const { return transferred_ - (egptr() - gptr()); }
     // Moves a compressed input stream onto the entry's expanded spool.
     void SwitchToSpool();
@@ -69,7 +72,6 @@ private:
     bool raw_;
     bool open_ = true;
     bool spooled_;
-    bool headerWritten_ = false;
     std::string& header_;  // the local header of a stream straight into the update target
     char area_[kPutBack + kGetBuffer] = {};
     int64_t transferred_ = 0;
