@@ -152,6 +152,9 @@ public:
     // itself, open for reading too): an entry that exists only in the update.
     bool ReadsFromUpdate() const;
     ZpCentralDirEntry& PendingRecord() const;
+    // The new local header while the entry's data are being written (24
+    // without it).
+    ZpLocalFileEntry& PendingLocalHeader() const;
     uint64_t CurrentHeaderLength() const;
     uint64_t PendingHeaderLength() const;
     // Writes the pending local header at its offset in the target: encoded

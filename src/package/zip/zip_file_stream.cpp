@@ -110,7 +110,7 @@ bool ZipPkgFile::HasOpenOutput() const {
 // ---------------------------------------------------------------- records
 
 bool ZipPkgFile::ReadsFromUpdate() const {
-    return centralRecord_ == nullptr && newCentralRecord_ != nullptr && newLocalHeader_ &&
+    return centralRecord_ == nullptr && newCentralRecord_ != nullptr && HasNewLocalHeader() &&
            Package()->UpdateTargetReadable() && Package()->ActiveWriter() != this && !HasOpenOutput();
 }
 
@@ -120,7 +120,7 @@ ZpCentralDirEntry& ZipPkgFile::CurrentRecord() const {
 }
 
 ZpCentralDirEntry& ZipPkgFile::PendingRecord() const {
-    if (newCentralRecord_ == nullptr || !newLocalHeader_) ThrowPackageError(kPkgErrIllegalState);
+    if (newCentralRecord_ == nullptr || !HasNewLocalHeader()) ThrowPackageError(kPkgErrIllegalState);
     return *newCentralRecord_;
 }
 
@@ -135,17 +135,24 @@ std::string ZipPkgFile::EncodePendingLocalHeader() const {
     return bytes;
 }
 
-void ZipPkgFile::EncodePendingLocalHeader(std::string& out) const {
+ZpLocalFileEntry& ZipPkgFile::PendingLocalHeader() const {
     PendingRecord();
+    if (!newLocalHeader_) ThrowPackageError(kPkgErrIllegalState);
+    return *newLocalHeader_;
+}
+
+void ZipPkgFile::EncodePendingLocalHeader(std::string& out) const {
+    ZpLocalFileEntry& local = PendingLocalHeader();
     out.clear();
     // The fixed part, the name and the extra field with room for the
     // package's own field: one allocation at most.
-    out.reserve(64 + newLocalHeader_->fileName.size() + newLocalHeader_->extra.size());
-    AppendLocalFileHeader(out, *newLocalHeader_, newHeaderProperties_);
+    out.reserve(64 + local.fileName.size() + local.extra.size());
+    AppendLocalFileHeader(out, local, newHeaderProperties_);
 }
 
 uint64_t ZipPkgFile::PendingHeaderLength() const {
     PendingRecord();
+    if (!newLocalHeader_) return newLocalFacts_->headerLength;
     return EncodePendingLocalHeader().size();
 }
 
@@ -163,13 +170,13 @@ void ZipPkgFile::CompleteTargetRecords(bool raw, uint64_t size, uint64_t compres
     // Raw data of a compressed entry: the uncompressed size is the one the
     // record carries, or the one the caller declared.
     if (raw && compression_ != kPkgStored && size >= 1) size = GetSize();
-    SetEntrySizes(PendingRecord(), newLocalHeader_.get(), size, compressedSize);
+    SetEntrySizes(PendingRecord(), &PendingLocalHeader(), size, compressedSize);
     if (!headerWritten) WritePendingLocalHeader();
 }
 
 void ZipPkgFile::FillPendingLocalHeader(std::string& bytes, uint64_t size, uint64_t compressedSize) {
     ZpCentralDirEntry& record = PendingRecord();
-    ZpLocalFileEntry& local = *newLocalHeader_;
+    ZpLocalFileEntry& local = PendingLocalHeader();
     if ((local.flags & kFlagSizesInDescriptor) || local.zip64 || !Package()->UpdateTarget()->IsSeekable() ||
         size >= kZip64Marker || compressedSize >= kZip64Marker || bytes.size() < kLocalHeaderSize) {
         return;
@@ -185,7 +192,7 @@ void ZipPkgFile::FillPendingLocalHeader(std::string& bytes, uint64_t size, uint6
 void ZipPkgFile::FinishLocalHeader() {
     ZipPackage& package = *Package();
     ZpCentralDirEntry& record = PendingRecord();
-    ZpLocalFileEntry& local = *newLocalHeader_;
+    ZpLocalFileEntry& local = PendingLocalHeader();
     IPkgFSFile& target = *package.UpdateTarget();
     if (package.QueryPolicy(kPolicyCrc, nullptr) == kCrcCleared) record.crc32 = 0;
     const bool seekable = target.IsSeekable();
@@ -267,6 +274,10 @@ void ZipPkgFile::StreamClosed(ZipPkgStream& stream, bool ok) {
     }
     try {
         FinishLocalHeader();
+        // The header is complete in the target: only its facts are needed
+        // from now on.
+        newLocalFacts_ = ZpLocalHeaderFacts{newLocalHeader_->compression, newLocalHeader_->HeaderLength()};
+        newLocalHeader_.reset();
         if (spool_.IsOpen()) spool_.CloseHandle();
     } catch (...) {
         package.MarkUpdateBroken();
