@@ -242,6 +242,29 @@ TEST_F(Streams, LocalHeadersCarryTheRecordedSizes) {
     }
 }
 
+// An update stays open while any entry's output stream is: one straight
+// into the target or one spooled beside it. A deleted entry's does not count.
+TEST_F(Streams, UpdateEndsOnlyWhenNoOutputIsOpen) {
+    auto package = Open({{"old", "x"}});
+    package->BeginUpdate();
+    auto straight = Stream(*package, "a", pkg::kPkgModeCreate);
+    auto spooled = Stream(*package, "b", pkg::kPkgModeCreate);
+    auto gone = Stream(*package, "c", pkg::kPkgModeCreate);
+    std::shared_ptr<pkg::IPkgFile> c;
+    package->OpenFile(c, "c", true);
+    c->Delete();
+    EXPECT_EQ(CodeOf([&] { package->EndUpdate(); }), 24u);
+    straight->DirectWrite("aa", 2);
+    straight->Close();
+    EXPECT_EQ(CodeOf([&] { package->EndUpdate(); }), 24u);
+    spooled->DirectWrite("bb", 2);
+    spooled->Close();
+    package->EndUpdate();
+    gone->Close();
+    EXPECT_EQ(ziptest3::ReadEntry(*package, "a"), "aa");
+    EXPECT_EQ(ziptest3::ReadEntry(*package, "b"), "bb");
+}
+
 // Each stream starts with the state of a new standard stream, whatever the
 // streams before it were left with (their objects may be reused).
 TEST_F(Streams, EveryStreamStartsFresh) {

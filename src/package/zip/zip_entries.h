@@ -33,14 +33,16 @@ public:
         }
         more_.push_back(stream);
     }
-    void Remove(const ZipPkgStream* stream) {
+    // Whether the stream was in the list.
+    bool Remove(const ZipPkgStream* stream) {
         if (one_ == stream) {
             one_ = nullptr;
-            return;
+            return true;
         }
-        std::erase(more_, stream);
+        const bool found = std::erase(more_, stream) != 0;
         // The list holds no memory while it is empty.
         if (more_.empty()) more_.shrink_to_fit();
+        return found;
     }
     // Calls f for each stream of a copy of the list (f may change the list).
     template <typename F>

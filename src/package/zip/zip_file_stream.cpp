@@ -100,6 +100,7 @@ void ZipPkgFile::OpenStream(std::shared_ptr<IPkgStream>& out, uint32_t mode, boo
         throw;
     }
     streams_.Add(stream.get());
+    if (output) package.OutputStreamListed();
     out = std::move(stream);
 }
 
@@ -245,12 +246,16 @@ void ZipPkgFile::WriteFailed(bool spooled) {
 // ---------------------------------------------------------------- closing
 
 void ZipPkgFile::StreamClosed(ZipPkgStream& stream, bool ok) {
+    const ZipPkgStreamBuf* buffer = stream.Buffer();
     struct Unlist {
         ZipStreamList& list;
         ZipPkgStream* stream;
-        ~Unlist() { list.Remove(stream); }
-    } unlist{streams_, &stream};
-    const ZipPkgStreamBuf* buffer = stream.Buffer();
+        ZipPackage& package;
+        bool output;
+        ~Unlist() {
+            if (list.Remove(stream) && output) package.OutputStreamUnlisted();
+        }
+    } unlist{streams_, &stream, *Package(), buffer != nullptr && buffer->IsOutput()};
     if (buffer == nullptr || !buffer->IsOutput()) return;
     if (buffer->IsSpooled()) {
         try {
@@ -302,7 +307,7 @@ void ZipPkgFile::AbandonTargetStreams() noexcept {
         const ZipPkgStreamBuf* buffer = stream->Buffer();
         if (buffer != nullptr && buffer->IsOutput() && !buffer->IsSpooled()) {
             stream->Abandon();
-            streams_.Remove(stream);
+            if (streams_.Remove(stream)) Package()->OutputStreamUnlisted();
         }
     });
 }

@@ -265,10 +265,12 @@ void ZipPackage::EndUpdate() {
     if (updateBroken_) ThrowPackageError(kPkgErrWritingFile);
     // An entry still being written would be committed cut short: the update
     // stays open until its stream is closed.
-    for (const auto& [path, held] : entries_) {
-        ZipPkgFile* file = held.file;
-        if (file != nullptr && !file->IsDeleted() && file->HasOpenOutput())
-            ThrowPackageError(kPkgErrIllegalState);
+    if (outputStreams_ != 0) {
+        for (const auto& [path, held] : entries_) {
+            ZipPkgFile* file = held.file;
+            if (file != nullptr && !file->IsDeleted() && file->HasOpenOutput())
+                ThrowPackageError(kPkgErrIllegalState);
+        }
     }
     properties_->CommitUpdate();
     if (ZipPkgFile* writer = activeWriter_) {
