@@ -72,13 +72,16 @@ void URUZFilterProcessor::CompileForms() {
     compiled_.assign(steps_.size(), CompiledStep{});
     localNames_.clear();
     anyElement_ = false;
+    countsPositions_ = false;
     for (size_t i = 0; i < steps_.size(); ++i) {
         const URUZStep& step = steps_[i];
         CompiledStep& form = compiled_[i];
         form.axis = step.axis;
         form.test = step.test;
         form.level = step.level;
+        if (step.axis != URUZSTEP_TERMINAL && step.test != URUZSTEP_MATCH_ELEMENT) countsPositions_ = true;
         for (const URUZPredicate& predicate : step.predicates) {
+            if (predicate.kind == URUZPRED_POSITION) countsPositions_ = true;
             CompiledPredicate compiled;
             compiled.kind = predicate.kind;
             compiled.compare = predicate.compare;
@@ -130,7 +133,7 @@ void URUZFilterProcessor::AddState(int32_t depth, uint32_t step) {
             State state;
             state.expectedDepth = (step == 0 && steps_[0].level == -1) ? 1 : depth;
             state.step = step;
-            if (depth == -1) state.occurrenceStack.assign(kOccurrenceGrowth, 0);
+            if (depth == -1 && countsPositions_) state.occurrenceStack.assign(kOccurrenceGrowth, 0);
             state.selfChain = IsSelfChainAxis(steps_[step].axis);
             maxExpected_ = std::max(maxExpected_, state.expectedDepth);
             states_.push_back(std::move(state));
@@ -163,6 +166,8 @@ inline bool URUZFilterProcessor::NodeTestPasses(uint32_t step, const URUZElement
 }
 
 inline uint32_t URUZFilterProcessor::TakePosition(State& state, int32_t depth) {
+    // Nothing reads the count.
+    if (!countsPositions_) return 0;
     const int32_t offset = depth - state.expectedDepth;
     if (compiled_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
         const size_t at = static_cast<size_t>(offset);
@@ -181,6 +186,7 @@ inline uint32_t URUZFilterProcessor::TakePosition(State& state, int32_t depth) {
     return ++state.occurrences;
 }
 void URUZFilterProcessor::UndoPosition(State& state, int32_t depth) {
+    if (!countsPositions_) return;
     const int32_t offset = depth - state.expectedDepth;
     if (compiled_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
         --state.occurrenceStack[static_cast<size_t>(offset)];

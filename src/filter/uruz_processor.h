@@ -123,6 +123,10 @@ private:
     std::vector<CompiledStep> compiled_;  // per step
     std::vector<std::string_view> localNames_;
     bool anyElement_ = false;
+    // Whether a match position can be read: a position predicate, or a step
+    // that takes nodes other than elements (their handlers get positions).
+    // Without one, no occurrence is counted.
+    bool countsPositions_ = true;
     std::vector<int32_t> terminalStack_;
     std::vector<State> states_;
     // Bounds for Watch: no state expects a depth above maxExpected_, and no
