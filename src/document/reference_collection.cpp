@@ -195,17 +195,18 @@ XmlParser* ParserOf(ParsingUserData& context) { return static_cast<XmlParser*>(c
 // with the start tag's position.
 class BasicHREFFilter final : public URUZFilterEventHandler {
 public:
-    BasicHREFFilter(ParsingUserData& context, uint32_t index) : context_(context), index_(index) {}
+    BasicHREFFilter(ParsingUserData& context, uint32_t index)
+        : context_(context), index_(index), attribute_(ReferenceAttribute(index)) {}
     uint32_t startElement(const URUZName&, const URUZAttributes* attributes) override {
         try {
             const char* value = nullptr;
             if (attributes == nullptr ||
-                attributes->getAttributeValue(ReferenceAttribute(index_), nullptr, &value) == 0) {
+                attributes->getAttributeValue(attribute_, nullptr, &value) == 0) {
                 return 0;
             }
             XmlParser* parser = ParserOf(context_);
-            const uint32_t line = parser != nullptr ? parser->CurrentLine() : 0;
-            const uint32_t column = parser != nullptr ? parser->CurrentColumn() : 0;
+            const uint32_t line = parser != nullptr ? parser->XmlParser::CurrentLine() : 0;
+            const uint32_t column = parser != nullptr ? parser->XmlParser::CurrentColumn() : 0;
             context_.matches.Add(index_, line, column, value);
             return 0;
         } catch (...) {
@@ -217,6 +218,7 @@ public:
 private:
     ParsingUserData& context_;
     uint32_t index_;
+    const char* attribute_;
 };
 
 // The parse callbacks: elements go to the filter; a failure stops the parse.
@@ -225,7 +227,7 @@ void DKMFilter_StartElementHandler(ParsingUserData& context, const char* name,
     try {
         const FilterExpatName view(name);
         const FilterExpatAttributes attributeView(attributes);
-        context.filter->startElement(view, &attributeView);
+        context.filter->URUZFilter::startElement(view, &attributeView);
     } catch (...) {
         context.failed = true;
         if (XmlParser* parser = ParserOf(context)) parser->Stop(kXmlStopCode);
@@ -233,7 +235,7 @@ void DKMFilter_StartElementHandler(ParsingUserData& context, const char* name,
 }
 void DKMFilter_EndElementHandler(ParsingUserData& context, const char* name) {
     try {
-        context.filter->endElement(FilterExpatName(name));
+        context.filter->URUZFilter::endElement(FilterExpatName(name));
     } catch (...) {
         context.failed = true;
         if (XmlParser* parser = ParserOf(context)) parser->Stop(kXmlStopCode);

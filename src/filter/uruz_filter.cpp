@@ -108,17 +108,19 @@ uint32_t URUZFilter::Start() {
     return URUZFILTER_OK;
 }
 
-void URUZFilter::UpdateReach(size_t i) {
+inline void URUZFilter::UpdateReach(size_t i) {
     const int32_t reach = processors_[i]->Watch() - skew_[i];
-    if (processors_.size() <= kBucketedProcessors) {
-        const size_t from = ReachBucket(reach_[i]), to = ReachBucket(reach);
-        if (from != to) {
-            const uint64_t bit = uint64_t{1} << i;
-            reachBuckets_[from] &= ~bit;
-            reachBuckets_[to] |= bit;
+    if (reach != reach_[i]) {
+        if (processors_.size() <= kBucketedProcessors) {
+            const size_t from = ReachBucket(reach_[i]), to = ReachBucket(reach);
+            if (from != to) {
+                const uint64_t bit = uint64_t{1} << i;
+                reachBuckets_[from] &= ~bit;
+                reachBuckets_[to] |= bit;
+            }
         }
+        reach_[i] = reach;
     }
-    reach_[i] = reach;
     maxReach_ = std::max(maxReach_, reach);
 }
 
@@ -176,7 +178,7 @@ URUZFilter::Dispatch URUZFilter::MakeDispatch(const std::vector<const URUZFilter
     return d;
 }
 
-const std::vector<uint32_t>& URUZFilter::ProcessorsNamed(std::string_view local) const {
+inline const std::vector<uint32_t>& URUZFilter::ProcessorsNamed(std::string_view local) const {
     const size_t mask = dispatch_.slots.size() - 1;
     if (dispatch_.slots.empty()) return dispatch_.anyName;
     for (size_t at = NameHash(local) & mask;; at = (at + 1) & mask) {
@@ -227,6 +229,8 @@ uint32_t URUZFilter::startElement(const URUZName& name, const URUZAttributes* at
     const URUZElementKey key(name);
     const std::vector<uint32_t>& listed = ProcessorsNamed(key.local);
     ++depth_;
+    // Most elements are named by no step.
+    if (listed.empty()) return 0;
     return Pass(listed, 1, [&](URUZFilterProcessor& p, int32_t depth) {
         return p.StartElement(depth, name, key, attributes);
     });

@@ -285,6 +285,8 @@ uint32_t URUZFilterProcessor::EndElement(int32_t d, const URUZName& name) {
         terminalStack_.pop_back();
         status = handler_->endElement(name);
     }
+    // No state lies below the element and no count is kept: nothing changes.
+    if (maxExpected_ <= d && !countsPositions_ && !states_.empty()) return status;
     states_.erase(std::remove_if(states_.begin(), states_.end(),
                                  [d](const State& s) { return s.expectedDepth > d; }),
                   states_.end());
