@@ -193,7 +193,7 @@ XmlParser* ParserOf(ParsingUserData& context) { return static_cast<XmlParser*>(c
 
 // The handler of one row: the row's attribute of each matching element,
 // with the start tag's position.
-class BasicHREFFilter final : public URUZFilterEventHandler {
+class BasicHREFFilter final : public URUZStartElementHandler {
 public:
     BasicHREFFilter(ParsingUserData& context, uint32_t index)
         : context_(context), index_(index), attribute_(ReferenceAttribute(index)) {}

@@ -74,6 +74,17 @@ uint32_t URUZFilter::AddExpression(const char* expression,
         Dispatch dispatch = MakeDispatch(all);
         // Nothing below throws.
         dispatch_ = std::move(dispatch);
+        const auto idOf = [&](std::string_view text, bool space) {
+            int32_t id = -1;
+            if (space) {
+                id = SpaceId(text);
+            } else {
+                ProcessorsNamed(text, id);
+            }
+            return id;
+        };
+        for (const auto& p : processors_) p->BindNames(idOf);
+        processor->BindNames(idOf);
         // Added during a document, it starts at depth 0.
         skew_.push_back(-depth_);
         reach_.push_back(0);
@@ -159,6 +170,10 @@ URUZFilter::Dispatch URUZFilter::MakeDispatch(const std::vector<const URUZFilter
             }
             entry->processors.push_back(i);
         }
+        for (const std::string_view space : processors[i]->NamespacesNamed()) {
+            if (std::find(d.spaces.begin(), d.spaces.end(), space) == d.spaces.end())
+                d.spaces.emplace_back(space);
+        }
     }
     for (NamedProcessors& entry : d.named) {
         std::vector<uint32_t> merged;
@@ -178,15 +193,26 @@ URUZFilter::Dispatch URUZFilter::MakeDispatch(const std::vector<const URUZFilter
     return d;
 }
 
-inline const std::vector<uint32_t>& URUZFilter::ProcessorsNamed(std::string_view local) const {
+inline const std::vector<uint32_t>& URUZFilter::ProcessorsNamed(std::string_view local, int32_t& id) const {
+    id = -1;
     const size_t mask = dispatch_.slots.size() - 1;
     if (dispatch_.slots.empty()) return dispatch_.anyName;
     for (size_t at = NameHash(local) & mask;; at = (at + 1) & mask) {
         const int32_t n = dispatch_.slots[at];
         if (n < 0) return dispatch_.anyName;
         const NamedProcessors& entry = dispatch_.named[static_cast<size_t>(n)];
-        if (entry.local == local) return entry.processors;
+        if (entry.local == local) {
+            id = n;
+            return entry.processors;
+        }
     }
+}
+
+inline int32_t URUZFilter::SpaceId(std::string_view space) const {
+    for (size_t i = 0; i < dispatch_.spaces.size(); ++i) {
+        if (dispatch_.spaces[i] == space) return static_cast<int32_t>(i);
+    }
+    return -1;
 }
 
 template <typename Event>
@@ -226,11 +252,12 @@ uint32_t URUZFilter::Pass(const std::vector<uint32_t>& listed, int32_t step, Eve
 }
 
 uint32_t URUZFilter::startElement(const URUZName& name, const URUZAttributes* attributes) {
-    const URUZElementKey key(name);
-    const std::vector<uint32_t>& listed = ProcessorsNamed(key.local);
+    URUZElementKey key(name);
+    const std::vector<uint32_t>& listed = ProcessorsNamed(key.local, key.localId);
     ++depth_;
     // Most elements are named by no step.
     if (listed.empty()) return 0;
+    if (key.hasNamespace) key.spaceId = SpaceId(key.space);
     return Pass(listed, 1, [&](URUZFilterProcessor& p, int32_t depth) {
         return p.StartElement(depth, name, key, attributes);
     });

@@ -172,6 +172,14 @@ public:
     }
 };
 
+// A handler of element starts alone: its element end answers 0 and cannot
+// be overridden, so the filter never calls it and keeps no record of where
+// the elements it matched end.
+class URUZStartElementHandler : public URUZFilterEventHandler {
+public:
+    uint32_t endElement(const URUZName& /*name*/) final { return 0; }
+};
+
 // Answers the namespace of a prefix used in an expression by storing it in
 // *namespaceUri (left null for none). The text needs to live only until the
 // call returns. Called with the resolver's user data, the prefix and the local
@@ -242,6 +250,7 @@ private:
         std::vector<int32_t> slots;    // open addressing over `named`, -1 free
         std::vector<uint32_t> anyName;  // the processors that take any name
         std::vector<uint32_t> all;      // every processor
+        std::vector<std::string> spaces;  // the namespaces the steps name
     };
 
     // Runs `event` on processors[i] for each listed i in order, with the depth
@@ -254,7 +263,8 @@ private:
     static auto* OptionSlot(Filter& filter, uint32_t option);
     void UpdateReach(size_t i);
     static Dispatch MakeDispatch(const std::vector<const URUZFilterProcessor*>& processors);
-    const std::vector<uint32_t>& ProcessorsNamed(std::string_view local) const;
+    const std::vector<uint32_t>& ProcessorsNamed(std::string_view local, int32_t& id) const;
+    int32_t SpaceId(std::string_view space) const;
 
     URUZPrefixResolver resolver_ = nullptr;
     void* resolverUserData_ = nullptr;

@@ -56,6 +56,7 @@ URUZFilterProcessor::URUZFilterProcessor(std::unique_ptr<URUZFilterEventHandler>
     : handler_(std::move(handler)),
       resolver_(resolver),
       resolverUserData_(resolverUserData),
+      tracksEnds_(dynamic_cast<const URUZStartElementHandler*>(handler_.get()) == nullptr),
       anyNamespace_(anyNamespace) {}
 
 uint32_t URUZFilterProcessor::Compile(const char* expression, uint32_t* errorStart, int32_t* errorEnd) {
@@ -71,6 +72,7 @@ uint32_t URUZFilterProcessor::Compile(const char* expression, uint32_t* errorSta
 void URUZFilterProcessor::CompileForms() {
     compiled_.assign(steps_.size(), CompiledStep{});
     localNames_.clear();
+    spaces_.clear();
     anyElement_ = false;
     countsPositions_ = false;
     for (size_t i = 0; i < steps_.size(); ++i) {
@@ -104,6 +106,8 @@ void URUZFilterProcessor::CompileForms() {
             text = nullptr;
             length = step.name->getNamespace(&text);
             form.space = Counted(text, length);
+            if (std::find(spaces_.begin(), spaces_.end(), form.space) == spaces_.end())
+                spaces_.push_back(form.space);
             form.nameTest = star ? NameTest::kNamespaceAny : NameTest::kQualified;
         } else {
             form.nameTest = star ? NameTest::kAny : NameTest::kLocal;
@@ -150,10 +154,10 @@ inline bool URUZFilterProcessor::NameMatches(uint32_t step, const URUZElementKey
     const CompiledStep& form = compiled_[step];
     switch (form.nameTest) {
         case NameTest::kAny: return true;
-        case NameTest::kLocal: return (!key.hasNamespace || anyNamespace_) && form.local == key.local;
-        case NameTest::kNamespaceAny: return key.hasNamespace && form.space == key.space;
+        case NameTest::kLocal: return (!key.hasNamespace || anyNamespace_) && form.localId == key.localId;
+        case NameTest::kNamespaceAny: return key.hasNamespace && form.spaceId == key.spaceId;
         case NameTest::kQualified:
-            return key.hasNamespace && form.local == key.local && form.space == key.space;
+            return key.hasNamespace && form.localId == key.localId && form.spaceId == key.spaceId;
         case NameTest::kNever: break;
     }
     return false;
@@ -252,7 +256,7 @@ uint32_t URUZFilterProcessor::StartElement(int32_t d, const URUZName& name, cons
         if (compiled_[next].axis == URUZSTEP_TERMINAL) {
             if (!delivered) {
                 delivered = true;
-                Grow(
+                if (tracksEnds_) Grow(
                     [&] {
                         if (terminalStack_.capacity() - terminalStack_.size() <= 2) {
                             terminalStack_.reserve(terminalStack_.size() + kTerminalGrowth);
