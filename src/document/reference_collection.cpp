@@ -1,5 +1,6 @@
 #include "document/reference_collection.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -292,26 +293,33 @@ TRSError* RunCheck(DKMFile& document, uint32_t code, const void* table, Body bod
 
 }  // namespace
 
+void ReferenceList::Reserve(size_t more) {
+    if (capacity_ - used_ >= more) return;
+    if (more > SIZE_MAX / 2 - used_) throw std::length_error("reference values");
+    const size_t capacity = std::max({capacity_ * 2, used_ + more, size_t{4096}});
+    std::unique_ptr<char[]> text(new char[capacity]);
+    if (used_ != 0) std::memcpy(text.get(), text_.get(), used_);
+    text_ = std::move(text);
+    capacity_ = capacity;
+}
+
 void ReferenceList::Add(uint32_t index, uint32_t line, uint32_t column, const char* value) {
     const size_t length = std::strlen(value);
     if (length > UINT32_MAX) throw std::length_error("reference value");
+    Reserve(length + 1);  // with its NUL
     Match match;
     match.index = index;
     match.line = line;
     match.column = column;
     match.length = static_cast<uint32_t>(length);
-    match.offset = text_.size();
+    match.offset = used_;
     matches_.push_back(match);
-    try {
-        text_.append(value, length + 1);  // with its NUL
-    } catch (...) {
-        matches_.pop_back();
-        throw;
-    }
+    std::memcpy(text_.get() + used_, value, length + 1);
+    used_ += length + 1;
 }
 
 void ReferenceList::Clear() {
-    text_.clear();
+    used_ = 0;
     matches_.clear();
 }
 
