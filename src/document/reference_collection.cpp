@@ -293,8 +293,7 @@ TRSError* RunCheck(DKMFile& document, uint32_t code, const void* table, Body bod
 
 }  // namespace
 
-void ReferenceList::Reserve(size_t more) {
-    if (capacity_ - used_ >= more) return;
+void ReferenceList::Grow(size_t more) {
     if (more > SIZE_MAX / 2 - used_) throw std::length_error("reference values");
     const size_t capacity = std::max({capacity_ * 2, used_ + more, size_t{4096}});
     std::unique_ptr<char[]> text(new char[capacity]);
@@ -306,7 +305,7 @@ void ReferenceList::Reserve(size_t more) {
 void ReferenceList::Add(uint32_t index, uint32_t line, uint32_t column, const char* value) {
     const size_t length = std::strlen(value);
     if (length > UINT32_MAX) throw std::length_error("reference value");
-    Reserve(length + 1);  // with its NUL
+    if (capacity_ - used_ <= length) Grow(length + 1);  // with its NUL
     Match match;
     match.index = index;
     match.line = line;

@@ -49,8 +49,8 @@ public:
     const char* CValue(size_t i) const { return text_.get() + matches_[i].offset; }
 
 private:
-    // Room for `more` bytes past the used ones.
-    void Reserve(size_t more);
+    // Room for `more` bytes past the used ones, the used ones kept.
+    void Grow(size_t more);
     std::unique_ptr<char[]> text_;
     size_t used_ = 0;
     size_t capacity_ = 0;
