@@ -263,12 +263,8 @@ uint32_t URUZFilter::startElement(const URUZName& name, const URUZAttributes* at
     });
 }
 
-uint32_t URUZFilter::endElement(const URUZName& name) {
+uint32_t URUZFilter::EndReaching(const URUZName& name) {
     // Only the processors whose states or open matches reach this depth.
-    if (maxReach_ <= depth_) {
-        --depth_;
-        return 0;
-    }
     ending_.clear();
     const int32_t* reach = reach_.data();
     if (processors_.size() <= kBucketedProcessors && depth_ >= 0) {

@@ -232,7 +232,14 @@ public:
     // the first non-zero status stops the pass and is answered. These may
     // throw URUZError (allocation failure, malformed UTF-8).
     uint32_t startElement(const URUZName& name, const URUZAttributes* attributes) override;
-    uint32_t endElement(const URUZName& name) override;
+    // An element end that reaches no processor only leaves its depth.
+    uint32_t endElement(const URUZName& name) override {
+        if (maxReach_ <= depth_) {
+            --depth_;
+            return 0;
+        }
+        return EndReaching(name);
+    }
     uint32_t characters(const char* text, size_t length, uint32_t position = 0) override;
     uint32_t processingInstruction(const char* target, const char* data, size_t length) override;
     uint32_t comment(const char* text, size_t length, uint32_t position = 0) override;
@@ -261,6 +268,7 @@ private:
     uint32_t Pass(const std::vector<uint32_t>& listed, int32_t step, Event&& event);
     template <typename Filter>
     static auto* OptionSlot(Filter& filter, uint32_t option);
+    uint32_t EndReaching(const URUZName& name);
     void UpdateReach(size_t i);
     static Dispatch MakeDispatch(const std::vector<const URUZFilterProcessor*>& processors);
     const std::vector<uint32_t>& ProcessorsNamed(std::string_view local, int32_t& id) const;
