@@ -182,13 +182,14 @@ URUZFilter::Dispatch URUZFilter::MakeDispatch(const std::vector<const URUZFilter
                        d.anyName.end(), std::back_inserter(merged));
         entry.processors = std::move(merged);
     }
-    size_t size = 8;
-    while (size < 2 * d.named.size()) size *= 2;
-    d.slots.assign(size, -1);
+    size_t size = 16;
+    while (size < 4 * d.named.size()) size *= 2;
+    d.slots.assign(size, Dispatch::Slot{});
     for (size_t n = 0; n < d.named.size(); ++n) {
-        size_t at = NameHash(d.named[n].local) & (size - 1);
-        while (d.slots[at] >= 0) at = (at + 1) & (size - 1);
-        d.slots[at] = static_cast<int32_t>(n);
+        const uint32_t hash = NameHash(d.named[n].local);
+        size_t at = hash & (size - 1);
+        while (d.slots[at].named >= 0) at = (at + 1) & (size - 1);
+        d.slots[at] = Dispatch::Slot{static_cast<int32_t>(n), hash};
     }
     return d;
 }
@@ -197,9 +198,12 @@ inline const std::vector<uint32_t>& URUZFilter::ProcessorsNamed(std::string_view
     id = -1;
     const size_t mask = dispatch_.slots.size() - 1;
     if (dispatch_.slots.empty()) return dispatch_.anyName;
-    for (size_t at = NameHash(local) & mask;; at = (at + 1) & mask) {
-        const int32_t n = dispatch_.slots[at];
-        if (n < 0) return dispatch_.anyName;
+    const uint32_t hash = NameHash(local);
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Dispatch::Slot& slot = dispatch_.slots[at];
+        if (slot.named < 0) return dispatch_.anyName;
+        if (slot.hash != hash) continue;
+        const int32_t n = slot.named;
         const NamedProcessors& entry = dispatch_.named[static_cast<size_t>(n)];
         if (entry.local == local) {
             id = n;

@@ -254,7 +254,13 @@ private:
     };
     struct Dispatch {
         std::vector<NamedProcessors> named;
-        std::vector<int32_t> slots;    // open addressing over `named`, -1 free
+        // Open addressing over `named` (at most a quarter full), each slot
+        // with its name's hash so that most probes compare no text.
+        struct Slot {
+            int32_t named = -1;  // -1 free
+            uint32_t hash = 0;
+        };
+        std::vector<Slot> slots;
         std::vector<uint32_t> anyName;  // the processors that take any name
         std::vector<uint32_t> all;      // every processor
         std::vector<std::string> spaces;  // the namespaces the steps name
