@@ -139,6 +139,7 @@ void URUZFilterProcessor::AddState(int32_t depth, uint32_t step) {
             state.step = step;
             if (depth == -1 && countsPositions_) state.occurrenceStack.assign(kOccurrenceGrowth, 0);
             state.selfChain = IsSelfChainAxis(steps_[step].axis);
+            state.anyDepth = steps_[step].level == -1;
             maxExpected_ = std::max(maxExpected_, state.expectedDepth);
             states_.push_back(std::move(state));
         },
@@ -146,8 +147,7 @@ void URUZFilterProcessor::AddState(int32_t depth, uint32_t step) {
 }
 
 inline bool URUZFilterProcessor::Eligible(const State& state, int32_t depth) const {
-    return state.expectedDepth == depth ||
-           (state.expectedDepth < depth && compiled_[state.step].level == -1);
+    return state.expectedDepth == depth || (state.expectedDepth < depth && state.anyDepth);
 }
 
 inline bool URUZFilterProcessor::NameMatches(uint32_t step, const URUZElementKey& key) const {

@@ -96,6 +96,7 @@ private:
         uint32_t step = 0;
         uint32_t occurrences = 0;
         bool selfChain = false;
+        bool anyDepth = false;  // its step takes any depth below the expected one
         std::vector<uint32_t> occurrenceStack;  // per depth below the state
     };
 
