@@ -259,8 +259,10 @@ const std::string& Large20() {
 
 std::string PathOf(const std::string& name) { return Folder() + "/" + name + ".zip"; }
 
+// The inputs are made before the first round: making them is no side's work.
 void BM_WriteVsZlib(benchmark::State& state) {
     const std::string path = PathOf("write-small");
+    Small();
     RunPairs(state, "write 10,000 small entries / zlib alone", 9, 1.05,
              [&] { OrvalisWrite(path, Small(), nullptr); },
              [&] { benchmark::DoNotOptimize(DeflateAlone(Small())); });
@@ -270,6 +272,7 @@ void BM_WriteVsZlib(benchmark::State& state) {
 void BM_WriteVsZlibToFile(benchmark::State& state) {
     const std::string path = PathOf("write-small");
     const std::string plain = PathOf("write-zlib");
+    Small();
     RunPairs(state, "write 10,000 small entries / zlib + file", 9, 0,
              [&] { OrvalisWrite(path, Small(), nullptr); },
              [&] { benchmark::DoNotOptimize(DeflateAloneToFile(Small(), plain)); });
@@ -280,6 +283,8 @@ void BM_WriteVsZlibToFile(benchmark::State& state) {
 void BM_WriteVsLibzip(benchmark::State& state) {
     const std::string a = PathOf("write-orvalis");
     const std::string b = PathOf("write-libzip");
+    Small();
+    Large20();
     RunPairs(state, "write 10,000 small + 4 x 20 MB / libzip", 3, 0, [&] { OrvalisWrite(a, Small(), &Large20()); },
              [&] { LibzipWrite(b, Small(), &Large20()); });
     std::remove(a.c_str());

@@ -1,5 +1,6 @@
 #include "document/reference_collection.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -193,19 +194,20 @@ XmlParser* ParserOf(ParsingUserData& context) { return static_cast<XmlParser*>(c
 
 // The handler of one row: the row's attribute of each matching element,
 // with the start tag's position.
-class BasicHREFFilter final : public URUZFilterEventHandler {
+class BasicHREFFilter final : public URUZStartElementHandler {
 public:
-    BasicHREFFilter(ParsingUserData& context, uint32_t index) : context_(context), index_(index) {}
+    BasicHREFFilter(ParsingUserData& context, uint32_t index)
+        : context_(context), index_(index), attribute_(ReferenceAttribute(index)) {}
     uint32_t startElement(const URUZName&, const URUZAttributes* attributes) override {
         try {
             const char* value = nullptr;
             if (attributes == nullptr ||
-                attributes->getAttributeValue(ReferenceAttribute(index_), nullptr, &value) == 0) {
+                attributes->getAttributeValue(attribute_, nullptr, &value) == 0) {
                 return 0;
             }
             XmlParser* parser = ParserOf(context_);
-            const uint32_t line = parser != nullptr ? parser->CurrentLine() : 0;
-            const uint32_t column = parser != nullptr ? parser->CurrentColumn() : 0;
+            const uint32_t line = parser != nullptr ? parser->XmlParser::CurrentLine() : 0;
+            const uint32_t column = parser != nullptr ? parser->XmlParser::CurrentColumn() : 0;
             context_.matches.Add(index_, line, column, value);
             return 0;
         } catch (...) {
@@ -217,6 +219,7 @@ public:
 private:
     ParsingUserData& context_;
     uint32_t index_;
+    const char* attribute_;
 };
 
 // The parse callbacks: elements go to the filter; a failure stops the parse.
@@ -225,7 +228,7 @@ void DKMFilter_StartElementHandler(ParsingUserData& context, const char* name,
     try {
         const FilterExpatName view(name);
         const FilterExpatAttributes attributeView(attributes);
-        context.filter->startElement(view, &attributeView);
+        context.filter->URUZFilter::startElement(view, &attributeView);
     } catch (...) {
         context.failed = true;
         if (XmlParser* parser = ParserOf(context)) parser->Stop(kXmlStopCode);
@@ -233,7 +236,7 @@ void DKMFilter_StartElementHandler(ParsingUserData& context, const char* name,
 }
 void DKMFilter_EndElementHandler(ParsingUserData& context, const char* name) {
     try {
-        context.filter->endElement(FilterExpatName(name));
+        context.filter->URUZFilter::endElement(FilterExpatName(name));
     } catch (...) {
         context.failed = true;
         if (XmlParser* parser = ParserOf(context)) parser->Stop(kXmlStopCode);
@@ -290,26 +293,32 @@ TRSError* RunCheck(DKMFile& document, uint32_t code, const void* table, Body bod
 
 }  // namespace
 
+void ReferenceList::Grow(size_t more) {
+    if (more > SIZE_MAX / 2 - used_) throw std::length_error("reference values");
+    const size_t capacity = std::max({capacity_ * 2, used_ + more, size_t{4096}});
+    std::unique_ptr<char[]> text(new char[capacity]);
+    if (used_ != 0) std::memcpy(text.get(), text_.get(), used_);
+    text_ = std::move(text);
+    capacity_ = capacity;
+}
+
 void ReferenceList::Add(uint32_t index, uint32_t line, uint32_t column, const char* value) {
     const size_t length = std::strlen(value);
     if (length > UINT32_MAX) throw std::length_error("reference value");
+    if (capacity_ - used_ <= length) Grow(length + 1);  // with its NUL
     Match match;
     match.index = index;
     match.line = line;
     match.column = column;
     match.length = static_cast<uint32_t>(length);
-    match.offset = text_.size();
+    match.offset = used_;
     matches_.push_back(match);
-    try {
-        text_.append(value, length + 1);  // with its NUL
-    } catch (...) {
-        matches_.pop_back();
-        throw;
-    }
+    std::memcpy(text_.get() + used_, value, length + 1);
+    used_ += length + 1;
 }
 
 void ReferenceList::Clear() {
-    text_.clear();
+    used_ = 0;
     matches_.clear();
 }
 

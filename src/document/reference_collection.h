@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,12 +44,16 @@ public:
     const Match& operator[](size_t i) const { return matches_[i]; }
     // The value of match i; valid until the next Add or Clear.
     std::string_view Value(size_t i) const {
-        return std::string_view(text_.data() + matches_[i].offset, matches_[i].length);
+        return std::string_view(text_.get() + matches_[i].offset, matches_[i].length);
     }
-    const char* CValue(size_t i) const { return text_.data() + matches_[i].offset; }
+    const char* CValue(size_t i) const { return text_.get() + matches_[i].offset; }
 
 private:
-    std::string text_;
+    // Room for `more` bytes past the used ones, the used ones kept.
+    void Grow(size_t more);
+    std::unique_ptr<char[]> text_;
+    size_t used_ = 0;
+    size_t capacity_ = 0;
     std::vector<Match> matches_;
 };
 

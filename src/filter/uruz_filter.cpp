@@ -74,6 +74,17 @@ uint32_t URUZFilter::AddExpression(const char* expression,
         Dispatch dispatch = MakeDispatch(all);
         // Nothing below throws.
         dispatch_ = std::move(dispatch);
+        const auto idOf = [&](std::string_view text, bool space) {
+            int32_t id = -1;
+            if (space) {
+                id = SpaceId(text);
+            } else {
+                ProcessorsNamed(text, id);
+            }
+            return id;
+        };
+        for (const auto& p : processors_) p->BindNames(idOf);
+        processor->BindNames(idOf);
         // Added during a document, it starts at depth 0.
         skew_.push_back(-depth_);
         reach_.push_back(0);
@@ -108,17 +119,19 @@ uint32_t URUZFilter::Start() {
     return URUZFILTER_OK;
 }
 
-void URUZFilter::UpdateReach(size_t i) {
+inline void URUZFilter::UpdateReach(size_t i) {
     const int32_t reach = processors_[i]->Watch() - skew_[i];
-    if (processors_.size() <= kBucketedProcessors) {
-        const size_t from = ReachBucket(reach_[i]), to = ReachBucket(reach);
-        if (from != to) {
-            const uint64_t bit = uint64_t{1} << i;
-            reachBuckets_[from] &= ~bit;
-            reachBuckets_[to] |= bit;
+    if (reach != reach_[i]) {
+        if (processors_.size() <= kBucketedProcessors) {
+            const size_t from = ReachBucket(reach_[i]), to = ReachBucket(reach);
+            if (from != to) {
+                const uint64_t bit = uint64_t{1} << i;
+                reachBuckets_[from] &= ~bit;
+                reachBuckets_[to] |= bit;
+            }
         }
+        reach_[i] = reach;
     }
-    reach_[i] = reach;
     maxReach_ = std::max(maxReach_, reach);
 }
 
@@ -157,6 +170,10 @@ URUZFilter::Dispatch URUZFilter::MakeDispatch(const std::vector<const URUZFilter
             }
             entry->processors.push_back(i);
         }
+        for (const std::string_view space : processors[i]->NamespacesNamed()) {
+            if (std::find(d.spaces.begin(), d.spaces.end(), space) == d.spaces.end())
+                d.spaces.emplace_back(space);
+        }
     }
     for (NamedProcessors& entry : d.named) {
         std::vector<uint32_t> merged;
@@ -165,26 +182,41 @@ URUZFilter::Dispatch URUZFilter::MakeDispatch(const std::vector<const URUZFilter
                        d.anyName.end(), std::back_inserter(merged));
         entry.processors = std::move(merged);
     }
-    size_t size = 8;
-    while (size < 2 * d.named.size()) size *= 2;
-    d.slots.assign(size, -1);
+    size_t size = 16;
+    while (size < 4 * d.named.size()) size *= 2;
+    d.slots.assign(size, Dispatch::Slot{});
     for (size_t n = 0; n < d.named.size(); ++n) {
-        size_t at = NameHash(d.named[n].local) & (size - 1);
-        while (d.slots[at] >= 0) at = (at + 1) & (size - 1);
-        d.slots[at] = static_cast<int32_t>(n);
+        const uint32_t hash = NameHash(d.named[n].local);
+        size_t at = hash & (size - 1);
+        while (d.slots[at].named >= 0) at = (at + 1) & (size - 1);
+        d.slots[at] = Dispatch::Slot{static_cast<int32_t>(n), hash};
     }
     return d;
 }
 
-const std::vector<uint32_t>& URUZFilter::ProcessorsNamed(std::string_view local) const {
+inline const std::vector<uint32_t>& URUZFilter::ProcessorsNamed(std::string_view local, int32_t& id) const {
+    id = -1;
     const size_t mask = dispatch_.slots.size() - 1;
     if (dispatch_.slots.empty()) return dispatch_.anyName;
-    for (size_t at = NameHash(local) & mask;; at = (at + 1) & mask) {
-        const int32_t n = dispatch_.slots[at];
-        if (n < 0) return dispatch_.anyName;
+    const uint32_t hash = NameHash(local);
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Dispatch::Slot& slot = dispatch_.slots[at];
+        if (slot.named < 0) return dispatch_.anyName;
+        if (slot.hash != hash) continue;
+        const int32_t n = slot.named;
         const NamedProcessors& entry = dispatch_.named[static_cast<size_t>(n)];
-        if (entry.local == local) return entry.processors;
+        if (entry.local == local) {
+            id = n;
+            return entry.processors;
+        }
     }
+}
+
+inline int32_t URUZFilter::SpaceId(std::string_view space) const {
+    for (size_t i = 0; i < dispatch_.spaces.size(); ++i) {
+        if (dispatch_.spaces[i] == space) return static_cast<int32_t>(i);
+    }
+    return -1;
 }
 
 template <typename Event>
@@ -224,20 +256,19 @@ uint32_t URUZFilter::Pass(const std::vector<uint32_t>& listed, int32_t step, Eve
 }
 
 uint32_t URUZFilter::startElement(const URUZName& name, const URUZAttributes* attributes) {
-    const URUZElementKey key(name);
-    const std::vector<uint32_t>& listed = ProcessorsNamed(key.local);
+    URUZElementKey key(name);
+    const std::vector<uint32_t>& listed = ProcessorsNamed(key.local, key.localId);
     ++depth_;
+    // Most elements are named by no step.
+    if (listed.empty()) return 0;
+    if (key.hasNamespace) key.spaceId = SpaceId(key.space);
     return Pass(listed, 1, [&](URUZFilterProcessor& p, int32_t depth) {
         return p.StartElement(depth, name, key, attributes);
     });
 }
 
-uint32_t URUZFilter::endElement(const URUZName& name) {
+uint32_t URUZFilter::EndReaching(const URUZName& name) {
     // Only the processors whose states or open matches reach this depth.
-    if (maxReach_ <= depth_) {
-        --depth_;
-        return 0;
-    }
     ending_.clear();
     const int32_t* reach = reach_.data();
     if (processors_.size() <= kBucketedProcessors && depth_ >= 0) {

@@ -172,6 +172,14 @@ public:
     }
 };
 
+// A handler of element starts alone: its element end answers 0 and cannot
+// be overridden, so the filter never calls it and keeps no record of where
+// the elements it matched end.
+class URUZStartElementHandler : public URUZFilterEventHandler {
+public:
+    uint32_t endElement(const URUZName& /*name*/) final { return 0; }
+};
+
 // Answers the namespace of a prefix used in an expression by storing it in
 // *namespaceUri (left null for none). The text needs to live only until the
 // call returns. Called with the resolver's user data, the prefix and the local
@@ -224,7 +232,14 @@ public:
     // the first non-zero status stops the pass and is answered. These may
     // throw URUZError (allocation failure, malformed UTF-8).
     uint32_t startElement(const URUZName& name, const URUZAttributes* attributes) override;
-    uint32_t endElement(const URUZName& name) override;
+    // An element end that reaches no processor only leaves its depth.
+    uint32_t endElement(const URUZName& name) override {
+        if (maxReach_ <= depth_) {
+            --depth_;
+            return 0;
+        }
+        return EndReaching(name);
+    }
     uint32_t characters(const char* text, size_t length, uint32_t position = 0) override;
     uint32_t processingInstruction(const char* target, const char* data, size_t length) override;
     uint32_t comment(const char* text, size_t length, uint32_t position = 0) override;
@@ -239,9 +254,16 @@ private:
     };
     struct Dispatch {
         std::vector<NamedProcessors> named;
-        std::vector<int32_t> slots;    // open addressing over `named`, -1 free
+        // Open addressing over `named` (at most a quarter full), each slot
+        // with its name's hash so that most probes compare no text.
+        struct Slot {
+            int32_t named = -1;  // -1 free
+            uint32_t hash = 0;
+        };
+        std::vector<Slot> slots;
         std::vector<uint32_t> anyName;  // the processors that take any name
         std::vector<uint32_t> all;      // every processor
+        std::vector<std::string> spaces;  // the namespaces the steps name
     };
 
     // Runs `event` on processors[i] for each listed i in order, with the depth
@@ -252,9 +274,11 @@ private:
     uint32_t Pass(const std::vector<uint32_t>& listed, int32_t step, Event&& event);
     template <typename Filter>
     static auto* OptionSlot(Filter& filter, uint32_t option);
+    uint32_t EndReaching(const URUZName& name);
     void UpdateReach(size_t i);
     static Dispatch MakeDispatch(const std::vector<const URUZFilterProcessor*>& processors);
-    const std::vector<uint32_t>& ProcessorsNamed(std::string_view local) const;
+    const std::vector<uint32_t>& ProcessorsNamed(std::string_view local, int32_t& id) const;
+    int32_t SpaceId(std::string_view space) const;
 
     URUZPrefixResolver resolver_ = nullptr;
     void* resolverUserData_ = nullptr;

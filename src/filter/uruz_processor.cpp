@@ -56,6 +56,7 @@ URUZFilterProcessor::URUZFilterProcessor(std::unique_ptr<URUZFilterEventHandler>
     : handler_(std::move(handler)),
       resolver_(resolver),
       resolverUserData_(resolverUserData),
+      tracksEnds_(dynamic_cast<const URUZStartElementHandler*>(handler_.get()) == nullptr),
       anyNamespace_(anyNamespace) {}
 
 uint32_t URUZFilterProcessor::Compile(const char* expression, uint32_t* errorStart, int32_t* errorEnd) {
@@ -71,14 +72,18 @@ uint32_t URUZFilterProcessor::Compile(const char* expression, uint32_t* errorSta
 void URUZFilterProcessor::CompileForms() {
     compiled_.assign(steps_.size(), CompiledStep{});
     localNames_.clear();
+    spaces_.clear();
     anyElement_ = false;
+    countsPositions_ = false;
     for (size_t i = 0; i < steps_.size(); ++i) {
         const URUZStep& step = steps_[i];
         CompiledStep& form = compiled_[i];
         form.axis = step.axis;
         form.test = step.test;
         form.level = step.level;
+        if (step.axis != URUZSTEP_TERMINAL && step.test != URUZSTEP_MATCH_ELEMENT) countsPositions_ = true;
         for (const URUZPredicate& predicate : step.predicates) {
+            if (predicate.kind == URUZPRED_POSITION) countsPositions_ = true;
             CompiledPredicate compiled;
             compiled.kind = predicate.kind;
             compiled.compare = predicate.compare;
@@ -101,6 +106,8 @@ void URUZFilterProcessor::CompileForms() {
             text = nullptr;
             length = step.name->getNamespace(&text);
             form.space = Counted(text, length);
+            if (std::find(spaces_.begin(), spaces_.end(), form.space) == spaces_.end())
+                spaces_.push_back(form.space);
             form.nameTest = star ? NameTest::kNamespaceAny : NameTest::kQualified;
         } else {
             form.nameTest = star ? NameTest::kAny : NameTest::kLocal;
@@ -130,8 +137,9 @@ void URUZFilterProcessor::AddState(int32_t depth, uint32_t step) {
             State state;
             state.expectedDepth = (step == 0 && steps_[0].level == -1) ? 1 : depth;
             state.step = step;
-            if (depth == -1) state.occurrenceStack.assign(kOccurrenceGrowth, 0);
+            if (depth == -1 && countsPositions_) state.occurrenceStack.assign(kOccurrenceGrowth, 0);
             state.selfChain = IsSelfChainAxis(steps_[step].axis);
+            state.anyDepth = steps_[step].level == -1;
             maxExpected_ = std::max(maxExpected_, state.expectedDepth);
             states_.push_back(std::move(state));
         },
@@ -139,18 +147,17 @@ void URUZFilterProcessor::AddState(int32_t depth, uint32_t step) {
 }
 
 inline bool URUZFilterProcessor::Eligible(const State& state, int32_t depth) const {
-    return state.expectedDepth == depth ||
-           (state.expectedDepth < depth && compiled_[state.step].level == -1);
+    return state.expectedDepth == depth || (state.expectedDepth < depth && state.anyDepth);
 }
 
 inline bool URUZFilterProcessor::NameMatches(uint32_t step, const URUZElementKey& key) const {
     const CompiledStep& form = compiled_[step];
     switch (form.nameTest) {
         case NameTest::kAny: return true;
-        case NameTest::kLocal: return (!key.hasNamespace || anyNamespace_) && form.local == key.local;
-        case NameTest::kNamespaceAny: return key.hasNamespace && form.space == key.space;
+        case NameTest::kLocal: return (!key.hasNamespace || anyNamespace_) && form.localId == key.localId;
+        case NameTest::kNamespaceAny: return key.hasNamespace && form.spaceId == key.spaceId;
         case NameTest::kQualified:
-            return key.hasNamespace && form.local == key.local && form.space == key.space;
+            return key.hasNamespace && form.localId == key.localId && form.spaceId == key.spaceId;
         case NameTest::kNever: break;
     }
     return false;
@@ -163,6 +170,8 @@ inline bool URUZFilterProcessor::NodeTestPasses(uint32_t step, const URUZElement
 }
 
 inline uint32_t URUZFilterProcessor::TakePosition(State& state, int32_t depth) {
+    // Nothing reads the count.
+    if (!countsPositions_) return 0;
     const int32_t offset = depth - state.expectedDepth;
     if (compiled_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
         const size_t at = static_cast<size_t>(offset);
@@ -181,6 +190,7 @@ inline uint32_t URUZFilterProcessor::TakePosition(State& state, int32_t depth) {
     return ++state.occurrences;
 }
 void URUZFilterProcessor::UndoPosition(State& state, int32_t depth) {
+    if (!countsPositions_) return;
     const int32_t offset = depth - state.expectedDepth;
     if (compiled_[state.step].axis == URUZSTEP_DESCENDANT_OR_SELF_AXIS && offset >= 0) {
         --state.occurrenceStack[static_cast<size_t>(offset)];
@@ -246,7 +256,7 @@ uint32_t URUZFilterProcessor::StartElement(int32_t d, const URUZName& name, cons
         if (compiled_[next].axis == URUZSTEP_TERMINAL) {
             if (!delivered) {
                 delivered = true;
-                Grow(
+                if (tracksEnds_) Grow(
                     [&] {
                         if (terminalStack_.capacity() - terminalStack_.size() <= 2) {
                             terminalStack_.reserve(terminalStack_.size() + kTerminalGrowth);
@@ -279,6 +289,8 @@ uint32_t URUZFilterProcessor::EndElement(int32_t d, const URUZName& name) {
         terminalStack_.pop_back();
         status = handler_->endElement(name);
     }
+    // No state lies below the element and no count is kept: nothing changes.
+    if (maxExpected_ <= d && !countsPositions_ && !states_.empty()) return status;
     states_.erase(std::remove_if(states_.begin(), states_.end(),
                                  [d](const State& s) { return s.expectedDepth > d; }),
                   states_.end());

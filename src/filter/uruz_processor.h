@@ -22,6 +22,11 @@ struct URUZElementKey {
     std::string_view local;
     std::string_view space;
     bool hasNamespace = false;
+    // The filter's numbers of the local name and namespace among those its
+    // steps name (see URUZFilterProcessor::BindNames); -1 for one no step
+    // names. Equal numbers are equal texts.
+    int32_t localId = -1;
+    int32_t spaceId = -1;
 
     explicit URUZElementKey(const URUZName& name) {
         const URUZNameParts parts = name.getParts();
@@ -51,6 +56,21 @@ public:
     // The local names its element steps test; an element of another local
     // name starts nothing here unless AnyElement().
     const std::vector<std::string_view>& MatchesNamed() const { return localNames_; }
+    // The namespaces its element steps test.
+    const std::vector<std::string_view>& NamespacesNamed() const { return spaces_; }
+    // Gives each element step the filter's numbers of its local name and
+    // namespace (idOf(text, false) for a local name, idOf(text, true) for a
+    // namespace; each text one of MatchesNamed or NamespacesNamed). The keys
+    // handed to StartElement carry numbers of the same table.
+    template <typename IdOf>
+    void BindNames(IdOf&& idOf) {
+        for (CompiledStep& form : compiled_) {
+            if (form.nameTest == NameTest::kLocal || form.nameTest == NameTest::kQualified)
+                form.localId = idOf(form.local, false);
+            if (form.nameTest == NameTest::kNamespaceAny || form.nameTest == NameTest::kQualified)
+                form.spaceId = idOf(form.space, true);
+        }
+    }
     // Whether a step may take an element of any local name (node(), *, p:*).
     bool AnyElement() const { return anyElement_; }
     // An element end at a depth not below this changes nothing here.
@@ -76,6 +96,7 @@ private:
         uint32_t step = 0;
         uint32_t occurrences = 0;
         bool selfChain = false;
+        bool anyDepth = false;  // its step takes any depth below the expected one
         std::vector<uint32_t> occurrenceStack;  // per depth below the state
     };
 
@@ -99,6 +120,8 @@ private:
         NameTest nameTest = NameTest::kNever;
         std::string_view local;
         std::string_view space;
+        int32_t localId = -1;
+        int32_t spaceId = -1;
         std::vector<CompiledPredicate> predicates;
     };
 
@@ -122,7 +145,15 @@ private:
     std::vector<URUZStep> steps_;
     std::vector<CompiledStep> compiled_;  // per step
     std::vector<std::string_view> localNames_;
+    std::vector<std::string_view> spaces_;
     bool anyElement_ = false;
+    // Whether a match position can be read: a position predicate, or a step
+    // that takes nodes other than elements (their handlers get positions).
+    // Without one, no occurrence is counted.
+    bool countsPositions_ = true;
+    // Whether the handler takes element ends (the terminal stack is kept
+    // for them).
+    bool tracksEnds_ = true;
     std::vector<int32_t> terminalStack_;
     std::vector<State> states_;
     // Bounds for Watch: no state expects a depth above maxExpected_, and no

@@ -128,6 +128,45 @@ TEST(FilterMatching, ManyExpressionsOverADeepDocumentSelectAsAlone) {
     }
 }
 
+// A handler of starts alone beside full ones in one filter: it gets the
+// starts a full handler of its expression gets, and the full ones are
+// unchanged.
+TEST(FilterMatching, StartOnlyHandlersGetTheStartsOfTheirMatches) {
+    struct Starts final : URUZStartElementHandler {
+        Log& log;
+        std::string tag;
+        Starts(Log& l, std::string t) : log(l), tag(std::move(t)) {}
+        uint32_t startElement(const URUZName&, const URUZAttributes* attributes) override {
+            const char* id = nullptr;
+            attributes->getAttributeValue("id", nullptr, &id);
+            log.push_back(tag + "<" + id);
+            return 0;
+        }
+    };
+    URUZFilter filter(orvl::test::TestResolver, nullptr);
+    Log log;
+    const size_t count = std::size(kSelections);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string tag = std::to_string(i);
+        ASSERT_EQ(filter.AddExpression(kSelections[i].expression, new Recorder(log, tag + "f:")), URUZFILTER_OK);
+        ASSERT_EQ(filter.AddExpression(kSelections[i].expression, new Starts(log, tag + "s:")), URUZFILTER_OK);
+    }
+    FeedDocument(filter, kSelectionDocument);
+    std::vector<Log> full(count), starts(count);
+    for (const std::string& event : log) {
+        const size_t colon = event.find(':');
+        const size_t i = std::stoul(event.substr(0, colon - 1));
+        (event[colon - 1] == 'f' ? full : starts)[i].push_back(event.substr(colon + 1));
+    }
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(full[i], kSelections[i].expected) << kSelections[i].expression;
+        Log expected;
+        for (const std::string& e : kSelections[i].expected)
+            if (e[0] == '<') expected.push_back(e);
+        EXPECT_EQ(starts[i], expected) << kSelections[i].expression;
+    }
+}
+
 TEST(FilterMatching, AnElementNestedInAMatchEndsItsOwnMatchFirst) {
     EXPECT_EQ(Select("//a", "<a id='1'><a id='2'/></a>"), (Log{"<1", "<2", ">a", ">a"}));
 }

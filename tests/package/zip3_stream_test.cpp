@@ -4,6 +4,12 @@
 // update leaves, abort, and relative references.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
 #include "package/zip/zip_package.h"
 #include "zip3_support.h"
 #include "zip_archive_builder.h"
@@ -191,6 +197,126 @@ TEST_F(Streams, RelativeReferences) {
         file->ResolveRelativePath(out, reference);
         EXPECT_EQ(out, resolved) << reference;
     }
+}
+
+// Small entries are deflated whole at closing and their local headers
+// written once; larger ones and those that deflate to more than a piece get
+// theirs completed afterwards. Either way each local header carries the
+// CRC-32 and sizes of its central record.
+TEST_F(Streams, LocalHeadersCarryTheRecordedSizes) {
+    const std::vector<std::string> contents = {
+        "x", ziptest3::Markup(4095, 1), ziptest3::Markup(4096, 2), ziptest3::Markup(4097, 3),
+        ziptest3::Markup(30000, 4), ziptest3::Pseudorandom(4096, 5), ziptest3::Pseudorandom(3000, 6)};
+    {
+        auto package = Open({{"old", "x"}});
+        package->BeginUpdate();
+        for (size_t i = 0; i < contents.size(); ++i) {
+            ziptest3::WriteEntry(*package, "e" + std::to_string(i), contents[i], pkg::kPkgDeflated, 1000);
+        }
+        package->EndUpdate();
+        package->Close();
+    }
+    const std::string bytes = ziptest3::FileBytes(path_);
+    auto le = [&](size_t at, int n) {
+        uint32_t v = 0;
+        for (int k = n - 1; k >= 0; --k) v = v << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(k)]);
+        return v;
+    };
+    const size_t end = bytes.rfind("PK\x05\x06");
+    ASSERT_NE(end, std::string::npos);
+    size_t at = le(end + 16, 4);
+    size_t checked = 0;
+    while (bytes.compare(at, 4, "PK\x01\x02") == 0) {
+        const size_t local = le(at + 42, 4);
+        ASSERT_EQ(bytes.compare(local, 4, "PK\x03\x04"), 0);
+        EXPECT_EQ(le(local + 14, 4), le(at + 16, 4)) << "CRC-32 of record " << checked;
+        EXPECT_EQ(le(local + 18, 4), le(at + 20, 4)) << "compressed size of record " << checked;
+        EXPECT_EQ(le(local + 22, 4), le(at + 24, 4)) << "size of record " << checked;
+        at += 46 + le(at + 28, 2) + le(at + 30, 2) + le(at + 32, 2);
+        ++checked;
+    }
+    EXPECT_EQ(checked, contents.size() + 1);
+    auto package = ziptest3::OpenPath(path_, pkg::kPkgModeIn);
+    for (size_t i = 0; i < contents.size(); ++i) {
+        EXPECT_EQ(ziptest3::ReadEntry(*package, "e" + std::to_string(i)), contents[i]) << i;
+    }
+}
+
+// An update stays open while any entry's output stream is: one straight
+// into the target or one spooled beside it. A deleted entry's does not count.
+TEST_F(Streams, UpdateEndsOnlyWhenNoOutputIsOpen) {
+    auto package = Open({{"old", "x"}});
+    package->BeginUpdate();
+    auto straight = Stream(*package, "a", pkg::kPkgModeCreate);
+    auto spooled = Stream(*package, "b", pkg::kPkgModeCreate);
+    auto gone = Stream(*package, "c", pkg::kPkgModeCreate);
+    std::shared_ptr<pkg::IPkgFile> c;
+    package->OpenFile(c, "c", true);
+    c->Delete();
+    EXPECT_EQ(CodeOf([&] { package->EndUpdate(); }), 24u);
+    straight->DirectWrite("aa", 2);
+    straight->Close();
+    EXPECT_EQ(CodeOf([&] { package->EndUpdate(); }), 24u);
+    spooled->DirectWrite("bb", 2);
+    spooled->Close();
+    package->EndUpdate();
+    gone->Close();
+    EXPECT_EQ(ziptest3::ReadEntry(*package, "a"), "aa");
+    EXPECT_EQ(ziptest3::ReadEntry(*package, "b"), "bb");
+}
+
+// Each stream starts with the state of a new standard stream, whatever the
+// streams before it were left with (their objects may be reused).
+TEST_F(Streams, EveryStreamStartsFresh) {
+    auto package = Open({{"ten", "0123456789"}});
+    const int word = std::ios_base::xalloc();
+    const std::locale fresh = std::fstream().getloc();
+    auto expectFresh = [&](pkg::IPkgStream& s) {
+        EXPECT_TRUE(s.good());
+        EXPECT_EQ(s.exceptions(), std::ios_base::badbit);
+        EXPECT_EQ(s.flags(), std::ios_base::skipws | std::ios_base::dec);
+        EXPECT_EQ(s.width(), 0);
+        EXPECT_EQ(s.precision(), 6);
+        EXPECT_EQ(s.fill(), ' ');
+        EXPECT_EQ(s.tie(), nullptr);
+        EXPECT_EQ(s.gcount(), 0);
+        EXPECT_EQ(s.iword(word), 0);
+        EXPECT_EQ(s.pword(word), nullptr);
+        EXPECT_TRUE(s.getloc() == fresh);
+    };
+    std::ostringstream other;
+    long value = 0;
+    // Format state changed, state changed after closing, words and a
+    // callback registered, another locale: none of it carries over.
+    const std::vector<std::function<void(pkg::IPkgStream&)>> uses = {
+        [&](pkg::IPkgStream& s) {
+            s >> std::hex >> std::setprecision(2) >> std::setfill('*');
+            s.width(3);
+            s.tie(&other);
+            s >> value;
+            s.Close();
+            s.exceptions(std::ios_base::failbit);
+            s.rdbuf(other.rdbuf());
+        },
+        [&](pkg::IPkgStream& s) { s.iword(word) = 7; },
+        [&](pkg::IPkgStream& s) { s.pword(word) = &value; },
+        [&](pkg::IPkgStream& s) { s.register_callback([](std::ios_base::event, std::ios_base&, int) {}, 0); },
+        [&](pkg::IPkgStream& s) { s.imbue(std::locale(std::locale::classic(), new std::numpunct<char>())); },
+    };
+    for (const auto& use : uses) {
+        {
+            auto used = Stream(*package, "ten", pkg::kPkgModeIn);
+            expectFresh(*used);
+            use(*used);
+        }
+        auto next = Stream(*package, "ten", pkg::kPkgModeIn);
+        expectFresh(*next);
+        std::string text;
+        *next >> text;
+        EXPECT_EQ(text, "0123456789");
+        next->Close();
+    }
+    EXPECT_EQ(value, 0x123456789);
 }
 
 }  // namespace

@@ -18,6 +18,56 @@ namespace pkg::zip {
 class ZipPackage;
 class ZipPkgStream;
 
+// The open streams of a file, in the order opened: nearly always none or
+// one, which need no heap block.
+class ZipStreamList {
+public:
+    void Add(ZipPkgStream* stream) {
+        if (one_ == nullptr && more_.empty()) {
+            one_ = stream;
+            return;
+        }
+        if (more_.empty()) {
+            more_.push_back(one_);
+            one_ = nullptr;
+        }
+        more_.push_back(stream);
+    }
+    // Whether the stream was in the list.
+    bool Remove(const ZipPkgStream* stream) {
+        if (one_ == stream) {
+            one_ = nullptr;
+            return true;
+        }
+        const bool found = std::erase(more_, stream) != 0;
+        // The list holds no memory while it is empty.
+        if (more_.empty()) more_.shrink_to_fit();
+        return found;
+    }
+    // Calls f for each stream of a copy of the list (f may change the list).
+    template <typename F>
+    void ForEach(F&& f) const {
+        if (one_ != nullptr) {
+            ZipPkgStream* only = one_;
+            f(only);
+            return;
+        }
+        for (ZipPkgStream* stream : std::vector<ZipPkgStream*>(more_)) f(stream);
+    }
+    template <typename P>
+    bool Any(P&& p) const {
+        if (one_ != nullptr) return p(static_cast<const ZipPkgStream*>(one_));
+        for (const ZipPkgStream* stream : more_) {
+            if (p(stream)) return true;
+        }
+        return false;
+    }
+
+private:
+    ZipPkgStream* one_ = nullptr;      // the list when it holds one stream
+    std::vector<ZipPkgStream*> more_;  // the list when it holds more
+};
+
 // A directory entry. Directories need no record of their own; one without a
 // record is new and not yet created until Create.
 class ZipPkgDirectory : public ZipPkgEntry, public virtual IPkgDirectory {
@@ -104,6 +154,9 @@ public:
     // itself, open for reading too): an entry that exists only in the update.
     bool ReadsFromUpdate() const;
     ZpCentralDirEntry& PendingRecord() const;
+    // The new local header while the entry's data are being written (24
+    // without it).
+    ZpLocalFileEntry& PendingLocalHeader() const;
     uint64_t CurrentHeaderLength() const;
     uint64_t PendingHeaderLength() const;
     // Writes the pending local header at its offset in the target: encoded
@@ -113,6 +166,14 @@ public:
     // The bytes of the pending local header, made with the header
     // properties the entry's records were prepared with.
     std::string EncodePendingLocalHeader() const;
+    // The same into out (its content replaced, its capacity kept).
+    void EncodePendingLocalHeader(std::string& out) const;
+    // The data of a stream straight into the target are complete, and no
+    // byte of them or of the header written yet: on a seekable target without
+    // a data descriptor or Zip64 field, the header and its bytes (encoded by
+    // EncodePendingLocalHeader) get the sizes and CRC-32 that closing would
+    // patch into them.
+    void FillPendingLocalHeader(std::string& bytes, uint64_t size, uint64_t compressedSize);
     // The data of a stream straight into the target are complete: sizes,
     // Zip64 form and, when no byte was written, the local header.
     void CompleteTargetRecords(bool raw, uint64_t size, uint64_t compressedSize, bool headerWritten);
@@ -133,7 +194,7 @@ private:
 
     uint64_t ownSize_ = 0;
     uint32_t ownCrc32_ = 0;
-    std::vector<ZipPkgStream*> streams_;
+    ZipStreamList streams_;
     ZipSpoolFile spool_;
 };
 

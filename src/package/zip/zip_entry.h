@@ -30,6 +30,10 @@ protected:
 
     std::optional<ZpLocalHeaderFacts> localHeader_;    // as read from the archive or last committed
     std::unique_ptr<ZpLocalFileEntry> newLocalHeader_;  // written in the current update
+    // What is kept of the new local header once the entry's data are written
+    // (the header itself then goes).
+    std::optional<ZpLocalHeaderFacts> newLocalFacts_;
+    bool HasNewLocalHeader() const { return newLocalHeader_ != nullptr || newLocalFacts_.has_value(); }
     ZpCentralDirEntry* centralRecord_ = nullptr;        // owned by the current central directory
     ZpCentralDirEntry* newCentralRecord_ = nullptr;     // owned by the new central directory
     ZpHeaderProperties newHeaderProperties_;            // what the new local header was made with

@@ -89,7 +89,7 @@ void ZipPkgFile::OpenStream(std::shared_ptr<IPkgStream>& out, uint32_t mode, boo
     }
     std::shared_ptr<ZipPkgStream> stream;
     try {
-        stream = std::make_shared<ZipPkgStream>(*this, mode, streamRaw, spooled);
+        stream = ZipPkgStream::Open(*this, mode, streamRaw, spooled);
     } catch (...) {
         if (straight) {
             package.ClearActiveWriter(this);
@@ -99,21 +99,19 @@ void ZipPkgFile::OpenStream(std::shared_ptr<IPkgStream>& out, uint32_t mode, boo
         }
         throw;
     }
-    streams_.push_back(stream.get());
+    streams_.Add(stream.get());
+    if (output) package.OutputStreamListed();
     out = std::move(stream);
 }
 
 bool ZipPkgFile::HasOpenOutput() const {
-    for (const ZipPkgStream* s : streams_) {
-        if (s->Buffer() != nullptr && s->Buffer()->IsOutput()) return true;
-    }
-    return false;
+    return streams_.Any([](const ZipPkgStream* s) { return s->Buffer() != nullptr && s->Buffer()->IsOutput(); });
 }
 
 // ---------------------------------------------------------------- records
 
 bool ZipPkgFile::ReadsFromUpdate() const {
-    return centralRecord_ == nullptr && newCentralRecord_ != nullptr && newLocalHeader_ &&
+    return centralRecord_ == nullptr && newCentralRecord_ != nullptr && HasNewLocalHeader() &&
            Package()->UpdateTargetReadable() && Package()->ActiveWriter() != this && !HasOpenOutput();
 }
 
@@ -123,7 +121,7 @@ ZpCentralDirEntry& ZipPkgFile::CurrentRecord() const {
 }
 
 ZpCentralDirEntry& ZipPkgFile::PendingRecord() const {
-    if (newCentralRecord_ == nullptr || !newLocalHeader_) ThrowPackageError(kPkgErrIllegalState);
+    if (newCentralRecord_ == nullptr || !HasNewLocalHeader()) ThrowPackageError(kPkgErrIllegalState);
     return *newCentralRecord_;
 }
 
@@ -133,17 +131,29 @@ uint64_t ZipPkgFile::CurrentHeaderLength() const {
 }
 
 std::string ZipPkgFile::EncodePendingLocalHeader() const {
-    PendingRecord();
     std::string bytes;
-    // The fixed part, the name and the extra field with room for the
-    // package's own field: one allocation.
-    bytes.reserve(64 + newLocalHeader_->fileName.size() + newLocalHeader_->extra.size());
-    AppendLocalFileHeader(bytes, *newLocalHeader_, newHeaderProperties_);
+    EncodePendingLocalHeader(bytes);
     return bytes;
+}
+
+ZpLocalFileEntry& ZipPkgFile::PendingLocalHeader() const {
+    PendingRecord();
+    if (!newLocalHeader_) ThrowPackageError(kPkgErrIllegalState);
+    return *newLocalHeader_;
+}
+
+void ZipPkgFile::EncodePendingLocalHeader(std::string& out) const {
+    ZpLocalFileEntry& local = PendingLocalHeader();
+    out.clear();
+    // The fixed part, the name and the extra field with room for the
+    // package's own field: one allocation at most.
+    out.reserve(64 + local.fileName.size() + local.extra.size());
+    AppendLocalFileHeader(out, local, newHeaderProperties_);
 }
 
 uint64_t ZipPkgFile::PendingHeaderLength() const {
     PendingRecord();
+    if (!newLocalHeader_) return newLocalFacts_->headerLength;
     return EncodePendingLocalHeader().size();
 }
 
@@ -161,14 +171,29 @@ void ZipPkgFile::CompleteTargetRecords(bool raw, uint64_t size, uint64_t compres
     // Raw data of a compressed entry: the uncompressed size is the one the
     // record carries, or the one the caller declared.
     if (raw && compression_ != kPkgStored && size >= 1) size = GetSize();
-    SetEntrySizes(PendingRecord(), newLocalHeader_.get(), size, compressedSize);
+    SetEntrySizes(PendingRecord(), &PendingLocalHeader(), size, compressedSize);
     if (!headerWritten) WritePendingLocalHeader();
+}
+
+void ZipPkgFile::FillPendingLocalHeader(std::string& bytes, uint64_t size, uint64_t compressedSize) {
+    ZpCentralDirEntry& record = PendingRecord();
+    ZpLocalFileEntry& local = PendingLocalHeader();
+    if ((local.flags & kFlagSizesInDescriptor) || local.zip64 || !Package()->UpdateTarget()->IsSeekable() ||
+        size >= kZip64Marker || compressedSize >= kZip64Marker || bytes.size() < kLocalHeaderSize) {
+        return;
+    }
+    // The CRC-32 as recorded; a policy that clears it is applied at closing,
+    // which then patches the header as before.
+    FillLocalHeaderSizes(local, record.crc32, compressedSize, size);
+    PutLE32(reinterpret_cast<uint8_t*>(bytes.data()) + 14, local.crc32);
+    PutLE32(reinterpret_cast<uint8_t*>(bytes.data()) + 18, local.compressedSize);
+    PutLE32(reinterpret_cast<uint8_t*>(bytes.data()) + 22, local.uncompressedSize);
 }
 
 void ZipPkgFile::FinishLocalHeader() {
     ZipPackage& package = *Package();
     ZpCentralDirEntry& record = PendingRecord();
-    ZpLocalFileEntry& local = *newLocalHeader_;
+    ZpLocalFileEntry& local = PendingLocalHeader();
     IPkgFSFile& target = *package.UpdateTarget();
     if (package.QueryPolicy(kPolicyCrc, nullptr) == kCrcCleared) record.crc32 = 0;
     const bool seekable = target.IsSeekable();
@@ -221,17 +246,16 @@ void ZipPkgFile::WriteFailed(bool spooled) {
 // ---------------------------------------------------------------- closing
 
 void ZipPkgFile::StreamClosed(ZipPkgStream& stream, bool ok) {
-    struct Unlist {
-        std::vector<ZipPkgStream*>& list;
-        ZipPkgStream* stream;
-        ~Unlist() {
-            std::erase(list, stream);
-            // A file's streams come and go one at a time: the list holds no
-            // memory while it is empty.
-            if (list.empty()) list.shrink_to_fit();
-        }
-    } unlist{streams_, &stream};
     const ZipPkgStreamBuf* buffer = stream.Buffer();
+    struct Unlist {
+        ZipStreamList& list;
+        ZipPkgStream* stream;
+        ZipPackage& package;
+        bool output;
+        ~Unlist() {
+            if (list.Remove(stream) && output) package.OutputStreamUnlisted();
+        }
+    } unlist{streams_, &stream, *Package(), buffer != nullptr && buffer->IsOutput()};
     if (buffer == nullptr || !buffer->IsOutput()) return;
     if (buffer->IsSpooled()) {
         try {
@@ -255,6 +279,10 @@ void ZipPkgFile::StreamClosed(ZipPkgStream& stream, bool ok) {
     }
     try {
         FinishLocalHeader();
+        // The header is complete in the target: only its facts are needed
+        // from now on.
+        newLocalFacts_ = ZpLocalHeaderFacts{newLocalHeader_->compression, newLocalHeader_->HeaderLength()};
+        newLocalHeader_.reset();
         if (spool_.IsOpen()) spool_.CloseHandle();
     } catch (...) {
         package.MarkUpdateBroken();
@@ -264,24 +292,24 @@ void ZipPkgFile::StreamClosed(ZipPkgStream& stream, bool ok) {
 
 void ZipPkgFile::CloseStreams() {
     std::exception_ptr failure;
-    for (ZipPkgStream* stream : std::vector<ZipPkgStream*>(streams_)) {
+    streams_.ForEach([&](ZipPkgStream* stream) {
         try {
             stream->Close();
         } catch (...) {
             if (!failure) failure = std::current_exception();
         }
-    }
+    });
     if (failure) std::rethrow_exception(failure);
 }
 
 void ZipPkgFile::AbandonTargetStreams() noexcept {
-    for (ZipPkgStream* stream : std::vector<ZipPkgStream*>(streams_)) {
+    streams_.ForEach([&](ZipPkgStream* stream) {
         const ZipPkgStreamBuf* buffer = stream->Buffer();
         if (buffer != nullptr && buffer->IsOutput() && !buffer->IsSpooled()) {
             stream->Abandon();
-            std::erase(streams_, stream);
+            if (streams_.Remove(stream)) Package()->OutputStreamUnlisted();
         }
-    }
+    });
 }
 
 void ZipPkgFile::CloseStreamsAndSpool() {

@@ -137,6 +137,10 @@ public:
     // Something written in this update failed: it cannot be committed.
     void MarkUpdateBroken() { updateBroken_ = true; }
     bool MimetypeWritten() const { return mimetypeWritten_; }
+    // Output streams of the package's files, counted while their files list
+    // them.
+    void OutputStreamListed() { ++outputStreams_; }
+    void OutputStreamUnlisted() { --outputStreams_; }
     void SetMimetypeWritten() { mimetypeWritten_ = true; }
 
 private:
@@ -192,6 +196,7 @@ private:
     std::shared_ptr<ZipSpoolStore> spoolStore_;
     std::unique_ptr<ZpCentralDir> newCentralDir_;     // built during an update
     bool mimetypeWritten_ = false;
+    uint64_t outputStreams_ = 0;                      // open output streams of the entries
     uint32_t conformanceStatus_ = 0;                  // 0, 46 or 47
     bool mimetypeRepair_ = false;                     // rewrite "mimetype" first at the next save-as
     bool updateBroken_ = false;                       // a write of this update failed

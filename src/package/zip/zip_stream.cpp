@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <utility>
 
 #include "package/package_exception.h"
 #include "package/zip/zip_entries.h"
@@ -14,8 +15,8 @@ namespace pkg::zip {
 
 // ---------------------------------------------------------------- buffer
 
-ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled)
-    : file_(file), mode_(mode), raw_(raw), spooled_(spooled) {
+ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled, std::string& header)
+    : file_(file), mode_(mode), raw_(raw), spooled_(spooled), header_(header) {
     char* const get = area_ + kPutBack;
     setg(get, get, get);
     const bool output = IsOutput();
@@ -32,12 +33,13 @@ ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool
         ZpCentralDirEntry& record = file.PendingRecord();
         // The header is encoded once: its length places the data, and the
         // same bytes go before the first byte written.
-        header_ = file.EncodePendingLocalHeader();
+        file.EncodePendingLocalHeader(header_);
         const int64_t start = static_cast<int64_t>(record.localHeaderOffset64 + header_.size());
         // Raw data keep the CRC-32 of the record they come with, or the one
         // the caller declared.
         record.crc32 = raw ? file.GetCRC32() : static_cast<uint32_t>(crc32(0, nullptr, 0));
         data_.emplace(file.Owner().UpdateTarget(), method, start, start, true);
+        data_->SetPrefix(this, static_cast<int64_t>(record.localHeaderOffset64));
         return;
     }
     // An entry that exists only in the running update is read where the
@@ -68,10 +70,6 @@ void ZipPkgStreamBuf::WriteBytes(const void* data, uint64_t length) {
     if (!open_ || !IsOutput()) ThrowPackageError(kPkgErrUnsupported);
     if (length == 0) return;
     try {
-        if (!spooled_ && !headerWritten_) {
-            file_.WritePendingLocalHeader(header_);
-            headerWritten_ = true;
-        }
         if (!spooled_ && !raw_) {
             ZpCentralDirEntry& record = file_.PendingRecord();
             record.crc32 = static_cast<uint32_t>(crc32_z(record.crc32, static_cast<const Bytef*>(data), length));
@@ -96,8 +94,14 @@ void ZipPkgStreamBuf::Close() {
         return;
     }
     file_.CompleteTargetRecords(raw_, static_cast<uint64_t>(size_),
-                                static_cast<uint64_t>(data_->End() - data_->Start()), headerWritten_);
-    headerWritten_ = true;
+                                static_cast<uint64_t>(data_->End() - data_->Start()), !data_->PrefixPending());
+}
+
+const std::string& ZipPkgStreamBuf::PrefixBytes(bool complete, uint64_t compressedLength) {
+    // Data deflated whole before any byte was written: the header is written
+    // once, as closing would patch it.
+    if (complete && !raw_) file_.FillPendingLocalHeader(header_, static_cast<uint64_t>(size_), compressedLength);
+    return header_;
 }
 
 void ZipPkgStreamBuf::Abandon() noexcept {
@@ -201,18 +205,93 @@ ZipPkgStreamBuf::pos_type ZipPkgStreamBuf::seekpos(pos_type position, std::ios_b
 
 // ---------------------------------------------------------------- stream
 
-ZipPkgStream::ZipPkgStream(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled)
-    : BasePkgStream(nullptr), keep_(file), file_(file), buffer_(std::in_place, file, mode, raw, spooled) {
+namespace {
+
+// The thread's spare stream object. The pointer stays valid through the
+// thread's end; the reaper deletes the spare then, and later streams of the
+// thread are deleted instead of kept.
+thread_local ZipPkgStream* t_spareStream = nullptr;
+thread_local bool t_spareGone = false;
+struct SpareStreamReaper {
+    bool armed = false;
+    ~SpareStreamReaper() {
+        t_spareGone = true;
+        delete std::exchange(t_spareStream, nullptr);
+    }
+};
+thread_local SpareStreamReaper t_spareReaper;
+
+}  // namespace
+
+std::shared_ptr<ZipPkgStream> ZipPkgStream::Open(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled) {
+    ZipPkgStream* object = std::exchange(t_spareStream, nullptr);
+    if (object == nullptr) object = new ZipPkgStream();
+    // The holder exists before the stream is bound: a failure to make it or
+    // to bind hands the unbound object to the recycler.
+    std::shared_ptr<ZipPkgStream> stream(object, Recycler{});
+    stream->Bind(file, mode, raw, spooled);
+    return stream;
+}
+
+void ZipPkgStream::Bind(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled) {
+    IPkgEntry& entry = file;
+    entry.AddRef();
+    entry_ = &entry;
+    file_ = &file;
+    buffer_.emplace(file, mode, raw, spooled, header_);
     rdbuf(&*buffer_);
     exceptions(std::ios_base::badbit);
 }
 
-ZipPkgStream::~ZipPkgStream() {
+void ZipPkgStream::Unbind() noexcept {
     try {
         Close();
     } catch (...) {
     }
+    file_ = nullptr;
+    if (IPkgEntry* entry = std::exchange(entry_, nullptr)) entry->Release();
 }
+
+bool ZipPkgStream::Recycle() noexcept {
+#if defined(__GLIBCXX__)
+    // Callbacks and words a caller registered live in the base's own
+    // storage, which a new stream starts without.
+    if (_M_callbacks != nullptr || _M_word != _M_local_word) return false;
+    for (const _Words& word : _M_local_word) {
+        if (word._M_pword != nullptr || word._M_iword != 0) return false;
+    }
+    try {
+        // A new stream takes the global locale.
+        if (!(getloc() == std::locale())) return false;
+    } catch (...) {
+        return false;
+    }
+    rdbuf(nullptr);
+    exceptions(std::ios_base::goodbit);
+    clear();
+    flags(std::ios_base::skipws | std::ios_base::dec);
+    width(0);
+    precision(6);
+    tie(nullptr);
+    _M_fill_init = false;
+    _M_gcount = 0;
+    return true;
+#else
+    return false;
+#endif
+}
+
+void ZipPkgStream::Recycler::operator()(ZipPkgStream* stream) const noexcept {
+    stream->Unbind();
+    if (!t_spareGone && t_spareStream == nullptr && stream->Recycle()) {
+        t_spareReaper.armed = true;
+        t_spareStream = stream;
+        return;
+    }
+    delete stream;
+}
+
+ZipPkgStream::~ZipPkgStream() { Unbind(); }
 
 void ZipPkgStream::Close() {
     if (!buffer_) return;
@@ -223,7 +302,7 @@ void ZipPkgStream::Close() {
         failure = std::current_exception();
     }
     try {
-        file_.StreamClosed(*this, failure == nullptr);
+        file_->StreamClosed(*this, failure == nullptr);
     } catch (...) {
         if (!failure) failure = std::current_exception();
     }
@@ -233,7 +312,7 @@ void ZipPkgStream::Close() {
     if (failure) std::rethrow_exception(failure);
 }
 
-IPkgFile* ZipPkgStream::GetFile() { return &file_; }
+IPkgFile* ZipPkgStream::GetFile() { return file_; }
 
 void ZipPkgStream::Abandon() noexcept {
     if (!buffer_) return;

@@ -23,14 +23,16 @@ class ZipPkgFile;
 class ZpCentralDirEntry;
 class ZpLocalFileEntry;
 
-class ZipPkgStreamBuf : public std::streambuf {
+class ZipPkgStreamBuf : public std::streambuf, private ZipDataPrefix {
 public:
     static constexpr int kPutBack = 4;
     static constexpr int kGetBuffer = 6;
 
-    // spooled: the stream works on the entry's spool file. Throws what making
-    // the data object throws.
-    ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled);
+    // spooled: the stream works on the entry's spool file. header: where the
+    // local header of a stream straight into the update target is kept (its
+    // capacity outlives the buffer). Throws what making the data object
+    // throws.
+    ZipPkgStreamBuf(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled, std::string& header);
     ~ZipPkgStreamBuf() override;
 
     bool IsOpen() const { return open_; }
@@ -58,6 +60,9 @@ protected:
     pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
 
 private:
+    // The local header before the first byte of a stream straight into the
+    // update target; data complete before then get their sizes in it.
+    const std::string& PrefixBytes(bool complete, uint64_t compressedLength) override;
     int64_t LogicalPosition() const { return transferred_ - (egptr() - gptr()); }
     // Moves a compressed input stream onto the entry's expanded spool.
     void SwitchToSpool();
@@ -67,8 +72,7 @@ private:
     bool raw_;
     bool open_ = true;
     bool spooled_;
-    bool headerWritten_ = false;
-    std::string header_;  // the local header of a stream straight into the update target
+    std::string& header_;  // the local header of a stream straight into the update target
     char area_[kPutBack + kGetBuffer] = {};
     int64_t transferred_ = 0;
     int64_t size_ = 0;
@@ -78,9 +82,13 @@ private:
 
 class ZipPkgStream : public BasePkgStream {
 public:
-    // Holds a reference to the file; failures of the buffer throw out of the
-    // stream's operations (the bad bit rethrows).
-    ZipPkgStream(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled);
+    // A stream of the file, holding a reference to it; failures of the buffer
+    // throw out of the stream's operations (the bad bit rethrows). Throws
+    // what making the buffer throws. The object comes from a per-thread
+    // spare when there is one: a stream whose last holder lets go is kept
+    // for the next one when nothing of its format state is left that a new
+    // stream would not have (see Recycle).
+    static std::shared_ptr<ZipPkgStream> Open(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled);
     // Closes; failures are swallowed (the entry is then left unfinished).
     ~ZipPkgStream() override;
 
@@ -97,20 +105,26 @@ public:
     const ZipPkgStreamBuf* Buffer() const { return buffer_ ? &*buffer_ : nullptr; }
 
 private:
-    // One reference to the file for the stream's lifetime, dropped last.
-    class FileReference {
-    public:
-        explicit FileReference(IPkgEntry& entry) : entry_(entry) { entry_.AddRef(); }
-        ~FileReference() { entry_.Release(); }
-        FileReference(const FileReference&) = delete;
-        FileReference& operator=(const FileReference&) = delete;
-
-    private:
-        IPkgEntry& entry_;
+    // The deleter of the holders: closes the stream, lets go of the file and
+    // keeps the object as the thread's spare or deletes it.
+    struct Recycler {
+        void operator()(ZipPkgStream* stream) const noexcept;
     };
 
-    FileReference keep_;
-    ZipPkgFile& file_;
+    ZipPkgStream() : BasePkgStream(nullptr) {}
+    // Makes the buffer over the file and takes a reference to the file.
+    void Bind(ZipPkgFile& file, uint32_t mode, bool raw, bool spooled);
+    // Closes (failures swallowed) and drops the file's reference.
+    void Unbind() noexcept;
+    // Brings an unbound stream back to the state of a new one; false when
+    // that cannot be done (a callback or a word was registered, another
+    // locale imbued, or the standard library is not one whose stream state
+    // is known here).
+    bool Recycle() noexcept;
+
+    IPkgEntry* entry_ = nullptr;  // the reference held, dropped last
+    ZipPkgFile* file_ = nullptr;
+    std::string header_;  // the buffer's local header storage
     // Made in place; empty once the stream is closed or abandoned.
     std::optional<ZipPkgStreamBuf> buffer_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "package/package_exception.h"
 
@@ -201,8 +202,13 @@ size_t ZipPkgStreamData::ReadInflated(uint8_t* out, size_t length) {
     return produced;
 }
 
-void ZipPkgStreamData::WriteToFile(const uint8_t* data, size_t length) {
+void ZipPkgStreamData::WriteToFile(const uint8_t* data, size_t length, bool complete) {
     if (length == 0) return;
+    if (prefix_ != nullptr) {
+        const std::string& bytes = std::exchange(prefix_, nullptr)->PrefixBytes(complete, length);
+        if (file_->IsSeekable() && file_->Tell() != prefixAt_) file_->Seek(prefixAt_, 0);
+        file_->Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    }
     PositionFile();
     size_t done = 0;
     while (done < length) {
@@ -286,7 +292,7 @@ void ZipPkgStreamData::Finish() {
             zs_->next_out = chunk;
             zs_->avail_out = sizeof chunk;
             status = deflate(zs_, Z_FINISH);
-            WriteToFile(chunk, sizeof chunk - zs_->avail_out);
+            WriteToFile(chunk, sizeof chunk - zs_->avail_out, status == Z_STREAM_END);
         } while (status == Z_OK);
     }
     zInit_ = false;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include <zlib.h>
 
@@ -21,6 +22,18 @@
 namespace pkg::zip {
 
 inline constexpr size_t kZipChunkSize = 4096;
+
+// Bytes written right before the data's first byte (an entry's local
+// header), given by the data's owner when they are needed.
+class ZipDataPrefix {
+public:
+    // complete: the data are whole, compressedLength bytes, and none is
+    // written yet (the bytes may then carry the final sizes).
+    virtual const std::string& PrefixBytes(bool complete, uint64_t compressedLength) = 0;
+
+protected:
+    ~ZipDataPrefix() = default;
+};
 
 class ZipPkgStreamData {
 public:
@@ -59,6 +72,14 @@ public:
     void Repoint(std::shared_ptr<IPkgFSFile> file, int64_t start, int64_t position, int64_t end);
     // Moves the read or write position.
     void SetPosition(int64_t position) { position_ = position; }
+    // Output: the prefix's bytes go at position at before the first byte of
+    // data that reaches the file (not owned).
+    void SetPrefix(ZipDataPrefix* prefix, int64_t at) {
+        prefix_ = prefix;
+        prefixAt_ = at;
+    }
+    // Whether the prefix is still to be written.
+    bool PrefixPending() const { return prefix_ != nullptr; }
 
     const std::shared_ptr<IPkgFSFile>& File() const { return file_; }
     uint32_t Method() const { return method_; }
@@ -76,7 +97,8 @@ private:
     size_t ReadInflated(uint8_t* out, size_t length);
     // Called when the data are complete: size and CRC-32 against the record.
     void CheckComplete();
-    void WriteToFile(const uint8_t* data, size_t length);
+    // complete: these are all the data (deflated in one piece).
+    void WriteToFile(const uint8_t* data, size_t length, bool complete = false);
     // Passes input through deflate without flushing; the count taken.
     size_t DeflateInput(const uint8_t* data, size_t length);
     // Deflates the bytes held back, if any.
@@ -109,6 +131,8 @@ private:
     // bytes held back (taken from a per-thread cache and given back).
     std::unique_ptr<uint8_t[]> input_;
     size_t held_ = 0;
+    ZipDataPrefix* prefix_ = nullptr;
+    int64_t prefixAt_ = 0;
 };
 
 }  // namespace pkg::zip

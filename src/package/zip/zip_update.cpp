@@ -53,7 +53,10 @@ void ZipPkgEntry::CommitUpdate() {
     if (newLocalHeader_) {
         localHeader_ = ZpLocalHeaderFacts{newLocalHeader_->compression, newLocalHeader_->HeaderLength()};
         newLocalHeader_.reset();
+    } else if (newLocalFacts_) {
+        localHeader_ = newLocalFacts_;
     }
+    newLocalFacts_.reset();
     centralRecord_ = newCentralRecord_;
     newCentralRecord_ = nullptr;
     if (centralRecord_ != nullptr) {
@@ -67,6 +70,7 @@ void ZipPkgEntry::CommitUpdate() {
 
 void ZipPkgEntry::AbortUpdate() {
     newLocalHeader_.reset();
+    newLocalFacts_.reset();
     newCentralRecord_ = nullptr;
 }
 
@@ -98,6 +102,7 @@ void ZipPackage::PrepareEntryRecords(ZipPkgEntry& entry, bool copyExisting) {
         newCentralDir_->Remove(entry.newCentralRecord_);
         entry.newCentralRecord_ = nullptr;
         entry.newLocalHeader_.reset();
+        entry.newLocalFacts_.reset();
     }
     IPkgFSFile& target = *updateTarget_;
     const bool seekable = target.IsSeekable();
@@ -127,6 +132,7 @@ void ZipPackage::PrepareEntryRecords(ZipPkgEntry& entry, bool copyExisting) {
     try {
         entry.newCentralRecord_ = record.get();
         entry.newLocalHeader_ = BuildLocalHeader(*this, *record, seekable, entry.crc32_, props);
+        entry.newLocalFacts_.reset();
         entry.newHeaderProperties_ = props;
     } catch (...) {
         newCentralDir_->Remove(record.get());
@@ -259,10 +265,12 @@ void ZipPackage::EndUpdate() {
     if (updateBroken_) ThrowPackageError(kPkgErrWritingFile);
     // An entry still being written would be committed cut short: the update
     // stays open until its stream is closed.
-    for (const auto& [path, held] : entries_) {
-        ZipPkgFile* file = held.file;
-        if (file != nullptr && !file->IsDeleted() && file->HasOpenOutput())
-            ThrowPackageError(kPkgErrIllegalState);
+    if (outputStreams_ != 0) {
+        for (const auto& [path, held] : entries_) {
+            ZipPkgFile* file = held.file;
+            if (file != nullptr && !file->IsDeleted() && file->HasOpenOutput())
+                ThrowPackageError(kPkgErrIllegalState);
+        }
     }
     properties_->CommitUpdate();
     if (ZipPkgFile* writer = activeWriter_) {
