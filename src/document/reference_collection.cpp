@@ -206,8 +206,8 @@ public:
                 return 0;
             }
             XmlParser* parser = ParserOf(context_);
-            const uint32_t line = parser != nullptr ? parser->XmlParser::CurrentLine() : 0;
-            const uint32_t column = parser != nullptr ? parser->XmlParser::CurrentColumn() : 0;
+            const uint32_t line = parser != nullptr ? parser->CurrentLine() : 0;
+            const uint32_t column = parser != nullptr ? parser->CurrentColumn() : 0;
             context_.matches.Add(index_, line, column, value);
             return 0;
         } catch (...) {
@@ -228,7 +228,7 @@ void DKMFilter_StartElementHandler(ParsingUserData& context, const char* name,
     try {
         const FilterExpatName view(name);
         const FilterExpatAttributes attributeView(attributes);
-        context.filter->URUZFilter::startElement(view, &attributeView);
+        context.filter->startElement(view, &attributeView);
     } catch (...) {
         context.failed = true;
         if (XmlParser* parser = ParserOf(context)) parser->Stop(kXmlStopCode);
@@ -236,7 +236,7 @@ void DKMFilter_StartElementHandler(ParsingUserData& context, const char* name,
 }
 void DKMFilter_EndElementHandler(ParsingUserData& context, const char* name) {
     try {
-        context.filter->URUZFilter::endElement(FilterExpatName(name));
+        context.filter->endElement(FilterExpatName(name));
     } catch (...) {
         context.failed = true;
         if (XmlParser* parser = ParserOf(context)) parser->Stop(kXmlStopCode);

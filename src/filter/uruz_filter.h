@@ -191,7 +191,7 @@ class URUZFilterProcessor;
 
 // ---------------------------------------------------------------- filter --
 
-class URUZFilter : public URUZFilterEventHandler {
+class URUZFilter final : public URUZFilterEventHandler {
 public:
     URUZFilter();
     URUZFilter(URUZPrefixResolver resolver, void* resolverUserData);

@@ -122,7 +122,7 @@ struct XmlParseResult {
 // reference over the budget stops the parse before any event of its
 // expansion is delivered. expat's amplification guard bounds the work of an
 // expansion that is cut off this way.
-class XmlParser : public ParserHandle {
+class XmlParser final : public ParserHandle {
 public:
     // The chunk size of the DKM and TLF readers and of the memory feed.
     static constexpr size_t kDefaultChunkSize = 16192;
