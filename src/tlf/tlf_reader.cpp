@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "frame/error.h"
 #include "frame/records/attribute_group_fields.h"
@@ -350,7 +351,14 @@ uint32_t TLFReaderSeverity(uint32_t code) {
     }
 }
 
-::TRSError* TLFStartElement(OrvalisTLFReaderData& context, const char** attributes, int32_t id) {
+namespace {
+
+// TLFStartElement for one element id known when compiled (Id 1..13), so that
+// the steps of other elements fold away, or for `runtimeId` (Id 0).
+template <int32_t Id>
+::TRSError* StartTLFElementOf(OrvalisTLFReaderData& context, const char** attributes,
+                              int32_t runtimeId) {
+    const int32_t id = Id != 0 ? Id : runtimeId;
     OrvalisTLFData& tlf = context.tlf;
     const bool textFlow = id == kTextFlow;
     // The inherited formats; a TextFlow inherits nothing.
@@ -553,6 +561,20 @@ uint32_t TLFReaderSeverity(uint32_t code) {
             break;
     }
     return result;
+}
+
+using StartTLFElementFunction = ::TRSError* (*)(OrvalisTLFReaderData&, const char**, int32_t);
+
+// StartTLFElementOf by id: entry 0 for the ids outside 1..13.
+constexpr auto kStartTLFElement = []<int32_t... Ids>(std::integer_sequence<int32_t, Ids...>) {
+    return std::array<StartTLFElementFunction, sizeof...(Ids)>{&StartTLFElementOf<Ids>...};
+}(std::make_integer_sequence<int32_t, kImg + 1>());
+
+}  // namespace
+
+::TRSError* TLFStartElement(OrvalisTLFReaderData& context, const char** attributes, int32_t id) {
+    const auto at = static_cast<uint32_t>(id) < kStartTLFElement.size() ? static_cast<uint32_t>(id) : 0u;
+    return kStartTLFElement[at](context, attributes, id);
 }
 
 bool TLFNestingRefused(const OrvalisTLFReaderData& context, int32_t id) {
