@@ -349,6 +349,7 @@ template <int32_t Id>
     return EndTaggedTLFElement<Id>(context, Id, true);
 }
 
+// EndInnermostTLFElement by id - 1.
 constexpr auto kEndInnermostTLFElement = []<int32_t... Ids>(std::integer_sequence<int32_t, Ids...>) {
     return std::array<::TRSError* (*)(OrvalisTLFReaderData&), sizeof...(Ids)>{
         &EndInnermostTLFElement<Ids + 1>...};
