@@ -51,17 +51,22 @@ constexpr uint8_t kElementGroups[15] = {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// One attribute an element may take: where its value goes, how it is read
-// (the kinds of attribute_group.h) and its limits. A keyword of a kind that
-// pairs a kind word with a value sets the value to `def` (unless the row has
+struct Row;
+
+// Reads one value into a row's member: 0, or the code to report.
+using ApplyFunction = uint32_t (*)(const Row&, const char*, TLFWorkingRecords&);
+
+// One attribute an element may take: where its value goes and how it is read
+// (the kinds of attribute_group.h, as one function per row that knows both
+// when compiled), and its limits. A keyword of a kind that pairs a kind word
+// with a value sets the value to `def` (unless the row has
 // kAttrKeywordKeepsValue).
 struct Row {
     const char* name;
     uint8_t group;
     AttrKind kind;
     uint16_t rules = 0;
-    void* (*at)(TLFWorkingRecords&) = nullptr;          // the member the value goes to
-    uint32_t* (*kindAt)(TLFWorkingRecords&) = nullptr;  // its kind word, for the combined kinds
+    ApplyFunction apply = nullptr;
     const NameTable* words = nullptr;
     double min = -kInfinity;
     double max = kInfinity;
@@ -90,13 +95,27 @@ struct CharacterRecord {
     static CTLFTextLeafAttrs& Get(TLFWorkingRecords& w) { return w.MutableLeaf(); }
 };
 
-template <class Record, const auto& Fields, std::size_t I>
-void* MemberAt(TLFWorkingRecords& w) {
-    return &(Record::Get(w).*std::get<I>(Fields).member);
-}
-template <class Record, const auto& Fields, std::size_t I>
-uint32_t* KindAt(TLFWorkingRecords& w) {
-    return &(Record::Get(w).*std::get<I>(Fields).kindMember);
+struct InlineRecord {
+    static TLFInlineValues& Get(TLFWorkingRecords& w) { return *w.inlineValues; }
+};
+
+template <AttrKind K>
+uint32_t ApplyValue(const Row& row, const char* text, void* member, uint32_t* kindWord);
+
+// The apply function of a row of kind K whose member (and kind word) lie in
+// Record: the record is found only for a value there is to read.
+template <class Record, AttrKind K, auto Member, auto KindMember>
+uint32_t ApplyRow(const Row& row, const char* text, TLFWorkingRecords& w) {
+    if constexpr (!kAttrHasMember<K>) {
+        return kFXGReaderInvalidAttribute;
+    } else {
+        if (text == nullptr) return kFXGReaderInvalidValue;
+        auto& record = Record::Get(w);
+        void* member = &(record.*Member);
+        uint32_t* kindWord = nullptr;
+        if constexpr (kAttrHasKind<K>) kindWord = &(record.*KindMember);
+        return ApplyValue<K>(row, text, member, kindWord);
+    }
 }
 
 // Whether a row is an attribute the reader reads.
@@ -124,8 +143,13 @@ constexpr auto GroupRows() {
                 constexpr AttrKind K = std::tuple_element_t<I, FieldTuple<Fields>>::kKind;
                 if constexpr (kParsed<K>) {
                     Row row{f.name, Group, K, f.rules};
-                    if constexpr (kAttrHasMember<K>) row.at = &MemberAt<Record, Fields, I>;
-                    if constexpr (kAttrHasKind<K>) row.kindAt = &KindAt<Record, Fields, I>;
+                    if constexpr (kAttrHasKind<K>) {
+                        row.apply = &ApplyRow<Record, K, f.member, f.kindMember>;
+                    } else if constexpr (kAttrHasMember<K>) {
+                        row.apply = &ApplyRow<Record, K, f.member, nullptr>;
+                    } else {
+                        row.apply = &ApplyRow<Record, K, nullptr, nullptr>;
+                    }
                     row.words = f.words;
                     row.min = f.min;
                     row.max = f.max;
@@ -144,30 +168,26 @@ constexpr auto GroupRows() {
 
 // ---- Link and image rows ------------------------------------------------------------
 
-// Member accessors (the link and image values are set for `a` and `img`,
-// the only elements with these groups); the pointer type checks the
-// member's type.
-#define ORVL_AT(Type, member)                  \
-    +[](TLFWorkingRecords& w) -> void* {       \
-        Type* p = &w.inlineValues->member;     \
-        return p;                              \
-    }
-#define ORVL_KIND(member) +[](TLFWorkingRecords& w) -> uint32_t* { return &w.inlineValues->member; }
+// The link and image values are set for `a` and `img`, the only elements
+// with these groups.
+template <AttrKind K, auto Member, auto KindMember = nullptr>
+constexpr ApplyFunction kInlineApply = &ApplyRow<InlineRecord, K, Member, KindMember>;
 
 constexpr Row kLinkImageRows[] = {
     // Link attributes (a).
-    Row{"href", kLinkAttrs, AttrKind::Text, 0, ORVL_AT(const char*, href)},
-    Row{"target", kLinkAttrs, AttrKind::Text, 0, ORVL_AT(const char*, target)},
+    Row{"href", kLinkAttrs, AttrKind::Text, 0, kInlineApply<AttrKind::Text, &TLFInlineValues::href>},
+    Row{"target", kLinkAttrs, AttrKind::Text, 0,
+        kInlineApply<AttrKind::Text, &TLFInlineValues::target>},
     // Image attributes (img).
-    Row{"width", kImageAttrs, AttrKind::KindPercent, 0, ORVL_AT(CTLFDoublePercentUnion, width),
-        ORVL_KIND(widthKind), &TLFNumberAutoValue},
-    Row{"height", kImageAttrs, AttrKind::KindPercent, 0, ORVL_AT(CTLFDoublePercentUnion, height),
-        ORVL_KIND(heightKind), &TLFNumberAutoValue},
-    Row{"source", kImageAttrs, AttrKind::Text, 0, ORVL_AT(const char*, source)},
+    Row{"width", kImageAttrs, AttrKind::KindPercent, 0,
+        kInlineApply<AttrKind::KindPercent, &TLFInlineValues::width, &TLFInlineValues::widthKind>,
+        &TLFNumberAutoValue},
+    Row{"height", kImageAttrs, AttrKind::KindPercent, 0,
+        kInlineApply<AttrKind::KindPercent, &TLFInlineValues::height, &TLFInlineValues::heightKind>,
+        &TLFNumberAutoValue},
+    Row{"source", kImageAttrs, AttrKind::Text, 0,
+        kInlineApply<AttrKind::Text, &TLFInlineValues::source>},
 };
-
-#undef ORVL_AT
-#undef ORVL_KIND
 
 template <std::size_t... N>
 constexpr auto JoinRows(const std::array<Row, N>&... parts) {
@@ -293,15 +313,14 @@ constexpr uint32_t kInvalidColor = kFXGReaderInvalidColor;
 constexpr uint32_t kInvalidAttribute = kFXGReaderInvalidAttribute;
 constexpr uint32_t kInvalidNamespace = kFXGReaderInvalidNamespace;
 
-// Reads one value into its member: 0, or the code to report.
-uint32_t Apply(const Row& row, const char* text, TLFWorkingRecords& w) {
-    if (row.kind == AttrKind::Refused) return kInvalidAttribute;
-    if (text == nullptr) return kInvalidValue;
-    void* member = row.at(w);
+// Reads a value of kind K into its member (and kind word): 0, or the code to
+// report.
+template <AttrKind K>
+uint32_t ApplyValue(const Row& row, const char* text, void* member, uint32_t* kindWord) {
     double value = 0;
     bool percent = false;
     uint32_t index = 0;
-    switch (row.kind) {
+    switch (K) {
         case AttrKind::Real:
             if (!ReadNumber(text, false, value, percent) || !InRange(value, row.min, row.max))
                 return kInvalidValue;
@@ -331,32 +350,32 @@ uint32_t Apply(const Row& row, const char* text, TLFWorkingRecords& w) {
             return ParseBlendMode(text, static_cast<uint32_t*>(member)) ? 0 : kInvalidValue;
         case AttrKind::KindReal:
             if (FindWord(*row.words, text, 1, index)) {
-                *row.kindAt(w) = index;
+                *kindWord = index;
                 if (!row.Has(kAttrKeywordKeepsValue))
                     *static_cast<CKTReal*>(member) = CKTReal(row.def);
                 return 0;
             }
             if (!ReadNumber(text, false, value, percent) || !InRange(value, row.min, row.max))
                 return kInvalidValue;
-            *row.kindAt(w) = 0;
+            *kindWord = 0;
             *static_cast<CKTReal*>(member) = CKTReal(value, text);
             return 0;
         case AttrKind::KindCount: {
             if (FindWord(*row.words, text, 1, index)) {
-                *row.kindAt(w) = index;
+                *kindWord = index;
                 *static_cast<uint32_t*>(member) = static_cast<uint32_t>(row.def);
                 return 0;
             }
             uint64_t count = 0;
             if (!ReadCount(text, count) || count > static_cast<uint64_t>(row.max))
                 return kInvalidValue;
-            *row.kindAt(w) = 0;
+            *kindWord = 0;
             *static_cast<uint32_t*>(member) = static_cast<uint32_t>(count);
             return 0;
         }
         case AttrKind::KindColor: {
             if (FindWord(*row.words, text, 1, index)) {
-                *row.kindAt(w) = index;
+                *kindWord = index;
                 *static_cast<CKTColor*>(member) =
                     CKTColor(static_cast<uint8_t>((row.defColor >> 16) & 0xFF),
                              static_cast<uint8_t>((row.defColor >> 8) & 0xFF),
@@ -365,7 +384,7 @@ uint32_t Apply(const Row& row, const char* text, TLFWorkingRecords& w) {
             }
             CKTColor color;
             if (!ReadColor(text, color)) return kInvalidValue;
-            *row.kindAt(w) = 0;
+            *kindWord = 0;
             *static_cast<CKTColor*>(member) = color;
             return 0;
         }
@@ -373,14 +392,14 @@ uint32_t Apply(const Row& row, const char* text, TLFWorkingRecords& w) {
             return ReadColor(text, *static_cast<CKTColor*>(member)) ? 0 : kInvalidColor;
         case AttrKind::KindPercent:
             if (FindWord(*row.words, text, 1, index)) {
-                *row.kindAt(w) = index;
+                *kindWord = index;
                 *static_cast<CTLFDoublePercentUnion*>(member) =
                     CTLFDoublePercentUnion(CKTReal(row.def), row.defPercent);
                 return 0;
             }
             if (!ReadNumber(text, true, value, percent) || !InRange(value, row.min, row.max))
                 return kInvalidValue;
-            *row.kindAt(w) = 0;
+            *kindWord = 0;
             *static_cast<CTLFDoublePercentUnion*>(member) = CTLFDoublePercentUnion(value, percent);
             return 0;
         case AttrKind::Refused:
@@ -480,7 +499,7 @@ void ParseTLFAttributes(OrvalisTLFReaderData& context, const char** attributes, 
         const char* value = a[1];
         const Row* row = FindRow(name);
         const uint32_t code = (row != nullptr && (row->group & groups) != 0)
-                                  ? Apply(*row, value, records)
+                                  ? row->apply(*row, value, records)
                                   : HandleUnlistedAttribute(context, name, value, priv);
         if (code != 0) ReportTLFError(context, code, name, value, ORVALIS_DOMAIN_FXG_READER);
     }
