@@ -168,6 +168,7 @@ const ZipHeldEntry& ZipPackage::FindOrInsert(std::string_view path, bool& made, 
     }
     // The entry is made before the map changes (a failure leaves it as it
     // was); its key views the entry's own path, which holds the same bytes.
+    entries_.PrefetchInsert(hash);
     ZipHeldEntry held = make();
     made = true;
     const std::string_view key = held.zip->Path();
