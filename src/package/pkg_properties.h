@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "package/pkg_path.h"
+#include "package/pkg_path_map.h"
 #include "orvalis/orvalis.h"
 
 namespace pkg {
@@ -118,7 +119,13 @@ public:
     // row.
     bool Find(std::string_view path, std::string_view texts[3]) const { return Find(path, HashOf(path), texts); }
     bool Find(std::string_view path, size_t hash, std::string_view texts[3]) const;
-    static size_t HashOf(std::string_view path) { return PkgPathHash{}(path); }
+    // The entry map's hash: a caller that has it for the map has it here.
+    static size_t HashOf(std::string_view path) { return HashPackagePath(path); }
+    // Starts loading the index slot a look-up of this hash reads first.
+    // Inlined always: a call of its own would be dropped as free of effects.
+    [[gnu::always_inline]] void Prefetch(size_t hash) const {
+        if (!slots_.empty() && indexed_ == rows_.size()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    }
     bool empty() const { return rows_.empty(); }
     size_t size() const { return rows_.size(); }
     // Drops the rows added after the first count.
