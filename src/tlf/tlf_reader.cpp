@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "frame/error.h"
 #include "frame/records/attribute_group_fields.h"
@@ -242,10 +243,91 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
 
 // ---- End ----------------------------------------------------------------------
 
+// TLFEndElement for one element id known when compiled (Id 1..13), or for
+// `runtimeId` (Id 0).
+template <int32_t Id>
+::TRSError* EndTLFElementOf(OrvalisTLFReaderData& context, int32_t runtimeId) {
+    const int32_t id = Id != 0 ? Id : runtimeId;
+    OrvalisTLFData& tlf = context.tlf;
+    ::TRSError* result = nullptr;
+    switch (id) {
+        case kTextFlow:
+            result = CallEvent<&TLFEventTable::EndTextFlow>(context);
+            if (HostAccepted(result)) {
+                PopAllFormats(tlf);
+                SetTextContentState(context, kOutsideTLFMarkup);
+                if (!context.outerFlowStates.empty()) {
+                    tlf.stateFlags = context.outerFlowStates.back().stateFlags;
+                    context.inContent = context.outerFlowStates.back().inContent;
+                    context.outerFlowStates.pop_back();
+                }
+            }
+            break;
+        case kDiv:
+            ClosePendingParagraphAndSpan(
+                context, Flag(context, kParagraphOpen) && Flag(context, kParagraphImplicit),
+                Flag(context, kSpanOpen) && Flag(context, kSpanImplicit));
+            result = CallEvent<&TLFEventTable::Enddiv>(context);
+            if (HostAccepted(result)) PopAllFormats(tlf);
+            break;
+        case kP:
+            ClosePendingParagraphAndSpan(context, false,
+                                         Flag(context, kSpanOpen) && Flag(context, kSpanImplicit));
+            result = CallEvent<&TLFEventTable::Endp>(context, uint32_t{0});
+            if (HostAccepted(result)) {
+                SetFlag(context, kParagraphOpen, false);
+                PopFormat(tlf.characterStack);
+                PopFormat(tlf.paragraphStack);
+            }
+            break;
+        case kSpan:
+            result = CallEvent<&TLFEventTable::Endspan>(context, uint32_t{0});
+            if (HostAccepted(result)) {
+                SetFlag(context, kSpanOpen, false);
+                PopFormat(tlf.characterStack);
+            }
+            break;
+        case kA:
+        case kTcy: {
+            result = id == kA ? CallEvent<&TLFEventTable::Enda>(context)
+                              : CallEvent<&TLFEventTable::Endtcy>(context);
+            if (HostAccepted(result)) PopFormat(tlf.characterStack);
+            SetFlag(context, id == kA ? kInLink : kInTcy, false);
+            const uint32_t depth = TLFInlineDepth(tlf);
+            SetTLFInlineDepth(tlf, depth > 0 ? depth - 1 : 0);
+            break;
+        }
+        case kLinkNormalFormat:
+            result = CallEvent<&TLFEventTable::EndlinkNormalFormat>(context);
+            SetTextContentState(context, kInsideTLFMarkup);
+            break;
+        case kLinkHoverFormat:
+            result = CallEvent<&TLFEventTable::EndlinkHoverFormat>(context);
+            SetTextContentState(context, kInsideTLFMarkup);
+            break;
+        case kLinkActiveFormat:
+            result = CallEvent<&TLFEventTable::EndlinkActiveFormat>(context);
+            SetTextContentState(context, kInsideTLFMarkup);
+            break;
+        default:
+            break;
+    }
+    return result;
+}
+
+using EndTLFElementFunction = ::TRSError* (*)(OrvalisTLFReaderData&, int32_t);
+
+// EndTLFElementOf by id: entry 0 for the ids outside 1..13.
+constexpr auto kEndTLFElement = []<int32_t... Ids>(std::integer_sequence<int32_t, Ids...>) {
+    return std::array<EndTLFElementFunction, sizeof...(Ids)>{&EndTLFElementOf<Ids>...};
+}(std::make_integer_sequence<int32_t, kImg + 1>());
+
 // The end tag of TLF element `id`: the pending text and what is implicit in
 // it end first; then its End entry, when it is the innermost open element.
+template <int32_t Id>
 [[gnu::always_inline]] inline ::TRSError* EndTaggedTLFElement(OrvalisTLFReaderData& context,
-                                                               int32_t id, bool innermost) {
+                                                               int32_t runtimeId, bool innermost) {
+    const int32_t id = Id != 0 ? Id : runtimeId;
     if (id <= kTcy) {
         if (TextContentState(context) == kInsideTLFMarkup) FlushOrThrow(context);
         const bool implicitSpan = Flag(context, kSpanOpen) && Flag(context, kSpanImplicit);
@@ -258,8 +340,20 @@ void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const ch
         }
     }
     if (!innermost) ThrowError(kMismatchedTag);
-    return TLFEndElement(context, id);
+    return EndTLFElementOf<Id>(context, id);
 }
+
+// The end tag of the innermost open element, TLF element Id (1..13).
+template <int32_t Id>
+::TRSError* EndInnermostTLFElement(OrvalisTLFReaderData& context) {
+    return EndTaggedTLFElement<Id>(context, Id, true);
+}
+
+// EndInnermostTLFElement by id - 1.
+constexpr auto kEndInnermostTLFElement = []<int32_t... Ids>(std::integer_sequence<int32_t, Ids...>) {
+    return std::array<::TRSError* (*)(OrvalisTLFReaderData&), sizeof...(Ids)>{
+        &EndInnermostTLFElement<Ids + 1>...};
+}(std::make_integer_sequence<int32_t, kImg>());
 
 void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
     const ElementRecord* top = TopOpenElement(context);
@@ -279,7 +373,7 @@ void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
 
     ::TRSError* result = nullptr;
     if (id != kNoTLFElement) {
-        result = EndTaggedTLFElement(context, id, hadTop && topId == found);
+        result = EndTaggedTLFElement<0>(context, id, hadTop && topId == found);
     } else {
         if (!hadTop) ThrowError(kWrongChild);
         if (!InDocumentNamespace(context, name)) {
@@ -350,7 +444,14 @@ uint32_t TLFReaderSeverity(uint32_t code) {
     }
 }
 
-::TRSError* TLFStartElement(OrvalisTLFReaderData& context, const char** attributes, int32_t id) {
+namespace {
+
+// TLFStartElement for one element id known when compiled (Id 1..13), so that
+// the steps of other elements fold away, or for `runtimeId` (Id 0).
+template <int32_t Id>
+::TRSError* StartTLFElementOf(OrvalisTLFReaderData& context, const char** attributes,
+                              int32_t runtimeId) {
+    const int32_t id = Id != 0 ? Id : runtimeId;
     OrvalisTLFData& tlf = context.tlf;
     const bool textFlow = id == kTextFlow;
     // The inherited formats; a TextFlow inherits nothing.
@@ -555,6 +656,20 @@ uint32_t TLFReaderSeverity(uint32_t code) {
     return result;
 }
 
+using StartTLFElementFunction = ::TRSError* (*)(OrvalisTLFReaderData&, const char**, int32_t);
+
+// StartTLFElementOf by id: entry 0 for the ids outside 1..13.
+constexpr auto kStartTLFElement = []<int32_t... Ids>(std::integer_sequence<int32_t, Ids...>) {
+    return std::array<StartTLFElementFunction, sizeof...(Ids)>{&StartTLFElementOf<Ids>...};
+}(std::make_integer_sequence<int32_t, kImg + 1>());
+
+}  // namespace
+
+::TRSError* TLFStartElement(OrvalisTLFReaderData& context, const char** attributes, int32_t id) {
+    const auto at = static_cast<uint32_t>(id) < kStartTLFElement.size() ? static_cast<uint32_t>(id) : 0u;
+    return kStartTLFElement[at](context, attributes, id);
+}
+
 bool TLFNestingRefused(const OrvalisTLFReaderData& context, int32_t id) {
     switch (id) {
         case kDiv:
@@ -570,71 +685,8 @@ bool TLFNestingRefused(const OrvalisTLFReaderData& context, int32_t id) {
 }
 
 ::TRSError* TLFEndElement(OrvalisTLFReaderData& context, int32_t id) {
-    OrvalisTLFData& tlf = context.tlf;
-    ::TRSError* result = nullptr;
-    switch (id) {
-        case kTextFlow:
-            result = CallEvent<&TLFEventTable::EndTextFlow>(context);
-            if (HostAccepted(result)) {
-                PopAllFormats(tlf);
-                SetTextContentState(context, kOutsideTLFMarkup);
-                if (!context.outerFlowStates.empty()) {
-                    tlf.stateFlags = context.outerFlowStates.back().stateFlags;
-                    context.inContent = context.outerFlowStates.back().inContent;
-                    context.outerFlowStates.pop_back();
-                }
-            }
-            break;
-        case kDiv:
-            ClosePendingParagraphAndSpan(
-                context, Flag(context, kParagraphOpen) && Flag(context, kParagraphImplicit),
-                Flag(context, kSpanOpen) && Flag(context, kSpanImplicit));
-            result = CallEvent<&TLFEventTable::Enddiv>(context);
-            if (HostAccepted(result)) PopAllFormats(tlf);
-            break;
-        case kP:
-            ClosePendingParagraphAndSpan(context, false,
-                                         Flag(context, kSpanOpen) && Flag(context, kSpanImplicit));
-            result = CallEvent<&TLFEventTable::Endp>(context, uint32_t{0});
-            if (HostAccepted(result)) {
-                SetFlag(context, kParagraphOpen, false);
-                PopFormat(tlf.characterStack);
-                PopFormat(tlf.paragraphStack);
-            }
-            break;
-        case kSpan:
-            result = CallEvent<&TLFEventTable::Endspan>(context, uint32_t{0});
-            if (HostAccepted(result)) {
-                SetFlag(context, kSpanOpen, false);
-                PopFormat(tlf.characterStack);
-            }
-            break;
-        case kA:
-        case kTcy: {
-            result = id == kA ? CallEvent<&TLFEventTable::Enda>(context)
-                              : CallEvent<&TLFEventTable::Endtcy>(context);
-            if (HostAccepted(result)) PopFormat(tlf.characterStack);
-            SetFlag(context, id == kA ? kInLink : kInTcy, false);
-            const uint32_t depth = TLFInlineDepth(tlf);
-            SetTLFInlineDepth(tlf, depth > 0 ? depth - 1 : 0);
-            break;
-        }
-        case kLinkNormalFormat:
-            result = CallEvent<&TLFEventTable::EndlinkNormalFormat>(context);
-            SetTextContentState(context, kInsideTLFMarkup);
-            break;
-        case kLinkHoverFormat:
-            result = CallEvent<&TLFEventTable::EndlinkHoverFormat>(context);
-            SetTextContentState(context, kInsideTLFMarkup);
-            break;
-        case kLinkActiveFormat:
-            result = CallEvent<&TLFEventTable::EndlinkActiveFormat>(context);
-            SetTextContentState(context, kInsideTLFMarkup);
-            break;
-        default:
-            break;
-    }
-    return result;
+    const auto at = static_cast<uint32_t>(id) < kEndTLFElement.size() ? static_cast<uint32_t>(id) : 0u;
+    return kEndTLFElement[at](context, id);
 }
 
 namespace tlf_reader {
@@ -683,7 +735,7 @@ void TLFReader_EndElementHandler(OrvalisTLFReaderData& context, const char* name
         const auto id = static_cast<int32_t>(top->id);
         try {
             context.tlfElementId = id;
-            ::TRSError* result = EndTaggedTLFElement(context, id, true);
+            ::TRSError* result = kEndInnermostTLFElement[static_cast<uint32_t>(id - kTextFlow)](context);
             if (result != nullptr) ReportHostRecord(context, result, NameParts(name));
             PopElement(context);
         } catch (...) {

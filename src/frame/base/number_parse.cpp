@@ -1,6 +1,7 @@
 // Reading numbers and number syntax tests.
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 
@@ -171,24 +172,24 @@ double ParseStrictNumber(const char* text, std::size_t length) {
 
 bool ParsePlainNumber(const char* text, bool allowPercent, double& value, bool& percent) {
     if (text == nullptr) return false;
-    uint64_t digits = 0;
-    int count = 0;
-    int fraction = -1;  // digits after the point, once one is seen
     const bool negative = *text == '-';
     const char* p = negative ? text + 1 : text;
-    for (;; ++p) {
-        const char c = *p;
-        if (IsDigit(c)) {
-            digits = digits * 10 + static_cast<uint64_t>(c - '0');
-            if (++count > 15) return false;
-            if (fraction >= 0) ++fraction;
-        } else if (c == '.' && fraction < 0 && count > 0) {
-            fraction = 0;
-        } else {
-            break;
-        }
+    // The integer digits, then the fraction's after a point; more than 15
+    // digits in all are refused once both runs are read (the integer may wrap
+    // on the way, but is then not used).
+    uint64_t digits = 0;
+    const char* const integerStart = p;
+    for (; IsDigit(*p); ++p) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    const std::ptrdiff_t integerDigits = p - integerStart;
+    if (integerDigits == 0) return false;
+    std::ptrdiff_t fraction = 0;
+    if (*p == '.') {
+        const char* const fractionStart = ++p;
+        for (; IsDigit(*p); ++p) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+        fraction = p - fractionStart;
+        if (fraction == 0) return false;
     }
-    if (count == 0 || fraction == 0) return false;
+    if (integerDigits + fraction > 15) return false;
     const bool hasPercent = allowPercent && *p == '%';
     if (p[hasPercent ? 1 : 0] != '\0') return false;
     // ParseStrictNumber's arithmetic for up to 15 digits: the exact integer
