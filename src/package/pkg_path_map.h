@@ -146,6 +146,13 @@ public:
     iterator find(std::string_view key, uint64_t hash) { return iterator(this, Probe(key, hash)); }
     const_iterator find(std::string_view key, uint64_t hash) const { return const_iterator(this, Probe(key, hash)); }
 
+    // Starts loading the element slot a key of this hash goes to first, for
+    // an InsertNew that follows other work: that slot is seldom in cache.
+    // Inlined always: a call of its own would be dropped as free of effects.
+    [[gnu::always_inline]] void PrefetchInsert(uint64_t hash) const {
+        if (!elements_.empty()) __builtin_prefetch(&elements_[hash & (elements_.size() - 1)]);
+    }
+
     // Adds a key the map does not hold, with its hash; returns its element.
     Element& InsertNew(std::string_view key, uint64_t hash, Value value) {
         if (!Fits(used_ + 1, hashes_.size())) Rehash(CapacityFor(size_ + 1));

@@ -63,17 +63,24 @@ void PkgHeaderTable::Reserve(size_t paths, size_t bytes) {
     bytes_.reserve(bytes);
 }
 
-void PkgHeaderTable::Add(std::string_view path, std::string_view date, std::string_view time,
+void PkgHeaderTable::Add(std::string_view path, size_t hash, std::string_view date, std::string_view time,
                          std::string_view field, std::string_view added[3]) {
     if (path.size() > UINT16_MAX || date.size() > UINT8_MAX || time.size() > UINT8_MAX ||
         field.size() > UINT8_MAX || rows_.size() >= UINT32_MAX - 1) {
         ThrowPackageError(kPkgErrBadArgument);
     }
-    Row row{bytes_.size(), PkgPathHash{}(path), static_cast<uint16_t>(path.size()),
+    Row row{bytes_.size(), hash, static_cast<uint16_t>(path.size()),
             {static_cast<uint8_t>(date.size()), static_cast<uint8_t>(time.size()), static_cast<uint8_t>(field.size())}};
     bytes_.append(path).append(date).append(time).append(field);
     rows_.push_back(row);
     if (added != nullptr) TextsOf(rows_.back(), added);
+    // A row added while the index is in use goes into it now, where a failed
+    // look-up of its path has just read the slots it takes: indexed later,
+    // it would cost a miss of its own.
+    if (indexed_ + 1 == rows_.size() && 2 * rows_.size() <= slots_.size()) {
+        IndexRow(indexed_);
+        ++indexed_;
+    }
 }
 
 void PkgHeaderTable::TextsOf(const Row& row, std::string_view texts[3]) const {
@@ -100,26 +107,27 @@ void PkgHeaderTable::MakeIndex() const {
         slots_.assign(size, 0);
         indexed_ = 0;
     }
+    for (; indexed_ < rows_.size(); ++indexed_) IndexRow(indexed_);
+}
+
+void PkgHeaderTable::IndexRow(size_t index) const {
     const size_t mask = slots_.size() - 1;
-    for (; indexed_ < rows_.size(); ++indexed_) {
-        const Row& row = rows_[indexed_];
-        const std::string_view path = PathOf(row);
-        for (size_t i = row.hash & mask;; i = (i + 1) & mask) {
-            uint32_t& slot = slots_[i];
-            if (slot == 0 || (rows_[slot - 1].hash == row.hash && PathOf(rows_[slot - 1]) == path)) {
-                // A later row of a path replaces the earlier one.
-                slot = static_cast<uint32_t>(indexed_ + 1);
-                break;
-            }
+    const Row& row = rows_[index];
+    const std::string_view path = PathOf(row);
+    for (size_t i = row.hash & mask;; i = (i + 1) & mask) {
+        uint32_t& slot = slots_[i];
+        if (slot == 0 || (rows_[slot - 1].hash == row.hash && PathOf(rows_[slot - 1]) == path)) {
+            // A later row of a path replaces the earlier one.
+            slot = static_cast<uint32_t>(index + 1);
+            return;
         }
     }
 }
 
-bool PkgHeaderTable::Find(std::string_view path, std::string_view texts[3]) const {
+bool PkgHeaderTable::Find(std::string_view path, size_t hash, std::string_view texts[3]) const {
     if (rows_.empty()) return false;
     if (indexed_ != rows_.size()) MakeIndex();
     const size_t mask = slots_.size() - 1;
-    const size_t hash = PkgPathHash{}(path);
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const uint32_t slot = slots_[i];
         if (slot == 0) return false;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "package/pkg_path.h"
+#include "package/pkg_path_map.h"
 #include "orvalis/orvalis.h"
 
 namespace pkg {
@@ -108,10 +109,23 @@ public:
     // are refused with 22. added, when given, receives the texts as stored
     // (valid until the next change of the table).
     void Add(std::string_view path, std::string_view date, std::string_view time, std::string_view field,
-             std::string_view added[3] = nullptr);
+             std::string_view added[3] = nullptr) {
+        Add(path, HashOf(path), date, time, field, added);
+    }
+    // The same with the path's hash (HashOf) already known.
+    void Add(std::string_view path, size_t hash, std::string_view date, std::string_view time,
+             std::string_view field, std::string_view added[3] = nullptr);
     // The texts of the path (empty where it has none); false when it has no
     // row.
-    bool Find(std::string_view path, std::string_view texts[3]) const;
+    bool Find(std::string_view path, std::string_view texts[3]) const { return Find(path, HashOf(path), texts); }
+    bool Find(std::string_view path, size_t hash, std::string_view texts[3]) const;
+    // The entry map's hash: a caller that has it for the map has it here.
+    static size_t HashOf(std::string_view path) { return HashPackagePath(path); }
+    // Starts loading the index slot a look-up of this hash reads first.
+    // Inlined always: a call of its own would be dropped as free of effects.
+    [[gnu::always_inline]] void Prefetch(size_t hash) const {
+        if (!slots_.empty() && indexed_ == rows_.size()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    }
     bool empty() const { return rows_.empty(); }
     size_t size() const { return rows_.size(); }
     // Drops the rows added after the first count.
@@ -127,6 +141,8 @@ private:
     std::string_view PathOf(const Row& row) const { return std::string_view(bytes_).substr(row.at, row.pathLength); }
     void TextsOf(const Row& row, std::string_view texts[3]) const;
     void MakeIndex() const;
+    // Puts the row into the index, which has room for it.
+    void IndexRow(size_t row) const;
 
     std::string bytes_;
     std::vector<Row> rows_;
@@ -224,11 +240,13 @@ bool PkgPropertyMgr::GetOrStampHeaderTexts(std::string_view path, std::string_vi
     CheckHeaderKey(path, kPropDosDate);
     if (current_.find(path) == current_.end()) {
         // A path with no values set: the table answers, or takes the stamp.
-        const bool found = headerTable_.Find(path, texts);
+        // One hash serves the look-up and the row added.
+        const size_t hash = PkgHeaderTable::HashOf(path);
+        const bool found = headerTable_.Find(path, hash, texts);
         if (found && !texts[kPropDosDate].empty() && !texts[kPropDosTime].empty()) return false;
         if (!found) {
             auto [dateText, timeText] = stamp();
-            headerTable_.Add(path, dateText, timeText, std::string_view(), texts);
+            headerTable_.Add(path, hash, dateText, timeText, std::string_view(), texts);
             return true;
         }
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "memory_package.h"
+#include "package/pkg_properties.h"
 #include "package/pkg_xml_parser.h"
 
 namespace {
@@ -322,4 +323,27 @@ TEST(PackageProperties, StampsOfAnAbortedUpdateGoWithIt) {
     EXPECT_EQ(out, "2222");
     m.GetProperty(out, "half", 0, nullptr);
     EXPECT_EQ(out, "5821");
+}
+
+// Rows added between look-ups, as writing many entries adds their stamps,
+// are found through every growth of the index, and a path added again
+// answers with its latest texts.
+TEST(PackageProperties, RowsAddedBetweenLookUpsAreFound) {
+    pkg::PkgHeaderTable table;
+    constexpr int kPaths = 5000;  // several doublings of the index
+    std::string_view texts[3];
+    auto path = [](int i) { return "LIBRARY/Symbol " + std::to_string(i) + ".xml"; };
+    for (int i = 0; i < kPaths; ++i) {
+        ASSERT_FALSE(table.Find(path(i), texts)) << i;
+        table.Add(path(i), std::to_string(i), "T", "");
+        if (i % 7 == 0) table.Add(path(i / 2), "again", "T", "");
+    }
+    for (int i = 0; i < kPaths; ++i) {
+        ASSERT_TRUE(table.Find(path(i), texts)) << i;
+        // Path i is added again in the round j = 2i or 2i + 1 that is a
+        // multiple of 7, after its own.
+        const bool again = (2 * i % 7 == 0 && 2 * i < kPaths) || ((2 * i + 1) % 7 == 0 && 2 * i + 1 < kPaths);
+        EXPECT_EQ(texts[0], again ? "again" : std::to_string(i)) << i;
+    }
+    EXPECT_FALSE(table.Find(path(kPaths), texts));
 }

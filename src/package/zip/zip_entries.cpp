@@ -9,6 +9,7 @@
 
 #include "package/package_exception.h"
 #include "package/pkg_policy.h"
+#include "package/pkg_properties.h"
 #include "package/pkg_stream.h"
 #include "package/zip/zip_package.h"
 #include "package/zip/zip_package_factory.h"
@@ -168,6 +169,10 @@ const ZipHeldEntry& ZipPackage::FindOrInsert(std::string_view path, bool& made, 
     }
     // The entry is made before the map changes (a failure leaves it as it
     // was); its key views the entry's own path, which holds the same bytes.
+    entries_.PrefetchInsert(hash);
+    // A new entry's header texts are looked up by the same hash when its
+    // data are written.
+    properties_->HeaderTable().Prefetch(hash);
     ZipHeldEntry held = make();
     made = true;
     const std::string_view key = held.zip->Path();
