@@ -315,12 +315,18 @@ template <int32_t Id>
     return result;
 }
 
-using EndTLFElementFunction = ::TRSError* (*)(OrvalisTLFReaderData&, int32_t);
+// The table of make.template operator()<Id>() for the ids First .. kImg:
+// one function per element id, made from one template.
+template <int32_t First, class Make>
+constexpr auto TableByElementId(Make make) {
+    return [&]<int32_t... I>(std::integer_sequence<int32_t, I...>) {
+        return std::array{make.template operator()<First + I>()...};
+    }(std::make_integer_sequence<int32_t, kImg + 1 - First>());
+}
 
 // EndTLFElementOf by id: entry 0 for the ids outside 1..13.
-constexpr auto kEndTLFElement = []<int32_t... Ids>(std::integer_sequence<int32_t, Ids...>) {
-    return std::array<EndTLFElementFunction, sizeof...(Ids)>{&EndTLFElementOf<Ids>...};
-}(std::make_integer_sequence<int32_t, kImg + 1>());
+constexpr auto kEndTLFElement =
+    TableByElementId<0>([]<int32_t Id>() { return &EndTLFElementOf<Id>; });
 
 // The end tag of TLF element `id`: the pending text and what is implicit in
 // it end first; then its End entry, when it is the innermost open element.
@@ -349,11 +355,9 @@ template <int32_t Id>
     return EndTaggedTLFElement<Id>(context, Id, true);
 }
 
-// EndInnermostTLFElement by id - 1.
-constexpr auto kEndInnermostTLFElement = []<int32_t... Ids>(std::integer_sequence<int32_t, Ids...>) {
-    return std::array<::TRSError* (*)(OrvalisTLFReaderData&), sizeof...(Ids)>{
-        &EndInnermostTLFElement<Ids + 1>...};
-}(std::make_integer_sequence<int32_t, kImg>());
+// EndInnermostTLFElement by id - kTextFlow.
+constexpr auto kEndInnermostTLFElement =
+    TableByElementId<kTextFlow>([]<int32_t Id>() { return &EndInnermostTLFElement<Id>; });
 
 void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
     const ElementRecord* top = TopOpenElement(context);
@@ -656,12 +660,9 @@ template <int32_t Id>
     return result;
 }
 
-using StartTLFElementFunction = ::TRSError* (*)(OrvalisTLFReaderData&, const char**, int32_t);
-
 // StartTLFElementOf by id: entry 0 for the ids outside 1..13.
-constexpr auto kStartTLFElement = []<int32_t... Ids>(std::integer_sequence<int32_t, Ids...>) {
-    return std::array<StartTLFElementFunction, sizeof...(Ids)>{&StartTLFElementOf<Ids>...};
-}(std::make_integer_sequence<int32_t, kImg + 1>());
+constexpr auto kStartTLFElement =
+    TableByElementId<0>([]<int32_t Id>() { return &StartTLFElementOf<Id>; });
 
 }  // namespace
 
