@@ -238,6 +238,10 @@ struct FlatFormatBlocks {
     FlatBlock<kTLFCharacterFields> leaf;
     std::uint64_t paragraphSerial = 0;
     FlatBlock<kTLFParagraphFields> paragraph;
+    // The flat forms of an element's own records, remade for each event that
+    // passes them, so that every event has one call whichever form it passes.
+    FlatBlock<kTLFCharacterFields> ownLeaf;
+    FlatBlock<kTLFParagraphFields> ownParagraph;
 };
 
 FlatFormatBlocks& MakeFlatFormatBlocks(OrvalisTLFReaderData& context);
@@ -266,29 +270,28 @@ inline const FlatBlock<kTLFParagraphFields>& InnermostFlatParagraph(
     return KeptFlatForm(blocks.paragraph, blocks.paragraphSerial, context.tlf.paragraphStack);
 }
 
-// Calls f with the flat form of `record`: the kept block of the stack's
-// innermost entry (from `kept`) when `innermost` says the record is that
-// finished entry, else a flat form of type Flat made for the call.
-template <class Flat, class Record, class Kept, class F>
-ORVL_FLAT_INLINE inline decltype(auto) WithFlatForm(const Record& record, bool innermost,
-                                                    Kept&& kept, F&& f) {
-    if (innermost) return f(kept());
-    const Flat flat(record);
-    return f(flat);
-}
+// The flat form of `record` for one event: the kept block of the stack's
+// innermost entry when `innermost` says the record is that finished entry,
+// else the record's own block, filled for the call (out of line: it is the
+// less common case, and one body serves every element kind).
+const FlatBlock<kTLFCharacterFields>& FlatLeafOf(OrvalisTLFReaderData& context,
+                                                 const CTLFTextLeafAttrs& record, bool innermost);
+const FlatBlock<kTLFParagraphFields>& FlatParagraphOf(OrvalisTLFReaderData& context,
+                                                      const CTLFParagraphAttrs& record,
+                                                      bool innermost);
+
+// Calls f with the flat form of `record` (FlatLeafOf, FlatParagraphOf).
 template <class F>
 ORVL_FLAT_INLINE inline decltype(auto) WithFlatLeaf(OrvalisTLFReaderData& context,
                                                     const CTLFTextLeafAttrs& record,
                                                     bool innermost, F&& f) {
-    return WithFlatForm<FlatLeaf>(
-        record, innermost, [&]() -> decltype(auto) { return InnermostFlatLeaf(context); }, f);
+    return f(FlatLeafOf(context, record, innermost));
 }
 template <class F>
 ORVL_FLAT_INLINE inline decltype(auto) WithFlatParagraph(OrvalisTLFReaderData& context,
                                                          const CTLFParagraphAttrs& record,
                                                          bool innermost, F&& f) {
-    return WithFlatForm<FlatParagraph>(
-        record, innermost, [&]() -> decltype(auto) { return InnermostFlatParagraph(context); }, f);
+    return f(FlatParagraphOf(context, record, innermost));
 }
 
 // A private-attribute map as an argument: null when it is empty.

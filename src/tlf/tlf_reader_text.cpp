@@ -274,6 +274,23 @@ FlatFormatBlocks& MakeFlatFormatBlocks(OrvalisTLFReaderData& context) {
     return *context.flatBlocks;
 }
 
+const FlatBlock<kTLFCharacterFields>& FlatLeafOf(OrvalisTLFReaderData& context,
+                                                 const CTLFTextLeafAttrs& record, bool innermost) {
+    if (innermost) return InnermostFlatLeaf(context);
+    FlatFormatBlocks& blocks = FlatFormatBlocksOf(context);
+    blocks.ownLeaf.Fill(record);
+    return blocks.ownLeaf;
+}
+
+const FlatBlock<kTLFParagraphFields>& FlatParagraphOf(OrvalisTLFReaderData& context,
+                                                      const CTLFParagraphAttrs& record,
+                                                      bool innermost) {
+    if (innermost) return InnermostFlatParagraph(context);
+    FlatFormatBlocks& blocks = FlatFormatBlocksOf(context);
+    blocks.ownParagraph.Fill(record);
+    return blocks.ownParagraph;
+}
+
 }  // namespace tlf_reader
 
 void AppendTLFCharacterData(OrvalisTLFReaderData& context, const char* text, size_t length) {
