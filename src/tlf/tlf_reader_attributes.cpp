@@ -99,8 +99,11 @@ struct InlineRecord {
     static TLFInlineValues& Get(TLFWorkingRecords& w) { return *w.inlineValues; }
 };
 
+// One body per kind, shared by the rows of that kind (out of line: each row's
+// own function only finds where its value goes).
 template <AttrKind K>
-uint32_t ApplyValue(const Row& row, const char* text, void* member, uint32_t* kindWord);
+[[gnu::noinline]] uint32_t ApplyValue(const Row& row, const char* text, void* member,
+                                      uint32_t* kindWord);
 
 // The apply function of a row of kind K whose member (and kind word) lie in
 // Record: the record is found only for a value there is to read.
@@ -316,7 +319,7 @@ constexpr uint32_t kInvalidNamespace = kFXGReaderInvalidNamespace;
 // Reads a value of kind K into its member (and kind word): 0, or the code to
 // report.
 template <AttrKind K>
-uint32_t ApplyValue(const Row& row, const char* text, void* member, uint32_t* kindWord) {
+[[gnu::noinline]] uint32_t ApplyValue(const Row& row, const char* text, void* member, uint32_t* kindWord) {
     double value = 0;
     bool percent = false;
     uint32_t index = 0;
@@ -425,7 +428,7 @@ bool Keep(const tlf_reader::NameParts& name, const char* value, OVPrivAttrs& pri
 
 }  // namespace
 
-CTLFTextLeafAttrs& TLFWorkingRecords::MakeOwnLeaf() {
+[[gnu::noinline]] CTLFTextLeafAttrs& TLFWorkingRecords::MakeOwnLeaf() {
     static const CTLFTextLeafAttrs defaults;
     if (leafStack_ != nullptr) {
         // Member by member: the texts stay the inherited entry's, which lies
@@ -442,7 +445,7 @@ CTLFTextLeafAttrs& TLFWorkingRecords::MakeOwnLeaf() {
     return own;
 }
 
-CTLFParagraphAttrs& TLFWorkingRecords::MakeOwnParagraph() {
+[[gnu::noinline]] CTLFParagraphAttrs& TLFWorkingRecords::MakeOwnParagraph() {
     pushedParagraph_ = &paragraphStack_->PushCopy(*inheritedParagraph_);
     ownParagraph_ = pushedParagraph_;
     paragraph_ = ownParagraph_;
