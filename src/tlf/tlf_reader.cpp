@@ -202,7 +202,7 @@ void PopElement(OrvalisTLFReaderData& context) {
     PushPendingRecord(context);
 }
 
-ORVL_TLF_HOT void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const char** attributes) {
+void StartElement(OrvalisTLFReaderData& context, const NameParts& name, const char** attributes) {
     ResetPendingRecord(context);
     if (TextContentState(context) == kInsideTLFMarkup) FlushOrThrow(context);
 
@@ -241,7 +241,7 @@ ORVL_TLF_HOT void StartElement(OrvalisTLFReaderData& context, const NameParts& n
 // TLFEndElement for one element id known when compiled (Id 1..13), or for
 // `runtimeId` (Id 0).
 template <int32_t Id>
-[[gnu::always_inline]] inline ::TRSError* EndTLFElementOf(OrvalisTLFReaderData& context, int32_t runtimeId) {
+::TRSError* EndTLFElementOf(OrvalisTLFReaderData& context, int32_t runtimeId) {
     const int32_t id = Id != 0 ? Id : runtimeId;
     OrvalisTLFData& tlf = context.tlf;
     ::TRSError* result = nullptr;
@@ -310,22 +310,6 @@ template <int32_t Id>
     return result;
 }
 
-// The elements of most documents; the others' steps stay apart from theirs.
-template <int32_t Id>
-constexpr bool kFrequentElement = Id == kDiv || Id == kP || Id == kSpan || Id == kA || Id == kTcy ||
-                                  Id == kBr || Id == kTab || Id == kImg;
-
-// Step<Id> with the hot attribute for the frequent elements (so that the
-// linker keeps their steps together), without for the others.
-template <int32_t Id, auto Step>
-struct ElementStep;
-template <int32_t Id, class R, class... A, R (*Step)(A...)>
-struct ElementStep<Id, Step> {
-    ORVL_TLF_HOT static R Frequent(A... a) { return Step(a...); }
-    static R Rare(A... a) { return Step(a...); }
-    static constexpr R (*kEntry)(A...) = kFrequentElement<Id> ? &Frequent : &Rare;
-};
-
 // The table of make.template operator()<Id>() for the ids First .. kImg:
 // one function per element id, made from one template.
 template <int32_t First, class Make>
@@ -337,7 +321,7 @@ constexpr auto TableByElementId(Make make) {
 
 // EndTLFElementOf by id: entry 0 for the ids outside 1..13.
 constexpr auto kEndTLFElement =
-    TableByElementId<0>([]<int32_t Id>() { return ElementStep<Id, &EndTLFElementOf<Id>>::kEntry; });
+    TableByElementId<0>([]<int32_t Id>() { return &EndTLFElementOf<Id>; });
 
 // The end tag of TLF element `id`: the pending text and what is implicit in
 // it end first; then its End entry, when it is the innermost open element.
@@ -362,14 +346,13 @@ template <int32_t Id>
 
 // The end tag of the innermost open element, TLF element Id (1..13).
 template <int32_t Id>
-[[gnu::always_inline]] inline ::TRSError* EndInnermostTLFElement(OrvalisTLFReaderData& context) {
+::TRSError* EndInnermostTLFElement(OrvalisTLFReaderData& context) {
     return EndTaggedTLFElement<Id>(context, Id, true);
 }
 
 // EndInnermostTLFElement by id - kTextFlow.
 constexpr auto kEndInnermostTLFElement =
-    TableByElementId<kTextFlow>(
-        []<int32_t Id>() { return ElementStep<Id, &EndInnermostTLFElement<Id>>::kEntry; });
+    TableByElementId<kTextFlow>([]<int32_t Id>() { return &EndInnermostTLFElement<Id>; });
 
 void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
     const ElementRecord* top = TopOpenElement(context);
@@ -465,7 +448,7 @@ namespace {
 // TLFStartElement for one element id known when compiled (Id 1..13), so that
 // the steps of other elements fold away, or for `runtimeId` (Id 0).
 template <int32_t Id>
-[[gnu::always_inline]] inline ::TRSError* StartTLFElementOf(OrvalisTLFReaderData& context, const char** attributes,
+::TRSError* StartTLFElementOf(OrvalisTLFReaderData& context, const char** attributes,
                               int32_t runtimeId) {
     const int32_t id = Id != 0 ? Id : runtimeId;
     OrvalisTLFData& tlf = context.tlf;
@@ -674,11 +657,11 @@ template <int32_t Id>
 
 // StartTLFElementOf by id: entry 0 for the ids outside 1..13.
 constexpr auto kStartTLFElement =
-    TableByElementId<0>([]<int32_t Id>() { return ElementStep<Id, &StartTLFElementOf<Id>>::kEntry; });
+    TableByElementId<0>([]<int32_t Id>() { return &StartTLFElementOf<Id>; });
 
 }  // namespace
 
-ORVL_TLF_HOT ::TRSError* TLFStartElement(OrvalisTLFReaderData& context, const char** attributes, int32_t id) {
+::TRSError* TLFStartElement(OrvalisTLFReaderData& context, const char** attributes, int32_t id) {
     const auto at = static_cast<uint32_t>(id) < kStartTLFElement.size() ? static_cast<uint32_t>(id) : 0u;
     return kStartTLFElement[at](context, attributes, id);
 }
@@ -720,7 +703,7 @@ void ReportCaught(OrvalisTLFReaderData& context, const NameParts* name) {
 
 // ---- Stand-alone callbacks ------------------------------------------------------
 
-ORVL_TLF_HOT void TLFReader_StartElementHandler(OrvalisTLFReaderData& context, const char* name,
+void TLFReader_StartElementHandler(OrvalisTLFReaderData& context, const char* name,
                                    const char** attributes) {
     // Split at its separators: the parser refuses a URI holding one, so the
     // first is where the URI ends whatever it is, and the rare look at the
@@ -736,7 +719,7 @@ ORVL_TLF_HOT void TLFReader_StartElementHandler(OrvalisTLFReaderData& context, c
     context.tlfStackSizes.push_back(after > before ? after : 0);
 }
 
-ORVL_TLF_HOT void TLFReader_EndElementHandler(OrvalisTLFReaderData& context, const char* name) {
+void TLFReader_EndElementHandler(OrvalisTLFReaderData& context, const char* name) {
     // The parser matches end tags with start tags: when this element's start
     // pushed the innermost open element, and it is a TLF element, the tag
     // ends it whatever its name.

@@ -108,7 +108,7 @@ template <AttrKind K>
 // The apply function of a row of kind K whose member (and kind word) lie in
 // Record: the record is found only for a value there is to read.
 template <class Record, AttrKind K, auto Member, auto KindMember>
-ORVL_TLF_HOT uint32_t ApplyRow(const Row& row, const char* text, TLFWorkingRecords& w) {
+uint32_t ApplyRow(const Row& row, const char* text, TLFWorkingRecords& w) {
     if constexpr (!kAttrHasMember<K>) {
         return kFXGReaderInvalidAttribute;
     } else {
@@ -238,7 +238,7 @@ constexpr std::array<int16_t, kSlots> kRowSlots = [] {
     return slots;
 }();
 
-ORVL_TLF_HOT const Row* FindRow(const char* name) {
+const Row* FindRow(const char* name) {
     const std::string_view key(name);
     if (key.empty()) return nullptr;
     for (uint32_t at = NameHash(key) % kSlots;; at = (at + 1) % kSlots) {
@@ -253,7 +253,7 @@ ORVL_TLF_HOT const Row* FindRow(const char* name) {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // A number (or, with allowPercent, a number followed by '%').
-ORVL_TLF_HOT bool ReadNumber(const char* text, bool allowPercent, double& value, bool& percent) {
+bool ReadNumber(const char* text, bool allowPercent, double& value, bool& percent) {
     if (ParsePlainNumber(text, allowPercent, value, percent)) return true;
     size_t n = std::strlen(text);
     if (n == 0 || !IsNumberText(text, n, allowPercent)) return false;
@@ -319,7 +319,7 @@ constexpr uint32_t kInvalidNamespace = kFXGReaderInvalidNamespace;
 // Reads a value of kind K into its member (and kind word): 0, or the code to
 // report.
 template <AttrKind K>
-ORVL_TLF_HOT [[gnu::noinline]] uint32_t ApplyValue(const Row& row, const char* text, void* member, uint32_t* kindWord) {
+[[gnu::noinline]] uint32_t ApplyValue(const Row& row, const char* text, void* member, uint32_t* kindWord) {
     double value = 0;
     bool percent = false;
     uint32_t index = 0;
@@ -428,7 +428,7 @@ bool Keep(const tlf_reader::NameParts& name, const char* value, OVPrivAttrs& pri
 
 }  // namespace
 
-ORVL_TLF_HOT [[gnu::noinline]] CTLFTextLeafAttrs& TLFWorkingRecords::MakeOwnLeaf() {
+[[gnu::noinline]] CTLFTextLeafAttrs& TLFWorkingRecords::MakeOwnLeaf() {
     static const CTLFTextLeafAttrs defaults;
     if (leafStack_ != nullptr) {
         // Member by member: the texts stay the inherited entry's, which lies
@@ -445,7 +445,7 @@ ORVL_TLF_HOT [[gnu::noinline]] CTLFTextLeafAttrs& TLFWorkingRecords::MakeOwnLeaf
     return own;
 }
 
-ORVL_TLF_HOT [[gnu::noinline]] CTLFParagraphAttrs& TLFWorkingRecords::MakeOwnParagraph() {
+[[gnu::noinline]] CTLFParagraphAttrs& TLFWorkingRecords::MakeOwnParagraph() {
     pushedParagraph_ = &paragraphStack_->PushCopy(*inheritedParagraph_);
     ownParagraph_ = pushedParagraph_;
     paragraph_ = ownParagraph_;
@@ -493,7 +493,7 @@ uint32_t CollectUnknownElementAttributes(const OrvalisTLFReaderData& context,
     return ownNamespace ? kInvalidAttribute : 0;
 }
 
-ORVL_TLF_HOT void ParseTLFAttributes(OrvalisTLFReaderData& context, const char** attributes, int32_t id,
+void ParseTLFAttributes(OrvalisTLFReaderData& context, const char** attributes, int32_t id,
                         TLFWorkingRecords& records, TLFPrivAttrs& priv) {
     if (attributes == nullptr) return;
     const uint8_t groups = (id >= 1 && id <= 13) ? kElementGroups[id] : 0;

@@ -25,10 +25,6 @@
 #include "tlf/tlf_writer_flat.h"
 #include "tlf/tlf_context.h"
 
-// Marks the reader's per-tag functions, which the linker then keeps together
-// (they are many, and together larger than an instruction cache).
-#define ORVL_TLF_HOT __attribute__((hot))
-
 namespace orvl::tlf_reader {
 
 // The host's TLF event table has the TLF writer suite's layout.

@@ -173,7 +173,7 @@ void TrimText(std::string& text, uint32_t flags) {
     }
 }
 
-ORVL_TLF_HOT ::TRSError* OpenImplicitParagraphAndSpan(OrvalisTLFReaderData& context, bool openParagraph,
+::TRSError* OpenImplicitParagraphAndSpan(OrvalisTLFReaderData& context, bool openParagraph,
                                          bool openSpan) {
     if (TextContentState(context) != kInsideTLFMarkup || context.tlfEventTable == nullptr) return nullptr;
     if (!openParagraph && !openSpan) return nullptr;
@@ -200,7 +200,7 @@ ORVL_TLF_HOT ::TRSError* OpenImplicitParagraphAndSpan(OrvalisTLFReaderData& cont
     return spanResult;
 }
 
-ORVL_TLF_HOT ::TRSError* CloseImplicitParagraphAndSpan(OrvalisTLFReaderData& context, bool closeParagraph,
+::TRSError* CloseImplicitParagraphAndSpan(OrvalisTLFReaderData& context, bool closeParagraph,
                                           bool closeSpan) {
     ::TRSError* result = nullptr;
     if (closeSpan) {
@@ -216,7 +216,7 @@ ORVL_TLF_HOT ::TRSError* CloseImplicitParagraphAndSpan(OrvalisTLFReaderData& con
     return result;
 }
 
-ORVL_TLF_HOT ::TRSError* FlushPendingTLFText(OrvalisTLFReaderData& context) {
+::TRSError* FlushPendingTLFText(OrvalisTLFReaderData& context) {
     std::string& text = context.pendingCharacterData;
     if (text.empty() || context.elementStack.empty()) return nullptr;
 
@@ -274,7 +274,7 @@ FlatFormatBlocks& MakeFlatFormatBlocks(OrvalisTLFReaderData& context) {
     return *context.flatBlocks;
 }
 
-ORVL_TLF_HOT const FlatBlock<kTLFCharacterFields>& FlatLeafOf(OrvalisTLFReaderData& context,
+const FlatBlock<kTLFCharacterFields>& FlatLeafOf(OrvalisTLFReaderData& context,
                                                  const CTLFTextLeafAttrs& record, bool innermost) {
     if (innermost) return InnermostFlatLeaf(context);
     FlatFormatBlocks& blocks = FlatFormatBlocksOf(context);
@@ -282,7 +282,7 @@ ORVL_TLF_HOT const FlatBlock<kTLFCharacterFields>& FlatLeafOf(OrvalisTLFReaderDa
     return blocks.ownLeaf;
 }
 
-ORVL_TLF_HOT const FlatBlock<kTLFParagraphFields>& FlatParagraphOf(OrvalisTLFReaderData& context,
+const FlatBlock<kTLFParagraphFields>& FlatParagraphOf(OrvalisTLFReaderData& context,
                                                       const CTLFParagraphAttrs& record,
                                                       bool innermost) {
     if (innermost) return InnermostFlatParagraph(context);
@@ -293,7 +293,7 @@ ORVL_TLF_HOT const FlatBlock<kTLFParagraphFields>& FlatParagraphOf(OrvalisTLFRea
 
 }  // namespace tlf_reader
 
-ORVL_TLF_HOT void AppendTLFCharacterData(OrvalisTLFReaderData& context, const char* text, size_t length) {
+void AppendTLFCharacterData(OrvalisTLFReaderData& context, const char* text, size_t length) {
     try {
         if (!context.elementStack.empty() && text != nullptr) {
             std::string& pending = context.pendingCharacterData;
