@@ -113,6 +113,26 @@ private:
     bool keptParagraph_ = false;
 };
 
+// The container record a TextFlow or div reads its attributes into: the
+// inherited container's values (out of line, as the records are large and
+// both elements share it).
+[[gnu::noinline]] CTLFTextFlowAttrs& MakeContainerRecord(Deferred<CTLFTextFlowAttrs>& record,
+                                                         const CTLFTextFlowAttrs& inherited) {
+    CTLFTextFlowAttrs& c = record.Make();
+    CopyAttrMembers(kTLFContainerFields, c, inherited, AttrRows::Inherited);
+    return c;
+}
+
+// Pushes the container entry of an accepted TextFlow or div: the inherited
+// one with the element's values, without real texts.
+[[gnu::noinline]] void PushContainer(OrvalisTLFData& tlf, const CTLFTextFlowAttrs& inherited,
+                                     const CTLFTextFlowAttrs& own) {
+    CTLFTextFlowAttrs pushedFlow(inherited);
+    CopyAttrMembers(kTLFContainerFields, pushedFlow, own, AttrRows::Inherited);
+    DropRealTexts(pushedFlow);
+    tlf.textFlowStack.push_back(pushedFlow);
+}
+
 // No URI, or the document's.
 bool InDocumentNamespace(const OrvalisTLFReaderData& context, const NameParts& name) {
     return name.inExpectedUri || name.uri.empty() ||
@@ -354,7 +374,9 @@ template <int32_t Id>
 constexpr auto kEndInnermostTLFElement =
     TableByElementId<kTextFlow>([]<int32_t Id>() { return &EndInnermostTLFElement<Id>; });
 
-void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
+// The end tag of an element other than the innermost TLF element its start
+// pushed: kept apart from the common path of TLFReader_EndElementHandler.
+[[gnu::noinline]] void EndElement(OrvalisTLFReaderData& context, const NameParts& name) {
     const ElementRecord* top = TopOpenElement(context);
     const bool hadTop = top != nullptr;
     const uint32_t topId = hadTop ? top->id : kNoElementId;
@@ -475,9 +497,7 @@ template <int32_t Id>
     if (textFlow) w.group = &groupRecord.Make();
     if (id == kA || id == kImg) w.inlineValues = &inlineValues.Make();
     if (id == kTextFlow || id == kDiv) {
-        CTLFTextFlowAttrs& c = containerRecord.Make();
-        CopyAttrMembers(kTLFContainerFields, c, inheritedContainer, AttrRows::Inherited);
-        w.container = &c;
+        w.container = &MakeContainerRecord(containerRecord, inheritedContainer);
     }
     if (id == kTextFlow || id == kDiv || id == kP) w.SetParagraph(inheritedParagraph, tlf.paragraphStack);
 
@@ -553,12 +573,9 @@ template <int32_t Id>
                     });
             }
             if (HostAccepted(result)) {
-                CTLFTextFlowAttrs pushedFlow(inheritedContainer);
-                CopyAttrMembers(kTLFContainerFields, pushedFlow, *w.container, AttrRows::Inherited);
-                DropRealTexts(pushedFlow);
                 entries.KeepLeaf(inheritedLeaf, textFlow);
                 entries.KeepParagraph(textFlow);
-                tlf.textFlowStack.push_back(pushedFlow);
+                PushContainer(tlf, inheritedContainer, *w.container);
                 if (textFlow) {
                     context.outerFlowStates.push_back({tlf.stateFlags, context.inContent});
                     tlf.stateFlags = {};
