@@ -149,8 +149,9 @@ ORVL_FLAT_INLINE inline auto EventEntry(const OrvalisTLFReaderData& context, boo
     return table->*Entry;
 }
 
-// The answer to an event a refused table cannot take: domain 4, code 3.
-inline ::TRSError* RefusedTableRecord() {
+// The answer to an event a refused table cannot take: domain 4, code 3 (out
+// of line: every event call has this rare branch).
+[[gnu::cold, gnu::noinline]] inline ::TRSError* RefusedTableRecord() {
     return vtrs::ToHost(StaticRecord<ORVALIS_DOMAIN_INTERFACE, kInterfaceInvalidInitialization,
                                      ORVALIS_SEVERITY_FATAL>());
 }
