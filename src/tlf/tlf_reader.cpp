@@ -113,11 +113,6 @@ private:
     bool keptParagraph_ = false;
 };
 
-// The document's namespace (the innermost URI), read in place.
-inline std::string_view DocumentNamespace(const OrvalisTLFReaderData& context) {
-    return context.uriList.empty() ? std::string_view() : std::string_view(context.uriList.back());
-}
-
 // No URI, or the document's.
 bool InDocumentNamespace(const OrvalisTLFReaderData& context, const NameParts& name) {
     return name.inExpectedUri || name.uri.empty() ||
@@ -710,7 +705,10 @@ void ReportCaught(OrvalisTLFReaderData& context, const NameParts* name) {
 
 void TLFReader_StartElementHandler(OrvalisTLFReaderData& context, const char* name,
                                    const char** attributes) {
-    const NameParts parts(name, DocumentNamespace(context));
+    // Split at its separators: the parser refuses a URI holding one, so the
+    // first is where the URI ends whatever it is, and the rare look at the
+    // namespace compares the URI then.
+    const NameParts parts(name);
     const size_t before = context.elementStack.size();
     try {
         StartElement(context, parts, attributes);
@@ -740,13 +738,13 @@ void TLFReader_EndElementHandler(OrvalisTLFReaderData& context, const char* name
             if (result != nullptr) ReportHostRecord(context, result, NameParts(name));
             PopElement(context);
         } catch (...) {
-            const NameParts parts(name, DocumentNamespace(context));
+            const NameParts parts(name);
             ReportCaught(context, &parts);
         }
         return;
     }
 
-    const NameParts parts(name, DocumentNamespace(context));
+    const NameParts parts(name);
     const bool placeholder = top != nullptr && top->id == kNoElementId;
     try {
         EndElement(context, parts);

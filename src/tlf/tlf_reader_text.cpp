@@ -220,6 +220,18 @@ void TrimText(std::string& text, uint32_t flags) {
     std::string& text = context.pendingCharacterData;
     if (text.empty() || context.elementStack.empty()) return nullptr;
 
+    const bool paragraphOpen = Flag(context, kParagraphOpen);
+    const bool spanOpen = Flag(context, kSpanOpen);
+    // Blank text where it would only be dropped (most text between tags):
+    // collapsing keeps it blank, and outside CDATA changes nothing else.
+    const bool dropsBlank = !(paragraphOpen && spanOpen) &&
+                            (!paragraphOpen || Flag(context, kParagraphImplicit)) &&
+                            (!spanOpen || Flag(context, kSpanImplicit));
+    if (dropsBlank && context.inCData == 0 && IsBlankText(text)) {
+        text.clear();
+        return nullptr;
+    }
+
     bool blank = true;
     if (context.tlf.characterStack.back().whiteSpaceCollapse == kCollapse) {
         const size_t before = text.size();
@@ -232,11 +244,8 @@ void TrimText(std::string& text, uint32_t flags) {
     }
 
     ::TRSError* result = nullptr;
-    const bool paragraphOpen = Flag(context, kParagraphOpen);
-    const bool spanOpen = Flag(context, kSpanOpen);
     if (!(paragraphOpen && spanOpen)) {
-        if (blank && (!paragraphOpen || Flag(context, kParagraphImplicit)) &&
-            (!spanOpen || Flag(context, kSpanImplicit))) {
+        if (blank && dropsBlank) {
             text.clear();
             return nullptr;
         }

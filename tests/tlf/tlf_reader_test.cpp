@@ -221,6 +221,17 @@ TEST(TLFReader, UnknownElements) {
     // Its end tag finds no open element (it was never pushed).
     ASSERT_EQ(other.diagnostics.size(), 1u);
     EXPECT_EQ(other.diagnostics[0].code, 11u);
+
+    // A URI that only begins with the document's names another namespace;
+    // the document's own under a prefix is the document's.
+    Recorder prefixed;
+    EXPECT_EQ(prefixed.Parse(Flow("<p><o:fancy xmlns:o=\"" + kNs + "/more\" a=\"1\"/>"
+                                  "<t:plain xmlns:t=\"" + kNs + "\" a=\"2\"/></p>")),
+              nullptr);
+    EXPECT_TRUE(prefixed.diagnostics.empty());
+    ASSERT_EQ(prefixed.Calls("BeginUnknownElement").size(), 1u);
+    EXPECT_EQ(prefixed.First("BeginUnknownElement").Text("name"), "plain");
+    EXPECT_EQ(prefixed.First("EndUnknownElement").Text("name"), "plain");
 }
 
 TEST(TLFReader, TLFNamesMatchOnTheLocalNameAlone) {
