@@ -153,6 +153,12 @@ public:
         if (!elements_.empty()) __builtin_prefetch(&elements_[hash & (elements_.size() - 1)]);
     }
 
+    // The value in a slot, or null for a free slot or one past the end: a
+    // walk over the map fetches what lies some slots ahead with it.
+    const Value* ValueAt(size_t slot) const noexcept {
+        return slot < hashes_.size() && hashes_[slot] >= 2 ? &elements_[slot].second : nullptr;
+    }
+
     // Adds a key the map does not hold, with its hash; returns its element.
     Element& InsertNew(std::string_view key, uint64_t hash, Value value) {
         if (!Fits(used_ + 1, hashes_.size())) Rehash(CapacityFor(size_ + 1));

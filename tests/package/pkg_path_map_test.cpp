@@ -70,4 +70,24 @@ TEST(PkgPathMap, ErasingWhileWalkingVisitsEveryElementOnce) {
     EXPECT_EQ(map.find("LIBRARY/item2.xml")->second, 2);
 }
 
+TEST(PkgPathMap, ValueAtGivesLiveSlotsOnlyAndNothingPastTheEnd) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 100; ++i) keys.push_back("a/" + std::to_string(i));
+    PkgPathMap<int> map;
+    for (size_t i = 0; i < keys.size(); ++i) map.InsertNew(keys[i], HashPackagePath(keys[i]), static_cast<int>(i));
+    for (size_t i = 0; i < keys.size(); i += 4) map.erase(keys[i]);
+    std::map<size_t, int> live;
+    for (auto it = map.begin(); it != map.end(); ++it) live[it.Slot()] = it->second;
+    const size_t slots = map.end().Slot();
+    for (size_t slot = 0; slot < slots + 16; ++slot) {
+        const int* value = map.ValueAt(slot);
+        const auto want = live.find(slot);
+        ASSERT_EQ(value != nullptr, want != live.end()) << slot;
+        if (value != nullptr) {
+            EXPECT_EQ(*value, want->second);
+        }
+    }
+    EXPECT_EQ(PkgPathMap<int>().ValueAt(0), nullptr);
+}
+
 }  // namespace

@@ -73,7 +73,21 @@ ZipPackage::ZipPackage(IPkgFileSystem* fileSystem, std::shared_ptr<IPkgFSFileNam
                        IXMLParser* xmlParser)
     : BasePackage(fileSystem, std::move(name), policy, xmlParser) {}
 
-ZipPackage::~ZipPackage() = default;
+ZipPackage::~ZipPackage() {
+    // The members before the entry map go in the order they would by
+    // themselves; the map's holds on the entries are then released in one
+    // walk that fetches ahead.
+    updateTargetName_.reset();
+    newCentralDir_.reset();
+    spoolStore_.reset();
+    updateTarget_.reset();
+    pending_.clear();
+    created_.clear();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        PrefetchEntryAhead(it.Slot());
+        it->second.entry.reset();
+    }
+}
 
 void ZipPackage::OpenPackageFile(uint32_t mode) {
     if (file_) ThrowPackageError(kPkgErrAlreadyOpen);
@@ -175,7 +189,9 @@ const std::shared_ptr<ZipSpoolStore>& ZipPackage::SpoolStore() {
 void ZipPackage::DoClose() {
     // The records go with the directory: no entry may point at them after.
     centralDir_.reset();
-    for (auto& [path, held] : entries_) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        PrefetchEntryAhead(it.Slot());
+        ZipHeldEntry& held = it->second;
         held.zip->centralRecord_ = nullptr;
         if (held.file != nullptr) held.file->CloseStreamsAndSpool();
     }

@@ -179,6 +179,18 @@ private:
     // Opens the package file again with input (and output when it had it).
     void ReopenForReading();
 
+    // Walks over every entry meet the entries in hash order, scattered
+    // through the heap and seldom in cache: the walk at a slot asks for the
+    // entry some slots ahead (its object and the block after it, where its
+    // control block and path usually lie).
+    void PrefetchEntryAhead(size_t slot) const {
+        constexpr size_t kAhead = 6;
+        if (const ZipHeldEntry* held = entries_.ValueAt(slot + kAhead)) {
+            const char* p = reinterpret_cast<const char*>(held->zip);
+            for (size_t at = 0; at < 384; at += 64) __builtin_prefetch(p + at);
+        }
+    }
+
     std::unique_ptr<ZpCentralDir> centralDir_;        // the records as last read or committed
     std::shared_ptr<IPkgDirectory> rootDirectory_;    // "/", opened with the package
     bool inUpdate_ = false;

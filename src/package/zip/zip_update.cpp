@@ -314,6 +314,7 @@ void ZipPackage::EndUpdate() {
     created_.clear();
     pending_.clear();
     for (auto it = entries_.begin(); it != entries_.end();) {
+        PrefetchEntryAhead(it.Slot());
         ZipPkgEntry& entry = *it->second.zip;
         entry.CommitUpdate();
         it = entry.IsDeleted() ? entries_.erase(it) : std::next(it);
